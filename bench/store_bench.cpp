@@ -1,0 +1,141 @@
+// Store load and write cost with a large sales history, next to the floor of
+// writing the same bytes safely (write, fsync, rename, fsync of the folder).
+#include "shared_preferences/shared_prefs_manager.h"
+#include "utilities/app_paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// One sold line as the history keeps it.
+QByteArray saleLine(int i)
+{
+    return QStringLiteral(
+               R"({"customer_name":"","contact":"","customer_address":"","customer_tax_no":"","sales_id":"%1",)"
+               R"("biller_name":"Cashier One","invoice_no":"%2","sales_token_number":%3,"shift_id":"0189c3a2f1e04a00",)"
+               R"("payment_method":"CASH","barcode":"62810%4","category":"Drinks","item":"Mineral water 330 ml",)"
+               R"("image":"0189c3a2f1e04a00.jpg","item_qty":2.0,"sales_date":"2026-12-14 10:15:%5",)"
+               R"("sales_return_date":"","price":1.5,"discount_rate":0.0,"cost":0.85,"profit":0.65,"tax_rate":15.0,)"
+               R"("bill_amount":3.45,"tax_inclusive":"true","third_party_invoice":false})")
+        .arg(3000000000LL + i)
+        .arg(i % 10000000, 7, 10, QLatin1Char('0'))
+        .arg(i % 100)
+        .arg(i % 100000, 5, 10, QLatin1Char('0'))
+        .arg(i % 60, 2, 10, QLatin1Char('0'))
+        .toUtf8();
+}
+
+QString salesText(int lines)
+{
+    QByteArray out = "[";
+    for (int i = 0; i < lines; ++i) {
+        if (i)
+            out += ',';
+        out += saleLine(i);
+    }
+    out += ']';
+    return QString::fromUtf8(out);
+}
+
+// A store as a shop has it: the settings and a sales history of the given size.
+struct Fixture {
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/store-bench-XXXXXX")};
+
+    explicit Fixture(int lines)
+    {
+        AppPaths::setDataFolderOverride(dir.path());
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("AL NOOR BAKERY"));
+        (void)SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("1"));
+        (void)SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 1);
+        (void)SharedPreferencesHelper::setString(QStringLiteral("sales"), salesText(lines));
+    }
+    ~Fixture()
+    {
+        SharedPreferencesHelper::discardLoaded();
+        AppPaths::setDataFolderOverride({});
+    }
+};
+
+void BM_StoreLoad(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    for (auto _ : state) {
+        SharedPreferencesHelper::discardLoaded();
+        if (!SharedPreferencesHelper::initialize())
+            state.SkipWithError("load failed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
+}
+
+// A small key changes while "sales" holds the history: the common write.
+void BM_StoreSetString(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    qint64 n = 0;
+    for (auto _ : state) {
+        if (!SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QString::number(++n)))
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
+}
+
+// The first write after a load, which encodes every member once.
+void BM_StoreFirstWriteAfterLoad(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::initialize();
+        state.ResumeTiming();
+        (void)SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("9"));
+    }
+}
+
+// The floor: the same bytes written with write, fsync, rename and a folder fsync.
+void BM_FloorWriteFsyncRename(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    QFile file(SharedPreferencesHelper::storeFilePath());
+    (void)file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const QByteArray target = QFile::encodeName(file.fileName());
+    const QByteArray temp = target + ".floor";
+    const QByteArray folder = QFile::encodeName(f.dir.path());
+    for (auto _ : state) {
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const char *p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t w = ::write(fd, p, size_t(left));
+            if (w <= 0)
+                break;
+            p += w;
+            left -= w;
+        }
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temp.constData(), target.constData());
+        const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_StoreLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreSetString)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFirstWriteAfterLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorWriteFsyncRename)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,179 @@
+#include "shared_preferences/shared_prefs_manager.h"
+
+#include "shared_preferences/store_codec.h"
+#include "utilities/app_paths.h"
+#include "utilities/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Everything the store keeps between calls. The mutex makes a load and the
+// writes safe even when a background task (a backup) runs beside the UI.
+struct StoreState {
+    QMutex lock;
+    std::optional<StoreDocument> loaded;
+};
+
+StoreState &state()
+{
+    static StoreState s;
+    return s;
+}
+
+Status loadLocked(StoreState &s)
+{
+    if (s.loaded)
+        return {};
+
+    const QString folder = AppPaths::dataFolder();
+    if (folder.isEmpty())
+        return Status::failure(QStringLiteral("the application data folder is unknown"));
+    if (!QDir().mkpath(folder))
+        return Status::failure(QStringLiteral("cannot create the folder %1").arg(folder));
+
+    QFile file(SharedPreferencesHelper::storeFilePath());
+    QByteArray bytes;
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return Status::failure(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return Status::failure(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+    }
+
+    auto doc = StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix));
+    if (!doc)
+        return Status::failure(doc.error());
+    s.loaded = std::move(doc).value();
+    return {};
+}
+
+template <typename T>
+Result<std::optional<T>> getValue(const QString &key, const char *kindName)
+{
+    StoreState &s = state();
+    QMutexLocker locker(&s.lock);
+    if (const Status st = loadLocked(s); !st)
+        return Result<std::optional<T>>::failure(st.error());
+    const StoreValue *v = s.loaded->find(key);
+    if (!v)
+        return std::optional<T>();
+    if (const T *typed = std::get_if<T>(v))
+        return std::optional<T>(*typed);
+    if constexpr (std::is_same_v<T, double>) {
+        // A whole number where a real is kept (a file written by hand) reads as that real.
+        if (const qint64 *whole = std::get_if<qint64>(v))
+            return std::optional<T>(double(*whole));
+    }
+    return Result<std::optional<T>>::failure(
+        QStringLiteral("the key \"%1\" does not hold a %2").arg(key, QLatin1String(kindName)));
+}
+
+// Applies one change and writes the file; on failure the loaded values are put
+// back, so memory never holds what the disk does not.
+template <typename Change>
+Status writeChange(Change change)
+{
+    StoreState &s = state();
+    QMutexLocker locker(&s.lock);
+    if (const Status st = loadLocked(s); !st)
+        return st;
+    StoreDocument before = *s.loaded; // members are shared, not copied
+    change(*s.loaded);
+    const Status written = writeFileAtomically(SharedPreferencesHelper::storeFilePath(), s.loaded->encode());
+    if (!written)
+        s.loaded = std::move(before);
+    return written;
+}
+
+} // namespace
+
+QString SharedPreferencesHelper::storeFilePath()
+{
+    return AppPaths::dataFolder() + QLatin1Char('/') + QLatin1String(storeFileName);
+}
+
+Status SharedPreferencesHelper::initialize()
+{
+    StoreState &s = state();
+    QMutexLocker locker(&s.lock);
+    const Status st = loadLocked(s);
+    if (!st) {
+        std::fprintf(stdout, "Tindrel: the store failed to initialise: %s\n", qUtf8Printable(st.error()));
+        std::fflush(stdout);
+    }
+    return st;
+}
+
+Status SharedPreferencesHelper::_checkInitialized()
+{
+    return initialize();
+}
+
+void SharedPreferencesHelper::discardLoaded()
+{
+    StoreState &s = state();
+    QMutexLocker locker(&s.lock);
+    s.loaded.reset();
+}
+
+bool SharedPreferencesHelper::isLoaded()
+{
+    StoreState &s = state();
+    QMutexLocker locker(&s.lock);
+    return s.loaded.has_value();
+}
+
+Result<std::optional<QString>> SharedPreferencesHelper::getString(const QString &key)
+{
+    return getValue<QString>(key, "text");
+}
+
+Result<std::optional<qint64>> SharedPreferencesHelper::getInt(const QString &key)
+{
+    return getValue<qint64>(key, "whole number");
+}
+
+Result<std::optional<bool>> SharedPreferencesHelper::getBool(const QString &key)
+{
+    return getValue<bool>(key, "flag");
+}
+
+Result<std::optional<double>> SharedPreferencesHelper::getDouble(const QString &key)
+{
+    return getValue<double>(key, "real number");
+}
+
+Status SharedPreferencesHelper::setString(const QString &key, const QString &value)
+{
+    return writeChange([&](StoreDocument &d) { d.set(key, value); });
+}
+
+Status SharedPreferencesHelper::setInt(const QString &key, qint64 value)
+{
+    return writeChange([&](StoreDocument &d) { d.set(key, value); });
+}
+
+Status SharedPreferencesHelper::setBool(const QString &key, bool value)
+{
+    return writeChange([&](StoreDocument &d) { d.set(key, value); });
+}
+
+Status SharedPreferencesHelper::setDouble(const QString &key, double value)
+{
+    if (!std::isfinite(value))
+        return Status::failure(QStringLiteral("the key \"%1\" cannot hold %2").arg(key).arg(value));
+    return writeChange([&](StoreDocument &d) { d.set(key, value); });
+}
+
+Status SharedPreferencesHelper::remove(const QString &key)
+{
+    return writeChange([&](StoreDocument &d) { d.remove(key); });
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "utilities/result.h"
+
+#include <QString>
+
+#include <optional>
+
+// The one door to the key-value store: texts, whole numbers, flags and reals,
+// loaded whole once and written through to one JSON file on every change.
+//
+// Every write replaces the file atomically before it returns, so writes reach
+// the disk in the order they are issued. A write that cannot reach the disk
+// fails and leaves both the file and the loaded values as they were.
+class SharedPreferencesHelper {
+public:
+    // Every member of the file is this prefix followed by the key.
+    static constexpr const char *keyPrefix = "tindrel.";
+    static constexpr const char *storeFileName = "tindrel_store.json";
+
+    // Loads the store when it is not loaded; a loaded store stays as it is.
+    static Status initialize();
+
+    // No value when the key is absent; a failure when the store cannot be read or
+    // the key holds another kind. A whole number reads as a real in getDouble.
+    static Result<std::optional<QString>> getString(const QString &key);
+    static Result<std::optional<qint64>> getInt(const QString &key);
+    static Result<std::optional<bool>> getBool(const QString &key);
+    static Result<std::optional<double>> getDouble(const QString &key);
+
+    static Status setString(const QString &key, const QString &value);
+    static Status setInt(const QString &key, qint64 value);
+    static Status setBool(const QString &key, bool value);
+    // Refuses NaN and infinities: JSON cannot hold them.
+    static Status setDouble(const QString &key, double value);
+    static Status remove(const QString &key);
+
+    // After a restore replaced the store file: forget the loaded copy so that
+    // the next operation loads the replaced file.
+    static void discardLoaded();
+    static bool isLoaded();
+
+    // <application data folder>/tindrel_store.json
+    static QString storeFilePath();
+
+private:
+    static Status _checkInitialized();
+};

@@ -1,0 +1,97 @@
+#include "utilities/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString errnoText(const char *what, const QString &path)
+{
+    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path,
+                                           QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool syncFolder(const QByteArray &folder)
+{
+    const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return false;
+    const bool ok = ::fsync(dfd) == 0;
+    ::close(dfd);
+    return ok;
+}
+
+} // namespace
+
+Status writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    return writeFileAtomically(path, QList<QByteArray>{bytes});
+}
+
+Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces)
+{
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+
+    int fd = -1;
+    QByteArray temp;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = target + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return Status::failure(errnoText("cannot create a file in", info.absolutePath()));
+
+    auto fail = [&](const char *what) {
+        const Status s = Status::failure(errnoText(what, path));
+        ::close(fd);
+        ::unlink(temp.constData());
+        return s;
+    };
+
+    for (const QByteArray &piece : pieces) {
+        if (!writeAll(fd, piece.constData(), piece.size()))
+            return fail("cannot write");
+    }
+    if (::fsync(fd) != 0)
+        return fail("cannot sync");
+    if (::close(fd) != 0) {
+        ::unlink(temp.constData());
+        return Status::failure(errnoText("cannot close", path));
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const Status s = Status::failure(errnoText("cannot replace", path));
+        ::unlink(temp.constData());
+        return s;
+    }
+    // The rename is durable only once the folder entry is on disk.
+    if (!syncFolder(folder))
+        return Status::failure(errnoText("cannot sync the folder of", path));
+    return {};
+}

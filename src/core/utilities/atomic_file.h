@@ -1,0 +1,15 @@
+#pragma once
+
+#include "utilities/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces the file at path with bytes so that a crash at any instant leaves
+// either the old file or the new one: a temporary file in the same folder is
+// written and synced, renamed over the old one, and the folder is synced.
+// On failure the old file is untouched and the temporary file is gone.
+Status writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// The same, for content handed over in pieces (no need to join them first).
+Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The application's debug log. Every line is discarded in every build: failures
+// reach the user through toasts and dialogs only. Tests may install a sink to
+// see what an operation would have logged.
+namespace DebugLog {
+using Sink = void (*)(const QString &line);
+
+void write(const QString &line);
+// Installs a sink; nullptr restores the discarding one.
+void setSink(Sink sink);
+// Sends the toolkit's own messages to the discarding log too.
+void silenceToolkit();
+}
