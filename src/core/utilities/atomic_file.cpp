@@ -1,5 +1,7 @@
 #include "utilities/atomic_file.h"
 
+#include "utilities/debug_log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +63,8 @@ Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces)
     QByteArray temp;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = target + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        // Owner only: the store holds password hashes and the shop's figures.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -82,16 +85,19 @@ Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces)
     if (::fsync(fd) != 0)
         return fail("cannot sync");
     if (::close(fd) != 0) {
+        const Status s = Status::failure(errnoText("cannot close", path));
         ::unlink(temp.constData());
-        return Status::failure(errnoText("cannot close", path));
+        return s;
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
         const Status s = Status::failure(errnoText("cannot replace", path));
         ::unlink(temp.constData());
         return s;
     }
-    // The rename is durable only once the folder entry is on disk.
+    // The rename is durable only once the folder entry is on disk. The new file
+    // is in place by now, so a failed folder sync is no reason to report the
+    // write as lost.
     if (!syncFolder(folder))
-        return Status::failure(errnoText("cannot sync the folder of", path));
+        DebugLog::write(errnoText("writeFileAtomically error: cannot sync the folder of", path));
     return {};
 }

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "global/text_controller.h"
+#include "models/party_models.h"
+#include "models/product_models.h"
+#include "models/purchase_models.h"
+#include "models/sales_models.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+// The plain values of the application state, kept apart from the objects
+// AppData owns so that all of them can go back to their defaults in one
+// assignment.
+struct AppDataFields {
+    // Business settings and numbering, mirrored from the store.
+    QString businessName;
+    QString businessType;
+    QString businessAddress;
+    QString contactNumber;
+    QString businessEmail;
+    QString businessWebsite;
+    QString businessTaxNumber;
+    QString businessCrNumber;
+    QString headerLogoPath;
+    QString countryCode;
+    // Derived from countryCode, never stored.
+    QString currency;
+    QString invoiceNumber;
+    // 0 means tokens are off.
+    qint64 tokenNumber = 0;
+    QString commonTaxRate;
+    QString footerText1 = QStringLiteral("WE VALUE YOUR BUSINESS, AGAIN!");
+    QString footerText2 = QStringLiteral("Powered by Kestrune - www.kestrune.com");
+    qint64 receiptPrintCopies = 1;
+    // 0 means no kitchen tickets.
+    qint64 kotPrintCopies = 0;
+    bool categorisedKotPrinting = false;
+    bool smartCheckout = true;
+    bool autoPrint = true;
+    bool taxInclusivePrice = false;
+    double marginLeft = 0.0;
+    double marginRight = 0.0;
+    double marginTop = 0.0;
+    double marginBottom = 0.0;
+
+    // The sale being built.
+    QList<CartListModel> cartList;
+    QList<CartListModel> heldSales;
+    QString salesId;
+    QString selectedCustomerName;
+    QString selectedCustomerContact;
+    QString selectedCustomerAddress;
+    QString selectedCustomerTaxNo;
+    bool thirdPartyInvoice = false;
+    QString salesDateShort;
+    // "" means the sale is stamped with the time of checkout.
+    QString salesDateTime;
+    int paymentMethodIndex = -1;
+    QString unknownBarcode;
+    bool lastPrintAvailable = false;
+    bool productsReloaded = false;
+    QList<ReceiptPrintModel> lastPrint;
+    double globalSalesAmount = 0.0;
+    double globalSalesAmountWithTax = 0.0;
+    double globalSalesQuantity = 0.0;
+    double globalDiscountAmount = 0.0;
+
+    // The purchase being entered.
+    QList<PurchaseCartListModel> purchaseCartList;
+    QString purchaseId;
+    QString purchaseDate;
+    QString purchaseInvoiceNo;
+    QString purchaseSupplierName;
+    QString purchaseSupplierVat;
+    double globalPurchaseAmount = 0.0;
+    double globalPurchaseAmountWithTax = 0.0;
+    double globalPurchaseQuantity = 0.0;
+
+    // Login and shift.
+    QString shiftId;
+    bool firstRun = false;
+    QString currentUserName;
+    QString currentUsername;
+    // The logged-in user's stored password value (a hash), never a typed password.
+    QString currentUserPassword;
+    QString currentUserRole = QStringLiteral("Admin");
+
+    // Record lists and their shown views; loaders replace them wholesale.
+    QList<ProductRef> products;
+    QList<ProductRef> filteredProducts;
+    QList<ProductRef> drawerProducts;
+    QList<ProductCategoryModel> categories;
+    QList<ProductCategoryModel> filteredCategories;
+    QList<SalesModel> sales;
+    QList<SalesModel> filteredSales;
+    QList<SalesModel> selectedSales;
+    QList<SalesModel> userSales;
+    QList<SalesModel> salesReturns;
+    QList<SalesModel> filteredSalesReturns;
+    QList<PurchaseModel> purchases;
+    QList<PurchaseModel> filteredPurchases;
+    QList<PurchaseModel> selectedPurchases;
+    QList<PurchaseModel> purchaseReturns;
+    QList<PurchaseModel> filteredPurchaseReturns;
+    QList<CustomerListModel> customers;
+    QList<CustomerListModel> filteredCustomers;
+    QList<SupplierListModel> suppliers;
+    QList<SupplierListModel> filteredSuppliers;
+    QList<UserListModel> users;
+    QList<UserListModel> filteredUsers;
+};
+
+// The state every screen shares. One instance for the whole run, used on the
+// UI thread only; nothing in it saves itself.
+class AppData : public AppDataFields {
+public:
+    AppData(const AppData &) = delete;
+    AppData &operator=(const AppData &) = delete;
+
+    // Input filters of the forms. The anchored ones match the empty text or
+    // the whole text.
+    static inline const QString amountPattern =
+        QStringLiteral("^$|^(0|([1-9][0-9]{0,8}))(\\.[0-9]{0,2})?$");
+    static inline const QString amountPattern4 =
+        QStringLiteral("^$|^(0|([1-9][0-9]{0,8}))(\\.[0-9]{0,4})?$");
+    static inline const QString shortAmountPattern =
+        QStringLiteral("^$|^(0|([1-9][0-9]{0,4}))(\\.[0-9]{0,2})?$");
+    static inline const QString quantityPattern =
+        QStringLiteral("^$|^(0|([1-9][0-9]{0,4}))(\\.[0-9]{0,3})?$");
+    // One allowed character of a username.
+    static inline const QString usernameCharPattern = QStringLiteral("[a-zA-Z0-9_]");
+    static inline const QString twoDigitPattern = QStringLiteral("^\\d{1,2}$");
+
+    // Search texts that survive their screens.
+    TextController customerFieldController;
+    TextController supplierFieldController;
+
+    // Set by the home screen so that other screens can switch its tab;
+    // empties itself when the home screen goes.
+    QPointer<QObject> bottomBarKey;
+
+    // Puts every value back to its default and empties both search texts.
+    // The controllers stay the same objects (screens may hold them) and
+    // bottomBarKey is left alone: it belongs to the living home screen.
+    void resetToDefaults();
+
+private:
+    AppData() = default;
+    friend AppData &appData();
+};
+
+// The one AppData, created with its defaults on the first call.
+AppData &appData();

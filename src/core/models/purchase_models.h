@@ -1,0 +1,82 @@
+#pragma once
+
+#include "models/json_support.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One line of the purchase basket. Only ever written: stored lines are read
+// back as PurchaseModel.
+class PurchaseCartListModel {
+public:
+    QString purchaseId;
+    QString invoiceNo;
+    QString supplierName;
+    QString vatNumber;
+    QString paymentMethod;
+    double billAmount = 0.0;
+    QString barcode;
+    QString item;
+    double itemQty = 0.0;
+    double onHandQty = 0.0;
+    double cost = 0.0;
+    double price = 0.0;
+    double taxRate = 0.0;
+    QString purchaseDate;
+    QString image;
+
+    Json toJson() const;
+    static Json encodeToJson(const QList<PurchaseCartListModel> &records);
+    static QString listToText(const QList<PurchaseCartListModel> &records);
+
+    bool operator==(const PurchaseCartListModel &) const = default;
+};
+
+// One purchase line as kept in the history, keys "purchase" and
+// "purchase_return". Reads the basket layout too, ignoring its "on_hand_qty"
+// and "image".
+class PurchaseModel {
+public:
+    QString purchaseId;
+    QString invoiceNo;
+    QString supplierName;
+    QString vatNumber;
+    QString paymentMethod;
+    QString barcode;
+    QString item;
+    double itemQty = 0.0;
+    QString purchaseDate;
+    // "" for a bought line; the time of the return for a returned one.
+    QString purchaseReturnDate;
+    double price = 0.0;
+    double cost = 0.0;
+    double taxRate = 0.0;
+    double billAmount = 0.0;
+
+    static Result<PurchaseModel> fromJson(const Json &object);
+    Json toJson() const;
+    static Json encodeToJson(const QList<PurchaseModel> &records);
+
+    static Result<QList<PurchaseModel>> listFromText(const std::optional<QString> &storedText);
+    static QString listToText(const QList<PurchaseModel> &records);
+
+    // The history line of a basket line: not yet returned, without stock or picture.
+    static PurchaseModel fromCartLine(const PurchaseCartListModel &line);
+
+    bool operator==(const PurchaseModel &) const = default;
+};
+
+// What saving a purchase puts under "purchase", and the history a reader of it gets.
+struct StoredPurchases {
+    QString text;
+    QList<PurchaseModel> purchases;
+};
+
+// Appends a purchase basket to the stored "purchase" text, by the same two
+// layouts as the sales: absent or "" takes the basket layout, anything else is
+// read, appended to and written in the history layout. An unreadable stored
+// text fails, so it is never replaced.
+Result<StoredPurchases> appendPurchaseToStoredText(const std::optional<QString> &storedText,
+                                                   const QList<PurchaseCartListModel> &basket);

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "models/json_support.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One line of the sales basket. Only ever written: stored basket lines are
+// read back as SalesModel (from "sales") or ReceiptPrintModel ("last_print").
+class CartListModel {
+public:
+    QString customerName;
+    QString contact;
+    QString customerAddress;
+    QString customerTaxNo;
+    QString billerName;
+    QString salesId;
+    QString invoiceNo;
+    qint64 salesTokenNumber = 0;
+    QString shiftId;
+    QString paymentMethod;
+    double billAmount = 0.0;
+    QString barcode;
+    QString category;
+    QString item;
+    QString image;
+    double itemQty = 0.0;
+    double onHandQty = 0.0;
+    double cost = 0.0;
+    double price = 0.0;
+    double discountRate = 0.0;
+    double profit = 0.0;
+    double taxRate = 0.0;
+    QString salesDate;
+    // The text "true" or "false", not a flag: that is how it is stored.
+    QString taxInclusive = QStringLiteral("false");
+    bool thirdPartyInvoice = false;
+
+    Json toJson() const;
+    static Json encodeToJson(const QList<CartListModel> &records);
+    static QString listToText(const QList<CartListModel> &records);
+
+    bool operator==(const CartListModel &) const = default;
+};
+
+// One sold line as kept in the history, keys "sales" and "sales_return".
+// Reads both the basket layout (its "on_hand_qty" ignored) and its own.
+class SalesModel {
+public:
+    QString customerName;
+    QString contact;
+    QString customerAddress;
+    QString customerTaxNo;
+    QString salesId;
+    QString billerName = QStringLiteral("N/A");
+    QString invoiceNo;
+    qint64 salesTokenNumber = 0;
+    QString shiftId;
+    QString paymentMethod = QStringLiteral("CASH");
+    QString barcode;
+    QString category;
+    QString item;
+    QString image;
+    double itemQty = 0.0;
+    QString salesDate;
+    // "" for a sold line; the time of the return for a returned one.
+    QString salesReturnDate;
+    double price = 0.0;
+    double discountRate = 0.0;
+    double cost = 0.0;
+    double profit = 0.0;
+    double taxRate = 0.0;
+    double billAmount = 0.0;
+    QString taxInclusive = QStringLiteral("false");
+    bool thirdPartyInvoice = false;
+
+    static Result<SalesModel> fromJson(const Json &object);
+    Json toJson() const;
+    static Json encodeToJson(const QList<SalesModel> &records);
+
+    static Result<QList<SalesModel>> listFromText(const std::optional<QString> &storedText);
+    static QString listToText(const QList<SalesModel> &records);
+
+    // The history line of a basket line: every field copied, not yet returned.
+    static SalesModel fromCartLine(const CartListModel &line);
+
+    bool operator==(const SalesModel &) const = default;
+};
+
+// One line of the last sale as read back from "last_print" for printing.
+// Its defaults differ from SalesModel's on purpose: a receipt prints nothing
+// where the stored line had nothing.
+class ReceiptPrintModel {
+public:
+    QString customerName;
+    QString contact;
+    QString customerAddress;
+    QString customerTaxNo;
+    QString salesId;
+    QString billerName;
+    QString invoiceNo;
+    QString paymentMethod;
+    QString barcode;
+    QString category;
+    QString item;
+    QString salesDate;
+    QString taxInclusive;
+    bool thirdPartyInvoice = false;
+    qint64 salesTokenNumber = 0;
+    double itemQty = 0.0;
+    double cost = 0.0;
+    double price = 0.0;
+    double discountRate = 0.0;
+    double taxRate = 0.0;
+    double billAmount = 0.0;
+
+    // A stored "on_hand_qty" must be a number; it is not kept.
+    static Result<ReceiptPrintModel> fromJson(const Json &object);
+    static Result<QList<ReceiptPrintModel>> listFromText(const std::optional<QString> &storedText);
+
+    bool operator==(const ReceiptPrintModel &) const = default;
+};
+
+// What saving a sale puts under "sales", and the history a reader of it gets.
+struct StoredSales {
+    QString text;
+    QList<SalesModel> sales;
+};
+
+// Appends a basket to the stored "sales" text. A key that is absent or holds
+// "" takes the basket in its own layout; otherwise the stored history is read,
+// the basket appended as history lines and the whole list written in the
+// history layout. An unreadable stored text fails, so it is never replaced.
+Result<StoredSales> appendSaleToStoredText(const std::optional<QString> &storedText,
+                                           const QList<CartListModel> &basket);
