@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +23,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+
+screenshots: build
+	@bash scripts/install-deps.sh --screenshots
+	@bash scripts/screenshots.sh $(BUILD_DIR)/src/app/tindrel
 
 clean:
 	rm -rf $(BUILD_DIR)

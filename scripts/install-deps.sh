@@ -13,6 +13,11 @@ packages=(
   poppler-utils zbar-tools xvfb xauth
 )
 
+# Only `make screenshots` needs these: a way to type into and photograph a virtual display.
+if [ "${1:-}" = --screenshots ]; then
+  packages=(xvfb xauth xdotool imagemagick)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -77,3 +77,8 @@ void PasswordHelper::resetCostLimits()
 {
     setCostLimits(crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE);
 }
+
+void PasswordHelper::useMinimumCostLimits()
+{
+    setCostLimits(crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN);
+}

@@ -32,4 +32,6 @@ public:
     // Defaults: libsodium's interactive limits. Tests lower them to the minimum.
     static void setCostLimits(unsigned long long opsLimit, size_t memLimit);
     static void resetCostLimits();
+    // The cheapest limits libsodium allows, for tests.
+    static void useMinimumCostLimits();
 };

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts the real application under a virtual display on fixture stores and
+# saves a picture of each screen, in English and in Arabic, to
+# build/screenshots/. Look at them: Arabic screens are mirrored, no text is cut.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+app=${1:-build/src/app/tindrel}
+out=build/screenshots
+fixtures=tests/fixtures/screenshots
+mkdir -p "$out"
+
+# shot NAME FIXTURE LANGUAGE SECONDS [KEYS...]
+# Runs the application on a copy of FIXTURE (a store file, or "none"), waits,
+# optionally types KEYS with xdotool, and saves the screen.
+shot() {
+  local name=$1 fixture=$2 lang=$3 wait=$4
+  shift 4
+  local home
+  home=$(mktemp -d)
+  local data="$home/.local/share/Kestrune Enterprises/Tindrel"
+  mkdir -p "$data" "$home/Documents"
+  if [ "$fixture" != none ]; then
+    cp "$fixtures/$fixture" "$data/tindrel_store.json"
+  fi
+  local locale=en_GB.UTF-8 language=en
+  if [ "$lang" = ar ]; then locale=ar_SA.UTF-8; language=ar; fi
+  HOME="$home" XDG_DATA_HOME="$home/.local/share" LANG="$locale" LANGUAGE="$language" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+      "$0" & pid=$!
+      sleep "$1"
+      shift 2
+      for k in "$@"; do xdotool $k; sleep 0.7; done
+      import -window root "$OUT_FILE"
+      kill $pid 2>/dev/null || true
+      wait $pid 2>/dev/null || true
+    ' "$app" "$wait" placeholder "$@" 
+  rm -rf "$home"
+}
+export OUT_FILE
+
+for lang in en ar; do
+  OUT_FILE="$out/splash-$lang.png"; shot splash fresh.json "$lang" 1
+  OUT_FILE="$out/business-settings-$lang.png"; shot business fresh.json "$lang" 4
+  OUT_FILE="$out/login-$lang.png"; shot login with-users.json "$lang" 5
+  OUT_FILE="$out/home-$lang.png"; shot home no-users.json "$lang" 5
+done
+echo "Screenshots in $out:"
+ls -1 "$out"

@@ -1,0 +1,27 @@
+#include "main_window.h"
+#include "my_app.h"
+#include "shared_preferences/shared_prefs_manager.h"
+#include "utilities/debug_log.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // No debug line of ours or of the toolkit is ever written.
+    DebugLog::silenceToolkit();
+
+    QApplication app(argc, argv);
+
+    MyApp myApp;
+    myApp.setUp(app);
+
+    // A store that cannot be read does not stop the start: the first screen
+    // finds out and offers the restore.
+    if (const Status loaded = SharedPreferencesHelper::initialize(); !loaded)
+        DebugLog::write(QStringLiteral("SharedPreferencesHelper failed to initialize: ") + loaded.error());
+
+    MainWindow *window = myApp.createMainWindow();
+    window->showAtStart();
+
+    return app.exec();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+class MainWindow;
+class QApplication;
+
+// The root of the user interface: sets up the application object (names,
+// fonts, palette, language, routes) and owns the one window.
+class MyApp {
+public:
+    MyApp();
+    ~MyApp();
+
+    MyApp(const MyApp &) = delete;
+    MyApp &operator=(const MyApp &) = delete;
+
+    // Configures `app`; call once, after the QApplication exists and before
+    // any window is made.
+    void setUp(QApplication &app);
+
+    // Makes the window (once) and opens the first screen in it when the
+    // splash route is known. The window is not shown yet.
+    MainWindow *createMainWindow();
+    MainWindow *mainWindow() const { return m_window.get(); }
+
+    // The application font: Noto Sans, Noto Sans Arabic UI for Arabic letters.
+    static void applyFont(QApplication &app);
+    // The palette of the theme: primary, accent as the hint colour, and the
+    // screens' background.
+    static void applyTheme(QApplication &app);
+    // Chooses English or Arabic from the system's preferred languages.
+    static void applyLanguage();
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+};

@@ -1,0 +1,134 @@
+#include "widgets/confirm_dialog.h"
+
+#include "global/global_colors.h"
+#include "l10n/app_localizations.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString dialogStyle()
+{
+    const QString primary = GlobalColors::css(GlobalColors::primary);
+    return QStringLiteral(
+               "ConfirmDialog { background-color: %1; }"
+               "QLabel#confirmTitle { color: %2; font-size: 18px; font-weight: bold; }"
+               "QLabel#confirmMessage { color: black; font-size: 14px; }"
+               "QPushButton { color: %2; background: transparent; border: 1px solid %2;"
+               " border-radius: 4px; font-size: 16px; padding: 6px 10px; min-width: 64px; }"
+               "QPushButton:hover { background-color: %3; }"
+               "QPushButton:pressed { background-color: %4; }"
+               "QPushButton:focus { border-width: 2px; }")
+        .arg(GlobalColors::css(GlobalColors::lightGreen), primary,
+             GlobalColors::css(GlobalColors::greenAccent), GlobalColors::css(GlobalColors::accent));
+}
+
+} // namespace
+
+ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("confirmDialog"));
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    // No close button in the title bar: the answer has to be given.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(title);
+    setStyleSheet(dialogStyle());
+    setMinimumWidth(360);
+
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("confirmTitle"));
+    m_title->setWordWrap(true);
+
+    m_message = new QLabel(message, this);
+    m_message->setObjectName(QStringLiteral("confirmMessage"));
+    m_message->setWordWrap(true);
+
+    const AppLocalizations &texts = AppLocalizations::of();
+    m_yesButton = new QPushButton(buttonLabel(texts.yes()), this);
+    m_yesButton->setObjectName(QStringLiteral("yesButton"));
+    m_yesButton->setAutoDefault(false);
+    m_noButton = new QPushButton(buttonLabel(texts.no()), this);
+    m_noButton->setObjectName(QStringLiteral("noButton"));
+    m_noButton->setAutoDefault(false);
+
+    connect(m_yesButton, &QPushButton::clicked, this, [this] { answer(true); });
+    connect(m_noButton, &QPushButton::clicked, this, [this] { answer(false); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    buttons->addWidget(m_yesButton);
+    buttons->addWidget(m_noButton);
+    buttons->addSpacing(10);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(m_title);
+    layout->addWidget(m_message);
+    layout->addLayout(buttons);
+}
+
+ConfirmDialog *ConfirmDialog::ask(QWidget *parent, const QString &title, const QString &message,
+                                  std::function<void()> onYes, std::function<void()> onNo)
+{
+    auto *dialog = new ConfirmDialog(title, message, parent);
+    if (onYes)
+        connect(dialog, &ConfirmDialog::yes, dialog, [onYes = std::move(onYes)] { onYes(); });
+    if (onNo)
+        connect(dialog, &ConfirmDialog::no, dialog, [onNo = std::move(onNo)] { onNo(); });
+    dialog->open();
+    return dialog;
+}
+
+QString ConfirmDialog::buttonLabel(const QString &word)
+{
+    return QStringLiteral("  ") + word + QStringLiteral("  ");
+}
+
+void ConfirmDialog::reject()
+{
+    // Escape and the window's close request end up here: ignored.
+}
+
+void ConfirmDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ConfirmDialog::closeEvent(QCloseEvent *event)
+{
+    // The window system's close button asks: refused. A close from code goes
+    // through without an answer, so that quitting is never held up by an
+    // open question.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void ConfirmDialog::answer(bool confirmed)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    // Close first, so that whatever the answer opens next (a password prompt,
+    // a toast) is not covered by this dialog.
+    done(confirmed ? QDialog::Accepted : QDialog::Rejected);
+    if (confirmed)
+        Q_EMIT yes();
+    else
+        Q_EMIT no();
+}

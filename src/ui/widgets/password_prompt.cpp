@@ -1,0 +1,102 @@
+#include "widgets/password_prompt.h"
+
+#include "global/access.h"
+#include "global/global_colors.h"
+#include "l10n/app_localizations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PasswordPrompt::PasswordPrompt(QWidget *parent, Check check)
+    : QDialog(parent), m_check(check ? std::move(check) : Check(&Access::acceptsCurrentAdminPassword))
+{
+    setObjectName(QStringLiteral("passwordPrompt"));
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setMinimumWidth(380);
+
+    const AppLocalizations &texts = AppLocalizations::of();
+    setWindowTitle(texts.enterPassword());
+    setStyleSheet(QStringLiteral(
+                      "PasswordPrompt { background-color: %1; }"
+                      "QLabel#passwordTitle { font-size: 18px; font-weight: bold; }"
+                      "QLabel#passwordError { color: %2; font-size: 14px; }"
+                      "QLineEdit { lineedit-password-character: 8226; font-size: 16px; padding: 6px; }"
+                      "QPushButton#cancelButton { font-weight: bold; color: %3; background: transparent;"
+                      " border: none; padding: 8px 14px; }"
+                      "QPushButton#doneButton { font-weight: bold; color: white; background-color: %2;"
+                      " border: none; border-radius: 4px; padding: 8px 18px; }")
+                      .arg(GlobalColors::css(GlobalColors::lightGreen), GlobalColors::css(GlobalColors::red),
+                           GlobalColors::css(GlobalColors::primary)));
+
+    auto *title = new QLabel(texts.enterPassword(), this);
+    title->setObjectName(QStringLiteral("passwordTitle"));
+
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("passwordField"));
+    m_field->setEchoMode(QLineEdit::Password);
+    m_field->setPlaceholderText(texts.adminPassword());
+    m_field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("passwordError"));
+
+    // Field and error line keep one height, so the prompt does not grow when the error shows.
+    auto *box = new QWidget(this);
+    box->setFixedHeight(72);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setSpacing(5);
+    boxLayout->addWidget(m_field);
+    boxLayout->addWidget(m_error);
+    boxLayout->addStretch(1);
+
+    m_cancel = new QPushButton(texts.cancel(), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setAutoDefault(false);
+    m_done = new QPushButton(texts.done(), this);
+    m_done->setObjectName(QStringLiteral("doneButton"));
+    m_done->setAutoDefault(false);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_done, &QPushButton::clicked, this, &PasswordPrompt::submit);
+    connect(m_field, &QLineEdit::returnPressed, this, &PasswordPrompt::submit);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_done);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(title);
+    layout->addWidget(box);
+    layout->addLayout(buttons);
+
+    m_field->setFocus();
+}
+
+PasswordPrompt *PasswordPrompt::ask(QWidget *parent, std::function<void()> onAccepted, Check check)
+{
+    auto *prompt = new PasswordPrompt(parent, std::move(check));
+    if (onAccepted)
+        connect(prompt, &PasswordPrompt::passwordAccepted, parent ? static_cast<QObject *>(parent) : prompt,
+                std::move(onAccepted));
+    prompt->open();
+    return prompt;
+}
+
+void PasswordPrompt::submit()
+{
+    if (!m_check(m_field->text())) {
+        m_error->setText(AppLocalizations::of().enterValidPassword());
+        return;
+    }
+    accept();
+    Q_EMIT passwordAccepted();
+}

@@ -1,0 +1,123 @@
+#include "widgets/toast.h"
+
+#include "global/global_colors.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr int sideMargin = 24;
+
+class ToastLabel : public QLabel {
+public:
+    ToastLabel(QWidget *window, Toast::Place place)
+        : QLabel(window), m_place(place)
+    {
+        window->installEventFilter(this);
+    }
+
+    void reposition()
+    {
+        QWidget *window = parentWidget();
+        if (!window)
+            return;
+        // One line when it fits, wrapped to the window's width otherwise.
+        ensurePolished();
+        const int widest = qMax(100, window->width() - 2 * sideMargin);
+        setWordWrap(false);
+        QSize size = sizeHint();
+        if (size.width() > widest) {
+            setWordWrap(true);
+            size = QSize(widest, heightForWidth(widest));
+        }
+        resize(size);
+        const QRect area = window->rect();
+        const int x = area.left() + (area.width() - width()) / 2;
+        const int y = m_place == Toast::Place::Centre
+            ? area.top() + (area.height() - height()) / 2
+            : area.bottom() + 1 - Toast::bottomGap - height();
+        move(x, y);
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget()
+            && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+            QTimer::singleShot(0, this, [this] { reposition(); });
+        return QLabel::eventFilter(watched, event);
+    }
+
+private:
+    Toast::Place m_place;
+};
+
+QPointer<QLabel> &shown()
+{
+    static QPointer<QLabel> label;
+    return label;
+}
+
+} // namespace
+
+QLabel *Toast::show(QWidget *anyWidget, const QString &text, const QColor &background,
+                    int durationMs, Place place, int fontSize)
+{
+    if (!anyWidget)
+        return nullptr;
+    QWidget *window = anyWidget->window();
+    dismiss();
+
+    auto *label = new ToastLabel(window, place);
+    label->setObjectName(QStringLiteral("toast"));
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    // A toast only informs: clicks go to whatever lies beneath it.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setStyleSheet(QStringLiteral("QLabel#toast { background-color: %1; color: %2;"
+                                        " border-radius: 12px; padding: 10px 24px;"
+                                        " font-size: %3px; }")
+                             .arg(GlobalColors::css(background), GlobalColors::css(GlobalColors::white))
+                             .arg(fontSize));
+    label->reposition();
+    label->show();
+    shown() = label;
+
+    // Precise: a coarse timer may end a 2 s toast up to 100 ms early.
+    QTimer::singleShot(qMax(0, durationMs), Qt::PreciseTimer, label, [label] {
+        label->hide();
+        label->deleteLater();
+    });
+    return label;
+}
+
+QLabel *Toast::success(QWidget *anyWidget, const QString &text, Place place)
+{
+    return show(anyWidget, text, GlobalColors::greyGreen, successDurationMs, place);
+}
+
+QLabel *Toast::error(QWidget *anyWidget, const QString &text, Place place)
+{
+    return show(anyWidget, text, GlobalColors::red, errorDurationMs, place);
+}
+
+QLabel *Toast::current()
+{
+    QLabel *label = shown();
+    return label && !label->isHidden() ? label : nullptr;
+}
+
+void Toast::dismiss()
+{
+    if (QLabel *label = shown()) {
+        label->hide();
+        label->deleteLater();
+    }
+    shown() = nullptr;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// A short message in white letters on a coloured, rounded label laid over a
+// window, gone after its time. One toast at a time: a new one takes the
+// place of one still shown.
+//
+// The toast lives in the window of the widget it is given. A caller that
+// closes its dialog right after showing a toast gives a widget of the
+// screen beneath, so the toast outlives the dialog.
+class Toast {
+public:
+    enum class Place {
+        Centre, // the middle of the window
+        Bottom, // centred across the window, its lower edge 50 above the window's
+    };
+
+    static constexpr int defaultFontSize = 18;
+    static constexpr int bottomGap = 50;
+    static constexpr int successDurationMs = 1000;
+    static constexpr int errorDurationMs = 2000;
+
+    // Shows `text` over the window of `anyWidget`. The label has the object
+    // name "toast" and is a child of that window. nullptr without a widget.
+    static QLabel *show(QWidget *anyWidget, const QString &text, const QColor &background,
+                        int durationMs, Place place = Place::Centre,
+                        int fontSize = defaultFontSize);
+
+    // Grey-green for 1 s.
+    static QLabel *success(QWidget *anyWidget, const QString &text, Place place = Place::Centre);
+    // Red for 2 s.
+    static QLabel *error(QWidget *anyWidget, const QString &text, Place place = Place::Centre);
+
+    // The toast on show, or nullptr.
+    static QLabel *current();
+    // Takes the toast on show away at once.
+    static void dismiss();
+};
