@@ -318,6 +318,47 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_folder).entryList(QDir::Files).size(), 1); // no temporary file left
     }
 
+    void aBatchIsOneWriteAndAllOrNothing()
+    {
+        QList<QStringList> writes;
+        SharedPreferencesHelper::setWriteObserver([&](const QStringList &keys) { writes.append(keys); });
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("41")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("gone"), QStringLiteral("x")).ok());
+        QVERIFY(SharedPreferencesHelper::apply({
+            {QStringLiteral("last_print"), StoreValue(QStringLiteral("[]"))},
+            {QStringLiteral("invoice_number"), StoreValue(QStringLiteral("42"))},
+            {QStringLiteral("gone"), std::nullopt},
+            {QStringLiteral("token_number"), StoreValue(qint64(6))},
+        }).ok());
+        QCOMPARE(readAll(storePath()),
+                 QByteArray(R"({"tindrel.invoice_number":"42","tindrel.last_print":"[]","tindrel.token_number":6})"));
+        QCOMPARE(writes.size(), 3);
+        QCOMPARE(writes.last(), (QStringList{"last_print", "invoice_number", "gone", "token_number"}));
+
+        // A batch that cannot reach the disk changes nothing, in the file or in memory.
+        const QByteArray before = readAll(storePath());
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 32;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const Status st = SharedPreferencesHelper::apply({
+            {QStringLiteral("invoice_number"), StoreValue(QStringLiteral("43"))},
+            {QStringLiteral("sales"), StoreValue(QString(500, QLatin1Char('s')))},
+        });
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        SharedPreferencesHelper::setWriteObserver({});
+        QVERIFY(!st.ok());
+        QCOMPARE(readAll(storePath()), before);
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("invoice_number")).value(), QStringLiteral("42"));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("sales")).value(), std::nullopt);
+        QCOMPARE(writes.size(), 3);
+
+        QVERIFY(!SharedPreferencesHelper::apply({{QStringLiteral("m"), StoreValue(std::nan(""))}}).ok());
+    }
+
     void aFolderThatCannotBeWrittenFailsTheWrite()
     {
         if (::geteuid() == 0)

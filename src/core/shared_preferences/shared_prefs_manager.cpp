@@ -19,6 +19,7 @@ namespace {
 struct StoreState {
     QMutex lock;
     std::optional<StoreDocument> loaded;
+    SharedPreferencesHelper::WriteObserver observer;
 };
 
 StoreState &state()
@@ -79,7 +80,7 @@ Result<std::optional<T>> getValue(const QString &key, const char *kindName)
 // Applies one change and writes the file; on failure the loaded values are put
 // back, so memory never holds what the disk does not.
 template <typename Change>
-Status writeChange(Change change)
+Status writeChange(const QStringList &keys, Change change)
 {
     StoreState &s = state();
     QMutexLocker locker(&s.lock);
@@ -88,8 +89,12 @@ Status writeChange(Change change)
     StoreDocument before = *s.loaded; // members are shared, not copied
     change(*s.loaded);
     const Status written = writeFileAtomically(SharedPreferencesHelper::storeFilePath(), s.loaded->encode());
-    if (!written)
+    if (!written) {
         s.loaded = std::move(before);
+        return written;
+    }
+    if (s.observer)
+        s.observer(keys);
     return written;
 }
 
@@ -153,27 +158,54 @@ Result<std::optional<double>> SharedPreferencesHelper::getDouble(const QString &
 
 Status SharedPreferencesHelper::setString(const QString &key, const QString &value)
 {
-    return writeChange([&](StoreDocument &d) { d.set(key, value); });
+    return writeChange({key}, [&](StoreDocument &d) { d.set(key, value); });
 }
 
 Status SharedPreferencesHelper::setInt(const QString &key, qint64 value)
 {
-    return writeChange([&](StoreDocument &d) { d.set(key, value); });
+    return writeChange({key}, [&](StoreDocument &d) { d.set(key, value); });
 }
 
 Status SharedPreferencesHelper::setBool(const QString &key, bool value)
 {
-    return writeChange([&](StoreDocument &d) { d.set(key, value); });
+    return writeChange({key}, [&](StoreDocument &d) { d.set(key, value); });
 }
 
 Status SharedPreferencesHelper::setDouble(const QString &key, double value)
 {
     if (!std::isfinite(value))
         return Status::failure(QStringLiteral("the key \"%1\" cannot hold %2").arg(key).arg(value));
-    return writeChange([&](StoreDocument &d) { d.set(key, value); });
+    return writeChange({key}, [&](StoreDocument &d) { d.set(key, value); });
 }
 
 Status SharedPreferencesHelper::remove(const QString &key)
 {
-    return writeChange([&](StoreDocument &d) { d.remove(key); });
+    return writeChange({key}, [&](StoreDocument &d) { d.remove(key); });
+}
+
+Status SharedPreferencesHelper::apply(const QList<Change> &changes)
+{
+    QStringList keys;
+    for (const Change &c : changes) {
+        if (c.value) {
+            if (const double *real = std::get_if<double>(&*c.value); real && !std::isfinite(*real))
+                return Status::failure(QStringLiteral("the key \"%1\" cannot hold %2").arg(c.key).arg(*real));
+        }
+        keys.append(c.key);
+    }
+    return writeChange(keys, [&](StoreDocument &d) {
+        for (const Change &c : changes) {
+            if (c.value)
+                d.set(c.key, *c.value);
+            else
+                d.remove(c.key);
+        }
+    });
+}
+
+void SharedPreferencesHelper::setWriteObserver(WriteObserver observer)
+{
+    StoreState &s = state();
+    QMutexLocker locker(&s.lock);
+    s.observer = std::move(observer);
 }

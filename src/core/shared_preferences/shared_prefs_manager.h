@@ -1,9 +1,12 @@
 #pragma once
 
+#include "shared_preferences/store_codec.h"
 #include "utilities/result.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The one door to the key-value store: texts, whole numbers, flags and reals,
@@ -34,6 +37,20 @@ public:
     // Refuses NaN and infinities: JSON cannot hold them.
     static Status setDouble(const QString &key, double value);
     static Status remove(const QString &key);
+
+    // One change of a batch: a value to store, or std::nullopt to remove the key.
+    struct Change {
+        QString key;
+        std::optional<StoreValue> value;
+    };
+    // Applies every change in order and writes the file once: after a crash the
+    // file holds all of them or none. Used where several keys must move together
+    // (a sale and the invoice number it took).
+    static Status apply(const QList<Change> &changes);
+
+    // Tests watch the writes: the keys each file write changed, in order.
+    using WriteObserver = std::function<void(const QStringList &keys)>;
+    static void setWriteObserver(WriteObserver observer);
 
     // After a restore replaced the store file: forget the loaded copy so that
     // the next operation loads the replaced file.

@@ -1,9 +1,11 @@
 #include "routes/routes.h"
 
+#include "routes/home_screen.h"
+#include "routes/splash_screen.h"
 #include "utilities/my_navigator.h"
 
 void registerRoutes()
 {
-    // MyNavigator::registerRoute(MyNavigator::splashRoute, [] { return new SplashScreen; });
-    // MyNavigator::registerRoute(MyNavigator::homeRoute, [] { return new HomeScreen; });
+    MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::splashRoute), [] { return new SplashScreen; });
+    MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::homeRoute), [] { return new HomeScreen; });
 }
