@@ -1,6 +1,7 @@
 #include "routes/routes.h"
 
 #include "routes/home_screen.h"
+#include "routes/product_screen.h"
 #include "routes/splash_screen.h"
 #include "utilities/my_navigator.h"
 
@@ -8,4 +9,6 @@ void registerRoutes()
 {
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::splashRoute), [] { return new SplashScreen; });
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::homeRoute), [] { return new HomeScreen; });
+
+    HomeScreen::setTabFactory(HomeScreen::productsTab, [] { return new ProductList; });
 }

@@ -1,0 +1,326 @@
+#include "catalogue/product_ops.h"
+
+#include "catalogue/number_text.h"
+#include "global/global_values.h"
+#include "shared_preferences/shared_prefs_manager.h"
+#include "utilities/debug_log.h"
+
+#include <algorithm>
+
+namespace ProductCatalogue {
+
+namespace {
+
+OpResult done()
+{
+    return {};
+}
+
+OpResult failed(Outcome outcome, QString detail = {})
+{
+    return {outcome, std::move(detail)};
+}
+
+// The stored list, when there is one. A key that is absent or "" gives
+// nothing; a store or a text that cannot be read gives a failure.
+struct StoredList {
+    bool present = false;
+    QList<ProductsModel> records;
+};
+
+Result<StoredList> readStored()
+{
+    const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(QLatin1String(storeKey));
+    if (!text)
+        return Result<StoredList>::failure(text.error());
+    StoredList stored;
+    if (!text->has_value() || (*text)->isEmpty())
+        return stored;
+    Result<QList<ProductsModel>> records = ProductsModel::listFromText(*text);
+    if (!records)
+        return Result<StoredList>::failure(records.error());
+    stored.present = true;
+    stored.records = std::move(records).value();
+    return stored;
+}
+
+// Sorted by name first, so that the stored order is the order in memory.
+Status write(QList<ProductRef> &products)
+{
+    sortByName(products);
+    return SharedPreferencesHelper::setString(QLatin1String(storeKey),
+                                              encodeJsonText(ProductsModel::encodeToJson(products)));
+}
+
+// The first product named by `key`, or -1.
+qsizetype indexOf(const QList<ProductRef> &products, const ProductKey &key)
+{
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        const ProductsModel &p = *products.at(i);
+        if (p.barcode == key.barcode && p.item.compare(key.item, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const QString &keyText(const ProductsModel &p, SortKey key)
+{
+    switch (key) {
+    case SortKey::Barcode: return p.barcode;
+    case SortKey::Category: return p.category;
+    case SortKey::ExpiryDate: return p.expiryDate;
+    case SortKey::Name: break;
+    }
+    return p.item;
+}
+
+} // namespace
+
+LocalText OpResult::message() const
+{
+    switch (outcome) {
+    case Outcome::Done:
+        return {};
+    case Outcome::DuplicateBarcode:
+        return {QStringLiteral("BARCODE IS EXIST"), QStringLiteral("الباركود موجود")};
+    case Outcome::NotFound:
+        return {QStringLiteral("PRODUCT NOT FOUND"), QStringLiteral("المنتج غير موجود")};
+    case Outcome::Unreadable:
+        return {QStringLiteral("CANNOT READ THE STORED PRODUCTS"),
+                QStringLiteral("تعذرت قراءة المنتجات المخزنة")};
+    case Outcome::WriteFailed:
+        return {QStringLiteral("PRODUCTS COULD NOT BE SAVED"), QStringLiteral("تعذر حفظ المنتجات")};
+    }
+    return {};
+}
+
+void sortByName(QList<ProductRef> &products)
+{
+    sortProducts(products, SortKey::Name);
+}
+
+void shareCatalogue(QList<ProductRef> products)
+{
+    sortByName(products);
+    AppData &data = appData();
+    data.products = std::move(products);
+    data.filteredProducts = data.products;
+    data.drawerProducts = data.products;
+}
+
+bool isSameList(const QList<ProductRef> &a, const QList<ProductRef> &b)
+{
+    return a.size() == b.size() && (a.isEmpty() || a.constData() == b.constData());
+}
+
+std::optional<SortKey> sortKeyOfColumn(int column)
+{
+    switch (column) {
+    case 0: return SortKey::Name;
+    case 1: return SortKey::Barcode;
+    case 2: return SortKey::Category;
+    case 3: return SortKey::ExpiryDate;
+    default: return std::nullopt;
+    }
+}
+
+void sortProducts(QList<ProductRef> &products, SortKey key)
+{
+    std::stable_sort(products.begin(), products.end(), [key](const ProductRef &a, const ProductRef &b) {
+        return keyText(*a, key) < keyText(*b, key);
+    });
+}
+
+void sortCatalogue(SortKey key)
+{
+    AppData &data = appData();
+    const bool shownIsCatalogue = isSameList(data.filteredProducts, data.products);
+    const bool drawerIsCatalogue = isSameList(data.drawerProducts, data.products);
+    sortProducts(data.products, key);
+    if (shownIsCatalogue)
+        data.filteredProducts = data.products;
+    else
+        sortProducts(data.filteredProducts, key);
+    if (drawerIsCatalogue)
+        data.drawerProducts = data.products;
+}
+
+Result<bool> loadProducts()
+{
+    Result<StoredList> stored = readStored();
+    if (!stored)
+        return Result<bool>::failure(stored.error());
+    if (!stored->present)
+        return false;
+    shareCatalogue(toProductRefs(stored->records));
+    appData().productsReloaded = true;
+    return true;
+}
+
+bool hasBarcode(const QList<ProductRef> &products, const QString &barcode)
+{
+    return std::any_of(products.cbegin(), products.cend(), [&barcode](const ProductRef &p) {
+        return p->barcode.compare(barcode, Qt::CaseInsensitive) == 0;
+    });
+}
+
+OpResult addProduct(const ProductsModel &record)
+{
+    AppData &data = appData();
+    if (hasBarcode(data.products, record.barcode))
+        return failed(Outcome::DuplicateBarcode);
+
+    Result<StoredList> stored = readStored();
+    if (!stored)
+        return failed(Outcome::Unreadable, stored.error());
+    // While nothing is stored, the list in memory is the catalogue.
+    QList<ProductRef> products = stored->present ? toProductRefs(stored->records) : data.products;
+    if (hasBarcode(products, record.barcode))
+        return failed(Outcome::DuplicateBarcode);
+
+    auto added = std::make_shared<ProductsModel>(record);
+    added->pickedQty = 0.0;
+    products.append(added);
+    const Status written = write(products);
+    if (!written)
+        return failed(Outcome::WriteFailed, written.error());
+
+    shareCatalogue(std::move(products));
+    data.unknownBarcode.clear();
+    return done();
+}
+
+OpResult editProduct(const ProductKey &opened, const ProductsModel &record)
+{
+    Result<StoredList> stored = readStored();
+    if (!stored)
+        return failed(Outcome::Unreadable, stored.error());
+    if (!stored->present)
+        return failed(Outcome::NotFound, QStringLiteral("no products are stored"));
+
+    QList<ProductRef> products = toProductRefs(stored->records);
+    const qsizetype found = indexOf(products, opened);
+    if (found < 0)
+        return failed(Outcome::NotFound, QStringLiteral("no stored product has barcode %1").arg(opened.barcode));
+
+    // Only a clash that this edit brings in counts.
+    const bool barcodeChanged = record.barcode.compare(opened.barcode, Qt::CaseInsensitive) != 0;
+    if (barcodeChanged) {
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            if (i != found && products.at(i)->barcode.compare(record.barcode, Qt::CaseInsensitive) == 0)
+                return failed(Outcome::DuplicateBarcode);
+        }
+    }
+
+    ProductsModel &product = *products[found];
+    product.barcode = record.barcode;
+    product.item = record.item;
+    product.category = record.category;
+    product.image = record.image;
+    product.itemQty = record.itemQty;
+    product.reorderPoint = record.reorderPoint;
+    product.expiryDate = record.expiryDate;
+    product.cost = record.cost;
+    product.price = record.price;
+    product.taxRate = record.taxRate;
+
+    const Status written = write(products);
+    if (!written)
+        return failed(Outcome::WriteFailed, written.error());
+    shareCatalogue(std::move(products));
+    return done();
+}
+
+OpResult deleteProduct(const ProductKey &opened)
+{
+    Result<StoredList> stored = readStored();
+    if (!stored)
+        return failed(Outcome::Unreadable, stored.error());
+    if (!stored->present)
+        return failed(Outcome::NotFound, QStringLiteral("no products are stored"));
+
+    QList<ProductRef> products = toProductRefs(stored->records);
+    const qsizetype found = indexOf(products, opened);
+    if (found < 0)
+        return failed(Outcome::NotFound, QStringLiteral("no stored product has barcode %1").arg(opened.barcode));
+
+    DebugLog::write(QStringLiteral("Deleted product ") + products.at(found)->item);
+    DebugLog::write(QStringLiteral("Deleted barcode ") + products.at(found)->barcode);
+    products.removeAt(found);
+
+    const Status written = write(products);
+    if (!written)
+        return failed(Outcome::WriteFailed, written.error());
+    shareCatalogue(std::move(products));
+    return done();
+}
+
+StockTotals calculateTotals(const QList<ProductRef> &products)
+{
+    StockTotals totals;
+    totals.products = products.size();
+    for (const ProductRef &p : products) {
+        // Part units and stock that ran out count as nothing.
+        const double q = p->itemQty >= 1.0 ? p->itemQty : 0.0;
+        totals.stockCostTotal += p->cost * q;
+        totals.stockPriceTotal += p->price * q;
+    }
+    totals.estimatedProfit = totals.stockPriceTotal - totals.stockCostTotal;
+    return totals;
+}
+
+QString cellText(const ProductsModel &product, int column)
+{
+    switch (column) {
+    case 0: return product.item;
+    case 1: return product.barcode;
+    case 2: return product.category;
+    case 3: return product.expiryDate;
+    case 4: return fixedText(product.itemQty, 3);
+    case 5: return fixedText(product.price, 2);
+    case 6: return fixedText(product.cost, 2);
+    case 7: return fixedText(product.taxRate, 2);
+    case 8: return fixedText(product.price * product.taxRate / 100.0, 2);
+    default: return QString();
+    }
+}
+
+QVariantMap editData(int index, const ProductsModel &product)
+{
+    QVariantMap data;
+    data.insert(QStringLiteral("index"), index);
+    data.insert(QStringLiteral("barcode"), product.barcode);
+    data.insert(QStringLiteral("item"), product.item);
+    data.insert(QStringLiteral("category"), product.category);
+    data.insert(QStringLiteral("image"), product.image);
+    data.insert(QStringLiteral("item_qty"), product.itemQty);
+    data.insert(QStringLiteral("reorder_point"), product.reorderPoint);
+    data.insert(QStringLiteral("expiry_date"), product.expiryDate);
+    data.insert(QStringLiteral("cost"), product.cost);
+    data.insert(QStringLiteral("price"), product.price);
+    data.insert(QStringLiteral("tax_rate"), product.taxRate);
+    return data;
+}
+
+ProductsModel recordOfEditData(const QVariantMap &data)
+{
+    ProductsModel p;
+    p.barcode = data.value(QStringLiteral("barcode")).toString();
+    p.item = data.value(QStringLiteral("item")).toString();
+    p.category = data.value(QStringLiteral("category")).toString();
+    p.image = data.value(QStringLiteral("image")).toString();
+    p.itemQty = data.value(QStringLiteral("item_qty")).toDouble();
+    p.reorderPoint = data.value(QStringLiteral("reorder_point")).toDouble();
+    p.expiryDate = data.value(QStringLiteral("expiry_date")).toString();
+    p.cost = data.value(QStringLiteral("cost")).toDouble();
+    p.price = data.value(QStringLiteral("price")).toDouble();
+    p.taxRate = data.value(QStringLiteral("tax_rate")).toDouble();
+    return p;
+}
+
+ProductKey keyOfEditData(const QVariantMap &data)
+{
+    return {data.value(QStringLiteral("barcode")).toString(), data.value(QStringLiteral("item")).toString()};
+}
+
+} // namespace ProductCatalogue

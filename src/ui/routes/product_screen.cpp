@@ -1,0 +1,332 @@
+#include "routes/product_screen.h"
+
+#include "catalogue/number_text.h"
+#include "global/global_colors.h"
+#include "global/global_values.h"
+#include "l10n/app_localizations.h"
+#include "routes/add_product.h"
+#include "routes/edit_product.h"
+#include "routes/product_icons.h"
+#include "utilities/debug_log.h"
+#include "utilities/my_navigator.h"
+#include "widgets/app_bar.h"
+#include "widgets/data_table.h"
+#include "widgets/line_icons.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// The shown products, nine columns; the row headers carry the row number
+// under a mark that tells whether the product has a picture.
+class ProductListTableModel : public QAbstractTableModel {
+public:
+    explicit ProductListTableModel(QObject *parent)
+        : QAbstractTableModel(parent),
+          m_withPicture(productIcon(ProductIcon::Picture, GlobalColors::primary, 20)),
+          m_withoutPicture(productIcon(ProductIcon::NoPicture, GlobalColors::primary, 20))
+    {
+        // Both languages at once, whatever the screen's language. The direction
+        // marks keep a line's " ^" or "%" at the end of its own language's
+        // reading in either layout.
+        const QString ltr(QChar(0x200E));
+        const QString rtl(QChar(0x200F));
+        m_headers = {QStringLiteral("ITEM & DESCRIPTION ^") + ltr + QStringLiteral("\nوصف السلعة"),
+                     QStringLiteral("CODE ^") + ltr + QStringLiteral("\nالشفرة"),
+                     QStringLiteral("CATEGORY ^") + ltr + QStringLiteral("\nفئة"),
+                     QStringLiteral("EXPIRY ^") + ltr + QStringLiteral("\nالانتهاء"),
+                     QStringLiteral("QTY\nكمية"),
+                     QStringLiteral("PRICE\nسعر"),
+                     QStringLiteral("COST\nكلفة"),
+                     QStringLiteral("TAX%") + ltr + QStringLiteral("\nضريبة%") + rtl,
+                     QStringLiteral("TAX AMT\nقيمة الضريبة")};
+    }
+
+    void setRows(const QList<ProductRef> &rows)
+    {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : ProductCatalogue::columnCount;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return ProductCatalogue::cellText(*m_rows.at(index.row()), index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(index.column() == 0 ? Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter)
+                                                           : Qt::Alignment(Qt::AlignCenter));
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal) {
+            if (role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+                return m_headers.at(section);
+            return {};
+        }
+        if (section < 0 || section >= m_rows.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return QString::number(section + 1);
+        case Qt::DecorationRole:
+            return m_rows.at(section)->image.isEmpty() ? m_withoutPicture : m_withPicture;
+        case Qt::FontRole: {
+            QFont font;
+            font.setPixelSize(14);
+            return font;
+        }
+        default:
+            return {};
+        }
+    }
+
+private:
+    QList<ProductRef> m_rows;
+    QStringList m_headers;
+    QIcon m_withPicture;
+    QIcon m_withoutPicture;
+};
+
+ProductList::ProductList(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("productList"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("ProductList { background-color: %1; }"
+                                 "QLabel#screenTitle { color: %2; font-size: 20px; }"
+                                 "QPushButton#addProductButton { color: %2; background: transparent;"
+                                 " border: 1px solid %2; border-radius: 4px; padding: 6px 14px; font-size: 15px; }"
+                                 "QLineEdit#searchField { background: %3; border: 1px solid %4; border-radius: 4px;"
+                                 " padding: 8px; font-size: 16px; }"
+                                 "QWidget#totalsBar { background-color: %5; }"
+                                 "QLabel[role=\"totalHeader\"] { color: %2; font-size: 13px; font-weight: bold; }"
+                                 "QLabel[role=\"totalValue\"] { color: %6; font-size: 15px; }")
+                      .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::primary),
+                           GlobalColors::css(GlobalColors::white), GlobalColors::css(GlobalColors::greyGreenAccent),
+                           GlobalColors::css(GlobalColors::lightGreen), GlobalColors::css(GlobalColors::greyLight)));
+
+    m_appBar = new AppBar(false, this);
+
+    // Shows a running bar while a document of the list is made; empty otherwise.
+    auto *progressStrip = new QWidget(this);
+    progressStrip->setObjectName(QStringLiteral("progressStrip"));
+    progressStrip->setFixedHeight(4);
+
+    auto *titleBar = new QWidget(this);
+    titleBar->setObjectName(QStringLiteral("titleBar"));
+    titleBar->setFixedHeight(50);
+    auto *title = new QLabel(AppLocalizations::pick(QStringLiteral("Products"), QStringLiteral("منتجات")), titleBar);
+    title->setObjectName(QStringLiteral("screenTitle"));
+    m_addButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Add product"), QStringLiteral("أضف منتج")),
+                                  titleBar);
+    m_addButton->setObjectName(QStringLiteral("addProductButton"));
+    connect(m_addButton, &QPushButton::clicked, this, &ProductList::openAdd);
+    auto *titleLayout = new QHBoxLayout(titleBar);
+    titleLayout->setContentsMargins(16, 0, 16, 0);
+    titleLayout->addWidget(title);
+    titleLayout->addStretch(1);
+    titleLayout->addWidget(m_addButton);
+
+    m_searchField = new QLineEdit(this);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setMaxLength(searchMaxLength);
+    m_searchField->setPlaceholderText(
+        AppLocalizations::pick(QStringLiteral("Search product"), QStringLiteral("البحث عن المنتج")));
+    m_searchField->addAction(lineIcon(LineIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
+    QAction *cancel = m_searchField->addAction(lineIcon(LineIcon::Cancel, GlobalColors::greyGreenAccent),
+                                               QLineEdit::TrailingPosition);
+    cancel->setObjectName(QStringLiteral("searchCancel"));
+    connect(cancel, &QAction::triggered, this, &ProductList::cancelSearch);
+    // Only the user's changes search; emptying the field from here does not.
+    connect(m_searchField, &QLineEdit::textEdited, this, &ProductList::applySearch);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(16, 4, 16, 8);
+    searchRow->addWidget(m_searchField);
+
+    m_table = new DataTable(this);
+    m_table->setObjectName(QStringLiteral("productTable"));
+    m_model = new ProductListTableModel(m_table);
+    m_table->setModel(m_model);
+    m_table->setCornerText(QStringLiteral("SL#\nرقم الأمر"));
+    m_table->setHeaderHeight(50);
+    m_table->setRowHeight(50);
+    m_table->setRowHeaderWidth(80);
+    m_table->setDefaultColumnWidth(100);
+    const int widths[ProductCatalogue::columnCount] = {250, 140, 140, 100, 100, 100, 100, 120, 100};
+    for (int c = 0; c < ProductCatalogue::columnCount; ++c)
+        m_table->setColumnWidthFor(c, widths[c]);
+    // Only the numbered cell at the start of a row opens the product.
+    m_table->setCellsActivateRows(false);
+    connect(m_table, &DataTable::rowActivated, this, &ProductList::openEdit);
+    connect(m_table, &DataTable::headerClicked, this, &ProductList::sortBy);
+
+    // The totals bar: one row of figures at the end (the window is never too narrow for it).
+    auto *totalsBar = new QWidget(this);
+    totalsBar->setObjectName(QStringLiteral("totalsBar"));
+    totalsBar->setAttribute(Qt::WA_StyledBackground);
+    auto *figures = new QWidget(totalsBar);
+    figures->setObjectName(QStringLiteral("totalsTable"));
+    auto *grid = new QGridLayout(figures);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setHorizontalSpacing(28);
+    grid->setVerticalSpacing(2);
+    const QStringList headers{AppLocalizations::pick(QStringLiteral("PRODUCTS"), QStringLiteral("منتجات")),
+                              AppLocalizations::pick(QStringLiteral("COST"), QStringLiteral("كلفة")),
+                              AppLocalizations::pick(QStringLiteral("PRICE"), QStringLiteral("سعر")),
+                              AppLocalizations::pick(QStringLiteral("EST. PROFIT"), QStringLiteral("الربح المتوقع"))};
+    const QStringList names{QStringLiteral("totalProducts"), QStringLiteral("totalCost"), QStringLiteral("totalPrice"),
+                            QStringLiteral("totalProfit")};
+    for (int i = 0; i < headers.size(); ++i) {
+        // The money figures are numbers: aligned to the end.
+        const Qt::Alignment align = i == 0 ? Qt::Alignment(Qt::AlignCenter)
+                                           : Qt::Alignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        auto *header = new QLabel(headers.at(i), figures);
+        header->setProperty("role", QStringLiteral("totalHeader"));
+        header->setAlignment(align);
+        auto *value = new QLabel(figures);
+        value->setObjectName(names.at(i));
+        value->setProperty("role", QStringLiteral("totalValue"));
+        value->setAlignment(align);
+        grid->addWidget(header, 0, i);
+        grid->addWidget(value, 1, i);
+        m_totalLabels.append(value);
+    }
+    auto *totalsLayout = new QHBoxLayout(totalsBar);
+    totalsLayout->setContentsMargins(16, 4, 16, 4);
+    totalsLayout->addStretch(1);
+    totalsLayout->addWidget(figures);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_appBar);
+    layout->addWidget(progressStrip);
+    layout->addWidget(titleBar);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(totalsBar);
+
+    showTotals();
+    _getProducts();
+}
+
+void ProductList::_getProducts()
+{
+    const Result<bool> loaded = ProductCatalogue::loadProducts();
+    if (!loaded)
+        DebugLog::write(QStringLiteral("products: ") + loaded.error());
+    else if (*loaded)
+        calculateProducts();
+    showRows();
+}
+
+void ProductList::refresh()
+{
+    calculateProducts();
+    showRows();
+}
+
+void ProductList::calculateProducts()
+{
+    m_totals = ProductCatalogue::calculateTotals(appData().products);
+    showTotals();
+}
+
+void ProductList::showTotals()
+{
+    m_totalLabels.at(0)->setText(QString::number(m_totals.products));
+    m_totalLabels.at(1)->setText(fixedText(m_totals.stockCostTotal, 2));
+    m_totalLabels.at(2)->setText(fixedText(m_totals.stockPriceTotal, 2));
+    m_totalLabels.at(3)->setText(fixedText(m_totals.estimatedProfit, 2));
+}
+
+void ProductList::showRows()
+{
+    m_model->setRows(appData().filteredProducts);
+}
+
+void ProductList::ensureIndex()
+{
+    if (!m_index.isBuiltFrom(appData().products))
+        m_index.rebuild(appData().products);
+}
+
+void ProductList::applySearch(const QString &text)
+{
+    m_searchText = text;
+    ensureIndex();
+    appData().filteredProducts = m_index.search(text);
+    showRows();
+}
+
+void ProductList::cancelSearch()
+{
+    ensureIndex();
+    AppData &data = appData();
+    data.filteredProducts = m_index.cancelFilter(m_searchField->text());
+    data.drawerProducts = data.products;
+    calculateProducts();
+    // The rows of this filter stay until the user edits the text again.
+    if (!m_searchField->text().isEmpty()) {
+        const QPointer<QLineEdit> field(m_searchField);
+        QTimer::singleShot(0, m_searchField, [field] {
+            if (field)
+                field->setText(QString());
+        });
+    }
+    showRows();
+}
+
+void ProductList::sortBy(int column)
+{
+    const std::optional<ProductCatalogue::SortKey> key = ProductCatalogue::sortKeyOfColumn(column);
+    if (!key)
+        return;
+    ProductCatalogue::sortCatalogue(*key);
+    showRows();
+}
+
+void ProductList::openAdd()
+{
+    const QPointer<ProductList> self(this);
+    MyNavigator::push(new AddProduct(QString(), [self] {
+        if (self)
+            self->refresh();
+    }));
+}
+
+void ProductList::openEdit(int row)
+{
+    const QList<ProductRef> &shown = appData().filteredProducts;
+    if (row < 0 || row >= shown.size())
+        return;
+    const QPointer<ProductList> self(this);
+    MyNavigator::push(new EditProduct(ProductCatalogue::editData(row, *shown.at(row)), [self] {
+        if (self)
+            self->refresh();
+    }));
+}
