@@ -1,0 +1,158 @@
+#include "widgets/suggestion_field.h"
+
+#include "global/global_colors.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+
+namespace {
+
+// Where a row of the popup stands in the provider's answer; -1 for the
+// "No Items Found!" row.
+constexpr int suggestionIndexRole = Qt::UserRole + 1;
+
+} // namespace
+
+SuggestionField::SuggestionField(QWidget *parent) : QLineEdit(parent)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(delayMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { showSuggestionsFor(text()); });
+    // Only the user's changes ask again; a text set after a choice does not.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_timer.start(); });
+
+    m_model = new QStandardItemModel(this);
+    m_completer = new QCompleter(m_model, this);
+    // The provider has filtered already; the completer only shows the rows.
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setWidget(this);
+    m_completer->setMaxVisibleItems(8);
+    connect(m_completer, QOverload<const QModelIndex &>::of(&QCompleter::activated), this,
+            &SuggestionField::onActivated);
+
+    QAbstractItemView *popup = m_completer->popup();
+    popup->setObjectName(QStringLiteral("suggestionPopup"));
+    popup->setStyleSheet(QStringLiteral("QAbstractItemView { background-color: %1; color: %2;"
+                                        " font-size: 16px; }"
+                                        "QAbstractItemView::item { padding: 6px;"
+                                        " border-bottom: 1px solid %3; }")
+                             .arg(GlobalColors::css(GlobalColors::lightGreen),
+                                  GlobalColors::css(GlobalColors::greyLight),
+                                  GlobalColors::css(GlobalColors::greyGreenAccent)));
+}
+
+void SuggestionField::setProvider(Provider provider)
+{
+    m_provider = std::move(provider);
+}
+
+void SuggestionField::setListOnly(bool listOnly)
+{
+    m_listOnly = listOnly;
+    setReadOnly(listOnly);
+}
+
+void SuggestionField::setFillOnChoose(bool fill)
+{
+    m_fillOnChoose = fill;
+}
+
+bool SuggestionField::isPopupVisible() const
+{
+    return m_completer->popup()->isVisible();
+}
+
+QAbstractItemView *SuggestionField::popupView() const
+{
+    return m_completer->popup();
+}
+
+void SuggestionField::showSuggestionsNow()
+{
+    m_timer.stop();
+    showSuggestionsFor(m_listOnly ? QString() : text());
+}
+
+void SuggestionField::chooseSuggestion(int index)
+{
+    if (index < 0 || index >= m_suggestions.size())
+        return;
+    const QString chosen = m_suggestions.at(index);
+    hidePopup();
+    if (m_fillOnChoose)
+        setText(chosen);
+    Q_EMIT suggestionChosen(index, chosen);
+}
+
+void SuggestionField::hidePopup()
+{
+    m_completer->popup()->hide();
+}
+
+void SuggestionField::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    Q_EMIT fieldClicked();
+    if (m_listOnly && event->button() == Qt::LeftButton) {
+        m_timer.stop();
+        showSuggestionsFor(QString());
+    }
+}
+
+void SuggestionField::keyPressEvent(QKeyEvent *event)
+{
+    if (m_listOnly) {
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            m_timer.stop();
+            showSuggestionsFor(QString());
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void SuggestionField::showSuggestionsFor(const QString &text)
+{
+    m_suggestions = m_provider ? m_provider(text) : QStringList();
+
+    m_model->clear();
+    for (qsizetype i = 0; i < m_suggestions.size(); ++i) {
+        auto *item = new QStandardItem(m_suggestions.at(i));
+        item->setData(int(i), suggestionIndexRole);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        m_model->appendRow(item);
+    }
+    if (m_suggestions.isEmpty()) {
+        auto *item = new QStandardItem(noItemsText());
+        item->setData(-1, suggestionIndexRole);
+        item->setFlags(Qt::NoItemFlags);
+        m_model->appendRow(item);
+    }
+
+    if (isVisible())
+        m_completer->complete(rect());
+    Q_EMIT suggestionsShown(int(m_suggestions.size()));
+}
+
+void SuggestionField::onActivated(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const int row = index.data(suggestionIndexRole).toInt();
+    if (row < 0) {
+        // "No Items Found!" chooses nothing.
+        hidePopup();
+        return;
+    }
+    chooseSuggestion(row);
+}
