@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@ int runCrashWriter(const QString &folder)
     if (!SharedPreferencesHelper::initialize())
         return 2;
     qint64 round = SharedPreferencesHelper::getInt(QStringLiteral("round")).value().value_or(0);
+    bool announced = false;
     for (;;) {
         ++round;
         QByteArray list = "[";
@@ -58,6 +60,12 @@ int runCrashWriter(const QString &folder)
             return 3;
         if (!SharedPreferencesHelper::setInt(QStringLiteral("round"), round))
             return 3;
+        if (!announced) {
+            // The parent kills only once writes are under way, however slow the start.
+            std::fputs("writing\n", stdout);
+            std::fflush(stdout);
+            announced = true;
+        }
     }
 }
 
@@ -384,17 +392,15 @@ private Q_SLOTS:
             QProcess child;
             child.start(self, {QStringLiteral("--crash-writer"), m_folder});
             QVERIFY(child.waitForStarted());
-            QTest::qSleep(int(rng->bounded(2, 40)));
+            QVERIFY(child.waitForReadyRead(30000));
+            QTest::qSleep(int(rng->bounded(0, 30)));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished());
             if (child.exitStatus() == QProcess::CrashExit)
                 ++kills;
 
             const QByteArray bytes = readAll(storePath());
-            if (bytes.isEmpty()) {
-                QVERIFY2(lastRound == 0, "the store file was emptied by a kill");
-                continue; // killed before its first write
-            }
+            QVERIFY2(!bytes.isEmpty(), "the store file was emptied by a kill");
             Json root;
             try {
                 root = Json::parse(bytes.constBegin(), bytes.constEnd());

@@ -90,7 +90,10 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
     try {
         root = Json::parse(bytes.constBegin(), bytes.constEnd());
     } catch (const Json::parse_error &e) {
-        return Result<StoreDocument>::failure(QString::fromUtf8(e.what()));
+        // Only the position: the parser's own message quotes the file, which may
+        // hold a user record.
+        return Result<StoreDocument>::failure(
+            QStringLiteral("the store file is not valid JSON (byte %1)").arg(qulonglong(e.byte)));
     }
     if (!root.is_object())
         return doc;

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class LoginDialog;
+class QLabel;
+class QTimer;
+
+// The first screen of every start (the route "/splash"). While it shows the
+// logo, a loading animation, the credit line and the version, it lists the
+// printers and then either opens business settings (first run), or loads the
+// users and settings and goes on to the home screen (no users) or the login
+// dialog. A store that cannot be read leads to the offer to restore it from
+// the automatic backup; a long press on the logo asks for that restore by hand.
+class SplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char *version = "1.3.7";
+
+    static constexpr int logoHeight = 180;
+    static constexpr int firstRunDelayMs = 2000;
+    static constexpr int loadDelayMs = 1000;
+    static constexpr int decisionDelayMs = 2000;
+    static constexpr int restoreOfferDelayMs = 2000;
+    static constexpr int restartDelayMs = 2000;
+    static constexpr int longPressMs = 600;
+
+    explicit SplashScreen(QWidget *parent = nullptr);
+    ~SplashScreen() override;
+
+    // The logos at a height in device-independent pixels, sharp at `ratio`.
+    static QPixmap getLogoEnglish(int height, qreal ratio = 1.0);
+    static QPixmap getLogoArabic(int height, qreal ratio = 1.0);
+    // The logo of the active language.
+    static QPixmap logo(int height, qreal ratio = 1.0);
+
+    // How the application ends when the restore offer is declined. Empty (the
+    // default): the main window closes without asking and the application quits.
+    using QuitFunction = std::function<void()>;
+    static void setQuitFunction(QuitFunction quit);
+
+    // Set by a long press on the logo while a restore is being asked for: the
+    // timed steps then neither load nor navigate.
+    bool restoring() const { return m_restoring; }
+    QLabel *logoLabel() const { return m_logo; }
+    // The login dialog once it is open.
+    LoginDialog *loginDialog() const;
+
+    // What a long press on the logo does.
+    void onLogoLongPress();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _getAuth();
+    void _getPrinters();
+    void _loadAndScheduleDecision();
+    void _decide();
+    void _loginDialog();
+    void _initAutoRestore();
+    void _initRestore();
+    void _askAdminThenRestore();
+    // YES in either restore dialog; `askAgain` opens that dialog again when the copy failed.
+    void _copyJsonFile(const std::function<void()> &askAgain);
+    void _showToastSuccess(const QString &text);
+    bool _isShown() const;
+    void _setRestoring(bool restoring);
+
+    static void _restart();
+    static void _quit(QWidget *anyWidget);
+
+    QLabel *m_logo = nullptr;
+    QTimer *m_pressTimer = nullptr;
+    QPointer<LoginDialog> m_loginDialog;
+    bool m_restoring = false;
+    bool m_usersUnreadable = false;
+    bool m_restarting = false;
+};
