@@ -39,11 +39,24 @@ shot() {
 }
 export OUT_FILE
 
-for lang in en ar; do
+# The window is 1024 wide and centred on the 1366 display (x 171 to 1195); the
+# tab bar runs along its bottom. Tabs read from the start edge, so Arabic mirrors them.
+tab_x() { # tab index 0..4
+  local lang=$1 index=$2
+  [ "$lang" = ar ] && index=$((4 - index))
+  echo $((171 + 1024 * (2 * index + 1) / 10))
+}
+
+for lang in ${SHOT_LANGS:-en ar}; do
   OUT_FILE="$out/splash-$lang.png"; shot splash fresh.json "$lang" 1
   OUT_FILE="$out/business-settings-$lang.png"; shot business fresh.json "$lang" 4
   OUT_FILE="$out/login-$lang.png"; shot login with-users.json "$lang" 5
   OUT_FILE="$out/home-$lang.png"; shot home no-users.json "$lang" 5
+  OUT_FILE="$out/products-$lang.png"; shot products products.json "$lang" 5 \
+    "mousemove $(tab_x "$lang" 1) 720 click 1"
+  add_x=1118; [ "$lang" = ar ] && add_x=248
+  OUT_FILE="$out/product-form-$lang.png"; shot product-form products.json "$lang" 5 \
+    "mousemove $(tab_x "$lang" 1) 720 click 1" "mousemove $add_x 106 click 1"
 done
 echo "Screenshots in $out:"
 ls -1 "$out"
