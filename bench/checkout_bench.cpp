@@ -1,0 +1,192 @@
+// Completing a sale (stamp, append to "sales", numbers, stock, one atomic
+// store write) with a large sales history, next to the floor of rewriting the
+// same store file safely (write, fsync, rename, fsync of the folder).
+// BM_CompleteSale is every sale after the first of a run; the first one also
+// reads the whole stored history (BM_CompleteSaleFirstOfRun).
+#include "global/global_values.h"
+#include "models/product_models.h"
+#include "models/sales_models.h"
+#include "sales/complete_sale.h"
+#include "shared_preferences/shared_prefs_manager.h"
+#include "utilities/app_paths.h"
+#include "utilities/time_ordered_id.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int productCount = 2000;
+
+SalesModel soldLine(int i)
+{
+    SalesModel l;
+    l.salesId = QString::number(3000000000LL + i / 3);
+    l.billerName = QStringLiteral("Cashier One");
+    l.invoiceNo = QStringLiteral("%1").arg(i / 3, 7, 10, QLatin1Char('0'));
+    l.shiftId = QStringLiteral("0189c3a2f1e04a00");
+    l.paymentMethod = QStringLiteral("CASH");
+    l.barcode = QStringLiteral("62810%1").arg(i % productCount, 5, 10, QLatin1Char('0'));
+    l.category = QStringLiteral("Drinks");
+    l.item = QStringLiteral("Mineral water 330 ml");
+    l.image = QStringLiteral("0189c3a2f1e04a00.jpg");
+    l.itemQty = 2.0;
+    l.salesDate = QStringLiteral("2026-12-14 10:15:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+    l.price = 1.5;
+    l.cost = 0.85;
+    l.profit = 0.65;
+    l.taxRate = 15.0;
+    l.billAmount = 3.45;
+    l.taxInclusive = QStringLiteral("true");
+    return l;
+}
+
+ProductsModel stockedProduct(int i)
+{
+    ProductsModel p;
+    p.barcode = QStringLiteral("62810%1").arg(i, 5, 10, QLatin1Char('0'));
+    p.item = QStringLiteral("Product %1").arg(i);
+    p.category = QStringLiteral("Drinks");
+    p.itemQty = 1000000.0;
+    p.cost = 0.85;
+    p.price = 1.5;
+    p.taxRate = 15.0;
+    return p;
+}
+
+// A shop's store: settings, a catalogue and a sales history of `lines` lines.
+struct Fixture {
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/checkout-bench-XXXXXX")};
+
+    explicit Fixture(int lines)
+    {
+        AppPaths::setDataFolderOverride(dir.path());
+        SharedPreferencesHelper::discardLoaded();
+        appData().resetToDefaults();
+        QList<SalesModel> sales;
+        sales.reserve(lines);
+        for (int i = 0; i < lines; ++i)
+            sales.append(soldLine(i));
+        QList<ProductsModel> products;
+        for (int i = 0; i < productCount; ++i)
+            products.append(stockedProduct(i));
+        (void)SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("AL NOOR BAKERY"));
+        (void)SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QString::number(lines / 3 + 1));
+        (void)SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 1);
+        (void)SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products));
+        (void)SharedPreferencesHelper::setString(QStringLiteral("sales"), SalesModel::listToText(sales));
+        appData().tokenNumber = 1;
+    }
+    ~Fixture()
+    {
+        SharedPreferencesHelper::discardLoaded();
+        AppPaths::setDataFolderOverride({});
+    }
+};
+
+// A basket of three lines, as the sales screen leaves it.
+void fillBasket(int round)
+{
+    AppData &app = appData();
+    app.salesId = newSalesId();
+    app.salesDateTime.clear();
+    app.cartList.clear();
+    for (int i = 0; i < 3; ++i) {
+        const ProductsModel p = stockedProduct((round * 3 + i) % productCount);
+        CartListModel l;
+        l.salesId = app.salesId;
+        l.barcode = p.barcode;
+        l.item = p.item;
+        l.category = p.category;
+        l.itemQty = 1.0;
+        l.onHandQty = p.itemQty;
+        l.cost = p.cost;
+        l.price = p.price;
+        l.taxRate = p.taxRate;
+        app.cartList.append(l);
+    }
+}
+
+void BM_CompleteSale(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    CompleteSale::SaleCheckout checkout;
+    checkout.paymentMethod = QStringLiteral("CASH");
+    checkout.decision.billAmount = 5.175;
+    // The first sale of the run reads the history; the ones measured follow it.
+    fillBasket(0);
+    if (!CompleteSale::completeSale(checkout).ok())
+        state.SkipWithError("the sale was not stored");
+    int round = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillBasket(round++);
+        state.ResumeTiming();
+        if (!CompleteSale::completeSale(checkout).ok())
+            state.SkipWithError("the sale was not stored");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
+}
+
+// The first sale of a run, which reads and checks the whole stored history.
+void BM_CompleteSaleFirstOfRun(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    CompleteSale::SaleCheckout checkout;
+    checkout.paymentMethod = QStringLiteral("CASH");
+    checkout.decision.billAmount = 5.175;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillBasket(round++);
+        CompleteSale::forgetVerifiedHistory();
+        state.ResumeTiming();
+        if (!CompleteSale::completeSale(checkout).ok())
+            state.SkipWithError("the sale was not stored");
+    }
+}
+
+// The floor: the same bytes written with write, fsync, rename and a folder fsync.
+void BM_CheckoutFloorWriteFsyncRename(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    QFile file(SharedPreferencesHelper::storeFilePath());
+    (void)file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const QByteArray target = QFile::encodeName(file.fileName());
+    const QByteArray temp = target + ".floor";
+    const QByteArray folder = QFile::encodeName(f.dir.path());
+    for (auto _ : state) {
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const char *p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t w = ::write(fd, p, size_t(left));
+            if (w <= 0)
+                break;
+            p += w;
+            left -= w;
+        }
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temp.constData(), target.constData());
+        const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_CompleteSale)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteSaleFirstOfRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckoutFloorWriteFsyncRename)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,266 @@
+#include "sales/complete_sale.h"
+
+#include "global/global_values.h"
+#include "models/product_models.h"
+#include "shared_preferences/shared_prefs_manager.h"
+#include "utilities/debug_log.h"
+
+#include <QHash>
+
+#include <limits>
+
+namespace CompleteSale {
+
+namespace {
+
+const QString lastPrintKey = QStringLiteral("last_print");
+const QString salesKey = QStringLiteral("sales");
+const QString invoiceNumberKey = QStringLiteral("invoice_number");
+const QString tokenNumberKey = QStringLiteral("token_number");
+const QString productsKey = QStringLiteral("products");
+
+Outcome failed(Failure failure, const QString &detail)
+{
+    DebugLog::write(QStringLiteral("_saveSales error: ") + detail);
+    Outcome outcome;
+    outcome.failure = failure;
+    outcome.detail = detail;
+    return outcome;
+}
+
+// The history text this process last wrote under "sales", by its length and
+// hash. A stored text that matches it was read and checked when it was
+// written, so the next sale appends to it as text instead of reading every
+// stored line again; any other text (the first sale of a run, a list another
+// screen rewrote, a damaged one) is read in full first.
+struct VerifiedHistory {
+    qsizetype size = -1;
+    size_t hash = 0;
+};
+
+VerifiedHistory &verifiedHistory()
+{
+    static VerifiedHistory v;
+    return v;
+}
+
+bool isVerifiedHistory(const QString &text)
+{
+    const VerifiedHistory &v = verifiedHistory();
+    return v.size == text.size() && v.hash == qHash(text, 0);
+}
+
+// The new "sales" text and whether it is in the history layout.
+struct NewSalesText {
+    QString text;
+    bool historyLayout = false;
+};
+
+Result<NewSalesText> salesTextAfter(const std::optional<QString> &stored, const QList<CartListModel> &lines)
+{
+    if (stored && stored->size() >= 2 && isVerifiedHistory(*stored)) {
+        QList<SalesModel> added;
+        added.reserve(lines.size());
+        for (const CartListModel &line : lines)
+            added.append(SalesModel::fromCartLine(line));
+        // Compact JSON lists join their elements with ","; "[a,b]" and "[c]" make "[a,b,c]".
+        const QString addedText = SalesModel::listToText(added);
+        NewSalesText out;
+        out.historyLayout = true;
+        out.text.reserve(stored->size() + addedText.size());
+        out.text.append(QStringView(*stored).chopped(1));
+        if (stored->size() > 2)
+            out.text.append(QLatin1Char(','));
+        out.text.append(QStringView(addedText).sliced(1));
+        return out;
+    }
+    Result<StoredSales> appended = appendSaleToStoredText(stored, lines);
+    if (!appended)
+        return Result<NewSalesText>::failure(appended.error());
+    NewSalesText out;
+    out.text = std::move(appended->text);
+    out.historyLayout = stored.has_value() && !stored->isEmpty();
+    return out;
+}
+
+// The stored products with every sold barcode lowered by its quantity; nothing
+// when no products are stored. Each line lowers the first product that has
+// its barcode, as the basket found it.
+Result<std::optional<QString>> storedStockAfter(const QList<CartListModel> &lines)
+{
+    using R = Result<std::optional<QString>>;
+    const auto stored = SharedPreferencesHelper::getString(productsKey);
+    if (!stored)
+        return R::failure(stored.error());
+    if (!stored->has_value() || (*stored)->isEmpty())
+        return std::optional<QString>();
+    auto products = ProductsModel::listFromText(*stored);
+    if (!products)
+        return R::failure(QStringLiteral("the stored products cannot be read: ") + products.error());
+
+    QHash<QString, qsizetype> firstOf;
+    for (qsizetype i = products->size() - 1; i >= 0; --i)
+        firstOf.insert(products->at(i).barcode, i);
+    for (const CartListModel &line : lines) {
+        const auto found = firstOf.constFind(line.barcode);
+        if (found != firstOf.constEnd())
+            (*products)[*found].itemQty -= line.itemQty;
+    }
+    return std::optional<QString>(ProductsModel::listToText(*products));
+}
+
+} // namespace
+
+LocalText Outcome::message() const
+{
+    switch (failure) {
+    case Failure::None:
+        return {};
+    case Failure::EmptyBasket:
+        return {QStringLiteral("THE BASKET IS EMPTY"), QStringLiteral("السلة فارغة")};
+    case Failure::InvoiceNumberUnreadable:
+        return {QStringLiteral("SALE NOT SAVED: THE INVOICE NUMBER CANNOT BE READ, CHECK THE BUSINESS SETTINGS"),
+                QStringLiteral("لم يتم حفظ البيع: لا يمكن قراءة رقم الفاتورة، تحقق من إعدادات العمل")};
+    case Failure::StoredDataUnreadable:
+        return {QStringLiteral("SALE NOT SAVED: THE STORED DATA CANNOT BE READ"),
+                QStringLiteral("لم يتم حفظ البيع: تعذرت قراءة البيانات المخزنة")};
+    case Failure::WriteFailed:
+        return {QStringLiteral("SALE NOT SAVED, PLEASE TRY AGAIN"),
+                QStringLiteral("لم يتم حفظ البيع، يرجى المحاولة مرة أخرى")};
+    }
+    return {};
+}
+
+std::optional<qint64> readInvoiceNumber(const QString &text)
+{
+    // 18 digits always fit, with room for the next number.
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
+{
+    AppData &app = appData();
+    if (app.cartList.isEmpty())
+        return failed(Failure::EmptyBasket, QStringLiteral("the basket is empty"));
+
+    // The number is read from the store at each sale, so that two sales can
+    // never carry one number, whatever the screen last saw.
+    const auto storedInvoice = SharedPreferencesHelper::getString(invoiceNumberKey);
+    if (!storedInvoice)
+        return failed(Failure::InvoiceNumberUnreadable, storedInvoice.error());
+    if (!storedInvoice->has_value())
+        return failed(Failure::InvoiceNumberUnreadable, QStringLiteral("\"invoice_number\" is absent"));
+    const QString invoiceText = **storedInvoice;
+    const std::optional<qint64> invoiceNumber = readInvoiceNumber(invoiceText);
+    if (!invoiceNumber)
+        return failed(Failure::InvoiceNumberUnreadable,
+                      QStringLiteral("\"invoice_number\" is not a whole number: ") + invoiceText);
+    DebugLog::write(QStringLiteral("invoiceNumber ") + QString::number(*invoiceNumber));
+    const QString nextInvoice = QString::number(*invoiceNumber + 1);
+
+    // Tokens: the stamped token is the running one; the stored one moves on.
+    // A stored token that is absent or of another kind is left as it is.
+    std::optional<qint64> nextToken;
+    if (app.tokenNumber > 0) {
+        const auto storedToken = SharedPreferencesHelper::getInt(tokenNumberKey);
+        if (storedToken && storedToken->has_value() && **storedToken < std::numeric_limits<qint64>::max())
+            nextToken = **storedToken + 1;
+        else
+            DebugLog::write(QStringLiteral("_saveSales error: \"token_number\" cannot be advanced"));
+    }
+
+    QString salesDate = app.salesDateTime;
+    if (salesDate.isEmpty()) {
+        const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+        salesDate = now.toString(QLatin1String(salesDateFormat));
+    }
+
+    CheckoutMath::SaleStamp stamp;
+    stamp.salesDate = salesDate;
+    stamp.invoiceNo = CheckoutMath::paddedInvoiceNumber(invoiceText);
+    stamp.tokenNumber = app.tokenNumber;
+    stamp.paymentMethod = checkout.paymentMethod;
+    stamp.billAmount = checkout.decision.billAmount;
+    stamp.taxInclusive = app.taxInclusivePrice;
+    stamp.discountRate = checkout.decision.discountRate;
+    if (!app.selectedCustomerContact.isEmpty()) {
+        stamp.customer = CheckoutMath::StampCustomer{app.selectedCustomerName, app.selectedCustomerContact,
+                                                     app.selectedCustomerAddress, app.selectedCustomerTaxNo,
+                                                     app.thirdPartyInvoice};
+    }
+
+    QList<CartListModel> lines = app.cartList;
+    for (CartListModel &line : lines) {
+        CheckoutMath::stampLine(line, stamp);
+        DebugLog::write(QStringLiteral("discount: ") + QString::number(line.price * line.discountRate / 100.0));
+    }
+
+    const auto storedSales = SharedPreferencesHelper::getString(salesKey);
+    if (!storedSales)
+        return failed(Failure::StoredDataUnreadable, storedSales.error());
+    Result<NewSalesText> sales = salesTextAfter(*storedSales, lines);
+    if (!sales)
+        return failed(Failure::StoredDataUnreadable, sales.error());
+
+    const auto stock = storedStockAfter(lines);
+    if (!stock)
+        return failed(Failure::StoredDataUnreadable, stock.error());
+
+    QList<SharedPreferencesHelper::Change> changes;
+    changes.append({lastPrintKey, StoreValue(CartListModel::listToText(lines))});
+    changes.append({salesKey, StoreValue(sales->text)});
+    changes.append({invoiceNumberKey, StoreValue(nextInvoice)});
+    if (nextToken)
+        changes.append({tokenNumberKey, StoreValue(*nextToken)});
+    if (stock->has_value())
+        changes.append({productsKey, StoreValue(**stock)});
+    if (const Status written = SharedPreferencesHelper::apply(changes); !written)
+        return failed(Failure::WriteFailed, written.error());
+
+    Outcome outcome;
+    outcome.salesId = app.salesId;
+    outcome.invoiceNo = stamp.invoiceNo;
+    outcome.tokenNumber = stamp.tokenNumber;
+    outcome.lines = lines;
+
+    app.cartList = std::move(lines);
+    app.salesDateTime = salesDate;
+    app.lastPrintAvailable = true;
+    // The history is not kept in memory: its readers read "sales" again.
+    app.sales.clear();
+    if (sales->historyLayout) {
+        verifiedHistory().size = sales->text.size();
+        verifiedHistory().hash = qHash(sales->text, 0);
+    }
+    app.invoiceNumber = nextInvoice;
+    if (nextToken) {
+        app.tokenNumber = *nextToken;
+        DebugLog::write(QStringLiteral("tokenNumber ") + QString::number(*nextToken));
+    }
+    app.globalDiscountAmount = checkout.decision.discountAmount;
+    app.globalSalesAmountWithTax -= checkout.decision.discountAmount;
+    return outcome;
+}
+
+void forgetVerifiedHistory()
+{
+    verifiedHistory() = VerifiedHistory();
+}
+
+Status storeTaxMode(bool taxInclusive)
+{
+    const Status written = SharedPreferencesHelper::setBool(QStringLiteral("tax_inclusive_price"), taxInclusive);
+    if (written)
+        appData().taxInclusivePrice = taxInclusive;
+    return written;
+}
+
+} // namespace CompleteSale
