@@ -2,6 +2,8 @@
 
 #include "routes/home_screen.h"
 #include "routes/product_screen.h"
+#include "routes/sale_checkout.h"
+#include "routes/sales_screen.h"
 #include "routes/splash_screen.h"
 #include "utilities/my_navigator.h"
 
@@ -11,4 +13,9 @@ void registerRoutes()
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::homeRoute), [] { return new HomeScreen; });
 
     HomeScreen::setTabFactory(HomeScreen::productsTab, [] { return new ProductList; });
+    HomeScreen::setTabFactory(HomeScreen::saleTab, [] {
+        auto *screen = new CartScreen;
+        connectCheckout(screen);
+        return screen;
+    });
 }

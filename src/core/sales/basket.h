@@ -1,0 +1,208 @@
+#pragma once
+
+#include "catalogue/local_text.h"
+#include "models/party_models.h"
+#include "models/product_models.h"
+#include "models/sales_models.h"
+#include "sales/barcode_index.h"
+#include "utilities/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The sales basket in AppData: adding scanned and picked products, the line
+// edits, held baskets, clearing, and the four running sums.
+//
+// The sums (globalSalesAmount S, globalSalesAmountWithTax G,
+// globalSalesQuantity N, globalDiscountAmount D) are kept by increments, never
+// recomputed from the lines, and are exactly 0 whenever the basket is emptied.
+// For a unit of price p at tax rate t: S += p, G += p + p * t / 100, N += 1.
+//
+// Stock moves here only in memory (AppData::products), for display; nothing
+// here writes the store. Clearing reads "products" again, which gives back
+// what an unsold basket took.
+//
+// Every operation that takes a basket position checks it first: a position
+// out of range is a failure with a message and changes nothing.
+class SalesBasket {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // What a new basket line takes from the sales screen's own state.
+    struct LineSource {
+        // The payment method chosen last on the screen ("Cash" at first).
+        QString paymentMethod = QStringLiteral("Cash");
+        // The number in the checkout dialog's total field ("0.00" at first).
+        double billAmount = 0.0;
+    };
+
+    // Why a scanned text was or was not added.
+    enum class ScanOutcome {
+        Dropped, // empty, or nothing left once "Enter" was removed
+        Invalid, // not a number: "INVALID BARCODE"
+        Unknown, // no product has it: "CAN'T FIND THIS ITEM"
+        Added,   // one unit more in the basket
+    };
+
+    struct AddResult {
+        ScanOutcome outcome = ScanOutcome::Dropped;
+        // The code as looked up ("Enter" removed, otherwise as typed).
+        QString code;
+        // The basket line that took the unit, -1 when none did.
+        int line = -1;
+        // Whether that line was made by this unit.
+        bool newLine = false;
+    };
+
+    // One button of the held-sales row: a run of held lines with one sales id.
+    struct HeldSale {
+        QString salesId;
+        // The bill amount the hold wrote on the run's first line.
+        double amount = 0.0;
+        // The currency, a blank and the amount with 2 decimals ("SAR 23.50").
+        QString label;
+    };
+
+    // The clock of the lines' sales date; the system's local time when empty.
+    explicit SalesBasket(Clock clock = {});
+
+    // ---- adding ------------------------------------------------------------
+
+    // One text from the scan field: "Enter" removed, then refused when it is
+    // not a number, else looked up by its exact text (007 stays 007) and
+    // added. An unknown code goes into AppData::unknownBarcode.
+    AddResult handleScan(const QString &text, const LineSource &source);
+
+    // Looks `code` up among the products and adds one unit of the first
+    // product that has it (a drawer tile passes its barcode this way).
+    AddResult findBarcodeItem(const QString &code, const LineSource &source);
+
+    // Adds one unit of a product picked in the item search, with its values.
+    AddResult addItem(const ProductsModel &product, const LineSource &source);
+
+    // ---- line edits (Status failures: a position out of range) -------------
+
+    // Applies quantity `q` to line `index`: above 0 it moves the line, the
+    // product's stock and the sums by the change; 0 or below changes nothing.
+    // The drawer's picked quantity follows either way.
+    Status updateQuantity(int index, double q);
+    // The row's plus button: quantity + 1.
+    Status increaseQuantity(int index);
+    // The row's minus button: quantity - 1, only while the quantity is above 1.
+    Status decreaseQuantity(int index);
+    // Sets the line's price (the dialogs pass only prices above 0) and takes
+    // the difference off S and G; the catalogue keeps its price.
+    Status updatePrice(int index, double price);
+    // Renames the line, as typed; the catalogue keeps its name.
+    Status updateName(int index, const QString &name);
+    // Takes the line out and gives its quantity back to the product's stock.
+    // Gives true when the basket is now empty (the sums are then exactly 0);
+    // the caller then also zeroes the sale's discount rate and refills the drawer.
+    Result<bool> removeItem(int index);
+
+    // ---- held baskets ------------------------------------------------------
+
+    // Appends the basket, each line's bill amount set to its total (S when
+    // prices include tax, else G), to AppData::heldSales. False, and nothing
+    // held, for an empty basket. The caller clears the basket afterwards.
+    bool hold();
+    // The buttons of the held-sales row, oldest hold first.
+    static QList<HeldSale> heldSales(const QString &currency);
+    // Takes the held basket `salesId` back into an empty basket: the lines,
+    // the sales id, the sums, the stock and the picked quantities. Refused
+    // (nothing changes) while the basket has lines or when no line holds the id.
+    Status restoreHeld(const QString &salesId);
+
+    // ---- clearing ----------------------------------------------------------
+
+    // Empties the basket with the sums, the customer, a back-dating and the
+    // sales id (a new one is made), then reads "products" again. A stored list
+    // that cannot be read is a failure; the basket is cleared all the same and
+    // the catalogue in memory stays as it was. Held baskets stay.
+    Status clearBasket();
+    // The reset for the next sale after a stored sale: the basket, the sums,
+    // the customer, the back-dating and the sales id (a new one is made);
+    // the products are not read here.
+    void resetState();
+
+    // ---- the drawer's picked quantities ------------------------------------
+
+    // The first drawer record with `barcode` (and the first catalogue record,
+    // when the drawer still shows an older list) takes the quantity of the
+    // first basket line with that barcode, or 0.
+    void setPickedQty(const QString &barcode);
+    // Every picked quantity back to 0 (the caller refills the drawer).
+    void clearDrawerQty();
+    // After the Products tab read the stored products again: the basket's
+    // quantities are taken off the drawer's records again and picked. Only
+    // while AppData::productsReloaded is set, which it clears.
+    void reloadPickedQty();
+    // Takes the basket's quantities off AppData::products again where its
+    // records were replaced by records read from the store since the basket
+    // last touched them (e.g. a product added from the sales screen shares
+    // the stored list). True when it did.
+    bool reapplyIfReplaced();
+    // The drawer's refill: AppData::products sorted by name in place, and the
+    // drawer shows that very list.
+    void refillDrawer();
+
+    // ---- customer ----------------------------------------------------------
+
+    // Makes `customer` the sale's customer; gives the field's new text.
+    static QString chooseCustomer(const CustomerListModel &customer);
+    // A tap on the customer field: the whole choice goes, flag included.
+    static void clearCustomerChoice();
+
+    // ---- reading -----------------------------------------------------------
+
+    // The first basket line with `barcode`, -1 when none.
+    static int lineIndexOf(const QString &barcode);
+    // The product of a line: the first product with its barcode, or nullptr.
+    ProductRef productOf(const QString &barcode);
+    // The bar's total T0: S when prices include tax, else G.
+    static double basketTotal();
+    // The held-sale label: the currency, a blank, the amount with 2 decimals.
+    static QString heldSaleLabel(const QString &currency, double amount);
+
+    // Builds the barcode index now rather than at the first scan.
+    void warmIndex();
+
+private:
+    AddResult addUnit(const ProductsModel &values, const LineSource &source);
+    Status checkIndex(int index) const;
+    void applyQuantityChange(const CartListModel &line, double change);
+    void rememberCatalogue();
+
+    Clock m_clock;
+    BarcodeIndex m_products;
+    BarcodeIndex m_drawer;
+    // The catalogue the basket's quantities were last taken off, and its index.
+    QList<ProductRef> m_appliedTo;
+    BarcodeIndex m_appliedIndex;
+};
+
+// The checks of the basket's edit dialogs.
+namespace BasketEdits {
+
+// "Enter valid number" / "Enter a valid name".
+LocalText enterValidNumber();
+LocalText enterValidName();
+
+// EDIT QUANTITY: a finite number above 0, or nothing.
+std::optional<double> validQuantity(const QString &text);
+// CHANGE PRICE: a number above 0, or nothing.
+std::optional<double> validPrice(const QString &text);
+// PRODUCT NAME: any text but the empty one.
+bool validName(const QString &text);
+// The amount field of EDIT QUANTITY: the amount divided by the price, with 3
+// decimals; nothing for an empty or unreadable amount or a price of 0.
+std::optional<QString> quantityForAmount(const QString &amountText, double price);
+// A row's quantity field on Enter or when it loses the focus: the number to
+// apply, or nothing (empty text: the quantity stays).
+std::optional<double> rowQuantity(const QString &text);
+
+} // namespace BasketEdits

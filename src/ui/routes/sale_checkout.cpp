@@ -1,0 +1,22 @@
+#include "routes/sale_checkout.h"
+
+#include "routes/checkout_dialogs.h"
+#include "routes/sales_screen.h"
+#include "sales/checkout_math.h"
+
+void connectCheckout(CartScreen *screen)
+{
+    QObject::connect(screen, &CartScreen::checkoutRequested, screen, [screen] {
+        CheckoutHooks hooks;
+        hooks.isBusy = [screen] { return screen->busy(); };
+        hooks.setBusy = [screen](bool busy) { screen->setBusy(busy); };
+        // The flow owns the timing: the reset at once, the second clearing 250 ms later.
+        hooks.resetAfterSale = [screen] { screen->resetState(); };
+        hooks.clearBasket = [screen] { screen->clearBasket(); };
+        hooks.refreshAmount = [screen] { screen->refreshAmount(); };
+        // The tap sets the total, which new basket lines carry as their bill amount.
+        screen->setTotalText(CheckoutMath::checkoutTapped(CheckoutMath::BasketTotals::current()).totalText);
+        if (CheckoutFlow *flow = CheckoutFlow::start(screen, std::move(hooks)))
+            QObject::connect(flow, &CheckoutFlow::paymentMethodChosen, screen, &CartScreen::setPaymentMethod);
+    });
+}
