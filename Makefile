@@ -26,7 +26,7 @@ bench: build
 
 screenshots: build
 	@bash scripts/install-deps.sh --screenshots
-	@bash scripts/screenshots.sh $(BUILD_DIR)/src/app/tindrel
+	@bash scripts/screenshots.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

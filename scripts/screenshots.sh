@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-app=${1:-build/src/app/tindrel}
+build=${1:-build}
+app=$build/src/app/tindrel
 out=build/screenshots
 fixtures=tests/fixtures/screenshots
 mkdir -p "$out"
@@ -58,5 +59,12 @@ for lang in ${SHOT_LANGS:-en ar}; do
   OUT_FILE="$out/product-form-$lang.png"; shot product-form products.json "$lang" 5 \
     "mousemove $(tab_x "$lang" 1) 720 click 1" "mousemove $add_x 106 click 1"
 done
+# Screens reached through many steps (a dozen basket lines, a held sale, the
+# drawer, the checkout dialogs) are photographed by their own offscreen tests.
+TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen \
+  "$build/tests/ui/ui_tst_sales_screen" theScreenInBothLanguages >/dev/null
+TINDREL_DIALOG_SHOTS="$PWD/$out" QT_QPA_PLATFORM=offscreen \
+  "$build/tests/ui/ui_tst_checkout_dialogs" picturesOfTheDialogs >/dev/null
+
 echo "Screenshots in $out:"
 ls -1 "$out"
