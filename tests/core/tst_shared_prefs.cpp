@@ -136,6 +136,12 @@ private Q_SLOTS:
         QTest::newRow("json list") << QStringLiteral(R"([{"item_qty":5.0,"item":"x"}])");
         QTest::newRow("arabic and emoji") << QStringLiteral("قهوة ☕ 😀");
         QTest::newRow("empty") << QString();
+        // Long runs are skipped eight bytes at a time: escapes at every offset of a word.
+        QString mixed;
+        for (int i = 0; i < 64; ++i)
+            mixed += QString(i % 9, QLatin1Char('a')) + QChar(i % 3 == 0 ? 0x22 : i % 3 == 1 ? 0x5C : (i % 31) + 1)
+                     + QStringLiteral("é");
+        QTest::newRow("escapes at every offset") << mixed;
     }
     void textsRoundTripWhateverTheyHold()
     {

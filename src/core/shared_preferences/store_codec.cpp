@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -42,34 +43,56 @@ QByteArray dumpRaw(const Json &v)
 
 void appendJsonString(QByteArray &out, const QByteArray &utf8)
 {
+    // Record lists are long texts full of quotes: measure the escaped size
+    // first, then write straight into the buffer, without growing it.
     static const char hex[] = "0123456789abcdef";
-    out.reserve(out.size() + utf8.size() + 2);
-    out.append('"');
-    const char *p = utf8.constData();
-    const char *end = p + utf8.size();
-    const char *run = p;
-    for (; p != end; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(run, p - run);
-        run = p + 1;
-        switch (c) {
-        case '"': out.append("\\\"", 2); break;
-        case '\\': out.append("\\\\", 2); break;
-        case '\n': out.append("\\n", 2); break;
-        case '\r': out.append("\\r", 2); break;
-        case '\t': out.append("\\t", 2); break;
-        case '\b': out.append("\\b", 2); break;
-        case '\f': out.append("\\f", 2); break;
-        default: {
-            const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-            out.append(esc, 6);
-        }
+    const auto *begin = reinterpret_cast<const unsigned char *>(utf8.constData());
+    const auto *end = begin + utf8.size();
+    qsizetype extra = 0;
+    for (const unsigned char *p = begin; p != end; ++p) {
+        const unsigned char c = *p;
+        if (c >= 0x20) {
+            extra += (c == '"' || c == '\\');
+        } else {
+            const bool shortForm = c == '\n' || c == '\r' || c == '\t' || c == '\b' || c == '\f';
+            extra += shortForm ? 1 : 5;
         }
     }
-    out.append(run, end - run);
-    out.append('"');
+
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size() + extra + 2);
+    char *w = out.data() + start;
+    *w++ = '"';
+    if (extra == 0) {
+        std::memcpy(w, begin, size_t(utf8.size()));
+        w += utf8.size();
+    } else {
+        for (const unsigned char *p = begin; p != end; ++p) {
+            const unsigned char c = *p;
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *w++ = char(c);
+                continue;
+            }
+            *w++ = '\\';
+            switch (c) {
+            case '"': *w++ = '"'; break;
+            case '\\': *w++ = '\\'; break;
+            case '\n': *w++ = 'n'; break;
+            case '\r': *w++ = 'r'; break;
+            case '\t': *w++ = 't'; break;
+            case '\b': *w++ = 'b'; break;
+            case '\f': *w++ = 'f'; break;
+            default:
+                *w++ = 'u';
+                *w++ = '0';
+                *w++ = '0';
+                *w++ = hex[c >> 4];
+                *w++ = hex[c & 0xF];
+            }
+        }
+    }
+    *w++ = '"';
+    Q_ASSERT(w == out.data() + out.size());
 }
 
 QByteArray encodeJsonReal(double value)
