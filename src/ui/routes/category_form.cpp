@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
-#include "widgets/line_icons.h"
+#include "widgets/app_icons.h"
 #include "widgets/toast.h"
 
 #include <QAction>
@@ -62,15 +62,15 @@ CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
 
     QWidget *codeBox = makeField(m_codeField, m_codeError,
                                  AppLocalizations::pick(QStringLiteral("Category code"), QStringLiteral("كود الفئة")),
-                                 lineIcon(LineIcon::Tag, GlobalColors::primary), QStringLiteral("code"));
+                                 appIcon(AppIcon::Tag, GlobalColors::primary), QStringLiteral("code"));
     QWidget *nameBox = makeField(m_nameField, m_nameError,
                                  AppLocalizations::pick(QStringLiteral("Category name"), QStringLiteral("اسم التصنيف")),
-                                 lineIcon(LineIcon::Category, GlobalColors::primary), QStringLiteral("name"));
+                                 appIcon(AppIcon::Category, GlobalColors::primary), QStringLiteral("name"));
 
     connect(m_codeField, &QLineEdit::returnPressed, m_nameField, [this] { m_nameField->setFocus(Qt::OtherFocusReason); });
     connect(m_nameField, &QLineEdit::returnPressed, m_nameField, [this] { m_nameField->clearFocus(); });
 
-    m_saveButton = new QPushButton(lineIcon(LineIcon::Plus, GlobalColors::white), texts.button, content);
+    m_saveButton = new QPushButton(appIcon(AppIcon::Plus, GlobalColors::white), texts.button, content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setAutoDefault(false);
     connect(m_saveButton, &QPushButton::clicked, this, &CategoryForm::submit);
@@ -111,7 +111,7 @@ QWidget *CategoryForm::makeField(QLineEdit *field, QLabel *error, const QString 
     field->setObjectName(name + QStringLiteral("Field"));
     field->setPlaceholderText(label);
     field->addAction(icon, QLineEdit::LeadingPosition);
-    QAction *clear = field->addAction(lineIcon(LineIcon::Cancel, GlobalColors::greyGreenAccent),
+    QAction *clear = field->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent),
                                       QLineEdit::TrailingPosition);
     clear->setObjectName(name + QStringLiteral("Clear"));
     // Empties its own field only; it does not validate.

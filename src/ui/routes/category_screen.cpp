@@ -8,8 +8,8 @@
 #include "routes/edit_category.h"
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_icons.h"
 #include "widgets/data_table.h"
-#include "widgets/line_icons.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -29,7 +29,7 @@ class CategoryTableModel : public QAbstractTableModel {
 public:
     explicit CategoryTableModel(QObject *parent)
         : QAbstractTableModel(parent),
-          m_arrow(lineIcon(LineIcon::ArrowForward, GlobalColors::primary, 16))
+          m_arrow(appIcon(AppIcon::ArrowForward, GlobalColors::primary, 16))
     {
         m_headers = {QStringLiteral("CODE \nرمز الفئة"), QStringLiteral("CATEGORY \nفئة")};
     }
@@ -129,8 +129,8 @@ CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
     m_searchField->setMaxLength(searchMaxLength);
     m_searchField->setPlaceholderText(
         AppLocalizations::pick(QStringLiteral("Search product"), QStringLiteral("البحث عن المنتج")));
-    m_searchField->addAction(lineIcon(LineIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
-    QAction *cancel = m_searchField->addAction(lineIcon(LineIcon::Cancel, GlobalColors::greyGreenAccent),
+    m_searchField->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
+    QAction *cancel = m_searchField->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent),
                                                QLineEdit::TrailingPosition);
     cancel->setObjectName(QStringLiteral("searchCancel"));
     connect(cancel, &QAction::triggered, this, &CategoryScreen::cancelSearch);

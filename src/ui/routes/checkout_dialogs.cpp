@@ -3,7 +3,7 @@
 #include "global/global_colors.h"
 #include "global/global_values.h"
 #include "l10n/app_localizations.h"
-#include "widgets/line_icons.h"
+#include "widgets/app_icons.h"
 #include "widgets/pattern_line_edit.h"
 #include "widgets/toast.h"
 
@@ -39,11 +39,11 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
-QToolButton *iconButton(const QString &name, LineIcon icon, const QColor &colour, QWidget *parent)
+QToolButton *iconButton(const QString &name, AppIcon icon, const QColor &colour, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(lineIcon(icon, colour, 28));
+    button->setIcon(appIcon(icon, colour, 28));
     button->setIconSize(QSize(28, 28));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -103,11 +103,11 @@ PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent)
     // Title row: the title, then the close icon (and the smart dialog's arrow).
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(titleLabel(QStringLiteral("paymentTitle"), QStringLiteral("PAYMENT METHOD"), this), 1);
-    auto *close = iconButton(QStringLiteral("paymentCloseButton"), LineIcon::Cancel, GlobalColors::red, this);
+    auto *close = iconButton(QStringLiteral("paymentCloseButton"), AppIcon::Cancel, GlobalColors::red, this);
     titleRow->addWidget(close);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     if (kind == Kind::Smart) {
-        auto *arrow = iconButton(QStringLiteral("paymentArrowButton"), LineIcon::ArrowForward, GlobalColors::primary, this);
+        auto *arrow = iconButton(QStringLiteral("paymentArrowButton"), AppIcon::ArrowForward, GlobalColors::primary, this);
         titleRow->addWidget(arrow);
         connect(arrow, &QToolButton::clicked, this, [this] {
             if (m_reported)
@@ -242,7 +242,7 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent)
 
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(titleLabel(QStringLiteral("checkoutTitle"), title, this), 1);
-    auto *close = iconButton(QStringLiteral("checkoutCloseButton"), LineIcon::Cancel, GlobalColors::red, this);
+    auto *close = iconButton(QStringLiteral("checkoutCloseButton"), AppIcon::Cancel, GlobalColors::red, this);
     titleRow->addWidget(close);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 

@@ -4,9 +4,9 @@
 #include "global/access.h"
 #include "global/global_colors.h"
 #include "l10n/app_localizations.h"
-#include "routes/product_icons.h"
 #include "utilities/debug_log.h"
 #include "utilities/my_navigator.h"
+#include "widgets/app_icons.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/password_prompt.h"
 
@@ -32,7 +32,7 @@ EditProduct::EditProduct(QVariantMap data, std::function<void()> refresh, QWidge
     getImageLocation();
 
     if (Access::currentUserIsAdmin()) {
-        m_delete = new QPushButton(productIcon(ProductIcon::Delete, GlobalColors::white),
+        m_delete = new QPushButton(appIcon(AppIcon::Delete, GlobalColors::white),
                                    AppLocalizations::pick(QStringLiteral("DELETE PRODUCT"), QStringLiteral("حذف المنتج")));
         m_delete->setObjectName(QStringLiteral("deleteButton"));
         addFormButton(m_delete);

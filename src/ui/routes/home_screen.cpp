@@ -11,8 +11,8 @@
 #include "routes/settings_screen.h"
 #include "utilities/debug_log.h"
 #include "utilities/my_navigator.h"
+#include "widgets/app_icons.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/drawn_icons.h"
 #include "widgets/toast.h"
 
 #include <QFutureWatcher>
@@ -41,17 +41,17 @@ struct TabDescription {
     const char *objectName;
     QString english;
     QString arabic;
-    DrawnIcon icon;
+    AppIcon icon;
 };
 
 const std::array<TabDescription, HomeScreen::tabCount> &tabDescriptions()
 {
     static const std::array<TabDescription, HomeScreen::tabCount> tabs = {{
-        {"settingsTab", QStringLiteral("Settings"), QStringLiteral("إعدادات"), DrawnIcon::Gear},
-        {"productsTab", QStringLiteral("Products"), QStringLiteral("منتجات"), DrawnIcon::Apps},
-        {"saleTab", QStringLiteral("Sale"), QStringLiteral("يبيع"), DrawnIcon::Basket},
-        {"purchaseTab", QStringLiteral("Purchase"), QStringLiteral("شراء"), DrawnIcon::Cart},
-        {"moreTab", QStringLiteral("More"), QStringLiteral("أكثر"), DrawnIcon::MoreDots},
+        {"settingsTab", QStringLiteral("Settings"), QStringLiteral("إعدادات"), AppIcon::Gear},
+        {"productsTab", QStringLiteral("Products"), QStringLiteral("منتجات"), AppIcon::Apps},
+        {"saleTab", QStringLiteral("Sale"), QStringLiteral("يبيع"), AppIcon::Basket},
+        {"purchaseTab", QStringLiteral("Purchase"), QStringLiteral("شراء"), AppIcon::Cart},
+        {"moreTab", QStringLiteral("More"), QStringLiteral("أكثر"), AppIcon::MoreDots},
     }};
     return tabs;
 }
@@ -147,8 +147,8 @@ void HomeTabItem::paintEvent(QPaintEvent *)
     const QFontMetrics metrics = fontMetrics();
     const int contentHeight = tabIconSize + 2 + metrics.height();
     const qreal top = area.top() + (area.height() - contentHeight) / 2.0;
-    paintDrawnIcon(painter, tabDescriptions()[m_index].icon,
-                   QRectF(area.center().x() - tabIconSize / 2.0, top, tabIconSize, tabIconSize), colour);
+    paintAppIcon(painter, tabDescriptions()[m_index].icon,
+                 QRectF(area.center().x() - tabIconSize / 2.0, top, tabIconSize, tabIconSize), colour);
 
     painter.setPen(colour);
     painter.setFont(font());

@@ -4,13 +4,12 @@
 #include "global/global_values.h"
 #include "images/product_image.h"
 #include "l10n/app_localizations.h"
-#include "routes/product_icons.h"
 #include "utilities/debug_log.h"
 #include "utilities/my_navigator.h"
 #include "utilities/safe_file_name.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_icons.h"
 #include "widgets/date_picker.h"
-#include "widgets/line_icons.h"
 #include "widgets/pattern_line_edit.h"
 #include "widgets/suggestion_field.h"
 #include "widgets/toast.h"
@@ -148,7 +147,7 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     m_picture->setAlignment(Qt::AlignCenter);
     m_addPhoto = new QToolButton(content);
     m_addPhoto->setObjectName(QStringLiteral("addPhotoButton"));
-    m_addPhoto->setIcon(productIcon(ProductIcon::AddPhoto, GlobalColors::primary, 36));
+    m_addPhoto->setIcon(appIcon(AppIcon::AddPhoto, GlobalColors::primary, 36));
     m_addPhoto->setIconSize(QSize(36, 36));
     connect(m_addPhoto, &QToolButton::clicked, this, &ProductFormScreen::pickPicture);
     auto *pictureRow = new QHBoxLayout;
@@ -189,14 +188,14 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     QWidget *taxBox = makeField(ProductField::TaxRate, tax, content);
 
     // The name's clear button empties a name that is not empty.
-    QAction *clearName = name->addAction(lineIcon(LineIcon::Cancel, GlobalColors::greyGreenAccent),
+    QAction *clearName = name->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent),
                                          QLineEdit::TrailingPosition);
     clearName->setObjectName(QStringLiteral("nameClear"));
     connect(clearName, &QAction::triggered, name, [name] {
         if (!name->text().isEmpty())
             name->clear();
     });
-    expiry->addAction(productIcon(ProductIcon::Calendar, GlobalColors::primary), QLineEdit::TrailingPosition);
+    expiry->addAction(appIcon(AppIcon::Calendar, GlobalColors::primary), QLineEdit::TrailingPosition);
     expiry->installEventFilter(this);
 
     for (ProductField f : ProductForm::allFields()) {
@@ -222,8 +221,8 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     grid->addWidget(priceBox, 5, 0);
     grid->addWidget(taxBox, 5, 1);
 
-    m_submit = new QPushButton(editForm ? productIcon(ProductIcon::Edit, GlobalColors::white)
-                                        : lineIcon(LineIcon::Plus, GlobalColors::white),
+    m_submit = new QPushButton(editForm ? appIcon(AppIcon::Edit, GlobalColors::white)
+                                        : appIcon(AppIcon::Plus, GlobalColors::white),
                                texts.button, content);
     m_submit->setObjectName(QStringLiteral("submitButton"));
     m_submit->setProperty("role", QStringLiteral("formButton"));
@@ -338,7 +337,7 @@ void ProductFormScreen::_selectCategory()
             field->setText(m_categoryRows.at(index).categoryName);
     });
 
-    QAction *arrow = field->addAction(productIcon(ProductIcon::DropDown, GlobalColors::primary),
+    QAction *arrow = field->addAction(appIcon(AppIcon::DropDown, GlobalColors::primary),
                                       QLineEdit::TrailingPosition);
     arrow->setObjectName(QStringLiteral("categoryArrow"));
     connect(arrow, &QAction::triggered, this, [this, field] {
@@ -477,7 +476,7 @@ void ProductFormScreen::showPicture()
     if (m_showsPicture)
         m_picture->setPixmap(roundedPicture(image));
     else
-        m_picture->setPixmap(productPixmap(ProductIcon::Picture, GlobalColors::greyGreenAccent, pictureSide));
+        m_picture->setPixmap(appPixmap(AppIcon::Picture, GlobalColors::greyGreenAccent, pictureSide));
 }
 
 void ProductFormScreen::_showToast(const LocalText &text)

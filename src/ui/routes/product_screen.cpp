@@ -6,12 +6,11 @@
 #include "l10n/app_localizations.h"
 #include "routes/add_product.h"
 #include "routes/edit_product.h"
-#include "routes/product_icons.h"
 #include "utilities/debug_log.h"
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_icons.h"
 #include "widgets/data_table.h"
-#include "widgets/line_icons.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -31,8 +30,8 @@ class ProductListTableModel : public QAbstractTableModel {
 public:
     explicit ProductListTableModel(QObject *parent)
         : QAbstractTableModel(parent),
-          m_withPicture(productIcon(ProductIcon::Picture, GlobalColors::primary, 20)),
-          m_withoutPicture(productIcon(ProductIcon::NoPicture, GlobalColors::primary, 20))
+          m_withPicture(appIcon(AppIcon::Picture, GlobalColors::primary, 20)),
+          m_withoutPicture(appIcon(AppIcon::NoPicture, GlobalColors::primary, 20))
     {
         // Both languages at once, whatever the screen's language. The direction
         // marks keep a line's " ^" or "%" at the end of its own language's
@@ -156,8 +155,8 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
     m_searchField->setMaxLength(searchMaxLength);
     m_searchField->setPlaceholderText(
         AppLocalizations::pick(QStringLiteral("Search product"), QStringLiteral("البحث عن المنتج")));
-    m_searchField->addAction(lineIcon(LineIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
-    QAction *cancel = m_searchField->addAction(lineIcon(LineIcon::Cancel, GlobalColors::greyGreenAccent),
+    m_searchField->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
+    QAction *cancel = m_searchField->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent),
                                                QLineEdit::TrailingPosition);
     cancel->setObjectName(QStringLiteral("searchCancel"));
     connect(cancel, &QAction::triggered, this, &ProductList::cancelSearch);

@@ -5,8 +5,7 @@
 #include "global/global_values.h"
 #include "images/product_image.h"
 #include "l10n/app_localizations.h"
-#include "routes/product_icons.h"
-#include "routes/sales_icons.h"
+#include "widgets/app_icons.h"
 #include "widgets/pattern_line_edit.h"
 
 #include <QEvent>
@@ -115,8 +114,8 @@ BasketRow::BasketRow(QWidget *parent) : QFrame(parent)
     quantityBox->setStyleSheet(QStringLiteral("#rowQuantityBox { background: white; border: 1px solid %1; border-radius: 6px; }"
                                               "QLineEdit { border: none; background: transparent; font-size: 16px; }")
                                    .arg(GlobalColors::css(GlobalColors::greyGreenAccent)));
-    m_minus = iconButton(QStringLiteral("rowMinus"), salesIcon(SalesIcon::Minus, GlobalColors::primary), 18, quantityBox);
-    m_plus = iconButton(QStringLiteral("rowPlus"), salesIcon(SalesIcon::Plus, GlobalColors::primary), 18, quantityBox);
+    m_minus = iconButton(QStringLiteral("rowMinus"), appIcon(AppIcon::Minus, GlobalColors::primary), 18, quantityBox);
+    m_plus = iconButton(QStringLiteral("rowPlus"), appIcon(AppIcon::Plus, GlobalColors::primary), 18, quantityBox);
     m_quantity = new PatternLineEdit(AppData::quantityPattern, PatternLineEdit::Mode::WholeText, quantityBox);
     m_quantity->setObjectName(QStringLiteral("rowQuantity"));
     m_quantity->setAlignment(Qt::AlignCenter);
@@ -128,8 +127,8 @@ BasketRow::BasketRow(QWidget *parent) : QFrame(parent)
     quantityLayout->addWidget(m_quantity, 1);
     quantityLayout->addWidget(m_plus);
 
-    m_dialog = iconButton(QStringLiteral("rowQuantityDialog"), salesIcon(SalesIcon::CircleDown, GlobalColors::primary), 26, this);
-    m_remove = iconButton(QStringLiteral("rowRemove"), salesIcon(SalesIcon::Close, GlobalColors::red), 24, this);
+    m_dialog = iconButton(QStringLiteral("rowQuantityDialog"), appIcon(AppIcon::CircleDown, GlobalColors::primary), 26, this);
+    m_remove = iconButton(QStringLiteral("rowRemove"), appIcon(AppIcon::Close, GlobalColors::red), 24, this);
 
     connect(m_minus, &QToolButton::clicked, this, [this] { Q_EMIT minusTapped(m_index); });
     connect(m_plus, &QToolButton::clicked, this, [this] { Q_EMIT plusTapped(m_index); });
@@ -180,7 +179,7 @@ void BasketRow::draw(int index, const CartListModel &line, bool selected)
         const QPixmap picture = path.isEmpty() ? QPixmap() : rowPicture(path);
         m_hasPicture = !picture.isNull();
         m_picture->setPixmap(m_hasPicture ? picture
-                                          : productPixmap(ProductIcon::NoPicture, GlobalColors::greyGreenAccent, pictureSide));
+                                          : appPixmap(AppIcon::NoPicture, GlobalColors::greyGreenAccent, pictureSide));
     }
     m_number->setText(QString::number(index + 1));
     m_number->adjustSize();

@@ -6,8 +6,7 @@
 #include "global/global_values.h"
 #include "images/product_image.h"
 #include "l10n/app_localizations.h"
-#include "routes/product_icons.h"
-#include "widgets/line_icons.h"
+#include "widgets/app_icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,7 +117,7 @@ void DrawerTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (!picture.isNull())
         painter->drawPixmap(box.toRect(), picture);
     else
-        painter->drawPixmap(box.toRect(), productPixmap(ProductIcon::NoPicture, GlobalColors::greyGreenAccent, int(side)));
+        painter->drawPixmap(box.toRect(), appPixmap(AppIcon::NoPicture, GlobalColors::greyGreenAccent, int(side)));
 
     QFont font = option.font;
     font.setPixelSize(13);
@@ -210,11 +209,11 @@ ProductDrawer::ProductDrawer(QWidget *parent) : QFrame(parent)
     m_search->setObjectName(QStringLiteral("drawerSearchField"));
     m_search->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Search product"), QStringLiteral("البحث عن المنتج")));
     m_search->setMaxLength(searchMaxLength);
-    m_search->addAction(lineIcon(LineIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
+    m_search->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textEdited, this, &ProductDrawer::searchEdited);
     m_cancel = new QToolButton(this);
     m_cancel->setObjectName(QStringLiteral("drawerCancel"));
-    m_cancel->setIcon(lineIcon(LineIcon::Cancel, GlobalColors::greyGreen));
+    m_cancel->setIcon(appIcon(AppIcon::Cancel, GlobalColors::greyGreen));
     m_cancel->setIconSize(QSize(24, 24));
     m_cancel->setAutoRaise(true);
     connect(m_cancel, &QToolButton::clicked, this, &ProductDrawer::cancelTapped);

@@ -7,21 +7,20 @@
 #include "global/global_values.h"
 #include "images/product_image.h"
 #include "l10n/app_localizations.h"
+#include "printing/receipt_printer.h"
 #include "routes/add_product.h"
-#include "routes/product_icons.h"
 #include "routes/sales_basket_view.h"
 #include "routes/sales_dialogs.h"
 #include "routes/sales_drawer.h"
-#include "routes/sales_icons.h"
 #include "sales/sales_search.h"
 #include "shared_preferences/shared_prefs_manager.h"
 #include "utilities/debug_log.h"
 #include "utilities/my_navigator.h"
 #include "utilities/time_ordered_id.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_icons.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/date_picker.h"
-#include "widgets/line_icons.h"
 #include "widgets/suggestion_field.h"
 #include "widgets/toast.h"
 
@@ -123,7 +122,7 @@ public:
             }
         }
         painter->drawPixmap(pictureBox, picture.isNull()
-                                            ? productPixmap(ProductIcon::NoPicture, GlobalColors::greyGreenAccent, 50)
+                                            ? appPixmap(AppIcon::NoPicture, GlobalColors::greyGreenAccent, 50)
                                             : picture);
         QFont font = option.font;
         font.setPixelSize(15);
@@ -272,19 +271,19 @@ void CartScreen::_checkLastPrint()
 QWidget *CartScreen::_buildAppBar()
 {
     m_appBar = new AppBar(false, this);
-    m_menuButton = barButton(QStringLiteral("menuButton"), salesIcon(SalesIcon::Menu, GlobalColors::white), QString(), m_appBar);
+    m_menuButton = barButton(QStringLiteral("menuButton"), appIcon(AppIcon::Menu, GlobalColors::white), QString(), m_appBar);
     // The menu button leads the bar, before the title.
     if (auto *row = qobject_cast<QHBoxLayout *>(m_appBar->layout()))
         row->insertWidget(0, m_menuButton);
     connect(m_menuButton, &QToolButton::clicked, this, &CartScreen::openDrawer);
 
-    m_customerButton = barButton(QStringLiteral("customerButton"), salesIcon(SalesIcon::Person, GlobalColors::white),
+    m_customerButton = barButton(QStringLiteral("customerButton"), appIcon(AppIcon::Person, GlobalColors::white),
                                  AppLocalizations::pick(QStringLiteral("Enter customer details"),
                                                         QStringLiteral("أدخل تفاصيل العميل")),
                                  m_appBar);
     connect(m_customerButton, &QToolButton::clicked, this, [this] { setCustomerBarShown(!m_customerBarShown); });
 
-    m_addProductButton = barButton(QStringLiteral("addProductButton"), salesIcon(SalesIcon::AddBox, GlobalColors::white),
+    m_addProductButton = barButton(QStringLiteral("addProductButton"), appIcon(AppIcon::AddBox, GlobalColors::white),
                                    QStringLiteral("Add new product"), m_appBar);
     connect(m_addProductButton, &QToolButton::clicked, this, [this] {
         QPointer<CartScreen> self(this);
@@ -294,7 +293,7 @@ QWidget *CartScreen::_buildAppBar()
         }));
     });
 
-    m_clearButton = barButton(QStringLiteral("clearBasketButton"), salesIcon(SalesIcon::CartOutline, GlobalColors::white),
+    m_clearButton = barButton(QStringLiteral("clearBasketButton"), appIcon(AppIcon::CartOutline, GlobalColors::white),
                               AppLocalizations::pick(QStringLiteral("Clear basket"), QStringLiteral("سلة نظيفة")),
                               m_appBar);
     m_clearButton->setMinimumSize(44, 40);
@@ -307,8 +306,13 @@ QWidget *CartScreen::_buildAppBar()
                                           " font-weight: bold; padding: 0 3px;")
                                .arg(GlobalColors::css(GlobalColors::red)));
 
+    // "Export to PDF" and "Print last invoice" belong to the receipt actions, which keep their own flag.
+    auto *receipts = new ReceiptActions(this, [this] { return m_busy; }, [this](bool busy) { setBusy(busy); });
+
     m_appBar->addAction(m_customerButton);
     m_appBar->addAction(m_addProductButton);
+    m_appBar->addAction(receipts->shareButton());
+    m_appBar->addAction(receipts->reprintButton());
     m_appBar->addAction(m_clearButton);
     return m_appBar;
 }
@@ -327,7 +331,7 @@ QWidget *CartScreen::_selectCustomer()
     m_customerField->setObjectName(QStringLiteral("customerField"));
     m_customerField->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Select customer / Mobile"),
                                                                QStringLiteral("حدد رقم العميل / الهاتف المحمول")));
-    m_customerField->addAction(salesIcon(SalesIcon::Smartphone, GlobalColors::primary), QLineEdit::LeadingPosition);
+    m_customerField->addAction(appIcon(AppIcon::Smartphone, GlobalColors::primary), QLineEdit::LeadingPosition);
     m_customerField->setFillOnChoose(false);
     m_customerField->setProvider([this](const QString &text) { return _customerRows(text); });
     m_customerField->setText(appData().customerFieldController.text());
@@ -347,7 +351,7 @@ QWidget *CartScreen::_selectCustomer()
         build();
     });
 
-    auto *cancel = barButton(QStringLiteral("customerCancel"), lineIcon(LineIcon::Cancel, GlobalColors::greyGreen), QString(),
+    auto *cancel = barButton(QStringLiteral("customerCancel"), appIcon(AppIcon::Cancel, GlobalColors::greyGreen), QString(),
                              m_customerBar);
     cancel->setAutoRaise(true);
     connect(cancel, &QToolButton::clicked, this, [this] {
@@ -374,7 +378,7 @@ QWidget *CartScreen::_selectItemToCart()
     m_itemSearch = new SuggestionField(bar);
     m_itemSearch->setObjectName(QStringLiteral("itemSearchField"));
     m_itemSearch->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Select items"), QStringLiteral("اختر العناصر")));
-    m_itemSearch->addAction(lineIcon(LineIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
+    m_itemSearch->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
     m_itemSearch->setFillOnChoose(false);
     m_itemSearch->setProvider([this](const QString &text) { return _itemRows(text); });
     m_itemSearch->popupView()->setItemDelegate(new ItemRowDelegate(
@@ -395,7 +399,7 @@ QWidget *CartScreen::_selectItemToCart()
     m_dateLabel = new QLabel(dateArea);
     m_dateLabel->setObjectName(QStringLiteral("salesDateLabel"));
     m_dateLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(GlobalColors::css(GlobalColors::greyLight)));
-    auto *calendar = barButton(QStringLiteral("calendarButton"), productIcon(ProductIcon::Calendar, GlobalColors::primary, 26),
+    auto *calendar = barButton(QStringLiteral("calendarButton"), appIcon(AppIcon::Calendar, GlobalColors::primary, 26),
                                QString(), dateArea);
     calendar->setAutoRaise(true);
     connect(calendar, &QToolButton::clicked, this, &CartScreen::_pickSalesDate);
@@ -454,7 +458,7 @@ QWidget *CartScreen::_posButtons()
         m_scan->clear();
         submitScan(text);
     });
-    auto *scanCancel = barButton(QStringLiteral("scanCancel"), lineIcon(LineIcon::Cancel, GlobalColors::greyGreen), QString(), bar);
+    auto *scanCancel = barButton(QStringLiteral("scanCancel"), appIcon(AppIcon::Cancel, GlobalColors::greyGreen), QString(), bar);
     scanCancel->setAutoRaise(true);
     connect(scanCancel, &QToolButton::clicked, this, [this] {
         if (!m_scan->text().isEmpty())
@@ -525,6 +529,8 @@ void CartScreen::build()
 {
     const AppData &data = appData();
     m_addProductButton->setVisible(!data.unknownBarcode.isEmpty());
+    if (ReceiptActions *receipts = ReceiptActions::of(this))
+        receipts->refresh();
 
     const bool counted = data.globalSalesQuantity != 0.0;
     m_badge->setVisible(counted);

@@ -6,7 +6,7 @@
 #include "routes/business_settings.h"
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
-#include "widgets/drawn_icons.h"
+#include "widgets/app_icons.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -35,16 +35,16 @@ struct PageDescription {
     const char *objectName;
     QString english;
     QString arabic;
-    DrawnIcon icon;
+    AppIcon icon;
 };
 
 const std::array<PageDescription, SettingsScreen::pageCount> &pageDescriptions()
 {
     static const std::array<PageDescription, SettingsScreen::pageCount> pages = {{
-        {"usersButton", QStringLiteral("Users"), QStringLiteral("المستخدمين"), DrawnIcon::Person},
-        {"businessButton", QStringLiteral("Business"), QStringLiteral("عمل"), DrawnIcon::Building},
-        {"printerButton", QStringLiteral("Printer"), QStringLiteral("طابعة"), DrawnIcon::Printer},
-        {"aboutButton", QStringLiteral("About"), QStringLiteral("عن"), DrawnIcon::Announcement},
+        {"usersButton", QStringLiteral("Users"), QStringLiteral("المستخدمين"), AppIcon::Person},
+        {"businessButton", QStringLiteral("Business"), QStringLiteral("عمل"), AppIcon::Building},
+        {"printerButton", QStringLiteral("Printer"), QStringLiteral("طابعة"), AppIcon::Printer},
+        {"aboutButton", QStringLiteral("About"), QStringLiteral("عن"), AppIcon::Announcement},
     }};
     return pages;
 }
@@ -222,7 +222,12 @@ QWidget *SettingsScreen::makeDashboardItem(int index, const QString &label, int 
     button->setObjectName(QString::fromLatin1(page.objectName));
     button->setFixedSize(buttonSize, buttonSize);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(drawnIcon(DrawnIcon(icon), GlobalColors::primary, iconSize, devicePixelRatioF()));
+    // The same picture whatever state the button is in.
+    const QPixmap picture = appPixmap(AppIcon(icon), GlobalColors::primary, iconSize, devicePixelRatioF());
+    QIcon buttonIcon;
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+        buttonIcon.addPixmap(picture, mode);
+    button->setIcon(buttonIcon);
     button->setIconSize(QSize(iconSize, iconSize));
     button->setAccessibleName(label);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: %2px; }"
