@@ -4,9 +4,13 @@
 #include "global/global_currency.h"
 #include "global/global_printer.h"
 #include "global/global_values.h"
+#include "models/product_models.h"
 #include "shared_preferences/shared_prefs_manager.h"
 #include "utilities/debug_log.h"
 
+#include <QLocale>
+
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -326,4 +330,51 @@ bool BusinessSettingsData::invoiceNumberTypable(const QString &invoiceText)
 bool BusinessSettingsData::categorisedKotPrintingEnabled(const QString &kotCopiesText, const QString &kotPrinterName)
 {
     return wholeNumber(kotCopiesText).value_or(0) > 0 && !kotPrinterName.isEmpty();
+}
+
+QString BusinessSettingsData::kotCopiesAfterTick(const QString &kotCopiesText)
+{
+    // The number counts here, not the text: "00" is off and turns on.
+    return wholeNumber(kotCopiesText).value_or(0) > 0 ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+bool BusinessSettingsData::kotPrinterListShown(const QString &kotCopiesText)
+{
+    return !kotCopiesText.isEmpty() && kotCopiesText != QLatin1String("0");
+}
+
+Result<BusinessSettingsData::TaxResetOutcome> BusinessSettingsData::resetTaxRate(const QString &rateText)
+{
+    using R = Result<TaxResetOutcome>;
+    const auto stored = SharedPreferencesHelper::getString(QStringLiteral("products"));
+    if (!stored.ok())
+        return R::failure(stored.error());
+    if (!stored.value().has_value() || stored.value()->isEmpty())
+        return TaxResetOutcome::NoProducts;
+    // A list that cannot be read is left exactly as it is.
+    Result<QList<ProductsModel>> products = ProductsModel::listFromText(stored.value());
+    if (!products.ok())
+        return R::failure(QStringLiteral("the stored products cannot be read: ") + products.error());
+
+    QList<ProductsModel> list = products.value();
+    if (!list.isEmpty()) {
+        bool ok = false;
+        const double rate = QLocale::c().toDouble(rateText, &ok);
+        if (!ok || !std::isfinite(rate))
+            return TaxResetOutcome::NotANumber;
+        for (ProductsModel &product : list)
+            product.taxRate = rate;
+    }
+
+    const Status written = SharedPreferencesHelper::apply({
+        {QStringLiteral("products"), StoreValue(ProductsModel::listToText(list))},
+        {key(Keys::commonTaxRate), StoreValue(rateText)},
+    });
+    if (!written)
+        return R::failure(written.error());
+    AppData &app = appData();
+    app.products = toProductRefs(list);
+    app.commonTaxRate = rateText;
+    DebugLog::write(QStringLiteral("Reset tax rate ") + rateText);
+    return TaxResetOutcome::Stored;
 }

@@ -164,4 +164,27 @@ bool invoiceNumberTypable(const QString &invoiceText);
 // kitchen printer chosen.
 bool categorisedKotPrintingEnabled(const QString &kotCopiesText, const QString &kotPrinterName);
 
+// The kitchen-ticket copies field after a tap on its tick: a number of 0 (or
+// nothing) becomes "1", anything above 0 becomes "0".
+QString kotCopiesAfterTick(const QString &kotCopiesText);
+// The printer list shows only while kitchen tickets are on.
+bool kotPrinterListShown(const QString &kotCopiesText);
+
+// What a tax reset did.
+enum class TaxResetOutcome {
+    // Every stored product now has the rate; products and common_tax_rate are stored.
+    Stored,
+    // No products are stored: nothing changed.
+    NoProducts,
+    // The rate is not a number while products are stored: nothing changed.
+    NotANumber,
+};
+
+// Sets the tax rate of every stored product to `rateText` (read as a real
+// number). The list is read anew from the store, so nothing held in memory
+// is written over it. products and common_tax_rate land in one write; then
+// AppData::products takes the stored list and AppData::commonTaxRate the text.
+// An unreadable product list or a failed write is an error and changes nothing.
+Result<TaxResetOutcome> resetTaxRate(const QString &rateText);
+
 } // namespace BusinessSettingsData

@@ -1,27 +1,32 @@
 #include "routes/business_settings.h"
 
 #include "global/access.h"
+#include "global/global_assets.h"
 #include "global/global_colors.h"
 #include "global/global_printer.h"
 #include "global/global_values.h"
+#include "images/header_logo.h"
 #include "l10n/app_localizations.h"
 #include "printing/printing_service.h"
 #include "utilities/debug_log.h"
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/app_icons.h"
 #include "widgets/pattern_line_edit.h"
 #include "widgets/toast.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -33,6 +38,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -49,135 +56,11 @@ QString fileSystemError()
     return tr2("Something went wrong with the file system", "حدث خطأ في نظام الملفات");
 }
 
-// The pictures of the form, drawn here so that they scale with the text.
-enum class Glyph {
-    None, Shop, Tag, Pin, Phone, Mail, Globe, Flag, Document, Card, Percent, Hash, Lines, Printer,
-    Clear, Restore, Upload,
-};
-
-QIcon drawIcon(Glyph glyph, const QColor &colour)
+// The form's pictures are drawn at double density so that they stay sharp
+// on fine screens.
+QIcon drawIcon(AppIcon icon, const QColor &colour)
 {
-    constexpr int size = 24;
-    constexpr qreal ratio = 2.0;
-    QPixmap pixmap(int(size * ratio), int(size * ratio));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-
-    auto text = [&p, &colour](const QString &t, int pixelSize) {
-        QFont font = p.font();
-        font.setPixelSize(pixelSize);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(colour);
-        p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, t);
-    };
-
-    switch (glyph) {
-    case Glyph::None:
-        break;
-    case Glyph::Shop:
-        p.drawLine(QPointF(4, 9), QPointF(20, 9));
-        p.drawLine(QPointF(6, 4), QPointF(18, 4));
-        p.drawLine(QPointF(6, 4), QPointF(4, 9));
-        p.drawLine(QPointF(18, 4), QPointF(20, 9));
-        p.drawRect(QRectF(5, 9, 14, 11));
-        p.drawRect(QRectF(10, 14, 4, 6));
-        break;
-    case Glyph::Tag: {
-        QPainterPath tag;
-        tag.moveTo(4, 4);
-        tag.lineTo(12, 4);
-        tag.lineTo(20, 12);
-        tag.lineTo(12, 20);
-        tag.lineTo(4, 12);
-        tag.closeSubpath();
-        p.drawPath(tag);
-        p.drawEllipse(QPointF(8.5, 8.5), 1.5, 1.5);
-        break;
-    }
-    case Glyph::Pin: {
-        QPainterPath pin;
-        pin.moveTo(12, 21);
-        pin.cubicTo(6, 14, 5, 11, 5, 9);
-        pin.arcTo(QRectF(5, 2, 14, 14), 180, -180);
-        pin.cubicTo(19, 11, 18, 14, 12, 21);
-        p.drawPath(pin);
-        p.drawEllipse(QPointF(12, 9), 2.5, 2.5);
-        break;
-    }
-    case Glyph::Phone:
-        p.drawRoundedRect(QRectF(7, 3, 10, 18), 2, 2);
-        p.drawLine(QPointF(11, 18), QPointF(13, 18));
-        break;
-    case Glyph::Mail:
-        p.drawRoundedRect(QRectF(3, 6, 18, 12), 1.5, 1.5);
-        p.drawPolyline(QList<QPointF>{{3.5, 6.5}, {12, 13}, {20.5, 6.5}});
-        break;
-    case Glyph::Globe:
-        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
-        p.drawEllipse(QPointF(12, 12), 3.5, 8.5);
-        p.drawLine(QPointF(3.5, 12), QPointF(20.5, 12));
-        break;
-    case Glyph::Flag:
-        p.drawLine(QPointF(6, 3), QPointF(6, 21));
-        p.drawPolygon(QList<QPointF>{{6, 4}, {18, 4}, {15, 8}, {18, 12}, {6, 12}});
-        break;
-    case Glyph::Document:
-        p.drawRoundedRect(QRectF(5, 3, 14, 18), 1.5, 1.5);
-        for (qreal y : {8.0, 12.0, 16.0})
-            p.drawLine(QPointF(8, y), QPointF(16, y));
-        break;
-    case Glyph::Card:
-        p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
-        p.drawEllipse(QPointF(8.5, 11), 2, 2);
-        p.drawLine(QPointF(13, 9), QPointF(18, 9));
-        p.drawLine(QPointF(13, 13), QPointF(18, 13));
-        p.drawLine(QPointF(6, 16), QPointF(11, 16));
-        break;
-    case Glyph::Percent:
-        text(QStringLiteral("%"), 17);
-        break;
-    case Glyph::Hash:
-        text(QStringLiteral("#"), 17);
-        break;
-    case Glyph::Lines:
-        for (qreal y : {7.0, 12.0, 17.0})
-            p.drawLine(QPointF(4, y), QPointF(20, y));
-        break;
-    case Glyph::Printer:
-        p.drawRect(QRectF(7, 3, 10, 5));
-        p.drawRoundedRect(QRectF(3, 8, 18, 9), 1.5, 1.5);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(7, 13, 10, 8));
-        break;
-    case Glyph::Clear:
-        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
-        p.drawLine(QPointF(9, 9), QPointF(15, 15));
-        p.drawLine(QPointF(15, 9), QPointF(9, 15));
-        break;
-    case Glyph::Restore: {
-        p.drawArc(QRectF(5, 5, 14, 14), 150 * 16, -300 * 16);
-        const QPointF tip(5.9, 8.5);
-        p.drawLine(tip, tip + QPointF(0, 4));
-        p.drawLine(tip, tip + QPointF(4, 0.5));
-        p.drawLine(QPointF(12, 8), QPointF(12, 12));
-        p.drawLine(QPointF(12, 12), QPointF(15, 14));
-        break;
-    }
-    case Glyph::Upload:
-        p.drawLine(QPointF(12, 4), QPointF(12, 15));
-        p.drawPolyline(QList<QPointF>{{7, 9}, {12, 4}, {17, 9}});
-        p.drawPolyline(QList<QPointF>{{4, 15}, {4, 20}, {20, 20}, {20, 15}});
-        break;
-    }
-    p.end();
-    return QIcon(pixmap);
+    return QIcon(appPixmap(icon, colour, 24, 2.0));
 }
 
 // Ticks are drawn in the primary colour.
@@ -189,10 +72,10 @@ void tintTick(QCheckBox *box)
     box->setPalette(palette);
 }
 
-QLabel *iconLabel(Glyph glyph, QWidget *parent)
+QLabel *iconLabel(AppIcon icon, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(drawIcon(glyph, GlobalColors::greyLight).pixmap(20, 20));
+    label->setPixmap(drawIcon(icon, GlobalColors::greyLight).pixmap(20, 20));
     label->setFixedSize(22, 22);
     return label;
 }
@@ -290,7 +173,7 @@ QString fieldObjectName(Field field)
 struct FieldDesc {
     Field field;
     QString label;
-    Glyph icon = Glyph::None;
+    std::optional<AppIcon> icon;
     QString pattern;      // "" = no filter
     int maxLength = 0;    // 0 = as the filter allows
     bool clearButton = false;
@@ -299,7 +182,29 @@ struct FieldDesc {
     QString hint;         // placeholder
 };
 
+BusinessSettings::LogoPicker &logoPicker()
+{
+    static BusinessSettings::LogoPicker picker;
+    return picker;
+}
+
+void openLogoFileDialog(QWidget *parent, std::function<void(const QString &)> chosen)
+{
+    auto *dialog = new QFileDialog(parent, QStringLiteral("Select header logo (JPG 420 x 120 px)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"));
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString &path) { chosen(path); });
+    QObject::connect(dialog, &QFileDialog::rejected, dialog, [chosen] { chosen(QString()); });
+    dialog->open();
+}
+
 } // namespace
+
+void BusinessSettings::setLogoPicker(LogoPicker picker)
+{
+    logoPicker() = std::move(picker);
+}
 
 BusinessSettings::BusinessSettings(QWidget *parent) : QWidget(parent)
 {
@@ -411,8 +316,8 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
         auto *row = new QHBoxLayout(frame);
         row->setContentsMargins(10, 6, 8, 6);
         row->setSpacing(6);
-        if (desc.icon != Glyph::None)
-            row->addWidget(iconLabel(desc.icon, frame), 0, Qt::AlignVCenter);
+        if (desc.icon)
+            row->addWidget(iconLabel(*desc.icon, frame), 0, Qt::AlignVCenter);
 
         FieldParts parts;
         parts.frame = frame;
@@ -441,7 +346,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
         if (desc.clearButton) {
             auto *clear = new QToolButton(frame);
             clear->setObjectName(fieldObjectName(desc.field) + QStringLiteral("Clear"));
-            clear->setIcon(drawIcon(Glyph::Clear, GlobalColors::lightGrey));
+            clear->setIcon(drawIcon(AppIcon::Cancel, GlobalColors::lightGrey));
             clear->setIconSize(QSize(18, 18));
             clear->setFocusPolicy(Qt::NoFocus);
             clear->setCursor(Qt::ArrowCursor);
@@ -479,29 +384,37 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     const QString quantity = AppData::quantityPattern;
     const QString twoDigits = AppData::twoDigitPattern;
 
-    addField(form, {Field::BusinessName, tr2("Business name", "الاسم التجاري"), Glyph::Shop, {}, 60, true, false,
+    addField(form, {Field::BusinessName, tr2("Business name", "الاسم التجاري"), AppIcon::Shop, {}, 60, true, false,
                     Qt::ImhUppercaseOnly, {}});
-    addField(form, {Field::BusinessType, tr2("Business type / Service type", "نوع العمل / نوع الخدمة"), Glyph::Tag,
+    addField(form, {Field::BusinessType, tr2("Business type / Service type", "نوع العمل / نوع الخدمة"), AppIcon::Tag,
                     {}, 60, true, false, Qt::ImhNone, {}});
-    addField(form, {Field::BusinessAddress, tr2("Business address", "عنوان العمل"), Glyph::Pin, {}, 140, true,
+    addField(form, {Field::BusinessAddress, tr2("Business address", "عنوان العمل"), AppIcon::Pin, {}, 140, true,
                     false, Qt::ImhNone, {}});
-    addField(form, {Field::ContactNumber, tr2("Contact number", "رقم الاتصال"), Glyph::Phone, {}, 60, true, false,
+    addField(form, {Field::ContactNumber, tr2("Contact number", "رقم الاتصال"), AppIcon::Smartphone, {}, 60, true, false,
                     Qt::ImhDialableCharactersOnly, {}});
-    addField(form, {Field::BusinessEmail, tr2("Business email", "بريد العمل"), Glyph::Mail, {}, 42, true, false,
+    addField(form, {Field::BusinessEmail, tr2("Business email", "بريد العمل"), AppIcon::Mail, {}, 42, true, false,
                     Qt::ImhEmailCharactersOnly, {}});
-    addField(form, {Field::BusinessWebsite, tr2("Business website", "موقع الأعمال التجارية"), Glyph::Globe, {}, 36,
+    addField(form, {Field::BusinessWebsite, tr2("Business website", "موقع الأعمال التجارية"), AppIcon::Globe, {}, 36,
                     true, false, Qt::ImhUrlCharactersOnly, {}});
 
     QHBoxLayout *row = newRow();
-    addField(row, {Field::CountryCode, tr2("Country code", "رقم البلد"), Glyph::Flag, quantity, 0, false, true,
+    addField(row, {Field::CountryCode, tr2("Country code", "رقم البلد"), AppIcon::Flag, quantity, 0, false, true,
                    Qt::ImhNone, {}});
-    addField(row, {Field::TaxNumber, tr2("Tax number", "الرقم ضريبة"), Glyph::Document, {}, 20, true, false,
+    addField(row, {Field::TaxNumber, tr2("Tax number", "الرقم ضريبة"), AppIcon::Document, {}, 20, true, false,
                    Qt::ImhDigitsOnly, {}});
     row = newRow();
-    addField(row, {Field::CrNumber, tr2("CR Number", "رقم السجل التجاري"), Glyph::Card, {}, 20, false, true,
+    addField(row, {Field::CrNumber, tr2("CR Number", "رقم السجل التجاري"), AppIcon::Card, {}, 20, false, true,
                    Qt::ImhDigitsOnly, {}});
-    addField(row, {Field::CommonTaxRate, tr2("Common tax rate", "معدل الضريبة المشترك"), Glyph::Percent, quantity, 5,
-                   false, false, Qt::ImhFormattedNumbersOnly, {}});
+    QHBoxLayout *taxRow = addField(row, {Field::CommonTaxRate, tr2("Common tax rate", "معدل الضريبة المشترك"),
+                                         AppIcon::Percent, quantity, 5, false, false, Qt::ImhFormattedNumbersOnly, {}});
+    m_taxReset = new QToolButton(this);
+    m_taxReset->setObjectName(QStringLiteral("taxResetButton"));
+    m_taxReset->setIcon(drawIcon(AppIcon::Restore, GlobalColors::greyLight));
+    m_taxReset->setIconSize(QSize(20, 20));
+    m_taxReset->setFocusPolicy(Qt::NoFocus);
+    m_taxReset->setToolTip(tr2("Reset tax rate of all products", "إعادة تعيين معدل الضريبة لجميع المنتجات"));
+    connect(m_taxReset, &QToolButton::clicked, this, &BusinessSettings::_resetTaxDialogue);
+    taxRow->addWidget(m_taxReset, 0, Qt::AlignVCenter);
 
     // "Invoice Settings", centred between two thin rules.
     auto *header = new QHBoxLayout;
@@ -520,13 +433,14 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     header->addWidget(rule(), 1);
     form->addSpacing(8);
     form->addLayout(header);
+    _headerLogoBox(form, content);
 
     row = newRow();
-    QHBoxLayout *invoiceRow = addField(row, {Field::InvoiceNumber, tr2("Invoice#", "رقم الفاتورة"), Glyph::Hash,
+    QHBoxLayout *invoiceRow = addField(row, {Field::InvoiceNumber, tr2("Invoice#", "رقم الفاتورة"), AppIcon::Hash,
                                              quantity, 0, false, true, Qt::ImhDigitsOnly, {}});
     m_invoiceReset = new QToolButton(this);
     m_invoiceReset->setObjectName(QStringLiteral("invoiceResetButton"));
-    m_invoiceReset->setIcon(drawIcon(Glyph::Restore, GlobalColors::greyLight));
+    m_invoiceReset->setIcon(drawIcon(AppIcon::Restore, GlobalColors::greyLight));
     m_invoiceReset->setIconSize(QSize(20, 20));
     m_invoiceReset->setFocusPolicy(Qt::NoFocus);
     m_invoiceReset->setToolTip(tr2("Long press to reset", "اضغط لفترة طويلة لإعادة التعيين"));
@@ -537,7 +451,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     m_fields.value(Field::InvoiceNumber).edit->installEventFilter(this);
 
     QHBoxLayout *tokenRow = addField(row, {Field::TokenNumber, tr2("Token# (Tick to turn on)", "رمز# (ضع علامة للتشغيل)"),
-                                           Glyph::None, twoDigits, 2, false, true, Qt::ImhDigitsOnly, {}});
+                                           std::nullopt, twoDigits, 2, false, true, Qt::ImhDigitsOnly, {}});
     m_tokenTick = new QCheckBox(this);
     m_tokenTick->setObjectName(QStringLiteral("tokenTick"));
     m_tokenTick->setFocusPolicy(Qt::NoFocus);
@@ -547,16 +461,34 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     connect(m_fields.value(Field::TokenNumber).edit, &QLineEdit::textChanged, this, &BusinessSettings::_rebuild);
 
     row = newRow();
-    addField(row, {Field::FooterText1, tr2("Footer text 1", "نص التذييل 1"), Glyph::Lines, {}, 0, false, true,
+    addField(row, {Field::FooterText1, tr2("Footer text 1", "نص التذييل 1"), AppIcon::Menu, {}, 0, false, true,
                    Qt::ImhNone, {}});
-    addField(row, {Field::FooterText2, tr2("Footer text 2", "نص التذييل 2"), Glyph::Lines, {}, 0, false, false,
+    addField(row, {Field::FooterText2, tr2("Footer text 2", "نص التذييل 2"), AppIcon::Menu, {}, 0, false, false,
                    Qt::ImhNone, {}});
 
     row = newRow();
-    addField(row, {Field::ReceiptPrintCopies, QStringLiteral("Receipt print copies"), Glyph::Printer, {}, 0, false,
+    addField(row, {Field::ReceiptPrintCopies, QStringLiteral("Receipt print copies"), AppIcon::PrinterOutline, {}, 0, false,
                    true, Qt::ImhDigitsOnly, {}});
-    addField(row, {Field::KotPrintCopies, QStringLiteral("KOT- FOR RESTAURANTS"), Glyph::Printer, twoDigits, 0, false,
-                   false, Qt::ImhDigitsOnly, QStringLiteral("KOT Copies")});
+    QHBoxLayout *kotRow = addField(row, {Field::KotPrintCopies, QStringLiteral("KOT- FOR RESTAURANTS"),
+                                         AppIcon::PrinterOutline, twoDigits, 0, false, false, Qt::ImhDigitsOnly,
+                                         QStringLiteral("KOT Copies")});
+    m_kotTick = new QCheckBox(this);
+    m_kotTick->setObjectName(QStringLiteral("kotTick"));
+    m_kotTick->setFocusPolicy(Qt::NoFocus);
+    tintTick(m_kotTick);
+    connect(m_kotTick, &QCheckBox::clicked, this, &BusinessSettings::_tickKot);
+    kotRow->insertWidget(0, m_kotTick, 0, Qt::AlignVCenter);
+    m_kotPrinters = new QComboBox(this);
+    m_kotPrinters->setObjectName(QStringLiteral("kotPrinterList"));
+    m_kotPrinters->setPlaceholderText(QStringLiteral("  SELECT KOT PRINTER"));
+    m_kotPrinters->setMinimumContentsLength(14);
+    m_kotPrinters->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_kotPrinters->setStyleSheet(QStringLiteral(
+        "QComboBox { border: none; background: transparent; font-size: 14px; }"
+        "QComboBox QAbstractItemView { background-color: %1; border-radius: 10px; }")
+                                     .arg(GlobalColors::css(GlobalColors::accent)));
+    connect(m_kotPrinters, &QComboBox::activated, this, &BusinessSettings::_chooseKotPrinter);
+    kotRow->addWidget(m_kotPrinters, 0, Qt::AlignVCenter);
     connect(m_fields.value(Field::KotPrintCopies).edit, &QLineEdit::textChanged, this, &BusinessSettings::_rebuild);
 
     struct Option {
@@ -607,7 +539,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     auto *updateLayout = new QHBoxLayout(m_update);
     updateLayout->setSpacing(8);
     auto *updateIcon = new QLabel(m_update);
-    updateIcon->setPixmap(drawIcon(Glyph::Upload, GlobalColors::white).pixmap(22, 22));
+    updateIcon->setPixmap(drawIcon(AppIcon::Upload, GlobalColors::white).pixmap(22, 22));
     auto *updateText = new QLabel(tr2("Update", "تحديث"), m_update);
     updateText->setObjectName(QStringLiteral("updateButtonText"));
     for (QLabel *part : {updateIcon, updateText})
@@ -641,6 +573,8 @@ void BusinessSettings::_getData()
         _fillForm(loaded.value());
         m_chosenKotPrinter = loaded->kotPrinterName;
         Data::applyOpening(loaded.value());
+        _fillKotPrinters();
+        _showHeaderLogo();
     } else {
         DebugLog::write(QStringLiteral("Business settings: ") + loaded.error());
         m_loadFailed = true;
@@ -649,6 +583,8 @@ void BusinessSettings::_getData()
         defaults.footerText1 = appData().footerText1;
         defaults.footerText2 = appData().footerText2;
         _fillForm(defaults);
+        _fillKotPrinters();
+        _showHeaderLogo();
     }
     _rebuild();
 
@@ -737,8 +673,18 @@ void BusinessSettings::_rebuild()
 
     for (auto it = m_flagBoxes.cbegin(); it != m_flagBoxes.cend(); ++it)
         it.value()->setChecked(Data::flagValue(it.key()));
+    // The printer chosen in the form counts: it becomes the kitchen printer on Update.
     m_flagBoxes.value(BusinessSettingsFlag::CategorisedKotPrinting)
-        ->setEnabled(Data::categorisedKotPrintingEnabled(_text(Field::KotPrintCopies), globalPrinters().kotPrinterName));
+        ->setEnabled(Data::categorisedKotPrintingEnabled(_text(Field::KotPrintCopies), m_chosenKotPrinter.value_or(QString())));
+
+    const QString kotCopies = _text(Field::KotPrintCopies);
+    m_kotTick->setChecked(Data::kotPrinterListShown(kotCopies));
+    m_kotPrinters->setVisible(Data::kotPrinterListShown(kotCopies));
+
+    const bool admin = Access::currentUserIsAdmin();
+    m_taxReset->setVisible(admin);
+    m_logoRemove->setEnabled(admin);
+    m_logoBox->setCursor(admin ? Qt::PointingHandCursor : Qt::ArrowCursor);
 
     m_update->setEnabled(!m_saving && !m_loadFailed && Access::currentUserIsAdmin());
     m_progress->setVisible(m_saving);
@@ -746,6 +692,11 @@ void BusinessSettings::_rebuild()
 
 bool BusinessSettings::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_logoBox && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        pickHeaderLogo();
+        return true;
+    }
     // Whether Invoice# is locked is decided again once the typing in it ends.
     if (event->type() == QEvent::FocusOut && watched == m_fields.value(Field::InvoiceNumber).edit)
         QTimer::singleShot(0, this, &BusinessSettings::_rebuild);
@@ -851,4 +802,151 @@ void BusinessSettings::_leave()
         if (!MyNavigator::goToHomeScreen())
             DebugLog::write(QStringLiteral("Business settings: no home screen to go to"));
     });
+}
+
+void BusinessSettings::_headerLogoBox(QVBoxLayout *into, QWidget *content)
+{
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(10, 0, 10, 0);
+    auto *caption = new QLabel(QStringLiteral("Header logo (JPG 420 x 120 px)"), content);
+    caption->setObjectName(QStringLiteral("headerLogoCaption"));
+    caption->setStyleSheet(QStringLiteral("color: black; font-size: 12px;"));
+    m_logoRemove = new QToolButton(content);
+    m_logoRemove->setObjectName(QStringLiteral("headerLogoRemove"));
+    m_logoRemove->setIcon(drawIcon(AppIcon::Delete, GlobalColors::greyLight));
+    m_logoRemove->setIconSize(QSize(20, 20));
+    m_logoRemove->setAutoRaise(true);
+    m_logoRemove->setFocusPolicy(Qt::NoFocus);
+    m_logoRemove->setToolTip(tr2("Click to reset", "انقر لإعادة التعيين"));
+    connect(m_logoRemove, &QToolButton::clicked, this, &BusinessSettings::removeHeaderLogo);
+    top->addWidget(caption);
+    top->addStretch(1);
+    top->addWidget(m_logoRemove);
+    into->addLayout(top);
+
+    m_logoBox = new QFrame(content);
+    m_logoBox->setObjectName(QStringLiteral("headerLogoBox"));
+    m_logoBox->setFixedHeight(125 + 20);
+    m_logoBox->setStyleSheet(QStringLiteral("QFrame#headerLogoBox { border: 1px solid %1; border-radius: 10px; }")
+                                 .arg(GlobalColors::css(GlobalColors::greyLight)));
+    auto *boxLayout = new QVBoxLayout(m_logoBox);
+    boxLayout->setContentsMargins(0, 10, 0, 10);
+    m_logoPicture = new QLabel(m_logoBox);
+    m_logoPicture->setObjectName(QStringLiteral("headerLogoPicture"));
+    m_logoPicture->setAlignment(Qt::AlignCenter);
+    m_logoPicture->setStyleSheet(QStringLiteral("border: none;"));
+    boxLayout->addWidget(m_logoPicture, 0, Qt::AlignCenter);
+    m_logoBox->installEventFilter(this);
+    into->addWidget(m_logoBox);
+}
+
+void BusinessSettings::_showHeaderLogo()
+{
+    const QString path = appData().headerLogoPath;
+    QPixmap logo;
+    if (!path.isEmpty() && logo.load(path)) {
+        m_logoPicture->setPixmap(logo.scaled(420, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_logoPicture->setProperty("placeholder", false);
+        return;
+    }
+    // Nothing chosen, or the file is gone or unreadable.
+    GlobalAssets::ensureLoaded();
+    QPixmap placeholder(QString::fromLatin1(GlobalAssets::headerLogo));
+    if (!placeholder.isNull())
+        placeholder = placeholder.scaledToHeight(125, Qt::SmoothTransformation);
+    m_logoPicture->setPixmap(placeholder);
+    m_logoPicture->setProperty("placeholder", true);
+}
+
+void BusinessSettings::pickHeaderLogo()
+{
+    if (!Access::currentUserIsAdmin())
+        return;
+    QPointer<BusinessSettings> self(this);
+    auto chosen = [self](const QString &path) {
+        if (!self || path.isEmpty())
+            return;
+        const Result<QString> stored = HeaderLogo::storePicked(path);
+        if (!stored.ok()) {
+            // Not a picture we can read: the logo stays as it was.
+            DebugLog::write(QStringLiteral("Business settings: header logo: ") + stored.error());
+            return;
+        }
+        // Stored under header_logo_path only by Update.
+        appData().headerLogoPath = stored.value();
+        self->_showHeaderLogo();
+        self->_rebuild();
+    };
+    if (logoPicker())
+        logoPicker()(this, chosen);
+    else
+        openLogoFileDialog(this, chosen);
+}
+
+void BusinessSettings::removeHeaderLogo()
+{
+    if (!Access::currentUserIsAdmin())
+        return;
+    // The file stays: a stored path may still point at it until Update.
+    appData().headerLogoPath.clear();
+    _showHeaderLogo();
+    _rebuild();
+}
+
+void BusinessSettings::_fillKotPrinters()
+{
+    const QSignalBlocker blocker(m_kotPrinters);
+    m_kotPrinters->clear();
+    int chosenAt = -1;
+    const QList<PrinterInfo> &printers = globalPrinters().kotPrinterList;
+    for (int i = 0; i < printers.size(); ++i) {
+        m_kotPrinters->addItem(printers.at(i).name);
+        if (chosenAt < 0 && m_chosenKotPrinter && printers.at(i).name == *m_chosenKotPrinter)
+            chosenAt = i;
+    }
+    // -1 shows the hint: nothing chosen, or a printer that is no longer listed.
+    m_kotPrinters->setCurrentIndex(chosenAt);
+}
+
+void BusinessSettings::_tickKot()
+{
+    QLineEdit *copies = m_fields.value(Field::KotPrintCopies).edit;
+    m_chosenKotPrinter.reset();
+    copies->setText(Data::kotCopiesAfterTick(copies->text()));
+    copies->setCursorPosition(int(copies->text().size()));
+    _fillKotPrinters();
+    _rebuild();
+}
+
+void BusinessSettings::_chooseKotPrinter(int index)
+{
+    const QList<PrinterInfo> &printers = globalPrinters().kotPrinterList;
+    if (index < 0 || index >= printers.size())
+        return;
+    // The running kitchen printer (name and index) changes on Update.
+    m_chosenKotPrinter = printers.at(index).name;
+    _rebuild();
+}
+
+void BusinessSettings::_resetTaxDialogue()
+{
+    if (!Access::currentUserIsAdmin())
+        return;
+    QPointer<BusinessSettings> self(this);
+    ConfirmDialog::ask(this, tr2("RESET TAX RATE", "إعادة تعيين معدل الضريبة"),
+                       tr2("Are you sure you want to reset the tax on all inventory products?",
+                           "هل أنت متأكد من أنك تريد إعادة ضبط الضريبة على منتجات المخزون بالكامل؟"),
+                       [self] {
+                           if (self)
+                               self->_resetTax();
+                       });
+}
+
+void BusinessSettings::_resetTax()
+{
+    const auto reset = Data::resetTaxRate(_text(Field::CommonTaxRate));
+    if (!reset.ok()) {
+        DebugLog::write(QStringLiteral("Business settings: tax reset: ") + reset.error());
+        Toast::error(this, fileSystemError());
+    }
 }

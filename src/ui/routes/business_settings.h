@@ -5,10 +5,13 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppBar;
 class QCheckBox;
+class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -38,6 +41,17 @@ public:
     // Set from a valid Update until the save ends; Update is disabled meanwhile.
     bool isSaving() const { return m_saving; }
 
+    // Asks the user for a picture file and reports its path ("" when none was
+    // chosen). The default opens a file dialog; tests install their own.
+    using LogoPicker = std::function<void(QWidget *parent, std::function<void(const QString &path)> chosen)>;
+    static void setLogoPicker(LogoPicker picker);
+
+    // The header-logo box's click and the tax reset's confirmation, as the
+    // widgets start them.
+    void pickHeaderLogo();
+    void removeHeaderLogo();
+    void _resetTaxDialogue();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -66,6 +80,12 @@ private:
     void _resetInvoiceNumber();
     void _tickToken();
     void _toggleFlag(BusinessSettingsFlag flag);
+    void _tickKot();
+    void _chooseKotPrinter(int index);
+    void _fillKotPrinters();
+    void _resetTax();
+    void _headerLogoBox(QVBoxLayout *into, QWidget *content);
+    void _showHeaderLogo();
 
     BusinessSettingsForm _gatherForm() const;
     void _fillForm(const BusinessSettingsForm &form);
@@ -81,6 +101,12 @@ private:
     QTimer *m_longPress = nullptr;
     QHash<BusinessSettingsFlag, QCheckBox *> m_flagBoxes;
     QPushButton *m_update = nullptr;
+    QCheckBox *m_kotTick = nullptr;
+    QComboBox *m_kotPrinters = nullptr;
+    QToolButton *m_taxReset = nullptr;
+    QFrame *m_logoBox = nullptr;
+    QLabel *m_logoPicture = nullptr;
+    QToolButton *m_logoRemove = nullptr;
 
     bool m_saving = false;
     // A store that cannot be read is never saved over from this form.

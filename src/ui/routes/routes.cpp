@@ -1,9 +1,11 @@
 #include "routes/routes.h"
 
 #include "routes/home_screen.h"
+#include "routes/printer_list.h"
 #include "routes/product_screen.h"
 #include "routes/sale_checkout.h"
 #include "routes/sales_screen.h"
+#include "routes/settings_screen.h"
 #include "routes/splash_screen.h"
 #include "utilities/my_navigator.h"
 
@@ -11,6 +13,8 @@ void registerRoutes()
 {
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::splashRoute), [] { return new SplashScreen; });
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::homeRoute), [] { return new HomeScreen; });
+
+    SettingsScreen::setPageFactory(SettingsScreen::printerPage, [] { return new PrinterList; });
 
     HomeScreen::setTabFactory(HomeScreen::productsTab, [] { return new ProductList; });
     HomeScreen::setTabFactory(HomeScreen::saleTab, [] {
