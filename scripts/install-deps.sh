@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-image-formats-plugins qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
   nlohmann-json3-dev libsodium-dev libqrencode-dev libcups2-dev
+  cups cups-client printer-driver-cups-pdf
   libbenchmark-dev
   fonts-noto-core fonts-noto-ui-core
   poppler-utils zbar-tools xvfb xauth

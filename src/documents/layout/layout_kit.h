@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPen>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+class QRectF;
+
+// A small layout kit for printed documents: blocks that can measure their
+// height for a given width and then paint into that width, so a page whose
+// height follows its content is laid out once, measured, and painted.
+// Units are points; the painter is expected to map one unit to one point.
+namespace Layout {
+
+// Registers the document fonts (compiled into this library) once.
+// Needs a QGuiApplication.
+void ensureFonts();
+
+// The page font at `size` points: Latin from Noto Sans, Arabic from
+// Noto Sans Arabic UI, both embedded in the PDF.
+QFont pageFont(double size, bool bold = false);
+
+// The 0.5 point dotted line of tables and rules (1 on, 1 off).
+QPen dottedPen(double width = 0.5);
+
+// A device whose logical resolution is 72 dpi, so that font metrics taken on
+// it are in points like the page.
+QPaintDevice *measureDevice();
+
+inline constexpr double pointsPerMm = 72.0 / 25.4;
+
+struct Padding {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class Block {
+public:
+    virtual ~Block() = default;
+    virtual double height(double width) const = 0;
+    virtual void paint(QPainter &painter, const QRectF &box) const = 0;
+};
+using BlockPtr = std::shared_ptr<Block>;
+
+// A paragraph. Its direction follows its first strong letter (Arabic right
+// to left); a box with `fixedHeight` >= 0 keeps that height whatever the
+// text needs, and the text is centred in it vertically. `maxLines` 0 wraps
+// freely; 1 keeps one line and elides the rest.
+struct TextStyle {
+    double size = 12;
+    bool bold = false;
+    Qt::Alignment align = Qt::AlignRight;
+    Padding padding;
+    double fixedHeight = -1;
+    int maxLines = 0;
+};
+BlockPtr text(const QString &text, const TextStyle &style);
+
+// Texts of their own sizes side by side, centred as a group.
+struct Span {
+    QString text;
+    double size = 12;
+    bool bold = false;
+};
+BlockPtr centredRow(const QList<Span> &spans, double fixedHeight = -1);
+
+// One text at the left edge and one at the right edge.
+BlockPtr edgeRow(const QString &left, const QString &right, double size, double fixedHeight = -1);
+
+BlockPtr gap(double height);
+
+// A box `height` high with a dotted line across its middle.
+BlockPtr dottedRule(double height = 3);
+
+// An image drawn `size` points big (width x height), centred.
+BlockPtr image(const QImage &picture, QSizeF size);
+
+// A QR symbol of `data` (byte mode, level L, smallest version), `side`
+// points square including a quiet zone of 2 modules, centred; empty when
+// the data cannot be encoded.
+BlockPtr qrCode(const QByteArray &data, double side);
+
+// Blocks on top of each other.
+BlockPtr column(const QList<BlockPtr> &children);
+
+// Blocks side by side at given widths (points) from the left edge; the row
+// is as high as its highest child.
+BlockPtr fixedRow(const QList<BlockPtr> &children, const QList<double> &widths);
+
+// A table with columns as fractions of the width. Each cell holds a block;
+// rows are as high as their highest cell, and each cell's block is centred
+// vertically unless `top` is set. Dotted borders around and between cells
+// when `borders` is set; `whiteBackground` fills the table white first.
+struct Cell {
+    BlockPtr content;
+    bool top = false;
+    bool topBorder = false; // a dotted line along this cell's top edge only
+};
+struct TableStyle {
+    bool borders = false;
+    bool whiteBackground = false;
+};
+BlockPtr table(const QList<double> &fractions, const QList<QList<Cell>> &rows, const TableStyle &style = {});
+
+// The module matrix of the QR symbol of `data`, row by row, true for a dark
+// module; empty when the data cannot be encoded.
+QList<QList<bool>> qrModules(const QByteArray &data);
+
+} // namespace Layout

@@ -1,0 +1,376 @@
+#include "receipt/receipt_document.h"
+
+#include "global/global_values.h"
+#include "layout/layout_kit.h"
+#include "sales/receipt_totals.h"
+#include "sales/tax_qr.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+using namespace Layout;
+
+namespace {
+
+// 80 mm in points. Qt's page sizes hold whole points, so the writer gets 227
+// and the media box is set to this width afterwards.
+constexpr double pageWidth = 80.0 * pointsPerMm;
+const QByteArray writtenMediaBox = "/MediaBox [0 0 227.000000 ";
+const QByteArray exactMediaBox = "/MediaBox [0 0 226.770000 ";
+
+constexpr double logoMaxWidth = 200;
+constexpr double logoMaxHeight = 200;
+constexpr double qrSide = 75;
+
+QString singleSpaced(QString text)
+{
+    return text.replace(QStringLiteral("  "), QStringLiteral(" "));
+}
+
+TextStyle centred(double size, bool bold = false, double fixedHeight = -1, int maxLines = 0)
+{
+    TextStyle style;
+    style.size = size;
+    style.bold = bold;
+    style.align = Qt::AlignHCenter;
+    style.fixedHeight = fixedHeight;
+    style.maxLines = maxLines;
+    return style;
+}
+
+TextStyle aligned(double size, Qt::Alignment align, Padding padding, bool bold = false)
+{
+    TextStyle style;
+    style.size = size;
+    style.bold = bold;
+    style.align = align;
+    style.padding = padding;
+    return style;
+}
+
+Result<BlockPtr> logoBlock(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<BlockPtr>::failure(QStringLiteral("The header logo cannot be read."));
+    const QImage picture = QImage::fromData(file.readAll());
+    if (picture.isNull())
+        return Result<BlockPtr>::failure(QStringLiteral("The header logo is not a picture."));
+    // One pixel is one point; only ever made smaller, keeping its proportions.
+    QSizeF size = picture.size();
+    if (size.width() > logoMaxWidth)
+        size = QSizeF(logoMaxWidth, size.height() * logoMaxWidth / size.width());
+    if (size.height() > logoMaxHeight)
+        size = QSizeF(size.width() * logoMaxHeight / size.height(), logoMaxHeight);
+    return image(picture, size);
+}
+
+void addSellerBlock(QList<BlockPtr> &body, const ReceiptPrintModel &first, const ReceiptContext &c)
+{
+    if (first.thirdPartyInvoice) {
+        body << text(first.customerName, centred(9, true, 12))
+             << text(singleSpaced(first.customerAddress), centred(9, true, 12, 1))
+             << text(first.contact, centred(9, false, 12));
+        if (!first.customerTaxNo.isEmpty())
+            body << centredRow({{QStringLiteral("VAT: "), 9}, {first.customerTaxNo, 12},
+                                {QStringLiteral("رقم ضريبة:  "), 9}}, 12);
+    } else {
+        body << text(c.businessName, centred(14.4, true, 15, 1))
+             << text(c.businessType, centred(12, true))
+             << text(singleSpaced(c.businessAddress), centred(9, false, 12))
+             << text(c.contactNumber, centred(12, false, 12))
+             << text(c.businessEmail, centred(9))
+             << text(c.businessWebsite, centred(9));
+        if (!c.businessTaxNumber.isEmpty())
+            body << centredRow({{QStringLiteral("VAT: "), 9}, {c.businessTaxNumber + QLatin1Char(' '), 9},
+                                {QStringLiteral("رقم ضريبة: "), 9}}, 12);
+    }
+    if (!c.businessCrNumber.isEmpty())
+        body << centredRow({{QStringLiteral("CR No: "), 9}, {c.businessCrNumber, 9},
+                            {QStringLiteral("رقم. س. تي: "), 9}}, 12);
+}
+
+void addBillTo(QList<BlockPtr> &body, const ReceiptPrintModel &first)
+{
+    if (first.thirdPartyInvoice)
+        return;
+    if (!first.customerName.isEmpty())
+        body << centredRow({{QStringLiteral("BILL TO: "), 9}, {first.customerName, 9},
+                            {QStringLiteral("إلى من:  "), 9}}, 12);
+    if (!first.customerAddress.isEmpty())
+        body << text(first.customerAddress, centred(9, false, 12));
+    if (!first.contact.isEmpty())
+        body << text(first.contact, centred(9, false, 12));
+    if (!first.customerTaxNo.isEmpty())
+        body << centredRow({{QStringLiteral("VAT: "), 9}, {first.customerTaxNo, 9},
+                            {QStringLiteral("رقم ضريبة:  "), 9}}, 12);
+    if (!first.customerName.isEmpty())
+        body << gap(10);
+}
+
+void addSaleDetails(QList<BlockPtr> &body, const ReceiptPrintModel &first, double base)
+{
+    body << edgeRow(QStringLiteral(" Date: ") + first.salesDate, QStringLiteral(" تاريخ: "), base, 15);
+    if (!first.billerName.isEmpty())
+        body << edgeRow(QStringLiteral(" Biller: ") + first.billerName, QStringLiteral(" شخص بيل: "), base, 15);
+    body << edgeRow(QStringLiteral(" Invoice No: ") + first.invoiceNo, QStringLiteral(" رقم الفاتورة: "), base, 15)
+         << edgeRow(QStringLiteral(" Payment Method: ") + first.paymentMethod, QStringLiteral(" طريقة الدفع: "),
+                    base);
+}
+
+BlockPtr itemHeader(double base)
+{
+    const Padding pad{4, -2, 4, -2};
+    auto cell = [&](const char *label) { return Cell{text(QString::fromUtf8(label), aligned(base, Qt::AlignRight, pad))}; };
+    return table({0.28, 0.26, 0.26, 0.20},
+                 {{cell("مقدار"), cell("كمية"), cell("السعر"), cell("منتج")},
+                  {cell("AMT"), cell("QTY"), cell("PRICE"), cell("ITEM")}},
+                 TableStyle{true, false});
+}
+
+// The four item cells, shrunk together when the margins leave less room than they need.
+QList<double> itemCellWidths(const ReceiptPageSettings &page, double contentWidth)
+{
+    QList<double> widths{page.amountColumnWidth * pointsPerMm, page.quantityColumnWidth * pointsPerMm,
+                         page.priceColumnWidth * pointsPerMm, page.numberColumnWidth * pointsPerMm};
+    double sum = 0;
+    for (double w : widths)
+        sum += w;
+    if (sum > contentWidth && sum > 0) {
+        for (double &w : widths)
+            w *= contentWidth / sum;
+    }
+    return widths;
+}
+
+BlockPtr itemRow(const ReceiptPrintModel &line, int number, double base, const QList<double> &widths)
+{
+    const Padding cellPad{4, -3, 4, -3};
+    const Padding numberPad{4, -3, 5, -3};
+    const TextStyle cellStyle = aligned(base, Qt::AlignRight, cellPad);
+    return column({text(line.item, aligned(base, Qt::AlignRight, cellPad)),
+                   fixedRow({text(ReceiptText::money(line.price * line.itemQty), cellStyle),
+                             text(ReceiptText::quantity(line.itemQty), cellStyle),
+                             text(ReceiptText::money(line.price), cellStyle),
+                             text(QString::number(number), aligned(base, Qt::AlignRight, numberPad))},
+                            widths)});
+}
+
+BlockPtr totalsTable(const InvoiceTotals &t, double base)
+{
+    const Padding valuePad{4, -3, 13, -3};
+    const Padding labelPad{4, -3, 4, -3};
+    QList<QList<Cell>> rows;
+    auto row = [&](const QString &value, const QString &english, const char *arabic, bool top = false) {
+        rows.append({Cell{text(value, aligned(base, Qt::AlignRight, valuePad)), top},
+                     Cell{text(english, aligned(base, Qt::AlignLeft, labelPad)), top},
+                     Cell{text(QString::fromUtf8(arabic), aligned(base, Qt::AlignRight, labelPad)), top}});
+    };
+    row(ReceiptText::money(t.count), QStringLiteral("COUNT"), "عدد العناصر");
+    row(ReceiptText::money(t.subtotal()), QStringLiteral("SUBTOTAL"), "م. الفرعي");
+    if (t.discount > 0)
+        row(ReceiptText::money(t.discount), QStringLiteral("DISCOUNT"), "خصم");
+    row(ReceiptText::money(t.net), QStringLiteral("NET"), "بعد الخصم");
+    if (t.vat > 0)
+        row(ReceiptText::money(t.vat), ReceiptText::vatLabel(t.vatRate), "قيمة الضريبة", true);
+    return table({33.0 / 99, 30.0 / 99, 36.0 / 99}, rows);
+}
+
+BlockPtr totalBox(const InvoiceTotals &t, const ReceiptContext &c)
+{
+    const double base = c.page.baseFontSize;
+    const double v = c.page.totalLabelVerticalPadding;
+    const Padding labelPad{4, v, 4, v};
+    TextStyle amount = aligned(16, Qt::AlignHCenter, Padding{2, 0, 2, 0}, true);
+    BlockPtr labels = table({1.0}, {{Cell{text(QStringLiteral("TOTAL INCL. VAT"), aligned(base, Qt::AlignRight, labelPad))}},
+                                    {Cell{text(QStringLiteral("الإجمالي ش. الضريبة ") + c.currency,
+                                               aligned(base, Qt::AlignRight, labelPad)),
+                                          false, true}}});
+    return table({0.37, 0.63}, {{Cell{text(ReceiptText::money(t.total), amount)}, Cell{labels}}},
+                 TableStyle{true, true});
+}
+
+// Text is shaped with the GUI application's fonts.
+bool canLayOutText()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// The whole page body, laid out for the content width.
+Result<BlockPtr> receiptBody(const QList<ReceiptPrintModel> &lines, const ReceiptContext &c, double contentWidth)
+{
+    const Result<InvoiceTotals> totals = InvoiceTotals::fromLines(lines);
+    if (!totals)
+        return Result<BlockPtr>::failure(totals.error());
+    const ReceiptPrintModel &first = lines.first();
+    const double base = c.page.baseFontSize;
+
+    QList<BlockPtr> body;
+    if (!c.headerLogoPath.isEmpty()) {
+        Result<BlockPtr> logo = logoBlock(c.headerLogoPath);
+        if (!logo)
+            return logo;
+        body << *logo;
+    }
+    addSellerBlock(body, first, c);
+    addBillTo(body, first);
+    TextStyle arabicTitle = centred(16, true);
+    arabicTitle.padding = Padding{4, 0, 4, 0};
+    TextStyle englishTitle = centred(12, true);
+    englishTitle.padding = Padding{4, 0, 4, 0};
+    body << text(QStringLiteral("فاتورة ضريبية مبسطة"), arabicTitle)
+         << text(QStringLiteral("SIMPLIFIED TAX INVOICE"), englishTitle) << gap(5);
+    addSaleDetails(body, first, base);
+    body << itemHeader(base) << gap(3);
+    const QList<double> widths = itemCellWidths(c.page, contentWidth);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        body << itemRow(lines[i], int(i + 1), base, widths);
+    body << dottedRule(3) << totalsTable(*totals, base) << gap(3) << totalBox(*totals, c) << gap(10);
+    if (c.countryCode == QLatin1String("966")) {
+        const Result<QByteArray> payload = receiptQrPayload(lines, c);
+        if (!payload)
+            return Result<BlockPtr>::failure(payload.error());
+        body << qrCode(*payload, qrSide);
+    }
+    body << gap(5);
+    if (c.tokenNumber >= 1)
+        body << text(QStringLiteral("TOKEN# ") + QString::number(first.salesTokenNumber), centred(18));
+    body << text(c.footerText1, centred(base)) << text(c.footerText2, centred(base));
+    return column(body);
+}
+
+struct PageGeometry {
+    double left = 0;
+    double top = 0;
+    double contentWidth = 0;
+    double height = 0;
+};
+
+PageGeometry geometryOf(const ReceiptPageSettings &page)
+{
+    PageGeometry g;
+    g.left = page.marginLeft * pointsPerMm;
+    g.top = page.marginTop * pointsPerMm;
+    g.contentWidth = std::max(1.0, pageWidth - (page.marginLeft + page.marginRight) * pointsPerMm);
+    return g;
+}
+
+} // namespace
+
+ReceiptPageSettings ReceiptPageSettings::forPrint(double storedLeft, double storedTop, double storedRight,
+                                                  double storedBottom)
+{
+    ReceiptPageSettings s;
+    s.marginLeft = 1 + storedLeft;
+    s.marginTop = 2 + storedTop;
+    s.marginRight = 8 + storedRight;
+    s.marginBottom = 20 + storedBottom;
+    return s;
+}
+
+ReceiptContext ReceiptContext::fromAppData()
+{
+    const AppData &app = appData();
+    ReceiptContext c;
+    c.businessName = app.businessName;
+    c.businessType = app.businessType;
+    c.businessAddress = app.businessAddress;
+    c.contactNumber = app.contactNumber;
+    c.businessEmail = app.businessEmail;
+    c.businessWebsite = app.businessWebsite;
+    c.businessTaxNumber = app.businessTaxNumber;
+    c.businessCrNumber = app.businessCrNumber;
+    c.headerLogoPath = app.headerLogoPath;
+    c.countryCode = app.countryCode;
+    c.currency = app.currency;
+    c.footerText1 = app.footerText1;
+    c.footerText2 = app.footerText2;
+    c.tokenNumber = app.tokenNumber;
+    c.page = ReceiptPageSettings::forPrint(app.marginLeft, app.marginTop, app.marginRight, app.marginBottom);
+    return c;
+}
+
+Result<QByteArray> receiptQrPayload(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context)
+{
+    const Result<InvoiceTotals> totals = InvoiceTotals::fromLines(lines);
+    if (!totals)
+        return Result<QByteArray>::failure(totals.error());
+    const ReceiptPrintModel &first = lines.first();
+    const bool customerSells = first.thirdPartyInvoice;
+    return taxQrPayload(customerSells ? first.customerName : context.businessName,
+                        customerSells ? first.customerTaxNo : context.businessTaxNumber, first.salesDate,
+                        ReceiptText::money(totals->total), ReceiptText::money(totals->vat));
+}
+
+Result<QByteArray> buildReceiptPdf(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context)
+{
+    if (!canLayOutText())
+        return Result<QByteArray>::failure(QStringLiteral("Documents need a GUI application."));
+    ensureFonts();
+    PageGeometry g = geometryOf(context.page);
+    Result<BlockPtr> body = receiptBody(lines, context, g.contentWidth);
+    if (!body)
+        return Result<QByteArray>::failure(body.error());
+    const double contentHeight = (*body)->height(g.contentWidth);
+    const double pageHeight = std::ceil(contentHeight + (context.page.marginTop + context.page.marginBottom) * pointsPerMm);
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setCreator(QStringLiteral("Tindrel"));
+        writer.setTitle(QStringLiteral("SIMPLIFIED TAX INVOICE"));
+        writer.setPageSize(QPageSize(QSizeF(std::ceil(pageWidth), pageHeight), QPageSize::Point, QString(),
+                                     QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return Result<QByteArray>::failure(QStringLiteral("The receipt could not be written."));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        (*body)->paint(painter, QRectF(g.left, g.top, g.contentWidth, contentHeight));
+        painter.end();
+    }
+    // Same length, so the cross-reference offsets stay right. Should a later
+    // writer word it differently, a page a quarter point wider still prints.
+    const qsizetype at = bytes.indexOf(writtenMediaBox);
+    if (at >= 0)
+        bytes.replace(at, exactMediaBox.size(), exactMediaBox);
+    return bytes;
+}
+
+Result<QImage> renderReceiptImage(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context, int dpi)
+{
+    if (!canLayOutText())
+        return Result<QImage>::failure(QStringLiteral("Documents need a GUI application."));
+    if (dpi <= 0)
+        return Result<QImage>::failure(QStringLiteral("The resolution must be above 0."));
+    ensureFonts();
+    PageGeometry g = geometryOf(context.page);
+    Result<BlockPtr> body = receiptBody(lines, context, g.contentWidth);
+    if (!body)
+        return Result<QImage>::failure(body.error());
+    const double contentHeight = (*body)->height(g.contentWidth);
+    const double pageHeight = contentHeight + (context.page.marginTop + context.page.marginBottom) * pointsPerMm;
+    const double scale = dpi / 72.0;
+    QImage picture(int(std::ceil(pageWidth * scale)), int(std::ceil(pageHeight * scale)), QImage::Format_RGB32);
+    // Logical 72 dpi so the fonts measure in points as on the page; the painter scales up.
+    const int dotsPerMeter = qRound(72.0 / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(scale, scale);
+    (*body)->paint(painter, QRectF(g.left, g.top, g.contentWidth, contentHeight));
+    painter.end();
+    return picture;
+}
