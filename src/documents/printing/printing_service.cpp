@@ -1,6 +1,10 @@
 #include "printing/printing_service.h"
 
+#include "utilities/safe_file_name.h"
+
 #include <cups/cups.h>
+
+#include <algorithm>
 
 namespace {
 PrintingService *g_installed = nullptr;
@@ -53,4 +57,54 @@ Result<QList<PrinterInfo>> CupsPrintingService::listPrinters()
     }
     cupsFreeDests(count, dests);
     return printers;
+}
+
+Status CupsPrintingService::printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
+                                     const QPageSize &pageSize)
+{
+    if (printerName.isEmpty())
+        return Status::failure(QStringLiteral("no printer named"));
+    if (pdf.isEmpty())
+        return Status::failure(QStringLiteral("empty document"));
+
+    const QByteArray printer = printerName.toUtf8();
+    QString cleaned = safeFileName(jobName);
+    if (cleaned.isEmpty())
+        cleaned = QStringLiteral("Tindrel");
+    const QByteArray title = cleaned.toUtf8();
+
+    int numOptions = 0;
+    cups_option_t *options = nullptr;
+    QByteArray media;
+    if (pageSize.isValid() && pageSize.id() != QPageSize::Custom) {
+        media = pageSize.key().toUtf8();
+        numOptions = cupsAddOption("media", media.constData(), numOptions, &options);
+    }
+
+    const int jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.constData(), title.constData(), numOptions, options);
+    cupsFreeOptions(numOptions, options);
+    if (jobId <= 0)
+        return Status::failure(QString::fromUtf8(cupsLastErrorString()));
+
+    auto cancel = [&](const QString &message) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.constData(), jobId, 0);
+        return Status::failure(message);
+    };
+
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.constData(), jobId, title.constData(), CUPS_FORMAT_PDF, 1)
+        != HTTP_STATUS_CONTINUE) {
+        return cancel(QString::fromUtf8(cupsLastErrorString()));
+    }
+    // Large documents go in pieces; the scheduler reads them as they come.
+    constexpr qsizetype chunk = 64 * 1024;
+    for (qsizetype offset = 0; offset < pdf.size(); offset += chunk) {
+        const qsizetype length = std::min(chunk, pdf.size() - offset);
+        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData() + offset, size_t(length)) != HTTP_STATUS_CONTINUE) {
+            cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData());
+            return cancel(QString::fromUtf8(cupsLastErrorString()));
+        }
+    }
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return Status::failure(QString::fromUtf8(cupsLastErrorString()));
+    return {};
 }

@@ -3,7 +3,10 @@
 #include "global/global_printer.h"
 #include "utilities/result.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QPageSize>
+#include <QString>
 
 // The machine's printers as the application reaches them. Production talks to
 // CUPS; tests install a recording fake.
@@ -14,14 +17,24 @@ public:
     // The installed printers: name, address, location, default and available flags.
     virtual Result<QList<PrinterInfo>> listPrinters() = 0;
 
+    // Sends a finished PDF document to the queue `printerName` as one job.
+    // The job name is cleaned of path and control characters first. A page
+    // size with a standard id is asked for as the job's media; a custom size
+    // (the 80 mm roll, whose height follows its content) leaves the paper to
+    // the document's own pages. Returns once the scheduler has the whole job.
+    virtual Status printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
+                            const QPageSize &pageSize) = 0;
+
     // The service in use (CUPS unless another one was installed).
     static PrintingService &instance();
     // Installs a service (not owned); nullptr goes back to CUPS.
     static void setInstance(PrintingService *service);
 };
 
-// The printers of the local CUPS server.
+// The printers of the local CUPS server (or of the one CUPS_SERVER names).
 class CupsPrintingService final : public PrintingService {
 public:
     Result<QList<PrinterInfo>> listPrinters() override;
+    Status printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
+                    const QPageSize &pageSize) override;
 };

@@ -1,5 +1,6 @@
 #include "routes/sale_checkout.h"
 
+#include "printing/receipt_printer.h"
 #include "routes/checkout_dialogs.h"
 #include "routes/sales_screen.h"
 #include "sales/checkout_math.h"
@@ -16,7 +17,13 @@ void connectCheckout(CartScreen *screen)
         hooks.refreshAmount = [screen] { screen->refreshAmount(); };
         // The tap sets the total, which new basket lines carry as their bill amount.
         screen->setTotalText(CheckoutMath::checkoutTapped(CheckoutMath::BasketTotals::current()).totalText);
-        if (CheckoutFlow *flow = CheckoutFlow::start(screen, std::move(hooks)))
+        if (CheckoutFlow *flow = CheckoutFlow::start(screen, std::move(hooks))) {
             QObject::connect(flow, &CheckoutFlow::paymentMethodChosen, screen, &CartScreen::setPaymentMethod);
+            // Only a stored sale gets a receipt: printed at once or offered, as the settings say.
+            QObject::connect(flow, &CheckoutFlow::saleStored, screen, [screen] {
+                if (ReceiptActions *receipts = ReceiptActions::of(screen))
+                    receipts->afterSaleStored();
+            });
+        }
     });
 }

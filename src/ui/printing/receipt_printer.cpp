@@ -1,0 +1,517 @@
+#include "printing/receipt_printer.h"
+
+#include "global/global_colors.h"
+#include "global/global_printer.h"
+#include "global/global_values.h"
+#include "l10n/app_localizations.h"
+#include "printing/printing_service.h"
+#include "printing/receipt_print_rules.h"
+#include "utilities/app_paths.h"
+#include "utilities/atomic_file.h"
+#include "utilities/debug_log.h"
+#include "widgets/app_icons.h"
+#include "widgets/toast.h"
+
+#include "receipt/receipt_document.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageSize>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+ReceiptJob::PdfBuilder g_builder;
+ReceiptJob::KitchenTickets g_kitchen;
+ReceiptJob::A4Invoice g_a4;
+ReceiptJob::SaveDialog g_saveDialog;
+
+// The share's page: fixed margins, a larger font and wider item columns than the print's.
+ReceiptPageSettings sharePageSettings()
+{
+    ReceiptPageSettings page;
+    page.marginLeft = 5.0;
+    page.marginRight = 5.0;
+    page.marginTop = 10.0;
+    page.marginBottom = 10.0;
+    page.baseFontSize = 10.0;
+    page.amountColumnWidth = 20.44;
+    page.quantityColumnWidth = 17.42;
+    page.priceColumnWidth = 17.42;
+    page.numberColumnWidth = 13.4;
+    return page;
+}
+
+Result<QByteArray> defaultBuilder(const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind kind)
+{
+    ReceiptContext context = ReceiptContext::fromAppData();
+    if (kind == ReceiptJob::Kind::Share80mm)
+        context.page = sharePageSettings();
+    return buildReceiptPdf(lines, context);
+}
+
+void defaultSaveDialog(QWidget *screen, const QString &fileName, std::function<void(const QString &)> chosen)
+{
+    auto *dialog = new QFileDialog(screen, QString(), QDir(AppPaths::documentsFolder()).filePath(fileName),
+                                   QStringLiteral("PDF (*.pdf)"));
+    dialog->setObjectName(QStringLiteral("saveDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // One answer per opening: the chosen path, or "" when the dialog goes without one.
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen, answered](const QString &path) {
+        if (!*answered) {
+            *answered = true;
+            chosen(path);
+        }
+    });
+    QObject::connect(dialog, &QDialog::finished, dialog, [chosen, answered] {
+        if (!*answered) {
+            *answered = true;
+            chosen(QString());
+        }
+    });
+    dialog->open();
+}
+
+// The 80 mm roll: the height follows the document's content, so only the width is meant.
+QPageSize rollPageSize()
+{
+    return QPageSize(QSizeF(80.0, 297.0), QPageSize::Millimeter, QStringLiteral("80mm roll"), QPageSize::ExactMatch);
+}
+
+QString failedText(ReceiptJob::Kind kind)
+{
+    return kind == ReceiptJob::Kind::Share80mm
+               ? AppLocalizations::pick(QStringLiteral("COULD NOT SHARE THE RECEIPT"),
+                                        QStringLiteral("تعذرت مشاركة الإيصال"))
+               : AppLocalizations::pick(QStringLiteral("COULD NOT PRINT THE RECEIPT"),
+                                        QStringLiteral("تعذرت طباعة الإيصال"));
+}
+
+} // namespace
+
+// ---- ReceiptJob -----------------------------------------------------------
+
+void ReceiptJob::setPdfBuilder(PdfBuilder builder) { g_builder = std::move(builder); }
+void ReceiptJob::setKitchenTickets(KitchenTickets tickets) { g_kitchen = std::move(tickets); }
+void ReceiptJob::setA4Invoice(A4Invoice invoice) { g_a4 = std::move(invoice); }
+void ReceiptJob::setSaveDialog(SaveDialog dialog) { g_saveDialog = std::move(dialog); }
+
+ReceiptJob::ReceiptJob(QWidget *screen, ReceiptScreenHooks hooks, Kind kind, bool reprint)
+    : m_screen(screen), m_hooks(std::move(hooks)), m_kind(kind), m_reprint(reprint)
+{
+}
+
+ReceiptJob *ReceiptJob::doReceiptPrint(QWidget *screen, ReceiptScreenHooks hooks, bool reprint)
+{
+    if (!globalPrinters().is80mmPrinter) {
+        if (g_a4) {
+            g_a4(screen, false, std::move(hooks));
+            return nullptr;
+        }
+        // The A4 invoice is not part of this build: the job ends as a failure.
+    }
+    auto *job = new ReceiptJob(screen, std::move(hooks), Kind::Print80mm, reprint);
+    // Starts after the caller has returned, as the dialogs close first.
+    QTimer::singleShot(0, job, [job] { job->begin(); });
+    return job;
+}
+
+ReceiptJob *ReceiptJob::share80mm(QWidget *screen, ReceiptScreenHooks hooks)
+{
+    auto *job = new ReceiptJob(screen, std::move(hooks), Kind::Share80mm, false);
+    job->begin();
+    return job;
+}
+
+void ReceiptJob::showScreenToast(QWidget *screen, const QString &text)
+{
+    if (!screen || !screen->isVisible())
+        return;
+    Toast::show(screen, text, GlobalColors::red, 5000, Toast::Place::Centre, 18);
+}
+
+void ReceiptJob::begin()
+{
+    if (m_screen && m_hooks.setBusy)
+        m_hooks.setBusy(true);
+    if (m_kind == Kind::Print80mm && !globalPrinters().is80mmPrinter)
+        return fail(QStringLiteral("the A4 invoice is not available"));
+
+    auto lines = ReceiptPrintRules::loadLastPrint();
+    if (!lines)
+        return fail(lines.error());
+    m_lines = *lines;
+    QTimer::singleShot(ReceiptPrintRules::buildDelayMs, this, [this] { build(); });
+}
+
+void ReceiptJob::build()
+{
+    const PdfBuilder &builder = g_builder ? g_builder : PdfBuilder(defaultBuilder);
+    auto pdf = builder(m_lines, m_kind);
+    if (!pdf)
+        return fail(pdf.error());
+    if (pdf->isEmpty())
+        return fail(QStringLiteral("the receipt document is empty"));
+    m_pdf = *pdf;
+
+    if (m_kind == Kind::Share80mm) {
+        const QString fileName = ReceiptPrintRules::shareFileName(m_lines.first());
+        if (fileName.isEmpty())
+            return fail(QStringLiteral("no file name"));
+        QPointer<ReceiptJob> self(this);
+        const SaveDialog &dialog = g_saveDialog ? g_saveDialog : SaveDialog(defaultSaveDialog);
+        dialog(m_screen, fileName, [self](const QString &path) {
+            if (self)
+                self->saveTo(path);
+        });
+        return;
+    }
+
+    m_jobName = ReceiptPrintRules::jobName(m_lines.first().invoiceNo);
+    auto printer = ReceiptPrintRules::receiptPrinter(globalPrinters());
+    if (!printer) {
+        DebugLog::write(QStringLiteral("pdf export error: ") + printer.error());
+        // Without a receipt printer the kitchen still gets its tickets.
+        showScreenToast(m_screen, failedText(m_kind));
+        return kitchenThenEnd();
+    }
+    if (!printer->isAvailable) {
+        showScreenToast(m_screen, ReceiptPrintRules::printerNotConnectedText());
+        return kitchenThenEnd();
+    }
+    m_printerName = printer->name;
+    m_copies = ReceiptPrintRules::copiesToPrint(appData().receiptPrintCopies);
+    printCopy(0);
+}
+
+void ReceiptJob::printCopy(int copy)
+{
+    const Status printed = PrintingService::instance().printPdf(m_printerName, m_pdf, m_jobName, rollPageSize());
+    if (!printed)
+        return fail(printed.error());
+    // A coarse timer may fire 5 % early; the gap is a promise to the printer.
+    QTimer::singleShot(ReceiptPrintRules::copyGapMs, Qt::PreciseTimer, this, [this, copy] {
+        if (copy + 1 < m_copies)
+            printCopy(copy + 1);
+        else
+            kitchenThenEnd();
+    });
+}
+
+void ReceiptJob::kitchenThenEnd()
+{
+    const AppData &data = appData();
+    const bool tickets = !m_reprint && data.kotPrintCopies > 0 && !globalPrinters().kotPrinterName.isEmpty();
+    if (!tickets || !g_kitchen)
+        return end(true);
+    QPointer<ReceiptJob> self(this);
+    g_kitchen(m_screen, [self] {
+        if (self)
+            self->end(true);
+    });
+}
+
+void ReceiptJob::saveTo(const QString &path)
+{
+    // A cancelled save is no failure.
+    if (path.isEmpty())
+        return end(true);
+    const Status written = writeFileAtomically(path, m_pdf);
+    if (!written)
+        return fail(written.error());
+    end(true);
+}
+
+void ReceiptJob::fail(const QString &message)
+{
+    DebugLog::write(QStringLiteral("pdf export error: ") + message);
+    showScreenToast(m_screen, failedText(m_kind));
+    end(false);
+}
+
+void ReceiptJob::end(bool ok)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_screen && m_hooks.jobEnded)
+        m_hooks.jobEnded();
+    Q_EMIT ended(ok);
+    deleteLater();
+}
+
+// ---- dialogs --------------------------------------------------------------
+
+namespace {
+
+QPushButton *iconButton(const QString &name, AppIcon icon, const QColor &background, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setIcon(appIcon(icon, GlobalColors::white, 26));
+    button->setIconSize(QSize(26, 26));
+    button->setFixedSize(110, 44);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: 6px; }")
+                              .arg(GlobalColors::css(background)));
+    return button;
+}
+
+} // namespace
+
+PrintReceiptDialog::PrintReceiptDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("printReceiptDialog"));
+    setModal(true);
+    setWindowTitle(AppLocalizations::pick(QStringLiteral("PRINT RECEIPT"), QStringLiteral("اطبع الايصال")));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#printReceiptDialog { background-color: %1; }")
+                      .arg(GlobalColors::css(GlobalColors::lightGreen)));
+
+    auto *column = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("      ") + windowTitle(), this);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16pt; color: %1;")
+                             .arg(GlobalColors::css(GlobalColors::primary)));
+    column->addWidget(title);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addStretch();
+    auto *close = iconButton(QStringLiteral("closeButton"), AppIcon::Close, GlobalColors::greyGreen, this);
+    auto *print = iconButton(QStringLiteral("printButton"), AppIcon::Printer, GlobalColors::red, this);
+    row->addWidget(close);
+    row->addWidget(print);
+    row->addStretch();
+    column->addLayout(row);
+    setFixedWidth(275 + 2 * column->contentsMargins().left());
+
+    connect(close, &QPushButton::clicked, this, &PrintReceiptDialog::reject);
+    connect(print, &QPushButton::clicked, this, [this] {
+        accept();
+        Q_EMIT printChosen();
+    });
+}
+
+void PrintReceiptDialog::reject()
+{
+    QDialog::reject();
+    Q_EMIT closeChosen();
+}
+
+SharePaperDialog::SharePaperDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("paperSizeDialog"));
+    setModal(true);
+    const QString sea = GlobalColors::css(GlobalColors::seaGreen);
+    setWindowTitle(AppLocalizations::pick(QStringLiteral("SELECT PAPER SIZE"), QStringLiteral("حدد حجم الورق")));
+
+    auto *column = new QVBoxLayout(this);
+    auto *title = new QLabel(windowTitle(), this);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16pt; color: %1;").arg(sea));
+    column->addWidget(title);
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1; background-color: %1;").arg(sea));
+    divider->setFixedHeight(1);
+    column->addWidget(divider);
+
+    // Round boxes: the indicator drawn as a circle, filled when ticked.
+    const QString boxStyle =
+        QStringLiteral("QCheckBox { font-size: 14pt; color: %1; }"
+                       "QCheckBox::indicator { width: 14px; height: 14px; border-radius: 8px; border: 2px solid %1; }"
+                       "QCheckBox::indicator:checked { background-color: %1; }")
+            .arg(sea);
+    auto *row = new QHBoxLayout;
+    m_a4 = new QCheckBox(AppLocalizations::pick(QStringLiteral("A4 Paper"), QStringLiteral("ورق A4")), this);
+    m_a4->setObjectName(QStringLiteral("a4PaperBox"));
+    m_roll = new QCheckBox(AppLocalizations::pick(QStringLiteral("80MM Roll"), QStringLiteral("80 ملم لف")), this);
+    m_roll->setObjectName(QStringLiteral("rollPaperBox"));
+    for (QCheckBox *box : {m_a4, m_roll}) {
+        box->setStyleSheet(boxStyle);
+        connect(box, &QCheckBox::clicked, this, [this, box](bool on) { ticked(box, on); });
+    }
+    row->addWidget(m_a4);
+    row->addSpacing(20);
+    row->addWidget(m_roll);
+    row->addStretch();
+    column->addLayout(row);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    auto *cancel = new QPushButton(AppLocalizations::pick(QStringLiteral("CANCEL"), QStringLiteral("إلغاء")), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_done = new QPushButton(AppLocalizations::pick(QStringLiteral("DONE"), QStringLiteral("انتهى")), this);
+    m_done->setObjectName(QStringLiteral("doneButton"));
+    m_done->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; color: white; background-color: %1;"
+                                         " border-radius: 4px; padding: 6px 14px; }"
+                                         "QPushButton:disabled { background-color: %2; }")
+                              .arg(GlobalColors::css(GlobalColors::red), GlobalColors::css(GlobalColors::lightGrey)));
+    m_done->setEnabled(false);
+    actions->addWidget(cancel);
+    actions->addWidget(m_done);
+    column->addLayout(actions);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_done, &QPushButton::clicked, this, [this] {
+        const Paper paper = m_roll->isChecked() ? Paper::Roll80mm : Paper::A4;
+        accept();
+        Q_EMIT paperChosen(paper);
+    });
+}
+
+void SharePaperDialog::ticked(QCheckBox *box, bool on)
+{
+    QCheckBox *other = box == m_a4 ? m_roll : m_a4;
+    other->setChecked(false);
+    box->setChecked(on);
+    m_done->setEnabled(on);
+}
+
+// ---- ReceiptActions -------------------------------------------------------
+
+ReceiptActions::ReceiptActions(QWidget *screen, std::function<bool()> isBusy, std::function<void(bool)> setBusy)
+    : QObject(screen), m_screen(screen), m_isBusy(std::move(isBusy)), m_setBusy(std::move(setBusy))
+{
+    setObjectName(QStringLiteral("receiptActions"));
+    auto makeButton = [screen](const QString &name, AppIcon icon) {
+        auto *button = new QToolButton(screen);
+        button->setObjectName(name);
+        button->setIcon(appIcon(icon, GlobalColors::white, 26));
+        button->setIconSize(QSize(26, 26));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAutoRaise(true);
+        return button;
+    };
+    m_share = makeButton(QStringLiteral("shareButton"), AppIcon::Document);
+    m_share->setToolTip(AppLocalizations::pick(QStringLiteral("Export to PDF"), QStringLiteral("تصدير الى بي دي إف")));
+    m_reprint = makeButton(QStringLiteral("reprintButton"), AppIcon::Printer);
+
+    connect(m_share, &QToolButton::clicked, this, [this] {
+        if (m_isBusy && m_isBusy())
+            return;
+        shareInvoiceDialog();
+    });
+    connect(m_reprint, &QToolButton::clicked, this, [this] {
+        if (m_reprinting)
+            return;
+        setReprinting(true);
+        rePrintReceiptDialog();
+    });
+    refresh();
+}
+
+ReceiptActions *ReceiptActions::of(QWidget *screen)
+{
+    return screen ? screen->findChild<ReceiptActions *>(QStringLiteral("receiptActions"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+ReceiptScreenHooks ReceiptActions::hooks()
+{
+    QPointer<ReceiptActions> self(this);
+    ReceiptScreenHooks h;
+    h.setBusy = [self](bool busy) {
+        if (self && self->m_setBusy)
+            self->m_setBusy(busy);
+    };
+    h.jobEnded = [self] {
+        if (!self)
+            return;
+        if (self->m_setBusy)
+            self->m_setBusy(false);
+        self->setReprinting(false);
+    };
+    return h;
+}
+
+void ReceiptActions::afterSaleStored()
+{
+    refresh();
+    if (appData().autoPrint)
+        doReceiptPrint(false);
+    else
+        printReceiptDialog();
+}
+
+void ReceiptActions::doReceiptPrint(bool reprint)
+{
+    if (ReceiptJob *job = ReceiptJob::doReceiptPrint(m_screen, hooks(), reprint))
+        connect(job, &ReceiptJob::ended, this, &ReceiptActions::jobEnded);
+}
+
+void ReceiptActions::printReceiptDialog()
+{
+    auto *dialog = new PrintReceiptDialog(m_screen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = dialog;
+    connect(dialog, &PrintReceiptDialog::printChosen, this, [this] { doReceiptPrint(false); });
+    connect(dialog, &PrintReceiptDialog::closeChosen, this, [this] {
+        // The screen settles after the dialog has gone.
+        QTimer::singleShot(500, this, [this] { setReprinting(false); });
+    });
+    dialog->open();
+}
+
+void ReceiptActions::rePrintReceiptDialog()
+{
+    auto *dialog = new PrintReceiptDialog(m_screen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = dialog;
+    // The reprint flag stays set until the job ends.
+    connect(dialog, &PrintReceiptDialog::printChosen, this, [this] { doReceiptPrint(true); });
+    connect(dialog, &PrintReceiptDialog::closeChosen, this, [this] { setReprinting(false); });
+    dialog->open();
+}
+
+void ReceiptActions::shareInvoiceDialog()
+{
+    auto *dialog = new SharePaperDialog(m_screen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = dialog;
+    connect(dialog, &SharePaperDialog::paperChosen, this, [this](SharePaperDialog::Paper paper) {
+        if (paper == SharePaperDialog::Paper::Roll80mm) {
+            if (ReceiptJob *job = ReceiptJob::share80mm(m_screen, hooks()))
+                connect(job, &ReceiptJob::ended, this, &ReceiptActions::jobEnded);
+        } else if (g_a4) {
+            g_a4(m_screen, true, hooks());
+        } else {
+            DebugLog::write(QStringLiteral("pdf export error: the A4 invoice is not available"));
+            ReceiptJob::showScreenToast(m_screen, failedText(ReceiptJob::Kind::Share80mm));
+        }
+    });
+    dialog->open();
+}
+
+void ReceiptActions::setReprinting(bool on)
+{
+    m_reprinting = on;
+    refresh();
+}
+
+void ReceiptActions::refresh()
+{
+    const bool available = appData().lastPrintAvailable;
+    m_share->setVisible(available);
+    m_reprint->setVisible(available);
+    m_share->setEnabled(!(m_isBusy && m_isBusy()));
+    m_reprint->setEnabled(!m_reprinting);
+    m_reprint->setIcon(appIcon(AppIcon::Printer, m_reprinting ? QColor(Qt::yellow) : GlobalColors::lightGreen, 26));
+    m_reprint->setToolTip(globalPrinters().printerList.isEmpty()
+                              ? AppLocalizations::pick(QStringLiteral("Reconnect the printer"),
+                                                       QStringLiteral("أعد توصيل الطابعة"))
+                              : AppLocalizations::pick(QStringLiteral("Print last invoice"),
+                                                       QStringLiteral("طباعة الفاتورة الأخيرة")));
+}
