@@ -65,6 +65,9 @@ TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen \
   "$build/tests/ui/ui_tst_sales_screen" theScreenInBothLanguages >/dev/null
 TINDREL_DIALOG_SHOTS="$PWD/$out" QT_QPA_PLATFORM=offscreen \
   "$build/tests/ui/ui_tst_checkout_dialogs" picturesOfTheDialogs >/dev/null
+for shots in "documents/documents_tst_receipt_document" "ui/ui_tst_printer_list" "ui/ui_tst_print_options"; do
+  TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen "$build/tests/$shots" screenshots >/dev/null
+done
 
 echo "Screenshots in $out:"
 ls -1 "$out"
