@@ -11,14 +11,14 @@
 #include "utilities/app_paths.h"
 #include "utilities/time_ordered_id.h"
 
+#include "bench_floor.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -156,31 +156,7 @@ void BM_CompleteSaleFirstOfRun(benchmark::State &state)
 void BM_CheckoutFloorWriteFsyncRename(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
-    QFile file(SharedPreferencesHelper::storeFilePath());
-    (void)file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    const QByteArray target = QFile::encodeName(file.fileName());
-    const QByteArray temp = target + ".floor";
-    const QByteArray folder = QFile::encodeName(f.dir.path());
-    for (auto _ : state) {
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const char *p = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t w = ::write(fd, p, size_t(left));
-            if (w <= 0)
-                break;
-            p += w;
-            left -= w;
-        }
-        ::fsync(fd);
-        ::close(fd);
-        ::rename(temp.constData(), target.constData());
-        const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    measureWriteFloor(state, SharedPreferencesHelper::storeFilePath(), f.dir.path());
 }
 
 } // namespace
