@@ -9,6 +9,7 @@
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
+#include "widgets/search_field.h"
 #include "widgets/data_table.h"
 
 #include <QAbstractTableModel>
@@ -129,11 +130,7 @@ CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
     m_searchField->setMaxLength(searchMaxLength);
     m_searchField->setPlaceholderText(
         AppLocalizations::pick(QStringLiteral("Search product"), QStringLiteral("البحث عن المنتج")));
-    m_searchField->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
-    QAction *cancel = m_searchField->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent),
-                                               QLineEdit::TrailingPosition);
-    cancel->setObjectName(QStringLiteral("searchCancel"));
-    connect(cancel, &QAction::triggered, this, &CategoryScreen::cancelSearch);
+    decorateSearchField(m_searchField, [this] { cancelSearch(); });
     // Only the user's changes search; emptying the field from here does not.
     connect(m_searchField, &QLineEdit::textEdited, this, &CategoryScreen::applySearch);
 

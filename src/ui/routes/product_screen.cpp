@@ -10,6 +10,7 @@
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
+#include "widgets/search_field.h"
 #include "widgets/data_table.h"
 
 #include <QAbstractTableModel>
@@ -155,11 +156,7 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
     m_searchField->setMaxLength(searchMaxLength);
     m_searchField->setPlaceholderText(
         AppLocalizations::pick(QStringLiteral("Search product"), QStringLiteral("البحث عن المنتج")));
-    m_searchField->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
-    QAction *cancel = m_searchField->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent),
-                                               QLineEdit::TrailingPosition);
-    cancel->setObjectName(QStringLiteral("searchCancel"));
-    connect(cancel, &QAction::triggered, this, &ProductList::cancelSearch);
+    decorateSearchField(m_searchField, [this] { cancelSearch(); });
     // Only the user's changes search; emptying the field from here does not.
     connect(m_searchField, &QLineEdit::textEdited, this, &ProductList::applySearch);
     auto *searchRow = new QHBoxLayout;

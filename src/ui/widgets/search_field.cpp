@@ -1,0 +1,17 @@
+#include "widgets/search_field.h"
+
+#include "global/global_colors.h"
+#include "widgets/app_icons.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+QAction *decorateSearchField(QLineEdit *field, std::function<void()> onCancel)
+{
+    field->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
+    QAction *cancel = field->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent),
+                                       QLineEdit::TrailingPosition);
+    cancel->setObjectName(QStringLiteral("searchCancel"));
+    QObject::connect(cancel, &QAction::triggered, field, std::move(onCancel));
+    return cancel;
+}
