@@ -9,6 +9,7 @@
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
+#include "widgets/list_title_bar.h"
 #include "widgets/search_field.h"
 #include "widgets/data_table.h"
 
@@ -109,21 +110,11 @@ CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
 
-    auto *titleBar = new QWidget(this);
-    titleBar->setObjectName(QStringLiteral("titleBar"));
-    titleBar->setFixedHeight(50);
-    auto *title = new QLabel(AppLocalizations::pick(QStringLiteral("Categories"), QStringLiteral("التصنيفات")),
-                             titleBar);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    m_addButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Add category"), QStringLiteral("إضافة فئة")),
-                                  titleBar);
+    m_addButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Add category"), QStringLiteral("إضافة فئة")));
     m_addButton->setObjectName(QStringLiteral("addCategoryButton"));
     connect(m_addButton, &QPushButton::clicked, this, &CategoryScreen::openAdd);
-    auto *titleLayout = new QHBoxLayout(titleBar);
-    titleLayout->setContentsMargins(16, 0, 16, 0);
-    titleLayout->addWidget(title);
-    titleLayout->addStretch(1);
-    titleLayout->addWidget(m_addButton);
+    QWidget *titleBar = makeListTitleBar(
+        this, AppLocalizations::pick(QStringLiteral("Categories"), QStringLiteral("التصنيفات")), m_addButton);
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("searchField"));

@@ -10,6 +10,7 @@
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
+#include "widgets/list_title_bar.h"
 #include "widgets/search_field.h"
 #include "widgets/data_table.h"
 
@@ -136,20 +137,11 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
     progressStrip->setObjectName(QStringLiteral("progressStrip"));
     progressStrip->setFixedHeight(4);
 
-    auto *titleBar = new QWidget(this);
-    titleBar->setObjectName(QStringLiteral("titleBar"));
-    titleBar->setFixedHeight(50);
-    auto *title = new QLabel(AppLocalizations::pick(QStringLiteral("Products"), QStringLiteral("منتجات")), titleBar);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    m_addButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Add product"), QStringLiteral("أضف منتج")),
-                                  titleBar);
+    m_addButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Add product"), QStringLiteral("أضف منتج")));
     m_addButton->setObjectName(QStringLiteral("addProductButton"));
     connect(m_addButton, &QPushButton::clicked, this, &ProductList::openAdd);
-    auto *titleLayout = new QHBoxLayout(titleBar);
-    titleLayout->setContentsMargins(16, 0, 16, 0);
-    titleLayout->addWidget(title);
-    titleLayout->addStretch(1);
-    titleLayout->addWidget(m_addButton);
+    QWidget *titleBar = makeListTitleBar(
+        this, AppLocalizations::pick(QStringLiteral("Products"), QStringLiteral("منتجات")), m_addButton);
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("searchField"));
