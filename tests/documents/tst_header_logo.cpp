@@ -11,45 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "picture_fixtures.h"
+
 #include <memory>
 
-namespace {
-
-// Left half red, right half blue: a lost half or a flip shows.
-QImage twoColours(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, x < width / 2 ? qRgb(220, 20, 20) : qRgb(20, 20, 220));
-    }
-    return image;
-}
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        qWarning() << "cannot write" << format << writer.errorString();
-    return bytes;
-}
-
-// Qt reads GIF but does not write it: a 1 x 1 white GIF, byte by byte.
-QByteArray tinyGif()
-{
-    static const unsigned char bytes[] = {
-        'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
-        0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00,
-        0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-        0x02, 0x02, 0x44, 0x01, 0x00,
-        0x3B};
-    return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
-}
-
-} // namespace
+using namespace PictureFixtures;
 
 class TestHeaderLogo : public QObject {
     Q_OBJECT
