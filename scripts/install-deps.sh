@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-image-formats-plugins qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
-  nlohmann-json3-dev libsodium-dev libqrencode-dev libcups2-dev
+  nlohmann-json3-dev libsodium-dev libqrencode-dev libcups2-dev libqpdf-dev
   cups cups-client printer-driver-cups-pdf
   libbenchmark-dev
   fonts-noto-core fonts-noto-ui-core

@@ -14,6 +14,7 @@
 #include "utilities/app_paths.h"
 #include "utilities/my_navigator.h"
 #include "utilities/password_helper.h"
+#include "widgets/save_pdf_dialog.h"
 #include "widgets/toast.h"
 
 #include <QAbstractButton>
@@ -145,7 +146,7 @@ private Q_SLOTS:
             ++m_kitchenRuns;
             done();
         });
-        ReceiptJob::setSaveDialog([this](QWidget *, const QString &fileName, std::function<void(const QString &)> chosen) {
+        SavePdfDialog::setAsk([this](QWidget *, const QString &fileName, std::function<void(const QString &)> chosen) {
             m_saveAsked.append(fileName);
             chosen(m_saveAnswer.isEmpty() ? QString() : m_saveAnswer + QLatin1Char('/') + fileName);
         });
@@ -155,7 +156,7 @@ private Q_SLOTS:
     {
         ReceiptJob::setPdfBuilder({});
         ReceiptJob::setKitchenTickets({});
-        ReceiptJob::setSaveDialog({});
+        SavePdfDialog::setAsk({});
         PrintingService::setInstance(nullptr);
     }
 

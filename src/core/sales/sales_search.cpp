@@ -4,12 +4,12 @@
 
 namespace SalesSearch {
 
-namespace {
-
 bool containsLower(const QString &haystack, const QString &loweredNeedle)
 {
     return loweredNeedle.isEmpty() || haystack.toLower().contains(loweredNeedle);
 }
+
+namespace {
 
 template <typename Match>
 QList<ProductRef> filtered(const QList<ProductRef> &products, Match match)

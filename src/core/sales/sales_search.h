@@ -10,6 +10,10 @@
 // filters and the customer bar. Each keeps the order of the list it searches.
 namespace SalesSearch {
 
+// Whether `haystack` in lower case contains `loweredNeedle` (already in lower
+// case); the empty needle is in every text. The purchase screen's searches use it too.
+bool containsLower(const QString &haystack, const QString &loweredNeedle);
+
 // The item search: products whose barcode or name, in lower case, contains
 // `text` in lower case. "" gives every product.
 QList<ProductRef> searchItems(const QList<ProductRef> &products, const QString &text);

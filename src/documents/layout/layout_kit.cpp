@@ -114,8 +114,13 @@ public:
         const QRectF inner = paddedBox(box, m_style.padding);
         // Centred in whatever height the box got, padding included.
         const double offset = (box.height() - p.height - m_style.padding.top - m_style.padding.bottom) / 2;
-        painter.setPen(Qt::black);
+        painter.setPen(m_style.color);
         p.layout->draw(&painter, QPointF(inner.left(), inner.top() + offset));
+    }
+    double naturalWidth() const override
+    {
+        const Paragraph p = layOut(m_text, m_font, 1e6, Qt::AlignLeft, 1);
+        return p.naturalWidth + m_style.padding.left + m_style.padding.right;
     }
 
 private:
@@ -147,6 +152,13 @@ public:
         for (const Span &s : m_spans)
             h = std::max(h, layOut(s.text, pageFont(s.size, s.bold), 1e6, Qt::AlignLeft, 1).height);
         return std::max(m_fixedHeight, h);
+    }
+    double naturalWidth() const override
+    {
+        double w = 0;
+        for (const Span &s : m_spans)
+            w += layOut(s.text, pageFont(s.size, s.bold), 1e6, Qt::AlignLeft, 1).naturalWidth;
+        return w;
     }
     void paint(QPainter &painter, const QRectF &box) const override
     {
@@ -227,6 +239,7 @@ class ImageBlock final : public Block {
 public:
     ImageBlock(QImage picture, QSizeF size) : m_image(std::move(picture)), m_size(size) {}
     double height(double) const override { return m_size.height(); }
+    double naturalWidth() const override { return m_size.width(); }
     void paint(QPainter &painter, const QRectF &box) const override
     {
         const QRectF target(box.left() + (box.width() - m_size.width()) / 2, box.top(), m_size.width(),
@@ -288,6 +301,13 @@ public:
         for (const BlockPtr &child : m_children)
             h += child->height(width);
         return h;
+    }
+    double naturalWidth() const override
+    {
+        double w = 0;
+        for (const BlockPtr &child : m_children)
+            w = std::max(w, child->naturalWidth());
+        return w;
     }
     void paint(QPainter &painter, const QRectF &box) const override
     {

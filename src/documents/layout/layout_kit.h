@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -45,6 +46,9 @@ public:
     virtual ~Block() = default;
     virtual double height(double width) const = 0;
     virtual void paint(QPainter &painter, const QRectF &box) const = 0;
+    // The width the block would take on one line, padding included; 0 when
+    // it simply fills whatever width it gets. Tables size columns by it.
+    virtual double naturalWidth() const { return 0; }
 };
 using BlockPtr = std::shared_ptr<Block>;
 
@@ -59,6 +63,7 @@ struct TextStyle {
     Padding padding;
     double fixedHeight = -1;
     int maxLines = 0;
+    QColor color{Qt::black};
 };
 BlockPtr text(const QString &text, const TextStyle &style);
 

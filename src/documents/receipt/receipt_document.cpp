@@ -2,27 +2,15 @@
 
 #include "global/global_values.h"
 #include "layout/layout_kit.h"
+#include "layout/roll_page.h"
 #include "sales/receipt_totals.h"
 #include "sales/tax_qr.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-
-#include <cmath>
 
 using namespace Layout;
 
 namespace {
-
-// 80 mm in points. Qt's page sizes hold whole points, so the writer gets 227
-// and the media box is set to this width afterwards.
-constexpr double pageWidth = 80.0 * pointsPerMm;
-const QByteArray writtenMediaBox = "/MediaBox [0 0 227.000000 ";
-const QByteArray exactMediaBox = "/MediaBox [0 0 226.770000 ";
 
 constexpr double logoMaxWidth = 200;
 constexpr double logoMaxHeight = 200;
@@ -196,12 +184,6 @@ BlockPtr totalBox(const InvoiceTotals &t, const ReceiptContext &c)
                  TableStyle{true, true});
 }
 
-// Text is shaped with the GUI application's fonts.
-bool canLayOutText()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
 // The whole page body, laid out for the content width.
 Result<BlockPtr> receiptBody(const QList<ReceiptPrintModel> &lines, const ReceiptContext &c, double contentWidth)
 {
@@ -245,20 +227,9 @@ Result<BlockPtr> receiptBody(const QList<ReceiptPrintModel> &lines, const Receip
     return column(body);
 }
 
-struct PageGeometry {
-    double left = 0;
-    double top = 0;
-    double contentWidth = 0;
-    double height = 0;
-};
-
-PageGeometry geometryOf(const ReceiptPageSettings &page)
+RollMargins marginsOf(const ReceiptPageSettings &page)
 {
-    PageGeometry g;
-    g.left = page.marginLeft * pointsPerMm;
-    g.top = page.marginTop * pointsPerMm;
-    g.contentWidth = std::max(1.0, pageWidth - (page.marginLeft + page.marginRight) * pointsPerMm);
-    return g;
+    return RollMargins{page.marginLeft, page.marginTop, page.marginRight, page.marginBottom};
 }
 
 } // namespace
@@ -312,38 +283,11 @@ Result<QByteArray> buildReceiptPdf(const QList<ReceiptPrintModel> &lines, const 
 {
     if (!canLayOutText())
         return Result<QByteArray>::failure(QStringLiteral("Documents need a GUI application."));
-    ensureFonts();
-    PageGeometry g = geometryOf(context.page);
-    Result<BlockPtr> body = receiptBody(lines, context, g.contentWidth);
+    const RollMargins margins = marginsOf(context.page);
+    Result<BlockPtr> body = receiptBody(lines, context, rollContentWidth(margins));
     if (!body)
         return Result<QByteArray>::failure(body.error());
-    const double contentHeight = (*body)->height(g.contentWidth);
-    const double pageHeight = std::ceil(contentHeight + (context.page.marginTop + context.page.marginBottom) * pointsPerMm);
-
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setCreator(QStringLiteral("Tindrel"));
-        writer.setTitle(QStringLiteral("SIMPLIFIED TAX INVOICE"));
-        writer.setPageSize(QPageSize(QSizeF(std::ceil(pageWidth), pageHeight), QPageSize::Point, QString(),
-                                     QPageSize::ExactMatch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return Result<QByteArray>::failure(QStringLiteral("The receipt could not be written."));
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        (*body)->paint(painter, QRectF(g.left, g.top, g.contentWidth, contentHeight));
-        painter.end();
-    }
-    // Same length, so the cross-reference offsets stay right. Should a later
-    // writer word it differently, a page a quarter point wider still prints.
-    const qsizetype at = bytes.indexOf(writtenMediaBox);
-    if (at >= 0)
-        bytes.replace(at, exactMediaBox.size(), exactMediaBox);
-    return bytes;
+    return rollPagePdf(*body, margins, QStringLiteral("SIMPLIFIED TAX INVOICE"));
 }
 
 Result<QImage> renderReceiptImage(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context, int dpi)
@@ -352,25 +296,9 @@ Result<QImage> renderReceiptImage(const QList<ReceiptPrintModel> &lines, const R
         return Result<QImage>::failure(QStringLiteral("Documents need a GUI application."));
     if (dpi <= 0)
         return Result<QImage>::failure(QStringLiteral("The resolution must be above 0."));
-    ensureFonts();
-    PageGeometry g = geometryOf(context.page);
-    Result<BlockPtr> body = receiptBody(lines, context, g.contentWidth);
+    const RollMargins margins = marginsOf(context.page);
+    Result<BlockPtr> body = receiptBody(lines, context, rollContentWidth(margins));
     if (!body)
         return Result<QImage>::failure(body.error());
-    const double contentHeight = (*body)->height(g.contentWidth);
-    const double pageHeight = contentHeight + (context.page.marginTop + context.page.marginBottom) * pointsPerMm;
-    const double scale = dpi / 72.0;
-    QImage picture(int(std::ceil(pageWidth * scale)), int(std::ceil(pageHeight * scale)), QImage::Format_RGB32);
-    // Logical 72 dpi so the fonts measure in points as on the page; the painter scales up.
-    const int dotsPerMeter = qRound(72.0 / 0.0254);
-    picture.setDotsPerMeterX(dotsPerMeter);
-    picture.setDotsPerMeterY(dotsPerMeter);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.scale(scale, scale);
-    (*body)->paint(painter, QRectF(g.left, g.top, g.contentWidth, contentHeight));
-    painter.end();
-    return picture;
+    return rollPageImage(*body, margins, dpi);
 }

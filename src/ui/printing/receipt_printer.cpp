@@ -4,20 +4,23 @@
 #include "global/global_printer.h"
 #include "global/global_values.h"
 #include "l10n/app_localizations.h"
+#include "printing/a4_invoice_printer.h"
+#include "printing/kitchen_ticket_rules.h"
 #include "printing/printing_service.h"
 #include "printing/receipt_print_rules.h"
 #include "utilities/app_paths.h"
 #include "utilities/atomic_file.h"
 #include "utilities/debug_log.h"
 #include "widgets/app_icons.h"
+#include "widgets/save_pdf_dialog.h"
 #include "widgets/toast.h"
 
 #include "receipt/receipt_document.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFrame>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSize>
@@ -31,7 +34,6 @@ namespace {
 ReceiptJob::PdfBuilder g_builder;
 ReceiptJob::KitchenTickets g_kitchen;
 ReceiptJob::A4Invoice g_a4;
-ReceiptJob::SaveDialog g_saveDialog;
 
 // The share's page: fixed margins, a larger font and wider item columns than the print's.
 ReceiptPageSettings sharePageSettings()
@@ -57,35 +59,6 @@ Result<QByteArray> defaultBuilder(const QList<ReceiptPrintModel> &lines, Receipt
     return buildReceiptPdf(lines, context);
 }
 
-void defaultSaveDialog(QWidget *screen, const QString &fileName, std::function<void(const QString &)> chosen)
-{
-    auto *dialog = new QFileDialog(screen, QString(), QDir(AppPaths::documentsFolder()).filePath(fileName),
-                                   QStringLiteral("PDF (*.pdf)"));
-    dialog->setObjectName(QStringLiteral("saveDialog"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // One answer per opening: the chosen path, or "" when the dialog goes without one.
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen, answered](const QString &path) {
-        if (!*answered) {
-            *answered = true;
-            chosen(path);
-        }
-    });
-    QObject::connect(dialog, &QDialog::finished, dialog, [chosen, answered] {
-        if (!*answered) {
-            *answered = true;
-            chosen(QString());
-        }
-    });
-    dialog->open();
-}
-
-// The 80 mm roll: the height follows the document's content, so only the width is meant.
-QPageSize rollPageSize()
-{
-    return QPageSize(QSizeF(80.0, 297.0), QPageSize::Millimeter, QStringLiteral("80mm roll"), QPageSize::ExactMatch);
-}
 
 QString failedText(ReceiptJob::Kind kind)
 {
@@ -103,7 +76,6 @@ QString failedText(ReceiptJob::Kind kind)
 void ReceiptJob::setPdfBuilder(PdfBuilder builder) { g_builder = std::move(builder); }
 void ReceiptJob::setKitchenTickets(KitchenTickets tickets) { g_kitchen = std::move(tickets); }
 void ReceiptJob::setA4Invoice(A4Invoice invoice) { g_a4 = std::move(invoice); }
-void ReceiptJob::setSaveDialog(SaveDialog dialog) { g_saveDialog = std::move(dialog); }
 
 ReceiptJob::ReceiptJob(QWidget *screen, ReceiptScreenHooks hooks, Kind kind, bool reprint)
     : m_screen(screen), m_hooks(std::move(hooks)), m_kind(kind), m_reprint(reprint)
@@ -139,6 +111,11 @@ void ReceiptJob::showScreenToast(QWidget *screen, const QString &text)
     Toast::show(screen, text, GlobalColors::red, 5000, Toast::Place::Centre, 18);
 }
 
+QPageSize ReceiptJob::rollPageSize()
+{
+    return QPageSize(QSizeF(80.0, 297.0), QPageSize::Millimeter, QStringLiteral("80mm roll"), QPageSize::ExactMatch);
+}
+
 void ReceiptJob::begin()
 {
     if (m_screen && m_hooks.setBusy)
@@ -168,8 +145,7 @@ void ReceiptJob::build()
         if (fileName.isEmpty())
             return fail(QStringLiteral("no file name"));
         QPointer<ReceiptJob> self(this);
-        const SaveDialog &dialog = g_saveDialog ? g_saveDialog : SaveDialog(defaultSaveDialog);
-        dialog(m_screen, fileName, [self](const QString &path) {
+        SavePdfDialog::ask(m_screen, fileName, [self](const QString &path) {
             if (self)
                 self->saveTo(path);
         });
@@ -210,7 +186,7 @@ void ReceiptJob::printCopy(int copy)
 void ReceiptJob::kitchenThenEnd()
 {
     const AppData &data = appData();
-    const bool tickets = !m_reprint && data.kotPrintCopies > 0 && !globalPrinters().kotPrinterName.isEmpty();
+    const bool tickets = !m_reprint && KitchenTicketRules::ticketsSetUp(data.kotPrintCopies, globalPrinters().kotPrinterName);
     if (!tickets || !g_kitchen)
         return end(true);
     QPointer<ReceiptJob> self(this);
@@ -268,14 +244,17 @@ QPushButton *iconButton(const QString &name, AppIcon icon, const QColor &backgro
 
 } // namespace
 
-PrintReceiptDialog::PrintReceiptDialog(QWidget *parent) : QDialog(parent)
+PrintReceiptDialog::PrintReceiptDialog(QWidget *parent, Purpose purpose) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("printReceiptDialog"));
+    const bool kitchen = purpose == Purpose::KitchenTickets;
+    setObjectName(kitchen ? QStringLiteral("printKotDialog") : QStringLiteral("printReceiptDialog"));
     setModal(true);
-    setWindowTitle(AppLocalizations::pick(QStringLiteral("PRINT RECEIPT"), QStringLiteral("اطبع الايصال")));
+    setWindowTitle(kitchen ? AppLocalizations::pick(QStringLiteral("PRINT THE LAST KOT AGAIN?"),
+                                                    QStringLiteral("اطبع آخر KOT مرة أخرى؟"))
+                           : AppLocalizations::pick(QStringLiteral("PRINT RECEIPT"), QStringLiteral("اطبع الايصال")));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#printReceiptDialog { background-color: %1; }")
-                      .arg(GlobalColors::css(GlobalColors::lightGreen)));
+    setStyleSheet(QStringLiteral("#%1 { background-color: %2; }")
+                      .arg(objectName(), GlobalColors::css(GlobalColors::lightGreen)));
 
     auto *column = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("      ") + windowTitle(), this);
@@ -288,11 +267,29 @@ PrintReceiptDialog::PrintReceiptDialog(QWidget *parent) : QDialog(parent)
     row->setSpacing(10);
     row->addStretch();
     auto *close = iconButton(QStringLiteral("closeButton"), AppIcon::Close, GlobalColors::greyGreen, this);
-    auto *print = iconButton(QStringLiteral("printButton"), AppIcon::Printer, GlobalColors::red, this);
+    auto *print = iconButton(QStringLiteral("printButton"), kitchen ? AppIcon::Menu : AppIcon::Printer,
+                             GlobalColors::red, this);
     row->addWidget(close);
     row->addWidget(print);
     row->addStretch();
     column->addLayout(row);
+    if (!kitchen) {
+        auto *a4 = new QPushButton(AppLocalizations::pick(QStringLiteral("Select A4 Printer ..."),
+                                                          QStringLiteral("... A4 حدد طابعة")),
+                                   this);
+        a4->setObjectName(QStringLiteral("selectA4PrinterButton"));
+        a4->setFixedWidth(230);
+        a4->setCursor(Qt::PointingHandCursor);
+        a4->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; font-size: 16pt;"
+                                         " border: none; border-radius: 6px; padding: 6px; }")
+                              .arg(GlobalColors::css(GlobalColors::accent), GlobalColors::css(GlobalColors::greyGreen)));
+        column->addSpacing(10);
+        column->addWidget(a4, 0, Qt::AlignHCenter);
+        connect(a4, &QPushButton::clicked, this, [this] {
+            accept();
+            Q_EMIT selectA4PrinterChosen();
+        });
+    }
     setFixedWidth(275 + 2 * column->contentsMargins().left());
 
     connect(close, &QPushButton::clicked, this, &PrintReceiptDialog::reject);
@@ -398,6 +395,7 @@ ReceiptActions::ReceiptActions(QWidget *screen, std::function<bool()> isBusy, st
     m_share = makeButton(QStringLiteral("shareButton"), AppIcon::Document);
     m_share->setToolTip(AppLocalizations::pick(QStringLiteral("Export to PDF"), QStringLiteral("تصدير الى بي دي إف")));
     m_reprint = makeButton(QStringLiteral("reprintButton"), AppIcon::Printer);
+    m_kot = makeButton(QStringLiteral("reprintKotButton"), AppIcon::Menu);
 
     connect(m_share, &QToolButton::clicked, this, [this] {
         if (m_isBusy && m_isBusy())
@@ -409,6 +407,12 @@ ReceiptActions::ReceiptActions(QWidget *screen, std::function<bool()> isBusy, st
             return;
         setReprinting(true);
         rePrintReceiptDialog();
+    });
+    // No flag of its own here: the dialog's print sets it.
+    connect(m_kot, &QToolButton::clicked, this, [this] {
+        if (m_reprintingKot)
+            return;
+        rePrintKotDialog();
     });
     refresh();
 }
@@ -458,6 +462,8 @@ void ReceiptActions::printReceiptDialog()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
     connect(dialog, &PrintReceiptDialog::printChosen, this, [this] { doReceiptPrint(false); });
+    connect(dialog, &PrintReceiptDialog::selectA4PrinterChosen, this,
+            [this] { printerListDialog(m_screen, hooks()); });
     connect(dialog, &PrintReceiptDialog::closeChosen, this, [this] {
         // The screen settles after the dialog has gone.
         QTimer::singleShot(500, this, [this] { setReprinting(false); });
@@ -472,6 +478,10 @@ void ReceiptActions::rePrintReceiptDialog()
     m_dialog = dialog;
     // The reprint flag stays set until the job ends.
     connect(dialog, &PrintReceiptDialog::printChosen, this, [this] { doReceiptPrint(true); });
+    connect(dialog, &PrintReceiptDialog::selectA4PrinterChosen, this, [this] {
+        printerListDialog(m_screen, hooks());
+        setReprinting(false);
+    });
     connect(dialog, &PrintReceiptDialog::closeChosen, this, [this] { setReprinting(false); });
     dialog->open();
 }
@@ -495,10 +505,80 @@ void ReceiptActions::shareInvoiceDialog()
     dialog->open();
 }
 
+void ReceiptActions::rePrintKotDialog()
+{
+    auto *dialog = new PrintReceiptDialog(m_screen, PrintReceiptDialog::Purpose::KitchenTickets);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = dialog;
+    // Close settles the receipt flag, as the receipt reprint dialog's Close does.
+    connect(dialog, &PrintReceiptDialog::closeChosen, this, [this] { setReprinting(false); });
+    connect(dialog, &PrintReceiptDialog::printChosen, this, [this] {
+        setReprintingKot(true);
+        const bool setUp = KitchenTicketRules::ticketsSetUp(appData().kotPrintCopies, globalPrinters().kotPrinterName);
+        if (!setUp || !g_kitchen) {
+            // Nothing to print after all: the button comes back.
+            setReprintingKot(false);
+            return;
+        }
+        // The tickets only: the job sets and clears the flags itself.
+        g_kitchen(m_screen, [] {});
+    });
+    dialog->open();
+}
+
+void ReceiptActions::setScreenBusy(bool busy)
+{
+    if (m_setBusy)
+        m_setBusy(busy);
+    refresh();
+}
+
+void ReceiptActions::setReprintingKot(bool on)
+{
+    m_reprintingKot = on;
+    refresh();
+}
+
 void ReceiptActions::setReprinting(bool on)
 {
     m_reprinting = on;
     refresh();
+}
+
+namespace {
+
+// The layout that holds `widget` among the items of `layout` and its nested layouts.
+QBoxLayout *boxHolding(QLayout *layout, QWidget *widget, int *at)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            auto *box = qobject_cast<QBoxLayout *>(layout);
+            if (box)
+                *at = i;
+            return box;
+        }
+        if (QBoxLayout *inner = boxHolding(item->layout(), widget, at))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ReceiptActions::placeKotButton()
+{
+    // Placed by the screen already, or nowhere to go yet.
+    if (!m_screen || m_kot->parentWidget() != m_screen.data())
+        return;
+    QWidget *bar = m_reprint->parentWidget();
+    if (!bar || bar == m_screen.data())
+        return;
+    int at = -1;
+    if (QBoxLayout *box = boxHolding(bar->layout(), m_reprint, &at))
+        box->insertWidget(at + 1, m_kot);
 }
 
 void ReceiptActions::refresh()
@@ -509,9 +589,19 @@ void ReceiptActions::refresh()
     m_share->setEnabled(!(m_isBusy && m_isBusy()));
     m_reprint->setEnabled(!m_reprinting);
     m_reprint->setIcon(appIcon(AppIcon::Printer, m_reprinting ? QColor(Qt::yellow) : GlobalColors::lightGreen, 26));
-    m_reprint->setToolTip(globalPrinters().printerList.isEmpty()
-                              ? AppLocalizations::pick(QStringLiteral("Reconnect the printer"),
-                                                       QStringLiteral("أعد توصيل الطابعة"))
-                              : AppLocalizations::pick(QStringLiteral("Print last invoice"),
-                                                       QStringLiteral("طباعة الفاتورة الأخيرة")));
+    const bool noPrinters = globalPrinters().printerList.isEmpty();
+    const QString reconnect =
+        AppLocalizations::pick(QStringLiteral("Reconnect the printer"), QStringLiteral("أعد توصيل الطابعة"));
+    m_reprint->setToolTip(noPrinters ? reconnect
+                                     : AppLocalizations::pick(QStringLiteral("Print last invoice"),
+                                                              QStringLiteral("طباعة الفاتورة الأخيرة")));
+
+    placeKotButton();
+    m_kot->setVisible(available && KitchenTicketRules::ticketsSetUp(appData().kotPrintCopies,
+                                                                    globalPrinters().kotPrinterName));
+    m_kot->setEnabled(!m_reprintingKot);
+    m_kot->setIcon(appIcon(AppIcon::Menu, m_reprintingKot ? QColor(Qt::yellow) : GlobalColors::lightGreen, 26));
+    m_kot->setToolTip(noPrinters ? reconnect
+                                 : AppLocalizations::pick(QStringLiteral("Print last KOT"),
+                                                          QStringLiteral("اطبع آخر تذكرة طلب في المطبخ")));
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 #include <QObject>
+#include <QPageSize>
 #include <QPointer>
 #include <QString>
 
@@ -40,20 +41,17 @@ public:
 
     // Builds the receipt PDF from the lines of the last sale.
     using PdfBuilder = std::function<Result<QByteArray>(const QList<ReceiptPrintModel> &, Kind)>;
-    // The kitchen tickets after a printed receipt (not on a reprint); call `done` when they are out.
+    // The kitchen tickets of the last sale: after a printed receipt (not on a
+    // reprint) and from "Print last KOT". Call `done` when they are out.
     using KitchenTickets = std::function<void(QWidget *screen, std::function<void()> done)>;
     // The A4 invoice on an A4 receipt printer (`share` false) or shared (`share` true).
     using A4Invoice = std::function<void(QWidget *screen, bool share, ReceiptScreenHooks hooks)>;
-    // Asks where to save `fileName`; `chosen` gets the full path, or "" when the user cancels.
-    using SaveDialog = std::function<void(QWidget *screen, const QString &fileName,
-                                          std::function<void(const QString &path)> chosen)>;
 
     // Hooks the rest of the application (and tests) can replace; an empty
     // function restores the default.
     static void setPdfBuilder(PdfBuilder builder);
     static void setKitchenTickets(KitchenTickets tickets);
     static void setA4Invoice(A4Invoice invoice);
-    static void setSaveDialog(SaveDialog dialog);
 
     // The print job after a sale (reprint false) or for a reprint: the 80 mm
     // receipt on an 80 mm printer, otherwise the A4 invoice hook. Returns at
@@ -65,6 +63,10 @@ public:
     // Red, white 18-point text, 5 s, in the middle of the screen's window;
     // nothing when the screen is gone or hidden.
     static void showScreenToast(QWidget *screen, const QString &text);
+
+    // The 80 mm roll as a print request announces it: the height follows the
+    // document's content, so only the width is meant.
+    static QPageSize rollPageSize();
 
 Q_SIGNALS:
     // The job is over; `ok` is false when it failed.
@@ -93,18 +95,23 @@ private:
     bool m_ended = false;
 };
 
-// The modal dialogs "PRINT RECEIPT" (after a sale and for a reprint): Close
-// on the left, the print icon on the right. A click outside does not close
-// them; Escape counts as Close.
-// Object names: "printReceiptDialog", "closeButton", "printButton".
+// The modal dialogs "PRINT RECEIPT" (after a sale and for a reprint) and
+// "PRINT THE LAST KOT AGAIN?": Close on the left, the print icon (a list icon
+// for the kitchen tickets) on the right. A click outside does not close them;
+// Escape counts as Close. Object names: "printReceiptDialog" or
+// "printKotDialog", "closeButton", "printButton".
 class PrintReceiptDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintReceiptDialog(QWidget *parent = nullptr);
+    enum class Purpose { Receipt, KitchenTickets };
+
+    explicit PrintReceiptDialog(QWidget *parent = nullptr, Purpose purpose = Purpose::Receipt);
 
 Q_SIGNALS:
     void closeChosen();
     void printChosen();
+    // "Select A4 Printer ..." (receipt dialogs only); the dialog has closed.
+    void selectA4PrinterChosen();
 
 protected:
     void reject() override;
@@ -134,8 +141,11 @@ private:
 
 // The sales screen's receipt actions: the print after a stored sale, and the
 // app-bar buttons "Print last invoice" ("reprintButton") and "Export to PDF"
-// ("shareButton"), which exist only while a last sale is available. It holds
-// the screen's reprint flag; the busy flag stays the screen's.
+// ("shareButton"), which exist only while a last sale is available, and
+// "Print last KOT" ("reprintKotButton"), which also needs kitchen tickets set
+// up. It holds the screen's reprint flags; the busy flag stays the screen's.
+// A screen that does not place the kitchen button itself gets it beside the
+// reprint button at the first refresh after that one was placed.
 class ReceiptActions : public QObject {
     Q_OBJECT
 public:
@@ -146,7 +156,14 @@ public:
 
     QToolButton *reprintButton() const { return m_reprint; }
     QToolButton *shareButton() const { return m_share; }
+    QToolButton *kotButton() const { return m_kot; }
     bool reprinting() const { return m_reprinting; }
+    bool reprintingKot() const { return m_reprintingKot; }
+
+    // For the kitchen-ticket jobs: the screen's busy flag and the kitchen
+    // reprint flag, each followed by a refresh of the buttons.
+    void setScreenBusy(bool busy);
+    void setReprintingKot(bool on);
 
     // After a stored sale: print at once with automatic printing, otherwise ask.
     void afterSaleStored();
@@ -166,13 +183,17 @@ private:
     void printReceiptDialog();
     void rePrintReceiptDialog();
     void shareInvoiceDialog();
+    void rePrintKotDialog();
     void setReprinting(bool on);
+    void placeKotButton();
 
     QPointer<QWidget> m_screen;
     std::function<bool()> m_isBusy;
     std::function<void(bool)> m_setBusy;
     QToolButton *m_reprint = nullptr;
     QToolButton *m_share = nullptr;
+    QToolButton *m_kot = nullptr;
     QPointer<QDialog> m_dialog;
     bool m_reprinting = false;
+    bool m_reprintingKot = false;
 };

@@ -1,6 +1,9 @@
 #include "routes/product_screen.h"
 
 #include "catalogue/number_text.h"
+#include "inventory/inventory_list.h"
+#include "utilities/app_paths.h"
+#include "utilities/atomic_file.h"
 #include "global/global_colors.h"
 #include "global/global_values.h"
 #include "l10n/app_localizations.h"
@@ -11,17 +14,21 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
 #include "widgets/list_title_bar.h"
+#include "widgets/save_pdf_dialog.h"
 #include "widgets/search_field.h"
 #include "widgets/data_table.h"
+#include "widgets/toast.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QDir>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -124,6 +131,9 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
                                  "QLineEdit#searchField { background: %3; border: 1px solid %4; border-radius: 4px;"
                                  " padding: 8px; font-size: 16px; }"
                                  "QWidget#totalsBar { background-color: %5; }"
+                                 "QPushButton#exportButton { color: %2; background: transparent;"
+                                 " border: 1px solid %2; border-radius: 4px; padding: 6px 14px; font-size: 15px; }"
+                                 "QPushButton#exportButton:disabled { color: %4; border-color: %4; }"
                                  "QLabel[role=\"totalHeader\"] { color: %2; font-size: 13px; font-weight: bold; }"
                                  "QLabel[role=\"totalValue\"] { color: %6; font-size: 15px; }")
                       .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::primary),
@@ -136,6 +146,19 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
     auto *progressStrip = new QWidget(this);
     progressStrip->setObjectName(QStringLiteral("progressStrip"));
     progressStrip->setFixedHeight(4);
+    m_progressBar = new QProgressBar(progressStrip);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setRange(0, 0);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedHeight(4);
+    m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
+                                                "QProgressBar::chunk { background: %2; }")
+                                     .arg(GlobalColors::css(GlobalColors::lightGreen),
+                                          GlobalColors::css(GlobalColors::primary)));
+    m_progressBar->hide();
+    auto *stripLayout = new QHBoxLayout(progressStrip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->addWidget(m_progressBar);
 
     m_addButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Add product"), QStringLiteral("أضف منتج")));
     m_addButton->setObjectName(QStringLiteral("addProductButton"));
@@ -203,8 +226,17 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
         grid->addWidget(value, 1, i);
         m_totalLabels.append(value);
     }
+    m_exportButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Export"), QStringLiteral("التصدير")),
+                                     totalsBar);
+    m_exportButton->setObjectName(QStringLiteral("exportButton"));
+    m_exportButton->setIcon(appIcon(AppIcon::Document, GlobalColors::primary, 22));
+    m_exportButton->setIconSize(QSize(22, 22));
+    m_exportButton->setCursor(Qt::PointingHandCursor);
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { _exportProducts(); });
+
     auto *totalsLayout = new QHBoxLayout(totalsBar);
     totalsLayout->setContentsMargins(16, 4, 16, 4);
+    totalsLayout->addWidget(m_exportButton, 0, Qt::AlignVCenter);
     totalsLayout->addStretch(1);
     totalsLayout->addWidget(figures);
 
@@ -255,6 +287,26 @@ void ProductList::showTotals()
 void ProductList::showRows()
 {
     m_model->setRows(appData().filteredProducts);
+    updateExportButton();
+}
+
+void ProductList::updateExportButton()
+{
+    m_exportButton->setEnabled(!appData().products.isEmpty() && !m_busy);
+}
+
+void ProductList::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_progressBar->setVisible(busy);
+    updateExportButton();
+}
+
+InventoryExportJob *ProductList::_exportProducts()
+{
+    if (m_busy || appData().products.isEmpty())
+        return nullptr;
+    return InventoryExportJob::start(this);
 }
 
 void ProductList::ensureIndex()
@@ -317,4 +369,88 @@ void ProductList::openEdit(int row)
         if (self)
             self->refresh();
     }));
+}
+
+// ---- the inventory list job ------------------------------------------------
+
+namespace {
+
+InventoryExportJob::PdfBuilder g_inventoryBuilder;
+InventoryExportJob::Clock g_inventoryClock;
+
+
+} // namespace
+
+void InventoryExportJob::setPdfBuilder(PdfBuilder builder) { g_inventoryBuilder = std::move(builder); }
+void InventoryExportJob::setClock(Clock clock) { g_inventoryClock = std::move(clock); }
+
+QString InventoryExportJob::failedText()
+{
+    return AppLocalizations::pick(QStringLiteral("COULD NOT EXPORT THE INVENTORY LIST"),
+                                  QStringLiteral("تعذر تصدير قائمة الجرد"));
+}
+
+InventoryExportJob::InventoryExportJob(ProductList *tab) : m_tab(tab), m_window(tab ? tab->window() : nullptr) {}
+
+InventoryExportJob *InventoryExportJob::start(ProductList *tab)
+{
+    if (!tab || tab->busy())
+        return nullptr;
+    auto *job = new InventoryExportJob(tab);
+    tab->setBusy(true);
+    tab->calculateProducts();
+    QTimer::singleShot(buildDelayMs, job, [job] { job->build(); });
+    return job;
+}
+
+void InventoryExportJob::build()
+{
+    const QDateTime now = g_inventoryClock ? g_inventoryClock() : QDateTime::currentDateTime();
+    // Read after the wait: the list and the settings as they are now.
+    const AppData &data = appData();
+    const InventoryList::Data document =
+        InventoryList::build(data.products, InventoryList::Business::fromAppData(data), now);
+    const PdfBuilder &builder = g_inventoryBuilder ? g_inventoryBuilder : PdfBuilder(InventoryListDocument::buildPdf);
+    const Result<QByteArray> pdf = builder(document);
+    if (!pdf)
+        return fail(pdf.error());
+    if (pdf->isEmpty())
+        return fail(QStringLiteral("the inventory list is empty"));
+    m_pdf = *pdf;
+
+    const QString fileName = InventoryList::fileName(now.date());
+    const QPointer<InventoryExportJob> self(this);
+    SavePdfDialog::ask(m_window, fileName, [self](const QString &path) {
+        if (self)
+            self->saveTo(path);
+    });
+}
+
+void InventoryExportJob::saveTo(const QString &path)
+{
+    if (path.isEmpty())
+        return end(true);
+    const Status written = writeFileAtomically(path, m_pdf);
+    if (!written)
+        return fail(written.error());
+    end(true);
+}
+
+void InventoryExportJob::fail(const QString &message)
+{
+    DebugLog::write(QStringLiteral("pdf export error: ") + message);
+    if (m_window && m_window->isVisible())
+        Toast::error(m_window, failedText());
+    end(false);
+}
+
+void InventoryExportJob::end(bool ok)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_tab)
+        m_tab->setBusy(false);
+    Q_EMIT ended(ok);
+    deleteLater();
 }

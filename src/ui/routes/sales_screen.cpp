@@ -170,15 +170,15 @@ CartScreen::CartScreen(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("CartScreen { background-color: %1; }").arg(GlobalColors::css(GlobalColors::scaffoldBg)));
     GlobalAssets::ensureLoaded();
 
-    m_scanTimer.setSingleShot(true);
-    connect(&m_scanTimer, &QTimer::timeout, this, [this] {
-        if (m_scans.isEmpty())
-            return;
-        const PendingScan next = m_scans.dequeue();
-        _handleScan(next.text);
-        _armScanTimer();
+    m_scanQueue = new ScanQueue(this, scanDelayMs);
+    connect(m_scanQueue, &ScanQueue::codeScanned, this,
+            [this](const QString &code) { _handleScan(m_basket.findBarcodeItem(code, _lineSource())); });
+    connect(m_scanQueue, &ScanQueue::invalidScanned, this, [this](const QString &text) {
+        SalesBasket::AddResult refused;
+        refused.outcome = SalesBasket::ScanOutcome::Invalid;
+        refused.code = text;
+        _handleScan(refused);
     });
-    m_scanClock.start();
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(longPressMs);
     connect(&m_longPress, &QTimer::timeout, this, [this] {
@@ -756,21 +756,11 @@ bool CartScreen::eventFilter(QObject *watched, QEvent *event)
 
 void CartScreen::submitScan(const QString &text)
 {
-    m_scans.enqueue({text, m_scanClock.elapsed() + scanDelayMs});
-    if (!m_scanTimer.isActive())
-        _armScanTimer();
+    m_scanQueue->submit(text);
 }
 
-void CartScreen::_armScanTimer()
+void CartScreen::_handleScan(const SalesBasket::AddResult &result)
 {
-    if (m_scans.isEmpty())
-        return;
-    m_scanTimer.start(int(std::max<qint64>(0, m_scans.head().due - m_scanClock.elapsed())));
-}
-
-void CartScreen::_handleScan(const QString &text)
-{
-    const SalesBasket::AddResult result = m_basket.handleScan(text, _lineSource());
     switch (result.outcome) {
     case SalesBasket::ScanOutcome::Dropped:
         return;

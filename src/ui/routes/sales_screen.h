@@ -1,11 +1,10 @@
 #pragma once
 
 #include "sales/basket.h"
+#include "widgets/scan_queue.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
-#include <QQueue>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -42,7 +41,7 @@ class CartScreen : public QWidget {
     Q_OBJECT
 public:
     // Every scanned text waits this long before it is handled, in arrival order.
-    static constexpr int scanDelayMs = 250;
+    static constexpr int scanDelayMs = ScanQueue::defaultDelayMs;
     // Several refill requests within this wait give one refill of the drawer.
     static constexpr int drawerRefillDelayMs = 250;
     // After the item search field loses the focus, the scan field takes it back.
@@ -127,11 +126,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct PendingScan {
-        QString text;
-        qint64 due = 0;
-    };
-
     QWidget *_buildAppBar();
     QWidget *_selectCustomer();
     QWidget *_selectItemToCart();
@@ -146,8 +140,7 @@ private:
     void _placeDrawer();
 
     SalesBasket::LineSource _lineSource() const;
-    void _armScanTimer();
-    void _handleScan(const QString &text);
+    void _handleScan(const SalesBasket::AddResult &result);
     void _findBarcodeItem(const QString &code);
     void _afterAdding(const SalesBasket::AddResult &result);
     void _onSelected(int index);
@@ -195,9 +188,7 @@ private:
     bool m_focusedOnce = false;
 
     // The scan stream: texts in arrival order, each due 250 ms after it came.
-    QQueue<PendingScan> m_scans;
-    QTimer m_scanTimer;
-    QElapsedTimer m_scanClock;
+    ScanQueue *m_scanQueue = nullptr;
     QTimer m_longPress;
 
     // What the two suggestion lists show, row by row.

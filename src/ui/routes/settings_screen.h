@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/dashboard.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -17,10 +19,7 @@ public:
     // The dashboard's pages, in grid order.
     enum Page { usersPage = 0, businessPage = 1, printerPage = 2, aboutPage = 3 };
     static constexpr int pageCount = 4;
-    static constexpr int columns = 4;
-    // Width to height of a grid cell.
-    static constexpr int cellWidthRatio = 15;
-    static constexpr int cellHeightRatio = 13;
+    static constexpr int columns = Dashboard::columns;
 
     explicit SettingsScreen(QWidget *parent = nullptr);
 
@@ -37,9 +36,7 @@ public:
     void _routeTo(int index);
 
 private:
-    QWidget *_title();
     QWidget *_settingsDashboard();
-    QWidget *makeDashboardItem(int index, const QString &label, int icon);
 
     AppBar *m_appBar = nullptr;
 };

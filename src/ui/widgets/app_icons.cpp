@@ -154,6 +154,49 @@ void paintCentredText(QPainter &p, const QString &text, const QColor &colour)
 }
 
 // Paints on the 24 x 24 grid.
+QPainterPath returnSheetPath()
+{
+    QPainterPath sheet;
+    sheet.moveTo(5, 3.5);
+    sheet.lineTo(14.5, 3.5);
+    sheet.lineTo(19, 8);
+    sheet.lineTo(19, 19);
+    sheet.arcTo(QRectF(17, 18.5, 2, 2), 0, -90);
+    sheet.lineTo(6.5, 20.5);
+    sheet.arcTo(QRectF(5, 18.5, 2, 2), -90, -90);
+    sheet.closeSubpath();
+    return sheet;
+}
+
+// The arrow turning back, as a line to be stroked.
+QPainterPath returnArrowPath()
+{
+    QPainterPath arrow;
+    arrow.moveTo(15.5, 16.5);
+    arrow.lineTo(15.5, 14);
+    arrow.arcTo(QRectF(10.5, 10.5, 5, 7), 0, 90);
+    arrow.lineTo(9, 10.5);
+    arrow.moveTo(10.5, 8);
+    arrow.lineTo(8, 10.5);
+    arrow.lineTo(10.5, 13);
+    return arrow;
+}
+
+QPainterPath personPath(const QPointF &head, qreal scale)
+{
+    QPainterPath person;
+    person.addEllipse(head, 3.6 * scale, 3.6 * scale);
+    const qreal top = head.y() + 5.2 * scale;
+    const qreal half = 7.0 * scale;
+    QPainterPath body;
+    body.moveTo(head.x() - half, top + 5.5 * scale);
+    body.cubicTo(head.x() - half, top, head.x() + half, top, head.x() + half, top + 5.5 * scale);
+    body.lineTo(head.x() + half, top + 6.5 * scale);
+    body.lineTo(head.x() - half, top + 6.5 * scale);
+    body.closeSubpath();
+    return person.united(body);
+}
+
 void paintOnGrid(QPainter &p, AppIcon icon, const QColor &colour)
 {
     auto fill = [&](const QPainterPath &path) {
@@ -196,6 +239,49 @@ void paintOnGrid(QPainter &p, AppIcon icon, const QColor &colour)
     }
     case AppIcon::Printer:
         paintPrinter(p, colour);
+        break;
+    case AppIcon::ShoppingBag: {
+        QPainterPath body;
+        body.addRoundedRect(QRectF(4, 7.5, 16, 13.5), 2.5, 2.5);
+        // The handle's holes show through the bag.
+        QPainterPath holes;
+        holes.addEllipse(QPointF(8.5, 10.5), 1.1, 1.1);
+        holes.addEllipse(QPointF(15.5, 10.5), 1.1, 1.1);
+        fill(body.subtracted(holes));
+        stroke(1.8);
+        QPainterPath handle;
+        handle.moveTo(8.5, 9);
+        handle.lineTo(8.5, 6.5);
+        handle.arcTo(QRectF(8.5, 3, 7, 7), 180, -180);
+        handle.lineTo(15.5, 9);
+        p.drawPath(handle);
+        break;
+    }
+    case AppIcon::TwoPeople: {
+        // A gap round the front figure keeps the two apart.
+        QPainterPath gap;
+        gap.addEllipse(QPointF(9, 8.5), 4.4, 4.4);
+        QColor behind = colour;
+        behind.setAlphaF(colour.alphaF() * 0.7);
+        p.setPen(Qt::NoPen);
+        p.setBrush(behind);
+        p.drawPath(personPath(QPointF(15.5, 7.5), 0.85).subtracted(gap));
+        fill(personPath(QPointF(9, 8.5), 1.0));
+        break;
+    }
+    case AppIcon::ReturnSheetFilled: {
+        QPainterPathStroker cut;
+        cut.setWidth(1.8);
+        cut.setCapStyle(Qt::RoundCap);
+        cut.setJoinStyle(Qt::RoundJoin);
+        fill(returnSheetPath().subtracted(cut.createStroke(returnArrowPath())));
+        break;
+    }
+    case AppIcon::ReturnSheet:
+        stroke(1.8);
+        p.drawPath(returnSheetPath());
+        p.drawPolyline(QList<QPointF>{{14.5, 3.5}, {14.5, 8}, {19, 8}});
+        p.drawPath(returnArrowPath());
         break;
 
     case AppIcon::Building:

@@ -18,8 +18,12 @@ enum class AppIcon {
     MoreDots,     // three dots in a row
     Person,
     Printer,
+    ShoppingBag,       // a bag with a round handle
+    TwoPeople,
+    ReturnSheetFilled, // a page with an arrow turning back, cut out
 
     // Outlined pictures.
+    ReturnSheet,  // a page with a folded corner and an arrow turning back
     Building,     // an office building
     Announcement, // a speech bubble with an exclamation mark
     CartOutline,  // clear the basket

@@ -1,0 +1,132 @@
+#include "printing/kitchen_ticket_rules.h"
+
+#include "catalogue/number_text.h"
+#include "utilities/safe_file_name.h"
+
+#include <algorithm>
+
+namespace KitchenTicketRules {
+
+namespace {
+
+void takeHeader(KitchenTicket &ticket, const ReceiptPrintModel &line)
+{
+    ticket.salesDate = line.salesDate;
+    ticket.invoiceNo = line.invoiceNo;
+    ticket.paymentMethod = line.paymentMethod;
+    ticket.salesTokenNumber = line.salesTokenNumber;
+}
+
+bool isTaxInclusive(const ReceiptPrintModel &line)
+{
+    return line.taxInclusive == QLatin1String("true");
+}
+
+} // namespace
+
+double lineTotal(const ReceiptPrintModel &line, bool taxInclusive)
+{
+    const double discount = line.price * line.discountRate / 100;
+    const double net = line.price - discount;
+    if (taxInclusive)
+        return net * line.itemQty;
+    return (net + net * line.taxRate / 100) * line.itemQty;
+}
+
+Result<KitchenTicket> plainTicket(const QList<ReceiptPrintModel> &lines)
+{
+    if (lines.isEmpty())
+        return Result<KitchenTicket>::failure(QStringLiteral("the sale has no lines for the kitchen"));
+    KitchenTicket ticket;
+    takeHeader(ticket, lines.first());
+    const bool inclusive = isTaxInclusive(lines.first());
+    for (const ReceiptPrintModel &line : lines)
+        ticket.total += lineTotal(line, inclusive);
+    ticket.lines = lines;
+    return ticket;
+}
+
+QList<KitchenTicket> categoryTickets(const QList<ReceiptPrintModel> &lines)
+{
+    QList<KitchenTicket> tickets;
+    for (const ReceiptPrintModel &line : lines) {
+        auto it = std::find_if(tickets.begin(), tickets.end(),
+                               [&](const KitchenTicket &t) { return *t.category == line.category; });
+        if (it == tickets.end()) {
+            KitchenTicket fresh;
+            fresh.category = line.category;
+            tickets.append(fresh);
+            it = tickets.end() - 1;
+        }
+        takeHeader(*it, line);
+        it->total += lineTotal(line, isTaxInclusive(line));
+        it->lines.append(line);
+    }
+    return tickets;
+}
+
+QString quantityText(double quantity)
+{
+    QString text = fixedText(quantity, 3);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    // -0.0004 rounds to nothing: no sign on a zero.
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString itemQuantityText(double quantity)
+{
+    return quantityText(quantity) + QStringLiteral("  x ");
+}
+
+QString totalText(const QString &currency, double total)
+{
+    return currency + QLatin1Char(' ') + fixedText(total, 2);
+}
+
+EdgeTexts numberRow(qint64 tokenNumberSetting, const KitchenTicket &ticket)
+{
+    if (tokenNumberSetting < 1)
+        return {QStringLiteral(" Ticket No: ") + ticket.invoiceNo, QStringLiteral(" تذكرة رقم: ")};
+    return {QStringLiteral(" Token No: ") + QString::number(ticket.salesTokenNumber), QStringLiteral(" رقم الرمز: ")};
+}
+
+QString jobName(const KitchenTicket &ticket)
+{
+    // The named part is cleaned on its own, so that a trailing dot of a
+    // category cannot merge with the extension's into "..".
+    QString named = safeFileName(QStringLiteral("Tindrel_Kot_") + ticket.category.value_or(ticket.invoiceNo));
+    while (named.endsWith(QLatin1Char('.')))
+        named.chop(1);
+    return named + QStringLiteral(".pdf");
+}
+
+int copiesToPrint(qint64 kotPrintCopies)
+{
+    // A stored count is small; anything absurd is capped rather than queued for hours.
+    return int(std::clamp<qint64>(kotPrintCopies, 1, 99));
+}
+
+bool ticketsSetUp(qint64 kotPrintCopies, const QString &kotPrinterName)
+{
+    return kotPrintCopies > 0 && !kotPrinterName.isEmpty();
+}
+
+Result<PrinterInfo> kitchenPrinter(const GlobalPrinters &printers)
+{
+    using R = Result<PrinterInfo>;
+    const int index = printers.kotPrinterIndex;
+    if (index < 0)
+        return R::failure(QStringLiteral("kitchen printer \"%1\" is not installed").arg(printers.kotPrinterName));
+    if (index >= printers.kotPrinterList.size())
+        return R::failure(QStringLiteral("kitchen printer index %1 is outside the list of %2")
+                              .arg(index)
+                              .arg(printers.kotPrinterList.size()));
+    return printers.kotPrinterList.at(index);
+}
+
+} // namespace KitchenTicketRules

@@ -1,0 +1,483 @@
+#include "purchase/purchase_basket.h"
+
+#include "catalogue/number_text.h"
+#include "catalogue/product_ops.h"
+#include "global/global_values.h"
+#include "sales/barcode_index.h"
+#include "sales/basket.h"
+#include "sales/sales_search.h"
+#include "sales/scan_text.h"
+#include "shared_preferences/shared_prefs_manager.h"
+#include "utilities/debug_log.h"
+#include "utilities/time_ordered_id.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Barcode look-ups over AppData::products; rebuilds itself when the list changes.
+BarcodeIndex &catalogueIndex()
+{
+    static BarcodeIndex index;
+    return index;
+}
+
+// The catalogue record each basket barcode last raised. A record that is not
+// the one found now was read from the store since, without the raise.
+QHash<QString, std::weak_ptr<ProductsModel>> &raisedRecords()
+{
+    static QHash<QString, std::weak_ptr<ProductsModel>> records;
+    return records;
+}
+
+void zeroSums()
+{
+    AppData &data = appData();
+    data.globalPurchaseAmount = 0.0;
+    data.globalPurchaseAmountWithTax = 0.0;
+    data.globalPurchaseQuantity = 0.0;
+}
+
+// The header copies and the supplier field; the screen empties its own fields.
+void clearHeader()
+{
+    AppData &data = appData();
+    data.supplierFieldController.clear();
+    data.purchaseDate.clear();
+    data.purchaseInvoiceNo.clear();
+    data.purchaseSupplierName.clear();
+    data.purchaseSupplierVat.clear();
+}
+
+void emptyBasket()
+{
+    appData().purchaseCartList.clear();
+    raisedRecords().clear();
+}
+
+Status checkIndex(int index)
+{
+    const qsizetype size = appData().purchaseCartList.size();
+    if (index < 0 || index >= size)
+        return Status::failure(QStringLiteral("purchase line %1 is out of range (the basket has %2 lines)")
+                                   .arg(index)
+                                   .arg(size));
+    return {};
+}
+
+void moveSums(const PurchaseCartListModel &line, double change)
+{
+    AppData &data = appData();
+    data.globalPurchaseQuantity += change;
+    data.globalPurchaseAmount += line.cost * change;
+    data.globalPurchaseAmountWithTax += PurchaseBasket::unitCostWithTax(line.cost, line.taxRate) * change;
+}
+
+} // namespace
+
+// ---- texts -----------------------------------------------------------------
+
+LocalText PurchaseBasket::fillSupplierDetails()
+{
+    return {QStringLiteral("FILL SUPPLIER DETAILS"), QStringLiteral("املأ تفاصيل المورد")};
+}
+
+LocalText PurchaseBasket::invalidBarcode()
+{
+    return {QStringLiteral("INVALID BARCODE"), QStringLiteral("الباركود غير صالح")};
+}
+
+LocalText PurchaseBasket::cantFindItem()
+{
+    return {QStringLiteral("CAN'T FIND THIS ITEM"), QStringLiteral("لا يمكن العثور على هذا البند")};
+}
+
+LocalText PurchaseBasket::AddResult::message() const
+{
+    switch (outcome) {
+    case AddOutcome::Invalid:
+        return invalidBarcode();
+    case AddOutcome::Unknown:
+        return cantFindItem();
+    case AddOutcome::MissingSupplier:
+        return fillSupplierDetails();
+    case AddOutcome::Dropped:
+    case AddOutcome::Added:
+        break;
+    }
+    return {};
+}
+
+// ---- header and supplier ---------------------------------------------------
+
+PurchaseBasket::Header PurchaseBasket::Header::fromAppData()
+{
+    const AppData &data = appData();
+    return {data.purchaseDate, data.purchaseInvoiceNo};
+}
+
+QString PurchaseBasket::dateChosen(const QDate &date)
+{
+    const QString text = date.toString(dateFormat);
+    appData().purchaseDate = text;
+    return text;
+}
+
+void PurchaseBasket::invoiceEdited(const QString &text)
+{
+    appData().purchaseInvoiceNo = text;
+}
+
+bool PurchaseBasket::supplierDetailsFilled(const Header &header)
+{
+    return !header.date.isEmpty() && !header.invoiceNo.isEmpty() && !appData().purchaseSupplierName.isEmpty();
+}
+
+QString PurchaseBasket::chooseSupplier(const SupplierListModel &supplier)
+{
+    AppData &data = appData();
+    data.purchaseSupplierName = supplier.name;
+    data.purchaseSupplierVat = supplier.taxNo;
+    const QString text = supplier.name + QStringLiteral(" - ") + supplier.contactNo;
+    data.supplierFieldController.setText(text);
+    return text;
+}
+
+void PurchaseBasket::supplierFieldTapped()
+{
+    appData().purchaseSupplierName.clear();
+}
+
+// ---- adding ----------------------------------------------------------------
+
+PurchaseBasket::AddResult PurchaseBasket::handleScan(const QString &text, const LineSource &source)
+{
+    AddResult result;
+    if (text.isEmpty())
+        return result;
+    result.code = ScanText::stripEnter(text);
+    if (result.code.isEmpty())
+        return result;
+    if (!ScanText::isNumeric(result.code)) {
+        result.outcome = AddOutcome::Invalid;
+        return result;
+    }
+    return findBarcodeItem(result.code, source);
+}
+
+PurchaseBasket::AddResult PurchaseBasket::findBarcodeItem(const QString &code, const LineSource &source)
+{
+    const ProductRef product = productOf(code);
+    if (!product) {
+        appData().unknownBarcode = code;
+        AddResult result;
+        result.outcome = AddOutcome::Unknown;
+        result.code = code;
+        return result;
+    }
+    return addItem(*product, source);
+}
+
+PurchaseBasket::AddResult PurchaseBasket::pickItem(const ProductsModel &product, const LineSource &source)
+{
+    if (!supplierDetailsFilled(source.header)) {
+        AddResult result;
+        result.outcome = AddOutcome::MissingSupplier;
+        result.code = product.barcode;
+        return result;
+    }
+    return addItem(product, source);
+}
+
+PurchaseBasket::AddResult PurchaseBasket::addItem(const ProductsModel &values, const LineSource &source)
+{
+    reapplyIfReplaced();
+    AppData &data = appData();
+    // Copied first: `values` may be the catalogue record itself, raised below.
+    const ProductsModel product = values;
+    const ProductRef stock = productOf(product.barcode);
+
+    AddResult result;
+    result.outcome = AddOutcome::Added;
+    result.code = product.barcode;
+    result.line = lineIndexOf(product.barcode);
+
+    if (result.line < 0) {
+        PurchaseCartListModel line;
+        line.purchaseId = data.purchaseId;
+        line.invoiceNo = source.header.invoiceNo;
+        line.supplierName = data.purchaseSupplierName;
+        line.vatNumber = data.purchaseSupplierVat;
+        line.paymentMethod = source.paymentMethod;
+        line.billAmount = source.billAmount;
+        line.barcode = product.barcode;
+        line.item = product.item;
+        line.itemQty = 1.0;
+        // The stock before this line raised it; from the catalogue when the
+        // product is there, since the caller's copy may be an old one.
+        line.onHandQty = stock ? stock->itemQty : product.itemQty;
+        line.cost = product.cost;
+        line.price = product.price;
+        line.taxRate = product.taxRate;
+        line.purchaseDate = source.header.date;
+        line.image = product.image;
+        data.purchaseCartList.append(line);
+        result.line = int(data.purchaseCartList.size() - 1);
+        result.newLine = true;
+        moveSums(line, 1.0);
+        if (stock)
+            raisedRecords().insert(product.barcode, stock);
+    } else {
+        PurchaseCartListModel &line = data.purchaseCartList[result.line];
+        line.itemQty += 1.0;
+        moveSums(line, 1.0);
+    }
+    if (stock)
+        stock->itemQty += 1.0;
+    return result;
+}
+
+// ---- line edits ------------------------------------------------------------
+
+Status PurchaseBasket::updateQuantity(int index, double q)
+{
+    if (Status s = checkIndex(index); !s)
+        return s;
+    if (!(q > 0.0) || !std::isfinite(q))
+        return {};
+    reapplyIfReplaced();
+    PurchaseCartListModel &line = appData().purchaseCartList[index];
+    const double old = line.itemQty;
+    if (const ProductRef product = productOf(line.barcode))
+        product->itemQty = product->itemQty - old + q;
+    line.itemQty = q;
+    moveSums(line, q - old);
+    return {};
+}
+
+Status PurchaseBasket::increaseQuantity(int index)
+{
+    if (Status s = checkIndex(index); !s)
+        return s;
+    return updateQuantity(index, appData().purchaseCartList.at(index).itemQty + 1.0);
+}
+
+Status PurchaseBasket::decreaseQuantity(int index)
+{
+    if (Status s = checkIndex(index); !s)
+        return s;
+    const double q = appData().purchaseCartList.at(index).itemQty;
+    if (!(q > 1.0))
+        return {};
+    return updateQuantity(index, q - 1.0);
+}
+
+Result<bool> PurchaseBasket::removeItem(int index)
+{
+    AppData &data = appData();
+    if (data.purchaseCartList.isEmpty())
+        return false;
+    if (Status s = checkIndex(index); !s)
+        return Result<bool>::failure(s.error());
+    reapplyIfReplaced();
+
+    const PurchaseCartListModel line = data.purchaseCartList.at(index);
+    moveSums(line, -line.itemQty);
+    if (const ProductRef product = productOf(line.barcode))
+        product->itemQty -= line.itemQty;
+    data.purchaseCartList.removeAt(index);
+    if (lineIndexOf(line.barcode) < 0)
+        raisedRecords().remove(line.barcode);
+
+    if (data.purchaseCartList.isEmpty()) {
+        // Whatever remainder the real additions left.
+        zeroSums();
+        return true;
+    }
+    return false;
+}
+
+// ---- clearing --------------------------------------------------------------
+
+Status PurchaseBasket::clearBasket()
+{
+    zeroSums();
+    clearHeader();
+    emptyBasket();
+    generatePurchaseId();
+
+    AppData &data = appData();
+    const Result<std::optional<QString>> text =
+        SharedPreferencesHelper::getString(QLatin1String(ProductCatalogue::storeKey));
+    if (!text) {
+        DebugLog::write(QStringLiteral("_getProducts error: ") + text.error());
+        return Status::failure(text.error());
+    }
+    if (!text->has_value() || (*text)->isEmpty())
+        return {};
+    Result<QList<ProductsModel>> records = ProductsModel::listFromText(*text);
+    if (!records) {
+        DebugLog::write(QStringLiteral("_parseProductsJson error: ") + records.error());
+        return Status::failure(records.error());
+    }
+    data.products = toProductRefs(*records);
+    return {};
+}
+
+void PurchaseBasket::resetState()
+{
+    zeroSums();
+    clearHeader();
+    appData().purchases.clear();
+    emptyBasket();
+    generatePurchaseId();
+}
+
+// ---- purchase id -----------------------------------------------------------
+
+void PurchaseBasket::generatePurchaseId()
+{
+    appData().purchaseId = newPurchaseId();
+}
+
+void PurchaseBasket::ensurePurchaseId()
+{
+    if (appData().purchaseId.isEmpty())
+        generatePurchaseId();
+}
+
+// ---- the shown stock -------------------------------------------------------
+
+bool PurchaseBasket::reapplyIfReplaced()
+{
+    bool raised = false;
+    auto &records = raisedRecords();
+    // Lines in basket order; one barcode has at most one line.
+    for (const PurchaseCartListModel &line : std::as_const(appData().purchaseCartList)) {
+        const ProductRef now = productOf(line.barcode);
+        if (!now)
+            continue;
+        const auto it = records.constFind(line.barcode);
+        if (it != records.constEnd() && it.value().lock() == now)
+            continue;
+        now->itemQty += line.itemQty;
+        records.insert(line.barcode, now);
+        raised = true;
+    }
+    return raised;
+}
+
+// ---- reading ---------------------------------------------------------------
+
+int PurchaseBasket::lineIndexOf(const QString &barcode)
+{
+    const QList<PurchaseCartListModel> &basket = appData().purchaseCartList;
+    for (qsizetype i = 0; i < basket.size(); ++i) {
+        if (basket.at(i).barcode == barcode)
+            return int(i);
+    }
+    return -1;
+}
+
+ProductRef PurchaseBasket::productOf(const QString &barcode)
+{
+    return catalogueIndex().find(appData().products, barcode);
+}
+
+double PurchaseBasket::unitCostWithTax(double cost, double taxRate)
+{
+    return cost + cost * taxRate / 100.0;
+}
+
+double PurchaseBasket::lineTax(const PurchaseCartListModel &line)
+{
+    return line.cost * line.taxRate / 100.0 * line.itemQty;
+}
+
+double PurchaseBasket::lineTotal(const PurchaseCartListModel &line)
+{
+    return unitCostWithTax(line.cost, line.taxRate) * line.itemQty;
+}
+
+QString PurchaseBasket::totalText(const QString &currency)
+{
+    return currency + QLatin1Char(' ') + fixedText(appData().globalPurchaseAmountWithTax, 2);
+}
+
+std::optional<QString> PurchaseBasket::quantityBadge()
+{
+    const double n = appData().globalPurchaseQuantity;
+    if (n == 0.0)
+        return std::nullopt;
+    return fixedText(n, 3);
+}
+
+// ---- searches --------------------------------------------------------------
+
+namespace PurchaseSearch {
+
+using SalesSearch::containsLower;
+
+QList<qsizetype> searchSuppliers(const QList<SupplierListModel> &suppliers, const QString &text)
+{
+    const QString needle = text.toLower();
+    const bool byContact = ScanText::isNumeric(text, false);
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < suppliers.size(); ++i) {
+        const SupplierListModel &s = suppliers.at(i);
+        if (containsLower(byContact ? s.contactNo : s.name, needle))
+            found.append(i);
+    }
+    return found;
+}
+
+QList<ProductRef> searchItems(const QList<ProductRef> &products, const QString &text)
+{
+    const QString needle = text.toLower();
+    const bool byBarcode = ScanText::isNumeric(text, false);
+    QList<ProductRef> found;
+    for (const ProductRef &p : products) {
+        if (p && containsLower(byBarcode ? p->barcode : p->item, needle))
+            found.append(p);
+    }
+    return found;
+}
+
+LocalText noItemsFound()
+{
+    return {QStringLiteral("No Items Found!"), QStringLiteral("No Items Found!")};
+}
+
+} // namespace PurchaseSearch
+
+// ---- quantity checks -------------------------------------------------------
+
+namespace PurchaseEdits {
+
+std::optional<double> validQuantity(const QString &text)
+{
+    const std::optional<double> q = BasketEdits::validQuantity(text);
+    if (!q || !std::isfinite(*q))
+        return std::nullopt;
+    return q;
+}
+
+LocalText enterValidQuantity()
+{
+    return {QStringLiteral("Enter a valid quantity"), QStringLiteral("Enter a valid quantity")};
+}
+
+LocalText enterQuantity()
+{
+    return {QStringLiteral("Enter quantity"), QStringLiteral("أدخل الكمية")};
+}
+
+std::optional<double> rowQuantity(const QString &text)
+{
+    return BasketEdits::rowQuantity(text);
+}
+
+} // namespace PurchaseEdits

@@ -1,0 +1,180 @@
+#include "purchase/purchase_checkout.h"
+
+#include "catalogue/number_text.h"
+#include "catalogue/product_ops.h"
+#include "global/global_values.h"
+#include "models/product_models.h"
+#include "shared_preferences/shared_prefs_manager.h"
+#include "utilities/debug_log.h"
+#include "utilities/time_ordered_id.h"
+
+#include <QHash>
+
+namespace PurchaseCheckout {
+
+namespace {
+
+const QString purchaseKey = QStringLiteral("purchase");
+
+Outcome failed(Failure failure, const QString &detail)
+{
+    DebugLog::write(QStringLiteral("_savePurchase error: ") + detail);
+    Outcome outcome;
+    outcome.failure = failure;
+    outcome.detail = detail;
+    return outcome;
+}
+
+// The stored products with every purchased barcode raised by its quantity;
+// nothing when no products are stored. Each line raises the first product
+// that has its barcode, as the basket found it.
+Result<std::optional<QString>> storedStockAfter(const QList<PurchaseCartListModel> &lines)
+{
+    using R = Result<std::optional<QString>>;
+    const auto stored = SharedPreferencesHelper::getString(QLatin1String(ProductCatalogue::storeKey));
+    if (!stored)
+        return R::failure(stored.error());
+    if (!stored->has_value() || (*stored)->isEmpty())
+        return std::optional<QString>();
+    auto products = ProductsModel::listFromText(*stored);
+    if (!products)
+        return R::failure(QStringLiteral("the stored products cannot be read: ") + products.error());
+
+    QHash<QString, qsizetype> firstOf;
+    for (qsizetype i = products->size() - 1; i >= 0; --i)
+        firstOf.insert(products->at(i).barcode, i);
+    for (const PurchaseCartListModel &line : lines) {
+        const auto found = firstOf.constFind(line.barcode);
+        if (found != firstOf.constEnd())
+            (*products)[*found].itemQty += line.itemQty;
+    }
+    return std::optional<QString>(ProductsModel::listToText(*products));
+}
+
+} // namespace
+
+QString paddedInvoiceNo(const QString &invoiceNo)
+{
+    return invoiceNo.rightJustified(10, QLatin1Char('0'));
+}
+
+// ---- ADD PURCHASE and the dialog --------------------------------------------
+
+AddPurchase addPurchasePressed(const PurchaseBasket::Header &header)
+{
+    if (!PurchaseBasket::supplierDetailsFilled(header))
+        return AddPurchase::FillSupplierDetails;
+    if (appData().purchaseCartList.isEmpty())
+        return AddPurchase::EmptyBasket;
+    return AddPurchase::OpenDialog;
+}
+
+Fields checkoutOpened()
+{
+    Fields fields;
+    fields.totalText = CheckoutMath::moneyText(appData().globalPurchaseAmountWithTax);
+    fields.paidText = fields.totalText;
+    fields.balance = 0.0;
+    fields.balanceText = {};
+    return fields;
+}
+
+void paidTapped(Fields &fields)
+{
+    CheckoutMath::paidCleared(fields);
+}
+
+void totalTapped(Fields &fields)
+{
+    CheckoutMath::totalCopiedToPaid(fields);
+}
+
+void balanceAmount(Fields &fields)
+{
+    CheckoutMath::balanceAmount(fields);
+}
+
+std::optional<Payment> methodPressed(Fields &fields, const QString &paymentMethod)
+{
+    if (fields.paidText.trimmed().isEmpty()) {
+        fields.balanceText = {QStringLiteral("Please enter the amount paid"),
+                              QStringLiteral("الرجاء إدخال المبلغ المدفوع")};
+        return std::nullopt;
+    }
+    PurchaseCheckout::balanceAmount(fields);
+    return Payment{paymentMethod, readNumber(fields.totalText).value_or(0.0)};
+}
+
+// ---- the save --------------------------------------------------------------
+
+LocalText Outcome::message() const
+{
+    switch (failure) {
+    case Failure::None:
+        return {};
+    case Failure::EmptyBasket:
+        return {QStringLiteral("THE BASKET IS EMPTY"), QStringLiteral("السلة فارغة")};
+    case Failure::MissingSupplierDetails:
+        return PurchaseBasket::fillSupplierDetails();
+    case Failure::StoredDataUnreadable:
+        return {QStringLiteral("PURCHASE NOT SAVED: THE STORED DATA CANNOT BE READ"),
+                QStringLiteral("لم يتم حفظ الشراء: تعذرت قراءة البيانات المخزنة")};
+    case Failure::WriteFailed:
+        return {QStringLiteral("PURCHASE NOT SAVED, PLEASE TRY AGAIN"),
+                QStringLiteral("لم يتم حفظ الشراء، يرجى المحاولة مرة أخرى")};
+    }
+    return {};
+}
+
+Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &payment)
+{
+    AppData &app = appData();
+    if (app.purchaseCartList.isEmpty())
+        return failed(Failure::EmptyBasket, QStringLiteral("the purchase basket is empty"));
+    if (!PurchaseBasket::supplierDetailsFilled(header))
+        return failed(Failure::MissingSupplierDetails, QStringLiteral("the date, invoice or supplier is missing"));
+
+    // One id for the whole purchase, whatever the lines were given when added.
+    QString purchaseId = app.purchaseId;
+    if (purchaseId.isEmpty())
+        purchaseId = newPurchaseId();
+
+    const QString invoiceNo = paddedInvoiceNo(header.invoiceNo);
+    QList<PurchaseCartListModel> lines = app.purchaseCartList;
+    for (PurchaseCartListModel &line : lines) {
+        line.purchaseId = purchaseId;
+        line.supplierName = app.purchaseSupplierName;
+        line.vatNumber = app.purchaseSupplierVat;
+        line.purchaseDate = header.date;
+        line.paymentMethod = payment.paymentMethod;
+        line.billAmount = payment.billAmount;
+        line.invoiceNo = invoiceNo;
+    }
+
+    const auto storedPurchases = SharedPreferencesHelper::getString(purchaseKey);
+    if (!storedPurchases)
+        return failed(Failure::StoredDataUnreadable, storedPurchases.error());
+    Result<StoredPurchases> purchases = appendPurchaseToStoredText(*storedPurchases, lines);
+    if (!purchases)
+        return failed(Failure::StoredDataUnreadable, purchases.error());
+
+    const auto stock = storedStockAfter(lines);
+    if (!stock)
+        return failed(Failure::StoredDataUnreadable, stock.error());
+
+    QList<SharedPreferencesHelper::Change> changes;
+    changes.append({purchaseKey, StoreValue(purchases->text)});
+    if (stock->has_value())
+        changes.append({QLatin1String(ProductCatalogue::storeKey), StoreValue(**stock)});
+    if (const Status written = SharedPreferencesHelper::apply(changes); !written)
+        return failed(Failure::WriteFailed, written.error());
+
+    Outcome outcome;
+    outcome.purchaseId = purchaseId;
+    outcome.invoiceNo = invoiceNo;
+    outcome.lines = std::move(lines);
+    PurchaseBasket::resetState();
+    return outcome;
+}
+
+} // namespace PurchaseCheckout

@@ -1,0 +1,616 @@
+#include "sales_records/sold_items.h"
+
+#include "catalogue/number_text.h"
+#include "shared_preferences/shared_prefs_manager.h"
+
+#include <QDate>
+#include <QStringMatcher>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString fourDigits(int n)
+{
+    return QString::number(n).rightJustified(4, QLatin1Char('0'));
+}
+
+QString twoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
+
+QString dayText(const QDate &d)
+{
+    return fourDigits(d.year()) + QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-')
+        + twoDigits(d.day());
+}
+
+QString monthText(int year, int month)
+{
+    return fourDigits(year) + QLatin1Char('-') + twoDigits(month);
+}
+
+struct ColumnInfo {
+    const char *english;
+    const char *arabic;
+    int width;
+};
+
+const ColumnInfo columnInfo[SoldItems::columnCount] = {
+    {"BILLER", "شخص بيل", 130},
+    {"DATE", "تاريخ", 130},
+    {"INVOICE NO", "رقم الفاتورة", 120},
+    {"ITEM", "وصف السلعة", 250},
+    {"PRICE", "سعر", 100},
+    {"DISCOUNT", "خصم", 100},
+    {"QTY", "كمية", 100},
+    {"TAX%", "ضريبة%", 100},
+    {"TAX AMT", "قيمة الضريبة", 100},
+    {"BILL AMT", "مبلغ الفاتورة", 100},
+    {"PROFIT", "ربح", 100},
+    {"PAYMENT METHOD", "طرق الدفع", 170},
+};
+
+const char *const totalLabels[SoldItems::totalColumnCount][2] = {
+    {"SALES", "مبيعات"},
+    {"CASH", "نقدا"},
+    {"CREDIT", "ائتماني"},
+    {"ACCOUNT", "الحساب"},
+    {"CARD", "بطاقة"},
+    {"TOTAL BILL", "إجمالي الفاتورة"},
+    {"TAX", "ضريبة"},
+    {"PROFIT", "ربح"},
+};
+
+} // namespace
+
+// ----- Period chips ---------------------------------------------------------
+
+QList<SoldItems::PeriodChip> SoldItems::buildPeriodChips(bool hasUsers)
+{
+    QList<PeriodChip> chips;
+    if (hasUsers)
+        chips.append({Period::RunningShift, QStringLiteral("RUNNING SHIFT"), QStringLiteral("تشغيل التحول")});
+    chips.append({Period::Today, QStringLiteral("TODAY"), QStringLiteral("المبيعات اليوم")});
+    chips.append({Period::Yesterday, QStringLiteral("YESTERDAY"), QStringLiteral("في الامس")});
+    chips.append({Period::ThisMonth, QStringLiteral("THIS MONTH"), QStringLiteral("هذا الشهر")});
+    chips.append({Period::LastMonth, QStringLiteral("LAST MONTH"), QStringLiteral("الشهر الماضي")});
+    chips.append({Period::ThisYear, QStringLiteral("THIS YEAR"), QStringLiteral("هذه السنة")});
+    chips.append({Period::LastYear, QStringLiteral("LAST YEAR"), QStringLiteral("العام الماضي")});
+    chips.append({Period::All, QStringLiteral("ALL"), QStringLiteral("الكل")});
+    return chips;
+}
+
+QString SoldItems::periodSearchText(Period period, const QDateTime &now, const QString &shiftId)
+{
+    const QDate today = now.date();
+    switch (period) {
+    case Period::RunningShift:
+        return shiftId;
+    case Period::Today:
+        return dayText(today);
+    case Period::Yesterday:
+        // The calendar day, not 24 hours back: the clock change days have 23 or 25.
+        return dayText(today.addDays(-1));
+    case Period::ThisMonth:
+        return monthText(today.year(), today.month());
+    case Period::LastMonth:
+        return today.month() == 1 ? monthText(today.year() - 1, 12)
+                                  : monthText(today.year(), today.month() - 1);
+    case Period::ThisYear:
+        return fourDigits(today.year());
+    case Period::LastYear:
+        return fourDigits(today.year() - 1);
+    case Period::All:
+        break;
+    }
+    return QString();
+}
+
+// ----- Figures --------------------------------------------------------------
+
+bool SoldItems::isTaxInclusive(const SalesModel &line)
+{
+    return line.taxInclusive == QLatin1String("true");
+}
+
+SoldItems::Figures SoldItems::figuresOf(const SalesModel &line)
+{
+    Figures f;
+    f.discount = line.price * line.discountRate / 100.0;
+    f.netPrice = line.price - f.discount;
+    if (isTaxInclusive(line)) {
+        f.tax = f.netPrice * line.taxRate / (100.0 + line.taxRate) * line.itemQty;
+        f.bill = f.netPrice * line.itemQty;
+    } else {
+        f.tax = f.netPrice * line.taxRate / 100.0 * line.itemQty;
+        f.bill = (f.netPrice + f.netPrice * line.taxRate / 100.0) * line.itemQty;
+    }
+    f.profit = line.profit * line.itemQty;
+    return f;
+}
+
+SoldItems::Payment SoldItems::paymentOf(const QString &paymentMethod)
+{
+    if (paymentMethod.compare(QLatin1String("cash"), Qt::CaseInsensitive) == 0)
+        return Payment::Cash;
+    if (paymentMethod.compare(QLatin1String("credit"), Qt::CaseInsensitive) == 0)
+        return Payment::Credit;
+    if (paymentMethod.compare(QLatin1String("account"), Qt::CaseInsensitive) == 0)
+        return Payment::Account;
+    if (paymentMethod.compare(QLatin1String("card"), Qt::CaseInsensitive) == 0)
+        return Payment::Card;
+    return Payment::Other;
+}
+
+// ----- Texts ----------------------------------------------------------------
+
+QString SoldItems::totalLabel(TotalColumn column, bool arabic)
+{
+    return QString::fromUtf8(totalLabels[int(column)][arabic ? 1 : 0]);
+}
+
+QString SoldItems::totalText(const Totals &totals, TotalColumn column)
+{
+    switch (column) {
+    case TotalColumn::Sales:
+        return QString::number(totals.salesCount);
+    case TotalColumn::Cash:
+        return moneyText(totals.cashTotal);
+    case TotalColumn::Credit:
+        return moneyText(totals.creditTotal);
+    case TotalColumn::Account:
+        return moneyText(totals.accountTotal);
+    case TotalColumn::Card:
+        return moneyText(totals.cardTotal);
+    case TotalColumn::TotalBill:
+        return moneyText(totals.billTotal);
+    case TotalColumn::Tax:
+        return moneyText(totals.taxTotal);
+    case TotalColumn::Profit:
+        return moneyText(totals.profitTotal);
+    }
+    return QString();
+}
+
+QString SoldItems::columnHeader(Column column, bool arabic)
+{
+    const ColumnInfo &info = columnInfo[int(column)];
+    return QString::fromUtf8(arabic ? info.arabic : info.english);
+}
+
+QString SoldItems::columnHeaderText(Column column)
+{
+    return columnHeader(column, false) + QLatin1Char('\n') + columnHeader(column, true);
+}
+
+int SoldItems::columnWidth(Column column)
+{
+    return columnInfo[int(column)].width;
+}
+
+QString SoldItems::cornerText()
+{
+    return QStringLiteral("SL/RTN\nرقم / إرجاع");
+}
+
+QString SoldItems::titleText(bool arabic)
+{
+    return arabic ? QStringLiteral("العناصر المباعة") : QStringLiteral("SOLD ITEMS");
+}
+
+QString SoldItems::searchHint(bool arabic)
+{
+    return arabic ? QStringLiteral("البحث عن العناصر المباعة") : QStringLiteral("Search for sold items");
+}
+
+QString SoldItems::moneyText(double value)
+{
+    return fixedText(value, 2);
+}
+
+QString SoldItems::quantityText(double value)
+{
+    return fixedText(value, 3);
+}
+
+// ----- Loading --------------------------------------------------------------
+
+Result<std::optional<QString>> SoldItems::readStoredText()
+{
+    return SharedPreferencesHelper::getString(QStringLiteral("sales"));
+}
+
+Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QString> &storedText)
+{
+    Result<QList<SalesModel>> parsed = SalesModel::listFromText(storedText);
+    if (!parsed)
+        return Result<Loaded>::failure(QStringLiteral("The stored sales cannot be read: %1").arg(parsed.error()));
+    QList<SalesModel> stored = std::move(parsed).value();
+
+    // Sort positions, not records: a record is 25 fields to move.
+    std::vector<qsizetype> order(size_t(stored.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&stored](qsizetype a, qsizetype b) {
+        return stored.at(b).salesDate < stored.at(a).salesDate;
+    });
+
+    Loaded loaded;
+    loaded.lines.reserve(stored.size());
+    loaded.figures.reserve(order.size());
+    loaded.payments.reserve(order.size());
+    for (qsizetype i : order) {
+        SalesModel &record = stored[i];
+        loaded.figures.push_back(figuresOf(record));
+        loaded.payments.push_back(paymentOf(record.paymentMethod));
+        loaded.lines.append(std::move(record));
+    }
+    return loaded;
+}
+
+SoldItems::SoldItems(bool hasUsers, Clock clock)
+    : m_clock(std::move(clock)), m_chips(buildPeriodChips(hasUsers))
+{
+    m_selectedPeriod = chipIndex(Period::Today);
+}
+
+QDateTime SoldItems::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+Status SoldItems::loadSales()
+{
+    Result<std::optional<QString>> text = readStoredText();
+    if (!text)
+        return Status::failure(QStringLiteral("The stored sales cannot be read: %1").arg(text.error()));
+    return loadFromText(*text);
+}
+
+Status SoldItems::loadFromText(const std::optional<QString> &storedText)
+{
+    Result<Loaded> loaded = parseStoredText(storedText);
+    if (!loaded)
+        return Status::failure(loaded.error());
+    adopt(std::move(loaded).value());
+    return Status();
+}
+
+void SoldItems::adopt(Loaded loaded)
+{
+    m_lines = std::move(loaded.lines);
+    m_figures = std::move(loaded.figures);
+    m_payments = std::move(loaded.payments);
+    // A Loaded made by hand may lack its figures.
+    if (m_figures.size() != size_t(m_lines.size()) || m_payments.size() != size_t(m_lines.size())) {
+        m_figures.clear();
+        m_payments.clear();
+        for (const SalesModel &l : std::as_const(m_lines)) {
+            m_figures.push_back(figuresOf(l));
+            m_payments.push_back(paymentOf(l.paymentMethod));
+        }
+    }
+    m_loaded = true;
+    m_selection.clear();
+    m_selectedFlag.assign(size_t(m_lines.size()), 0);
+
+    if (m_filterKind == FilterKind::None) {
+        if (m_lines.isEmpty()) {
+            m_shown.clear();
+            m_totals = Totals();
+            return;
+        }
+        const int today = chipIndex(Period::Today);
+        m_selectedPeriod = today;
+        setFilter(FilterKind::Prefix, periodSearchText(Period::Today, now(), QString()));
+    }
+    runFilter();
+    calculateTotals();
+}
+
+// ----- Filters --------------------------------------------------------------
+
+int SoldItems::chipIndex(Period period) const
+{
+    for (int i = 0; i < m_chips.size(); ++i) {
+        if (m_chips.at(i).period == period)
+            return i;
+    }
+    return -1;
+}
+
+void SoldItems::setFilter(FilterKind kind, const QString &text)
+{
+    m_filterKind = kind;
+    m_searchText = text;
+}
+
+void SoldItems::runFilter()
+{
+    m_shown.clear();
+    m_shown.reserve(size_t(m_lines.size()));
+    const qsizetype n = m_lines.size();
+    const QString &text = m_searchText;
+
+    // An empty text is contained in every text; a null one (an absent key)
+    // would not say so to startsWith and contains.
+    const bool everyLine = m_filterKind == FilterKind::All
+        || ((m_filterKind == FilterKind::Prefix || m_filterKind == FilterKind::Typed) && text.isEmpty());
+    if (everyLine) {
+        for (qsizetype i = 0; i < n; ++i)
+            m_shown.push_back(i);
+        return;
+    }
+
+    switch (m_filterKind) {
+    case FilterKind::None:
+        break;
+    case FilterKind::All:
+        for (qsizetype i = 0; i < n; ++i)
+            m_shown.push_back(i);
+        break;
+    case FilterKind::Prefix:
+        for (qsizetype i = 0; i < n; ++i) {
+            if (m_lines.at(i).salesDate.startsWith(text))
+                m_shown.push_back(i);
+        }
+        break;
+    case FilterKind::Shift:
+        for (qsizetype i = 0; i < n; ++i) {
+            if (m_lines.at(i).shiftId == m_shiftId)
+                m_shown.push_back(i);
+        }
+        break;
+    case FilterKind::Typed: {
+        // One matcher for the whole list: its skip table is built once.
+        const QStringMatcher matcher(text);
+        for (qsizetype i = 0; i < n; ++i) {
+            const SalesModel &l = m_lines.at(i);
+            if (matcher.indexIn(l.salesDate) >= 0 || matcher.indexIn(l.invoiceNo) >= 0
+                || matcher.indexIn(l.billerName) >= 0)
+                m_shown.push_back(i);
+        }
+        break;
+    }
+    case FilterKind::Invoice:
+        for (qsizetype i = 0; i < n; ++i) {
+            const SalesModel &l = m_lines.at(i);
+            if (l.invoiceNo == m_invoiceNo && l.salesId == m_shownSalesId)
+                m_shown.push_back(i);
+        }
+        break;
+    }
+}
+
+QString SoldItems::selectPeriod(int index, const QString &shiftId)
+{
+    if (index < 0 || index >= m_chips.size())
+        return m_searchText;
+    const Period period = m_chips.at(index).period;
+    m_selectedPeriod = index;
+    const QString text = periodSearchText(period, now(), shiftId);
+    switch (period) {
+    case Period::RunningShift:
+        m_shiftId = shiftId;
+        setFilter(FilterKind::Shift, text);
+        break;
+    case Period::All:
+        setFilter(FilterKind::All, text);
+        break;
+    default:
+        setFilter(FilterKind::Prefix, text);
+        break;
+    }
+    clearSelection();
+    runFilter();
+    calculateTotals();
+    return m_searchText;
+}
+
+void SoldItems::typedSearch(const QString &text)
+{
+    setFilter(FilterKind::Typed, text);
+    clearSelection();
+    runFilter();
+    if (text.isEmpty() || m_shown.empty())
+        calculateTotals();
+}
+
+QString SoldItems::openInvoice(int row)
+{
+    if (row < 0 || row >= shownCount())
+        return m_searchText;
+    const SalesModel &l = shownLine(row);
+    m_invoiceNo = l.invoiceNo;
+    m_shownSalesId = l.salesId;
+    setFilter(FilterKind::Invoice, m_invoiceNo);
+    clearSelection();
+    runFilter();
+    calculateTotals();
+    return m_searchText;
+}
+
+QString SoldItems::showDay(int row)
+{
+    if (row < 0 || row >= shownCount())
+        return m_searchText;
+    const QString &date = shownLine(row).salesDate;
+    const qsizetype blank = date.indexOf(QLatin1Char(' '));
+    setFilter(FilterKind::Prefix, blank < 0 ? date : date.left(blank));
+    clearSelection();
+    runFilter();
+    calculateTotals();
+    return m_searchText;
+}
+
+void SoldItems::reapplyFilter()
+{
+    clearSelection();
+    runFilter();
+    calculateTotals();
+}
+
+// ----- Shown lines ----------------------------------------------------------
+
+QList<SalesModel> SoldItems::shownRecords() const
+{
+    QList<SalesModel> out;
+    out.reserve(shownCount());
+    for (LineId id : m_shown)
+        out.append(m_lines.at(id));
+    return out;
+}
+
+QString SoldItems::cellText(int row, Column column) const
+{
+    if (row < 0 || row >= shownCount())
+        return QString();
+    const SalesModel &l = shownLine(row);
+    const Figures &f = shownFigures(row);
+    switch (column) {
+    case Column::Biller:
+        return l.billerName;
+    case Column::Date:
+        return l.salesDate;
+    case Column::InvoiceNo:
+        return l.invoiceNo;
+    case Column::Item:
+        return l.item;
+    case Column::Price:
+        return moneyText(l.price);
+    case Column::Discount:
+        return moneyText(f.discount);
+    case Column::Qty:
+        return quantityText(l.itemQty);
+    case Column::TaxRate:
+        return moneyText(l.taxRate);
+    case Column::TaxAmount:
+        return moneyText(f.tax);
+    case Column::BillAmount:
+        return moneyText(f.bill);
+    case Column::Profit:
+        return moneyText(f.profit);
+    case Column::PaymentMethod:
+        return l.paymentMethod;
+    }
+    return QString();
+}
+
+bool SoldItems::isInvoiceView() const
+{
+    return !m_shown.empty() && m_lines.at(m_shown.front()).invoiceNo == m_searchText;
+}
+
+bool SoldItems::showsCheckBox(int row) const
+{
+    if (row < 0 || row >= shownCount())
+        return false;
+    const SalesModel &l = shownLine(row);
+    return l.invoiceNo == m_searchText && l.salesId == m_shownSalesId;
+}
+
+// ----- Selection ------------------------------------------------------------
+
+bool SoldItems::isSelected(LineId id) const
+{
+    return id >= 0 && size_t(id) < m_selectedFlag.size() && m_selectedFlag[size_t(id)] != 0;
+}
+
+void SoldItems::toggleRow(int row)
+{
+    if (row < 0 || row >= shownCount())
+        return;
+    const LineId id = shownId(row);
+    if (isSelected(id)) {
+        m_selection.erase(std::find_if(m_selection.begin(), m_selection.end(),
+                                       [id](const Selected &s) { return s.id == id; }));
+        m_selectedFlag[size_t(id)] = 0;
+    } else {
+        m_selection.push_back({id, now()});
+        m_selectedFlag[size_t(id)] = 1;
+    }
+}
+
+void SoldItems::toggleInvoice()
+{
+    const QDateTime at = now();
+    for (LineId id : m_shown) {
+        if (isSelected(id)) {
+            m_selection.erase(std::find_if(m_selection.begin(), m_selection.end(),
+                                           [id](const Selected &s) { return s.id == id; }));
+            m_selectedFlag[size_t(id)] = 0;
+        } else if (m_lines.at(id).salesId == m_shownSalesId) {
+            m_selection.push_back({id, at});
+            m_selectedFlag[size_t(id)] = 1;
+        }
+    }
+}
+
+void SoldItems::clearSelection()
+{
+    for (const Selected &s : m_selection)
+        m_selectedFlag[size_t(s.id)] = 0;
+    m_selection.clear();
+}
+
+QList<SoldItems::LineId> SoldItems::selectedIds() const
+{
+    QList<LineId> ids;
+    ids.reserve(qsizetype(m_selection.size()));
+    for (const Selected &s : m_selection)
+        ids.append(s.id);
+    return ids;
+}
+
+QList<SalesModel> SoldItems::selectedCopies() const
+{
+    QList<SalesModel> copies;
+    copies.reserve(qsizetype(m_selection.size()));
+    for (const Selected &s : m_selection) {
+        SalesModel copy = m_lines.at(s.id);
+        copy.salesReturnDate = s.at.toString(dateTimeFormat);
+        copies.append(std::move(copy));
+    }
+    return copies;
+}
+
+// ----- Totals ---------------------------------------------------------------
+
+SoldItems::Totals SoldItems::totalsOf(const std::vector<Figures> &figures, const std::vector<Payment> &payments,
+                                      const std::vector<LineId> &ids)
+{
+    Totals t;
+    t.salesCount = qsizetype(ids.size());
+    for (LineId id : ids) {
+        const Figures &f = figures[size_t(id)];
+        switch (payments[size_t(id)]) {
+        case Payment::Cash:
+            t.cashTotal += f.bill;
+            break;
+        case Payment::Credit:
+            t.creditTotal += f.bill;
+            break;
+        case Payment::Account:
+            t.accountTotal += f.bill;
+            break;
+        case Payment::Card:
+            t.cardTotal += f.bill;
+            break;
+        case Payment::Other:
+            break;
+        }
+        t.billTotal += f.bill;
+        t.taxTotal += f.tax;
+        t.profitTotal += f.profit;
+    }
+    return t;
+}
+
+void SoldItems::calculateTotals()
+{
+    m_totals = totalsOf(m_figures, m_payments, m_shown);
+}

@@ -1,0 +1,206 @@
+#include "inventory/inventory_list.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+namespace InventoryListDocument {
+
+namespace {
+
+using namespace Layout;
+
+constexpr double base = 12.0;
+constexpr double cellPadding = 5.0;
+const QColor grey(0x9E, 0x9E, 0x9E);
+
+// The date line of the body and of the later pages' header. The Arabic label
+// is embedded right to left so its colon stays at its own end.
+QString dateLine(const QString &dateTime)
+{
+    return QStringLiteral("Date:    ") + dateTime + QStringLiteral(" ") + QChar(0x202B) + QStringLiteral("تاريخ:")
+           + QChar(0x202C);
+}
+
+TextStyle style(double size, bool bold, Qt::Alignment align, Padding padding = {})
+{
+    TextStyle s;
+    s.size = size;
+    s.bold = bold;
+    s.align = align;
+    s.padding = padding;
+    return s;
+}
+
+// One line in grey: a text at the left edge and one at the right edge.
+class GreyEdgeRow final : public Block {
+public:
+    GreyEdgeRow(QString left, QString right, double size)
+        : m_left(std::move(left)), m_right(std::move(right)), m_font(pageFont(size)) {}
+
+    double height(double) const override { return QFontMetricsF(m_font, measureDevice()).height(); }
+    void paint(QPainter &painter, const QRectF &box) const override
+    {
+        painter.save();
+        painter.setFont(m_font);
+        painter.setPen(grey);
+        const QFontMetricsF metrics(m_font, measureDevice());
+        const double rightWidth = metrics.horizontalAdvance(m_right);
+        // The page number keeps its room; a long footer text is cut short before it.
+        const double leftWidth = std::max(0.0, box.width() - rightWidth - 12);
+        const QString left = metrics.elidedText(m_left, Qt::ElideRight, leftWidth);
+        painter.drawText(QRectF(box.left(), box.top(), leftWidth, box.height()),
+                         Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter, left);
+        painter.drawText(box, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, m_right);
+        painter.restore();
+    }
+
+private:
+    QString m_left;
+    QString m_right;
+    QFont m_font;
+};
+
+Cell cell(const QString &content, double size, bool bold, Qt::Alignment align)
+{
+    return Cell{text(content, style(size, bold, align, {cellPadding, cellPadding, cellPadding, cellPadding}))};
+}
+
+// A row of cells: the heading row bold at the base size, the others smaller.
+QList<Cell> tableRow(const QStringList &texts, const QList<Qt::Alignment> &aligns, bool heading)
+{
+    QList<Cell> row;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        row.append(cell(texts.at(i), heading ? base : 0.8 * base, heading, aligns.value(i, Qt::AlignRight)));
+    return row;
+}
+
+PagedTable solidTable(QList<QList<Cell>> rows)
+{
+    PagedTable table;
+    table.rows = std::move(rows);
+    table.headingRows = 1;
+    table.borderPen = QPen(Qt::black, 1.0);
+    table.borderPen.setJoinStyle(Qt::MiterJoin);
+    return table;
+}
+
+PagedTable productTable(const InventoryList::Data &data)
+{
+    const QList<Qt::Alignment> aligns{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
+                                      Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
+    QList<QList<Cell>> rows;
+    rows.append(tableRow({QStringLiteral("س.ل"), QStringLiteral("منتجات"), QStringLiteral("تاريخ الانتهاء"),
+                          QStringLiteral("مخزون"), QStringLiteral("السعر"), QStringLiteral("كلفة"),
+                          QStringLiteral("ضريبة٪"), QStringLiteral("الربحية")},
+                         aligns, true));
+    rows.append(tableRow({QStringLiteral("SL#"), QStringLiteral("ITEMS"), QStringLiteral("EXPIRY DATE"),
+                          QStringLiteral("STOCK"), QStringLiteral("PRICE"), QStringLiteral("COST"),
+                          QStringLiteral("VAT%"), QStringLiteral("PROFIT")},
+                         aligns, false));
+    for (const InventoryList::Row &r : data.rows)
+        rows.append(tableRow({r.number, r.item, r.expiryDate, r.stock, r.price, r.cost, r.taxRate, r.profit}, aligns,
+                             false));
+    return solidTable(std::move(rows));
+}
+
+PagedTable totalsTable(const InventoryList::Data &data)
+{
+    const QList<Qt::Alignment> aligns{Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
+                                      Qt::AlignRight};
+    const InventoryList::Totals &t = data.totals;
+    QList<QList<Cell>> rows;
+    rows.append(tableRow({QString(), QStringLiteral("منتجات"), QStringLiteral("السعر"), QStringLiteral("كلفة"),
+                          QStringLiteral("الربحية")},
+                         aligns, true));
+    rows.append(tableRow({QStringLiteral("مجموع"), QStringLiteral("ITEMS"), QStringLiteral("PRICE"),
+                          QStringLiteral("COST"), QStringLiteral("PROFIT")},
+                         aligns, false));
+    rows.append(tableRow({QStringLiteral("TOTAL"), t.items, t.price, t.cost, t.profit}, aligns, false));
+    return solidTable(std::move(rows));
+}
+
+// The two titles side by side, 20 points apart, centred as a pair.
+BlockPtr titleLine(double width)
+{
+    const BlockPtr english = text(QStringLiteral("INVENTORY LIST"), style(1.7 * base, true, Qt::AlignLeft, {}));
+    const BlockPtr arabic = text(QStringLiteral("قائمة الجرد"), style(1.8 * base, true, Qt::AlignLeft, {}));
+    const double englishWidth = english->naturalWidth() + 1;
+    const double arabicWidth = arabic->naturalWidth() + 1;
+    const double start = std::max(0.0, (width - englishWidth - 20 - arabicWidth) / 2);
+    return fixedRow({gap(0), english, gap(0), arabic}, {start, englishWidth, 20, arabicWidth});
+}
+
+BlockPtr businessBlock(const InventoryList::Business &b)
+{
+    const TextStyle line = style(1.1 * base, false, Qt::AlignLeft);
+    return column({text(b.name, style(1.2 * base, true, Qt::AlignLeft)),
+                   text(b.type, line),
+                   text(b.address, line),
+                   text(b.contactNumber, line),
+                   text(b.email, line),
+                   text(b.website, line),
+                   gap(10),
+                   text(QStringLiteral("VAT: ") + b.taxNumber, line)});
+}
+
+} // namespace
+
+Layout::PageSetup pageSetup()
+{
+    Layout::PageSetup setup;
+    setup.size = Layout::a4PageSize();
+    const double cm = 10 * Layout::pointsPerMm;
+    setup.margins = QMarginsF(2 * cm, 2 * cm, 2 * cm, 1 * cm);
+    return setup;
+}
+
+Result<Layout::PagedDocument> layOut(const InventoryList::Data &data)
+{
+    Layout::ensureFonts();
+    const double cm = 10 * Layout::pointsPerMm;
+    PagedLayout doc(pageSetup());
+    const QString moment = dateLine(data.dateTime);
+
+    const BlockPtr header = framed(text(moment, style(1.1 * base, false, Qt::AlignRight, {4, 2, 4, 2})),
+                                   QPen(grey, 0.5), {}, 1 * cm);
+    doc.setHeader([header](int, int) { return header; });
+    const QString footerText = data.business.footerText2;
+    doc.setFooter([footerText, cm](int page, int pages) {
+        return column({std::make_shared<GreyEdgeRow>(
+                           footerText, QStringLiteral("Page %1 of %2").arg(page).arg(pages), base),
+                       gap(1 * cm)});
+    });
+
+    doc.addBlock(businessBlock(data.business));
+    doc.addSpace(10);
+    doc.addBlock(titleLine(doc.contentWidth()));
+    doc.addSpace(15);
+    doc.addBlock(text(moment, style(1.1 * base, false, Qt::AlignRight)));
+    doc.addSpace(5);
+    doc.addTable(productTable(data));
+    doc.addSpace(20);
+    doc.addTable(totalsTable(data));
+
+    const QString signedFor = QStringLiteral("For ") + data.business.name;
+    const BlockPtr signature =
+        column({gap(10),
+                text(signedFor, style(14, false, Qt::AlignRight, {0, 2 * Layout::pointsPerMm, 0,
+                                                                  4 * Layout::pointsPerMm})),
+                gap(20),
+                text(QStringLiteral("المفوض بالتوقيع"), style(1.1 * base, false, Qt::AlignRight)),
+                text(QStringLiteral("Authorised Signatory"), style(base, false, Qt::AlignRight))});
+    doc.addBlock(signature, signedFor, 2);
+    return doc.layOut();
+}
+
+Result<QByteArray> buildPdf(const InventoryList::Data &data)
+{
+    const Result<Layout::PagedDocument> laidOut = layOut(data);
+    if (!laidOut)
+        return Result<QByteArray>::failure(laidOut.error());
+    return laidOut->toPdf(QStringLiteral("INVENTORY LIST"));
+}
+
+} // namespace InventoryListDocument

@@ -1,0 +1,456 @@
+#include "invoice/a4_invoice.h"
+
+#include "sales/receipt_totals.h"
+#include "sales/tax_qr.h"
+#include "utilities/safe_file_name.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <algorithm>
+
+using namespace Layout;
+
+namespace {
+
+constexpr double base = 12;
+constexpr double logoMaxWidth = 200;
+constexpr double qrSide = 60;
+constexpr double customerWidth = 250;
+const QColor grey(0x9E, 0x9E, 0x9E);
+
+// Table cells keep 5 points clear at their left and right.
+const Padding cellPadding{5, 0, 5, 0};
+
+TextStyle style(double size, Qt::Alignment align = Qt::AlignLeft, bool bold = false)
+{
+    TextStyle s;
+    s.size = size;
+    s.bold = bold;
+    s.align = align;
+    return s;
+}
+
+// Parts side by side at their natural widths, either centred as a group or
+// spread across the width with equal space between them; vertically centred.
+class InlineRow final : public Block {
+public:
+    struct Part {
+        BlockPtr block;   // nullptr: an empty gap `width` wide
+        double width = 0;
+    };
+    enum class Mode { Centre, Spread };
+
+    InlineRow(QList<Part> parts, Mode mode) : m_parts(std::move(parts)), m_mode(mode)
+    {
+        for (Part &p : m_parts) {
+            if (p.block)
+                p.width = p.block->naturalWidth();
+        }
+    }
+
+    double height(double) const override
+    {
+        double h = 0;
+        for (const Part &p : m_parts) {
+            if (p.block)
+                h = std::max(h, p.block->height(p.width));
+        }
+        return h;
+    }
+    double naturalWidth() const override
+    {
+        double w = 0;
+        for (const Part &p : m_parts)
+            w += p.width;
+        return w;
+    }
+    void paint(QPainter &painter, const QRectF &box) const override
+    {
+        const double free = std::max(0.0, box.width() - naturalWidth());
+        double x = box.left();
+        double between = 0;
+        if (m_mode == Mode::Centre)
+            x += free / 2;
+        else if (m_parts.size() > 1)
+            between = free / double(m_parts.size() - 1);
+        for (const Part &p : m_parts) {
+            if (p.block) {
+                const double h = p.block->height(p.width);
+                p.block->paint(painter, QRectF(x, box.top() + (box.height() - h) / 2, p.width, h));
+            }
+            x += p.width + between;
+        }
+    }
+
+private:
+    QList<Part> m_parts;
+    Mode m_mode;
+};
+
+// A text at the left end and one at the right end; the left one gets what
+// the right one leaves.
+class EdgeTexts final : public Block {
+public:
+    EdgeTexts(BlockPtr left, BlockPtr right) : m_left(std::move(left)), m_right(std::move(right)) {}
+    double height(double width) const override
+    {
+        const auto [lw, rw] = widths(width);
+        return std::max(m_left->height(lw), m_right->height(rw));
+    }
+    void paint(QPainter &painter, const QRectF &box) const override
+    {
+        const auto [lw, rw] = widths(box.width());
+        m_left->paint(painter, QRectF(box.left(), box.top(), lw, m_left->height(lw)));
+        m_right->paint(painter, QRectF(box.right() - rw, box.top(), rw, m_right->height(rw)));
+    }
+
+private:
+    std::pair<double, double> widths(double width) const
+    {
+        const double rw = std::min(width, m_right->naturalWidth() + 1);
+        return {std::max(0.0, width - rw - 10), rw};
+    }
+    BlockPtr m_left;
+    BlockPtr m_right;
+};
+
+// A solid line across the width, in the middle of a band.
+class SolidRule final : public Block {
+public:
+    SolidRule(double band, double thickness, QColor colour) : m_band(band), m_thickness(thickness), m_colour(colour) {}
+    double height(double) const override { return m_band; }
+    void paint(QPainter &painter, const QRectF &box) const override
+    {
+        painter.save();
+        painter.setPen(QPen(m_colour, m_thickness));
+        const double y = box.top() + box.height() / 2;
+        painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+        painter.restore();
+    }
+
+private:
+    double m_band;
+    double m_thickness;
+    QColor m_colour;
+};
+
+// A block of a fixed width at one edge of whatever width it gets.
+class AtEdge final : public Block {
+public:
+    AtEdge(BlockPtr inner, double width, bool right) : m_inner(std::move(inner)), m_width(width), m_right(right) {}
+    double height(double width) const override { return m_inner->height(std::min(width, m_width)); }
+    double naturalWidth() const override { return m_width; }
+    void paint(QPainter &painter, const QRectF &box) const override
+    {
+        const double w = std::min(box.width(), m_width);
+        const double x = m_right ? box.right() - w : box.left();
+        m_inner->paint(painter, QRectF(x, box.top(), w, m_inner->height(w)));
+    }
+
+private:
+    BlockPtr m_inner;
+    double m_width;
+    bool m_right;
+};
+
+// The business logo at the left margin, 200 points wide at most, never
+// enlarged (one pixel is one point). Nothing when it cannot be read.
+BlockPtr logoBlock(const QString &path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QImage picture = QImage::fromData(file.readAll());
+    if (picture.isNull())
+        return nullptr;
+    QSizeF size = picture.size();
+    if (size.width() > logoMaxWidth)
+        size = QSizeF(logoMaxWidth, size.height() * logoMaxWidth / size.width());
+    return std::make_shared<AtEdge>(image(picture, size), size.width(), false);
+}
+
+// The values shown once per document, and every line's row, whatever the
+// kind of the stored lines.
+struct InvoiceLine {
+    QString item;
+    double price = 0;
+    double quantity = 0;
+    double discountRate = 0;
+    double taxRate = 0;
+    bool taxInclusive = false;
+};
+
+struct InvoiceData {
+    QList<InvoiceLine> lines;
+    InvoiceTotals totals;
+    QByteArray qrPayload;
+    bool thirdParty = false;
+    QString customerName, customerAddress, contact, customerTaxNo;
+    QString invoiceNo, salesDate, paymentMethod;
+};
+
+template <typename Line>
+Result<InvoiceData> invoiceData(const QList<Line> &lines, const ReceiptContext &c)
+{
+    const Result<InvoiceTotals> totals = InvoiceTotals::fromLines(lines);
+    if (!totals)
+        return Result<InvoiceData>::failure(totals.error());
+    InvoiceData d;
+    d.totals = *totals;
+    for (const Line &l : lines)
+        d.lines.append(InvoiceLine{l.item, l.price, l.itemQty, l.discountRate, l.taxRate,
+                                   l.taxInclusive == QLatin1String("true")});
+    const Line &first = lines.first();
+    d.thirdParty = first.thirdPartyInvoice;
+    d.customerName = first.customerName;
+    d.customerAddress = first.customerAddress;
+    d.contact = first.contact;
+    d.customerTaxNo = first.customerTaxNo;
+    d.invoiceNo = first.invoiceNo;
+    d.salesDate = first.salesDate;
+    d.paymentMethod = first.paymentMethod;
+    d.qrPayload = taxQrPayload(d.thirdParty ? first.customerName : c.businessName,
+                               d.thirdParty ? first.customerTaxNo : c.businessTaxNumber, first.salesDate,
+                               ReceiptText::money(d.totals.total), ReceiptText::money(d.totals.vat));
+    return d;
+}
+
+BlockPtr partiesRow(const InvoiceData &d, const ReceiptContext &c, double width)
+{
+    QList<BlockPtr> business{text(c.businessName, style(base * 1.1, Qt::AlignLeft, true)),
+                             text(c.businessType, style(base * 0.9)), gap(5)};
+    if (!c.businessTaxNumber.isEmpty())
+        business << text(QStringLiteral("VAT: ") + c.businessTaxNumber, style(base * 0.8));
+    if (!c.businessCrNumber.isEmpty())
+        business << text(QStringLiteral("CR No: ") + c.businessCrNumber, style(base * 0.8));
+
+    QList<BlockPtr> right;
+    if (c.countryCode == QLatin1String("966"))
+        right << std::make_shared<AtEdge>(qrCode(d.qrPayload, qrSide), qrSide, true);
+    if (!d.thirdParty) {
+        QList<BlockPtr> customer;
+        const bool named = !d.customerName.isEmpty();
+        if (named)
+            customer << gap(10);
+        for (const QString &value : {d.customerName, d.customerAddress, d.contact, d.customerTaxNo}) {
+            if (!value.isEmpty())
+                customer << text(value, style(base * 0.8, Qt::AlignRight));
+        }
+        if (named)
+            customer << gap(10);
+        if (!customer.isEmpty())
+            right << std::make_shared<AtEdge>(column(customer), std::min(customerWidth, width / 2), true);
+    }
+    Cell rightCell{right.isEmpty() ? gap(0) : column(right), true};
+    return table({0.5, 0.5}, {{Cell{column(business), true}, rightCell}});
+}
+
+BlockPtr numberRow(const InvoiceData &d)
+{
+    const double size = base * 0.8;
+    return std::make_shared<InlineRow>(
+        QList<InlineRow::Part>{{text(QStringLiteral("Invoice#:    ") + d.invoiceNo, style(size, Qt::AlignLeft, true))},
+                               {text(QStringLiteral("رقم الفاتورة:"), style(size, Qt::AlignLeft, true))},
+                               {nullptr, 50},
+                               {text(QStringLiteral("Date:    ") + d.salesDate, style(size))},
+                               {text(QStringLiteral("تاريخ:"), style(size))}},
+        InlineRow::Mode::Spread);
+}
+
+BlockPtr titleRow()
+{
+    return std::make_shared<InlineRow>(
+        QList<InlineRow::Part>{{text(QStringLiteral("TAX INVOICE"), style(base * 1.2, Qt::AlignLeft, true))},
+                               {nullptr, 20},
+                               {text(QStringLiteral("الفاتورة الضريبة"), style(base * 1.3, Qt::AlignLeft, true))}},
+        InlineRow::Mode::Centre);
+}
+
+Cell cell(const QString &value, Qt::Alignment align, double size, bool bold = false)
+{
+    TextStyle s = style(size, align, bold);
+    s.padding = cellPadding;
+    return Cell{text(value, s)};
+}
+
+PagedTable itemTable(const InvoiceData &d)
+{
+    const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
+                                     Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
+    const QStringList arabic{QStringLiteral("س.ل"),   QStringLiteral("منتجات"), QStringLiteral("السعر"),
+                             QStringLiteral("الكمية"), QStringLiteral("خصم"),    QStringLiteral("ضريبة٪"),
+                             QStringLiteral("ضريبة"),  QStringLiteral("مقدار")};
+    const QStringList english{QStringLiteral("SL#"),  QStringLiteral("ITEMS"), QStringLiteral("PRICE"),
+                              QStringLiteral("QTY"),  QStringLiteral("DISC"),  QStringLiteral("VAT%"),
+                              QStringLiteral("VAT"),  QStringLiteral("AMT")};
+    auto row = [&](const QStringList &values, double size, bool bold) {
+        QList<Cell> cells;
+        for (qsizetype c = 0; c < values.size(); ++c)
+            cells << cell(values[c], align[c], size, bold);
+        return cells;
+    };
+    PagedTable t;
+    t.rows << row(arabic, base, true) << row(english, base * 0.8, false);
+    for (qsizetype i = 0; i < d.lines.size(); ++i) {
+        const InvoiceLine &l = d.lines[i];
+        const A4LineFigures f = a4LineFigures(l.price, l.quantity, l.discountRate, l.taxRate, l.taxInclusive);
+        t.rows << row({QString::number(i + 1), l.item, ReceiptText::money(l.price), ReceiptText::quantity(l.quantity),
+                       ReceiptText::money(f.discount), ReceiptText::money(l.taxRate), ReceiptText::money(f.tax),
+                       ReceiptText::money(f.amount)},
+                      base * 0.8, false);
+    }
+    t.headingRows = 1;
+    return t;
+}
+
+PagedTable totalsTable(const InvoiceData &d)
+{
+    const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
+                                     Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
+    auto row = [&](const QStringList &values) {
+        QList<Cell> cells;
+        for (qsizetype c = 0; c < values.size(); ++c)
+            cells << cell(values[c], align[c], base, true);
+        return cells;
+    };
+    const InvoiceTotals &t = d.totals;
+    PagedTable table;
+    table.rows << row({QString(), QStringLiteral("منتجات"), QStringLiteral("السعر"), QStringLiteral("الكمية"),
+                       QStringLiteral("خصم"), QStringLiteral("ضريبة"), QStringLiteral("مقدار")})
+               << row({QStringLiteral("مجموع"), QStringLiteral("ITEMS"), QStringLiteral("PRICE"), QStringLiteral("QTY"),
+                       QStringLiteral("DISC"), QStringLiteral("VAT"), QStringLiteral("NET AMT")})
+               << row({QStringLiteral("TOTAL"), QString::number(d.lines.size()), ReceiptText::money(t.subtotal()),
+                       ReceiptText::money(t.count), ReceiptText::money(t.discount), ReceiptText::money(t.vat),
+                       ReceiptText::money(t.total)});
+    table.headingRows = 1;
+    return table;
+}
+
+QString sellerName(const InvoiceData &d, const ReceiptContext &c)
+{
+    return d.thirdParty ? d.customerName : c.businessName;
+}
+
+BlockPtr closingRow(const InvoiceData &d, const ReceiptContext &c)
+{
+    const BlockPtr payment = text(QStringLiteral("Payment Method: ") + d.paymentMethod.toUpper(), style(base));
+    TextStyle forLine = style(base, Qt::AlignRight);
+    forLine.padding = Padding{0, 2 * pointsPerMm, 0, 4 * pointsPerMm};
+    const BlockPtr signature = column({text(QStringLiteral("For ") + sellerName(d, c), forLine), gap(15),
+                                       text(QStringLiteral("المفوض بالتوقيع"), style(base * 1.1, Qt::AlignRight)),
+                                       text(QStringLiteral("Authorised Signatory"), style(base, Qt::AlignRight))});
+    return table({0.5, 0.5}, {{Cell{payment, true}, Cell{signature, true}}});
+}
+
+BlockPtr footer(const ReceiptContext &c, int page, int pages)
+{
+    TextStyle left = style(base);
+    left.color = grey;
+    left.maxLines = 1;
+    TextStyle right = style(base, Qt::AlignRight);
+    right.color = grey;
+    right.maxLines = 1;
+    const QString pageText = QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ") +
+                             QString::number(pages);
+    const double small = base * 0.8;
+    QList<InlineRow::Part> contacts;
+    // A space after the e-mail too, so it does not run into the website.
+    const QStringList parts{c.businessAddress + QLatin1Char(' '), c.contactNumber + QLatin1Char(' '),
+                            c.businessEmail + QLatin1Char(' '), c.businessWebsite};
+    for (const QString &part : parts) {
+        if (!part.trimmed().isEmpty())
+            contacts << InlineRow::Part{text(part, style(small))};
+    }
+    QList<BlockPtr> rows{std::make_shared<EdgeTexts>(text(c.footerText2, left), text(pageText, right)),
+                         std::make_shared<SolidRule>(16, 1, grey)};
+    if (!contacts.isEmpty())
+        rows << std::make_shared<InlineRow>(contacts, InlineRow::Mode::Centre);
+    return column(rows);
+}
+
+BlockPtr pageHeader(const InvoiceData &d)
+{
+    return framed(numberRow(d), QPen(grey, 0.5), Padding{4, 2, 4, 2}, 10 * pointsPerMm);
+}
+
+template <typename Line>
+Result<PagedDocument> layOut(const QList<Line> &lines, const ReceiptContext &c)
+{
+    const Result<InvoiceData> data = invoiceData(lines, c);
+    if (!data)
+        return Result<PagedDocument>::failure(data.error());
+    const InvoiceData &d = *data;
+
+    PagedLayout doc;
+    const double width = doc.contentWidth();
+    doc.setHeader([d](int, int) { return pageHeader(d); });
+    doc.setFooter([c](int page, int pages) { return footer(c, page, pages); });
+    if (BlockPtr logo = logoBlock(c.headerLogoPath))
+        doc.addBlock(logo);
+    doc.addBlock(partiesRow(d, c, width));
+    doc.addSpace(10);
+    doc.addBlock(column({titleRow(), numberRow(d)}));
+    doc.addSpace(5);
+    doc.addTable(itemTable(d));
+    doc.addSpace(10);
+    doc.addTable(totalsTable(d));
+    doc.addSpace(5);
+    doc.addBlock(closingRow(d, c), QStringLiteral("For ") + sellerName(d, c), 2);
+    return doc.layOut();
+}
+
+template <typename Line>
+Result<QByteArray> build(const QList<Line> &lines, const ReceiptContext &c)
+{
+    const Result<PagedDocument> doc = layOut(lines, c);
+    if (!doc)
+        return Result<QByteArray>::failure(doc.error());
+    return doc->toPdf(QStringLiteral("TAX INVOICE"));
+}
+
+} // namespace
+
+A4LineFigures a4LineFigures(double price, double quantity, double discountRate, double taxRate, bool taxInclusive)
+{
+    A4LineFigures f;
+    const double unitDiscount = price * (discountRate / 100);
+    const double n = price - unitDiscount;
+    f.discount = unitDiscount * quantity;
+    if (taxInclusive) {
+        f.tax = n * taxRate / (100 + taxRate) * quantity;
+        f.amount = n * quantity;
+    } else {
+        const double a = n * quantity;
+        f.tax = n * quantity * (taxRate / 100);
+        f.amount = a + a * (taxRate / 100);
+    }
+    return f;
+}
+
+QString a4InvoiceJobName(const QString &invoiceNo)
+{
+    return safeFileName(QStringLiteral("Invoice_") + invoiceNo);
+}
+
+Result<PagedDocument> layOutA4Invoice(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context)
+{
+    return layOut(lines, context);
+}
+
+Result<PagedDocument> layOutA4Invoice(const QList<SalesModel> &lines, const ReceiptContext &context)
+{
+    return layOut(lines, context);
+}
+
+Result<QByteArray> buildA4InvoicePdf(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context)
+{
+    return build(lines, context);
+}
+
+Result<QByteArray> buildA4InvoicePdf(const QList<SalesModel> &lines, const ReceiptContext &context)
+{
+    return build(lines, context);
+}

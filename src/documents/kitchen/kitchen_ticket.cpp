@@ -1,0 +1,181 @@
+#include "kitchen/kitchen_ticket.h"
+
+#include "global/global_values.h"
+#include "layout/layout_kit.h"
+#include "layout/roll_page.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+
+using namespace Layout;
+
+namespace {
+
+constexpr double baseSize = 9;
+constexpr double itemSize = 10;
+
+// A solid black line across the width, centred in a thin band.
+class SolidRule final : public Block {
+public:
+    SolidRule(double thickness, double band) : m_thickness(thickness), m_band(band) {}
+    double height(double) const override { return m_band; }
+    void paint(QPainter &painter, const QRectF &box) const override
+    {
+        QPen pen(Qt::black, m_thickness);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        const double y = box.top() + box.height() / 2;
+        painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+    }
+
+private:
+    double m_thickness;
+    double m_band;
+};
+
+BlockPtr rule()
+{
+    return std::make_shared<SolidRule>(0.5, 1);
+}
+
+TextStyle style(double size, bool bold, Qt::Alignment align, double fixedHeight = -1, int maxLines = 0)
+{
+    TextStyle s;
+    s.size = size;
+    s.bold = bold;
+    s.align = align;
+    s.fixedHeight = fixedHeight;
+    s.maxLines = maxLines;
+    return s;
+}
+
+// The width a one-line text takes, with a little room so it never wraps.
+double oneLineWidth(const QString &content, double size, bool bold)
+{
+    return QFontMetricsF(pageFont(size, bold), measureDevice()).horizontalAdvance(content) + 2;
+}
+
+// The quantity pushed to the left edge, the item to the right edge; a long
+// item wraps in the room the quantity leaves.
+BlockPtr itemRow(const ReceiptPrintModel &line, double contentWidth)
+{
+    const QString quantity = KitchenTicketRules::itemQuantityText(line.itemQty);
+    const double quantityWidth = std::min(oneLineWidth(quantity, itemSize, true), contentWidth / 2);
+    return fixedRow({text(quantity, style(itemSize, true, Qt::AlignLeft, -1, 1)),
+                     text(line.item, style(itemSize, true, Qt::AlignRight))},
+                    {quantityWidth, contentWidth - quantityWidth});
+}
+
+// Three texts spread over the width with equal space between them.
+BlockPtr spreadRow(const QStringList &parts, double size, bool bold, double contentWidth)
+{
+    QList<double> widths;
+    double used = 0;
+    for (const QString &part : parts) {
+        widths.append(oneLineWidth(part, size, bold));
+        used += widths.last();
+    }
+    // Too little room: each text gives up its share and is cut short.
+    if (used > contentWidth) {
+        for (double &w : widths)
+            w *= contentWidth / used;
+        used = contentWidth;
+    }
+    const double between = parts.size() > 1 ? (contentWidth - used) / (parts.size() - 1) : 0;
+    QList<BlockPtr> children;
+    QList<double> placed;
+    const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            children << gap(0);
+            placed << between;
+        }
+        children << text(parts[i], style(size, bold, aligns[std::min<qsizetype>(i, 2)], -1, 1));
+        placed << widths[i];
+    }
+    return fixedRow(children, placed);
+}
+
+BlockPtr ticketBody(const KitchenTicket &ticket, const KitchenTicketContext &c, double contentWidth)
+{
+    TextStyle heading = style(14, true, Qt::AlignHCenter);
+    heading.padding = Padding{4, 0, 4, 0};
+    TextStyle subheading = style(10, true, Qt::AlignHCenter);
+    subheading.padding = heading.padding;
+    TextStyle categoryLine = style(12, true, Qt::AlignHCenter);
+    categoryLine.padding = heading.padding;
+
+    QList<BlockPtr> body;
+    body << text(QStringLiteral("تذكرة طلب المطبخ"), heading)
+         << text(QStringLiteral("KITCHEN ORDER TICKET"), subheading);
+    if (ticket.category)
+        body << text(QStringLiteral("** ") + *ticket.category + QStringLiteral(" **"), categoryLine);
+    body << gap(5);
+
+    const KitchenTicketRules::EdgeTexts number = KitchenTicketRules::numberRow(c.tokenNumber, ticket);
+    body << edgeRow(QStringLiteral(" Date: ") + ticket.salesDate, QStringLiteral(" تاريخ: "), baseSize, 15)
+         << edgeRow(number.left, number.right, baseSize, 15)
+         << edgeRow(QStringLiteral(" Payment Method: ") + ticket.paymentMethod, QStringLiteral(" طريقة الدفع: "),
+                    baseSize)
+         << rule() << gap(5);
+
+    for (const ReceiptPrintModel &line : ticket.lines)
+        body << itemRow(line, contentWidth);
+
+    body << rule()
+         << spreadRow({KitchenTicketRules::totalText(c.currency, ticket.total), QStringLiteral("TOTAL"),
+                       QStringLiteral("المجموع")},
+                      itemSize, true, contentWidth)
+         << rule()
+         << text(c.footerText2, style(baseSize, false, Qt::AlignHCenter, ticket.category ? 10 : -1));
+    return column(body);
+}
+
+RollMargins marginsOf(const KitchenTicketContext &c)
+{
+    return RollMargins{c.pageMarginLeft(), c.pageMarginTop(), c.pageMarginRight(), c.pageMarginBottom()};
+}
+
+Result<BlockPtr> bodyFor(const KitchenTicket &ticket, const KitchenTicketContext &c)
+{
+    if (!canLayOutText())
+        return Result<BlockPtr>::failure(QStringLiteral("Documents need a GUI application."));
+    if (ticket.lines.isEmpty())
+        return Result<BlockPtr>::failure(QStringLiteral("The kitchen ticket has no lines."));
+    return ticketBody(ticket, c, rollContentWidth(marginsOf(c)));
+}
+
+} // namespace
+
+KitchenTicketContext KitchenTicketContext::fromAppData()
+{
+    const AppData &app = appData();
+    KitchenTicketContext c;
+    c.marginLeft = app.marginLeft;
+    c.marginRight = app.marginRight;
+    c.marginTop = app.marginTop;
+    c.marginBottom = app.marginBottom;
+    c.tokenNumber = app.tokenNumber;
+    c.currency = app.currency;
+    c.footerText2 = app.footerText2;
+    return c;
+}
+
+Result<QByteArray> buildKitchenTicketPdf(const KitchenTicket &ticket, const KitchenTicketContext &context)
+{
+    const Result<BlockPtr> body = bodyFor(ticket, context);
+    if (!body)
+        return Result<QByteArray>::failure(body.error());
+    return rollPagePdf(*body, marginsOf(context), QStringLiteral("KITCHEN ORDER TICKET"));
+}
+
+Result<QImage> renderKitchenTicketImage(const KitchenTicket &ticket, const KitchenTicketContext &context, int dpi)
+{
+    const Result<BlockPtr> body = bodyFor(ticket, context);
+    if (!body)
+        return Result<QImage>::failure(body.error());
+    return rollPageImage(*body, marginsOf(context), dpi);
+}

@@ -1,0 +1,490 @@
+#include "layout/paged_layout.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace Layout {
+
+// Rounding of the measures must not push a block that just fits onto the next page.
+constexpr double fitSlack = 0.01;
+
+struct PagedLayout::Item {
+    struct Whole {
+        BlockPtr block;
+        QString outlineTitle;
+        int outlineLevel = 1;
+    };
+    struct Space {
+        double height = 0;
+    };
+    std::variant<Whole, Space, PagedTable> content;
+};
+
+namespace {
+
+// A table measured once for a width: its column widths and row heights.
+struct MeasuredTable {
+    QList<QList<Cell>> rows;
+    QList<double> columnWidths;
+    QList<double> rowHeights;
+    QPen pen;
+};
+
+std::shared_ptr<const MeasuredTable> measure(const PagedTable &table, double width)
+{
+    auto m = std::make_shared<MeasuredTable>();
+    m->rows = table.rows;
+    m->pen = table.borderPen;
+    const QList<double> fractions = table.fractions.isEmpty() ? fractionsByWidestCell(table.rows) : table.fractions;
+    for (double f : fractions)
+        m->columnWidths.append(width * f);
+    for (const QList<Cell> &row : table.rows) {
+        double h = 0;
+        for (qsizetype c = 0; c < row.size() && c < m->columnWidths.size(); ++c) {
+            if (row[c].content)
+                h = std::max(h, row[c].content->height(m->columnWidths[c]));
+        }
+        m->rowHeights.append(h);
+    }
+    return m;
+}
+
+// The rows of one table that stand on one page, heading rows included.
+class TableFragment final : public Block {
+public:
+    TableFragment(std::shared_ptr<const MeasuredTable> table, QList<int> rows)
+        : m_table(std::move(table)), m_rows(std::move(rows)) {}
+
+    double height(double) const override
+    {
+        double h = 0;
+        for (int r : m_rows)
+            h += m_table->rowHeights[r];
+        return h;
+    }
+    double naturalWidth() const override
+    {
+        double w = 0;
+        for (double c : m_table->columnWidths)
+            w += c;
+        return w;
+    }
+    void paint(QPainter &painter, const QRectF &box) const override
+    {
+        const QList<double> &widths = m_table->columnWidths;
+        double y = box.top();
+        QList<double> rowTops;
+        for (int r : m_rows) {
+            rowTops.append(y);
+            const double rh = m_table->rowHeights[r];
+            const QList<Cell> &row = m_table->rows[r];
+            double x = box.left();
+            for (qsizetype c = 0; c < row.size() && c < widths.size(); ++c) {
+                const Cell &cell = row[c];
+                if (cell.content) {
+                    const double h = cell.content->height(widths[c]);
+                    const double top = cell.top ? y : y + (rh - h) / 2;
+                    cell.content->paint(painter, QRectF(x, top, widths[c], h));
+                }
+                x += widths[c];
+            }
+            y += rh;
+        }
+        if (m_table->pen.style() == Qt::NoPen)
+            return;
+        const QRectF frame(box.left(), box.top(), naturalWidth(), y - box.top());
+        painter.save();
+        painter.setPen(m_table->pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+        for (qsizetype r = 1; r < rowTops.size(); ++r)
+            painter.drawLine(QPointF(frame.left(), rowTops[r]), QPointF(frame.right(), rowTops[r]));
+        double x = frame.left();
+        for (qsizetype c = 0; c + 1 < widths.size(); ++c) {
+            x += widths[c];
+            painter.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
+        }
+        painter.restore();
+    }
+
+private:
+    std::shared_ptr<const MeasuredTable> m_table;
+    QList<int> m_rows;
+};
+
+class FramedBlock final : public Block {
+public:
+    FramedBlock(BlockPtr inner, QPen pen, Padding inside, double below)
+        : m_inner(std::move(inner)), m_pen(std::move(pen)), m_inside(inside), m_below(below) {}
+
+    double height(double width) const override
+    {
+        return boxHeight(width) + m_below;
+    }
+    double naturalWidth() const override
+    {
+        const double inner = m_inner ? m_inner->naturalWidth() : 0;
+        return inner > 0 ? inner + m_inside.left + m_inside.right : 0;
+    }
+    void paint(QPainter &painter, const QRectF &box) const override
+    {
+        const double h = boxHeight(box.width());
+        if (m_inner) {
+            const double innerWidth = std::max(0.0, box.width() - m_inside.left - m_inside.right);
+            m_inner->paint(painter, QRectF(box.left() + m_inside.left, box.top() + m_inside.top, innerWidth,
+                                           m_inner->height(innerWidth)));
+        }
+        if (m_pen.style() == Qt::NoPen)
+            return;
+        painter.save();
+        painter.setPen(m_pen);
+        painter.setBrush(Qt::NoBrush);
+        // The rule's middle on the box edge would put half of it outside: keep it inside.
+        const double half = m_pen.widthF() / 2;
+        painter.drawRect(QRectF(box.left() + half, box.top() + half, box.width() - 2 * half, h - 2 * half));
+        painter.restore();
+    }
+
+private:
+    double boxHeight(double width) const
+    {
+        const double innerWidth = std::max(0.0, width - m_inside.left - m_inside.right);
+        return (m_inner ? m_inner->height(innerWidth) : 0) + m_inside.top + m_inside.bottom;
+    }
+
+    BlockPtr m_inner;
+    QPen m_pen;
+    Padding m_inside;
+    double m_below;
+};
+
+bool canLayOutText()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// One pass of the flow for a guessed page count.
+struct FlowResult {
+    QList<QList<PlacedBlock>> bodies;
+    QList<PdfOutline::Entry> outline;
+};
+
+} // namespace
+
+QSizeF a4PageSize()
+{
+    return QSizeF(595.28, 841.89);
+}
+
+QList<double> fractionsByWidestCell(const QList<QList<Cell>> &rows)
+{
+    qsizetype columns = 0;
+    for (const QList<Cell> &row : rows)
+        columns = std::max(columns, row.size());
+    QList<double> widest(columns, 0.0);
+    for (const QList<Cell> &row : rows) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (row[c].content)
+                widest[c] = std::max(widest[c], row[c].content->naturalWidth());
+        }
+    }
+    double sum = 0;
+    int unsized = 0;
+    for (double w : widest) {
+        sum += w;
+        if (w <= 0)
+            ++unsized;
+    }
+    QList<double> fractions;
+    if (columns == 0)
+        return fractions;
+    if (sum <= 0) {
+        fractions.fill(1.0 / double(columns), columns);
+        return fractions;
+    }
+    // Columns without a width of their own get the average width of the others.
+    const double filler = unsized > 0 ? sum / double(columns - unsized) : 0;
+    const double total = sum + filler * unsized;
+    for (double w : widest)
+        fractions.append((w > 0 ? w : filler) / total);
+    return fractions;
+}
+
+BlockPtr framed(BlockPtr inner, const QPen &pen, Padding inside, double below)
+{
+    return std::make_shared<FramedBlock>(std::move(inner), pen, inside, below);
+}
+
+PagedLayout::PagedLayout(PageSetup setup) : m_setup(setup) {}
+
+double PagedLayout::contentWidth() const
+{
+    return m_setup.size.width() - m_setup.margins.left() - m_setup.margins.right();
+}
+
+void PagedLayout::setHeader(PageBlock header, bool onFirstPageToo)
+{
+    m_header = std::move(header);
+    m_headerOnFirstPage = onFirstPageToo;
+}
+
+void PagedLayout::setFooter(PageBlock footer)
+{
+    m_footer = std::move(footer);
+}
+
+void PagedLayout::addBlock(BlockPtr block)
+{
+    addBlock(std::move(block), QString());
+}
+
+void PagedLayout::addBlock(BlockPtr block, const QString &outlineTitle, int outlineLevel)
+{
+    if (!block)
+        return;
+    m_items.append(std::make_shared<const Item>(Item{Item::Whole{std::move(block), outlineTitle, outlineLevel}}));
+}
+
+void PagedLayout::addSpace(double height)
+{
+    if (height > 0)
+        m_items.append(std::make_shared<const Item>(Item{Item::Space{height}}));
+}
+
+void PagedLayout::addTable(PagedTable table)
+{
+    if (table.rows.isEmpty())
+        return;
+    table.headingRows = std::clamp(table.headingRows, 0, int(table.rows.size()));
+    m_items.append(std::make_shared<const Item>(Item{std::move(table)}));
+}
+
+Result<PagedDocument> PagedLayout::layOut() const
+{
+    using Fail = Result<PagedDocument>;
+    if (!canLayOutText())
+        return Fail::failure(QStringLiteral("Documents need a GUI application."));
+    ensureFonts();
+    const double width = contentWidth();
+    const double left = m_setup.margins.left();
+    const double pageHeight = m_setup.size.height();
+    if (width <= 0 || pageHeight - m_setup.margins.top() - m_setup.margins.bottom() <= 0)
+        return Fail::failure(QStringLiteral("The margins leave no room on the page."));
+
+    auto headerFor = [&](int page, int pages) -> BlockPtr {
+        if (!m_header || (page == 1 && !m_headerOnFirstPage))
+            return nullptr;
+        return m_header(page, pages);
+    };
+    auto footerFor = [&](int page, int pages) -> BlockPtr { return m_footer ? m_footer(page, pages) : nullptr; };
+    auto heightOf = [&](const BlockPtr &b) { return b ? b->height(width) : 0.0; };
+
+    // Tables are measured once; every pass splits the same rows.
+    QList<std::shared_ptr<const MeasuredTable>> measured;
+    for (const auto &item : m_items) {
+        if (const auto *t = std::get_if<PagedTable>(&item->content))
+            measured.append(measure(*t, width));
+        else
+            measured.append(nullptr);
+    }
+
+    auto flow = [&](int pageGuess) -> Result<FlowResult> {
+        FlowResult out;
+        double top = 0, bottom = 0, y = 0;
+        bool afterBreak = false;
+        auto startPage = [&] {
+            const int page = int(out.bodies.size()) + 1;
+            out.bodies.append(QList<PlacedBlock>());
+            top = m_setup.margins.top() + heightOf(headerFor(page, std::max(pageGuess, page)));
+            bottom = pageHeight - m_setup.margins.bottom() - heightOf(footerFor(page, std::max(pageGuess, page)));
+            y = top;
+        };
+        auto newPage = [&] {
+            startPage();
+            afterBreak = true;
+        };
+        auto place = [&](BlockPtr block, double h) {
+            out.bodies.last().append(PlacedBlock{std::move(block), QRectF(left, y, width, h)});
+            y += h;
+            afterBreak = false;
+        };
+        auto pageEmpty = [&] { return y <= top + fitSlack; };
+        startPage();
+        if (bottom <= top)
+            return Result<FlowResult>::failure(QStringLiteral("The header and footer leave no room on the page."));
+
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            const Item &item = *m_items[i];
+            if (const auto *space = std::get_if<Item::Space>(&item.content)) {
+                if (afterBreak && pageEmpty())
+                    continue;
+                if (y + space->height > bottom + fitSlack) {
+                    newPage();
+                    continue;
+                }
+                y += space->height;
+                continue;
+            }
+            if (const auto *whole = std::get_if<Item::Whole>(&item.content)) {
+                const double h = whole->block->height(width);
+                if (y + h > bottom + fitSlack && !pageEmpty())
+                    newPage();
+                if (y + h > bottom + fitSlack)
+                    return Result<FlowResult>::failure(QStringLiteral("A block is taller than a whole page."));
+                if (!whole->outlineTitle.isEmpty())
+                    out.outline.append(PdfOutline::Entry{whole->outlineTitle, int(out.bodies.size()) - 1, y,
+                                                         whole->outlineLevel});
+                place(whole->block, h);
+                continue;
+            }
+            const auto &table = std::get<PagedTable>(item.content);
+            const std::shared_ptr<const MeasuredTable> &m = measured[i];
+            const int rowCount = int(table.rows.size());
+            const int heading = table.headingRows;
+            int next = 0;
+            bool first = true;
+            while (next < rowCount) {
+                QList<int> rows;
+                double h = 0;
+                if (!first) {
+                    for (int r = 0; r < heading; ++r) {
+                        rows.append(r);
+                        h += m->rowHeights[r];
+                    }
+                }
+                // The heading never stands alone: it goes with the first row after it.
+                const int mustReach = first ? std::min(heading, rowCount - 1) : next;
+                for (int r = next; r <= mustReach; ++r)
+                    h += m->rowHeights[r];
+                if (y + h > bottom + fitSlack) {
+                    if (!pageEmpty()) {
+                        newPage();
+                        continue;
+                    }
+                    return Result<FlowResult>::failure(QStringLiteral("A table row is taller than a whole page."));
+                }
+                for (int r = next; r <= mustReach; ++r)
+                    rows.append(r);
+                next = mustReach + 1;
+                while (next < rowCount && y + h + m->rowHeights[next] <= bottom + fitSlack) {
+                    h += m->rowHeights[next];
+                    rows.append(next);
+                    ++next;
+                }
+                place(std::make_shared<TableFragment>(m, rows), h);
+                first = false;
+                if (next < rowCount)
+                    newPage();
+            }
+        }
+        return out;
+    };
+
+    // Header and footer may depend on the page count: repeat until it holds.
+    int guess = 1;
+    Result<FlowResult> result = flow(guess);
+    for (int pass = 0; pass < 6 && result && int(result->bodies.size()) != guess; ++pass) {
+        guess = int(result->bodies.size());
+        result = flow(guess);
+    }
+    if (!result)
+        return Fail::failure(result.error());
+
+    PagedDocument doc;
+    doc.pageSize = m_setup.size;
+    doc.outline = result->outline;
+    const int pages = int(result->bodies.size());
+    for (int p = 0; p < pages; ++p) {
+        LaidOutPage page;
+        if (BlockPtr header = headerFor(p + 1, pages))
+            page.blocks.append(PlacedBlock{header, QRectF(left, m_setup.margins.top(), width, header->height(width))});
+        page.blocks += result->bodies[p];
+        if (BlockPtr footer = footerFor(p + 1, pages)) {
+            const double h = footer->height(width);
+            page.blocks.append(PlacedBlock{footer, QRectF(left, pageHeight - m_setup.margins.bottom() - h, width, h)});
+        }
+        doc.pages.append(page);
+    }
+    return doc;
+}
+
+Result<QByteArray> PagedLayout::toPdf(const QString &title) const
+{
+    Result<PagedDocument> doc = layOut();
+    if (!doc)
+        return Result<QByteArray>::failure(doc.error());
+    return doc->toPdf(title);
+}
+
+void PagedDocument::paintPage(QPainter &painter, int index) const
+{
+    if (index < 0 || index >= pages.size())
+        return;
+    for (const PlacedBlock &placed : pages[index].blocks)
+        placed.block->paint(painter, placed.box);
+}
+
+Result<QImage> PagedDocument::renderPage(int index, int dpi) const
+{
+    if (index < 0 || index >= pages.size())
+        return Result<QImage>::failure(QStringLiteral("The document has no page %1.").arg(index + 1));
+    if (dpi <= 0)
+        return Result<QImage>::failure(QStringLiteral("The resolution must be above 0."));
+    const double scale = dpi / 72.0;
+    QImage picture(int(std::ceil(pageSize.width() * scale)), int(std::ceil(pageSize.height() * scale)),
+                   QImage::Format_RGB32);
+    // Logical 72 dpi so the fonts measure in points as on the page; the painter scales up.
+    const int dotsPerMeter = qRound(72.0 / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(scale, scale);
+    paintPage(painter, index);
+    painter.end();
+    return picture;
+}
+
+Result<QByteArray> PagedDocument::toPdf(const QString &title) const
+{
+    if (pages.isEmpty())
+        return Result<QByteArray>::failure(QStringLiteral("The document has no pages."));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setCreator(QStringLiteral("Tindrel"));
+        writer.setTitle(title);
+        // The writer keeps whole points; the exact size is set on the finished file.
+        writer.setPageSize(QPageSize(QSizeF(std::round(pageSize.width()), std::round(pageSize.height())),
+                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (int p = 0; p < pages.size(); ++p) {
+            if (p > 0 && !writer.newPage())
+                return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+            paintPage(painter, p);
+        }
+        painter.end();
+    }
+    if (bytes.isEmpty())
+        return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+    return PdfOutline::finish(bytes, outline, pageSize);
+}
+
+} // namespace Layout

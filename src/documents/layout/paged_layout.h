@@ -1,0 +1,143 @@
+#pragma once
+
+#include "layout/layout_kit.h"
+#include "layout/pdf_outline.h"
+#include "utilities/result.h"
+
+#include <QImage>
+#include <QList>
+#include <QMarginsF>
+#include <QPen>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
+// Multi-page documents (A4 invoices, lists, reports) on top of the block kit.
+//
+// A document is a flow of body items that fill pages from the top margin down:
+//   - blocks (addBlock): placed whole; one that does not fit on the rest of a
+//     page moves to the next page; one taller than a whole page fails the layout;
+//   - spaces (addSpace): a gap that is dropped where it would fall at a page break;
+//   - tables (addTable): split between rows (a row never splits); the first
+//     `headingRows` rows are repeated at the top of every page the table goes on
+//     to, and a table never starts on a page that holds no row after its heading.
+// Around the flow, every page can carry a header (from the second page, or on
+// every page) and a footer (on every page, standing on the bottom margin). Both
+// are made per page by a function of the page number (from 1) and the page
+// count, so "Page x of y" is known: the body is laid out, the page count taken,
+// and the layout is repeated until the header and footer heights settle.
+//
+// Blocks handed over are shared, not copied; all sizes are points (1 mm =
+// Layout::pointsPerMm) and all positions are from the top left corner.
+//
+// Typical use:
+//   Layout::PagedLayout doc;                       // A4, 10 mm margins
+//   doc.setHeader([&](int, int) { return boxedNumberRow; });
+//   doc.setFooter([&](int page, int pages) { return footerFor(page, pages); });
+//   doc.addBlock(titleBlock);
+//   doc.addTable(items);
+//   doc.addSpace(10);
+//   doc.addBlock(signature, QStringLiteral("For Shop"), 2);
+//   Result<QByteArray> pdf = doc.toPdf(QStringLiteral("TAX INVOICE"));
+namespace Layout {
+
+// A4 portrait in points.
+QSizeF a4PageSize();
+
+struct PageSetup {
+    QSizeF size = a4PageSize();
+    // Points; 10 mm on every side unless set.
+    QMarginsF margins{10 * pointsPerMm, 10 * pointsPerMm, 10 * pointsPerMm, 10 * pointsPerMm};
+};
+
+// A table that may run over several pages.
+struct PagedTable {
+    // All rows, heading rows first. Cells as in Layout::table: a row is as high
+    // as its highest cell; cells are centred vertically unless `top` is set.
+    QList<QList<Cell>> rows;
+    // How many of the first rows repeat at the top of each continuation.
+    int headingRows = 1;
+    // Column widths as fractions of the width. Empty: each column as wide as
+    // its widest cell (Block::naturalWidth), all widened (or narrowed) in
+    // proportion to fill the width.
+    QList<double> fractions;
+    // Rules around and between all cells; Qt::NoPen for none.
+    QPen borderPen = dottedPen();
+};
+
+// Column fractions in proportion to each column's widest cell; columns whose
+// cells report no width share equally what is left. Used for tables without
+// fractions; public so other layouts can size columns the same way.
+QList<double> fractionsByWidestCell(const QList<QList<Cell>> &rows);
+
+// A block inside a rectangle drawn with `pen`, `inside` between the rule and
+// the block, and `below` of empty space under the rectangle.
+BlockPtr framed(BlockPtr inner, const QPen &pen, Padding inside = {}, double below = 0);
+
+// The finished layout: each page as the blocks placed on it.
+struct PlacedBlock {
+    BlockPtr block;
+    QRectF box;
+};
+struct LaidOutPage {
+    QList<PlacedBlock> blocks; // header, body and footer, in painting order
+};
+struct PagedDocument {
+    QSizeF pageSize;
+    QList<LaidOutPage> pages;
+    // Outline entries of the blocks added with a title, in flow order.
+    QList<PdfOutline::Entry> outline;
+
+    // Paints page `index` with one unit = one point, origin at the page's top left.
+    void paintPage(QPainter &painter, int index) const;
+    // Page `index` as a white image at `dpi`; fails for a page that does not exist.
+    Result<QImage> renderPage(int index, int dpi) const;
+    // The PDF bytes: every page at exactly `pageSize`, outline added when there
+    // is one, streams compressed. `title` goes into the document information.
+    Result<QByteArray> toPdf(const QString &title) const;
+};
+
+class PagedLayout {
+public:
+    // A block for page `pageNumber` (from 1) of `pageCount`; nullptr for none.
+    using PageBlock = std::function<BlockPtr(int pageNumber, int pageCount)>;
+
+    explicit PagedLayout(PageSetup setup = {});
+
+    const PageSetup &setup() const { return m_setup; }
+    // The width between the margins, which every body block gets.
+    double contentWidth() const;
+
+    // The header above the body; by default only from the second page on.
+    void setHeader(PageBlock header, bool onFirstPageToo = false);
+    // The footer at the bottom of every page.
+    void setFooter(PageBlock footer);
+
+    void addBlock(BlockPtr block);
+    // The same, and an outline entry with `outlineTitle` at `outlineLevel`
+    // pointing at the top of the block on the page it lands on.
+    void addBlock(BlockPtr block, const QString &outlineTitle, int outlineLevel = 1);
+    void addSpace(double height);
+    void addTable(PagedTable table);
+
+    // Places everything. Fails on a block or a table row (with its heading)
+    // taller than the room on an empty page, and on margins that leave no room.
+    Result<PagedDocument> layOut() const;
+    // layOut() and PagedDocument::toPdf in one.
+    Result<QByteArray> toPdf(const QString &title) const;
+
+    struct Item; // one body item, defined in the source
+
+private:
+    PageSetup m_setup;
+    PageBlock m_header;
+    bool m_headerOnFirstPage = false;
+    PageBlock m_footer;
+    QList<std::shared_ptr<const Item>> m_items;
+};
+
+} // namespace Layout

@@ -1,0 +1,177 @@
+#include "printing/kitchen_printer.h"
+
+#include "global/global_printer.h"
+#include "global/global_values.h"
+#include "l10n/app_localizations.h"
+#include "printing/printing_service.h"
+#include "printing/receipt_print_rules.h"
+#include "printing/receipt_printer.h"
+#include "utilities/debug_log.h"
+
+#include <QTimer>
+#include <QWidget>
+
+KitchenTicketJob::KitchenTicketJob(QWidget *screen, KitchenScreenHooks hooks, Kind kind)
+    : m_screen(screen), m_hooks(std::move(hooks)), m_kind(kind)
+{
+}
+
+KitchenTicketJob *KitchenTicketJob::launch(QWidget *screen, KitchenScreenHooks hooks, Kind kind)
+{
+    auto *job = new KitchenTicketJob(screen, std::move(hooks), kind);
+    // Starts once the caller has connected to it: even an early failure is reported.
+    QTimer::singleShot(0, job, [job] { job->begin(); });
+    return job;
+}
+
+KitchenTicketJob *KitchenTicketJob::_printKot(QWidget *screen, KitchenScreenHooks hooks)
+{
+    return launch(screen, std::move(hooks), Kind::Plain);
+}
+
+KitchenTicketJob *KitchenTicketJob::_categorisedKot(QWidget *screen, KitchenScreenHooks hooks)
+{
+    return launch(screen, std::move(hooks), Kind::PerCategory);
+}
+
+KitchenTicketJob *KitchenTicketJob::start(QWidget *screen, KitchenScreenHooks hooks)
+{
+    return appData().categorisedKotPrinting ? _categorisedKot(screen, std::move(hooks))
+                                            : _printKot(screen, std::move(hooks));
+}
+
+KitchenScreenHooks KitchenTicketJob::hooksOf(QWidget *screen)
+{
+    QPointer<ReceiptActions> actions = ReceiptActions::of(screen);
+    if (!actions)
+        return {};
+    KitchenScreenHooks hooks;
+    hooks.setBusy = [actions](bool busy) {
+        if (actions)
+            actions->setScreenBusy(busy);
+    };
+    hooks.setReprintingKot = [actions](bool on) {
+        if (actions)
+            actions->setReprintingKot(on);
+    };
+    return hooks;
+}
+
+QString KitchenTicketJob::failedText()
+{
+    return AppLocalizations::pick(QStringLiteral("COULD NOT PRINT THE KITCHEN ORDER TICKET"),
+                                  QStringLiteral("تعذرت طباعة تذكرة طلب المطبخ"));
+}
+
+void KitchenTicketJob::setFlags(bool busy, bool reprintingKot)
+{
+    if (!m_screen)
+        return;
+    if (m_hooks.setBusy)
+        m_hooks.setBusy(busy);
+    if (m_hooks.setReprintingKot)
+        m_hooks.setReprintingKot(reprintingKot);
+}
+
+void KitchenTicketJob::begin()
+{
+    if (m_kind == Kind::Plain)
+        setFlags(true, false);
+    // The settings of the moment the job starts.
+    m_context = KitchenTicketContext::fromAppData();
+    auto lines = ReceiptPrintRules::loadLastPrint();
+    if (!lines)
+        return fail(lines.error());
+
+    if (m_kind == Kind::PerCategory) {
+        m_tickets = KitchenTicketRules::categoryTickets(*lines);
+        return nextCategory();
+    }
+    auto ticket = KitchenTicketRules::plainTicket(*lines);
+    if (!ticket)
+        return fail(ticket.error());
+    m_tickets = {*ticket};
+    QTimer::singleShot(KitchenTicketRules::buildDelayMs, this, [this] {
+        printTicket(m_tickets.first(), [this] {
+            setFlags(false, false);
+            end(true);
+        });
+    });
+}
+
+void KitchenTicketJob::nextCategory()
+{
+    if (m_next >= m_tickets.size())
+        return end(true);
+    setFlags(true, true);
+    QTimer::singleShot(KitchenTicketRules::categoryDelayMs, this, [this] {
+        printTicket(m_tickets.at(m_next), [this] {
+            setFlags(false, false);
+            ++m_next;
+            nextCategory();
+        });
+    });
+}
+
+void KitchenTicketJob::printTicket(const KitchenTicket &ticket, std::function<void()> then)
+{
+    auto pdf = buildKitchenTicketPdf(ticket, m_context);
+    if (!pdf)
+        return fail(pdf.error());
+    m_pdf = *pdf;
+    m_jobName = KitchenTicketRules::jobName(ticket);
+
+    auto printer = KitchenTicketRules::kitchenPrinter(globalPrinters());
+    if (!printer)
+        return fail(printer.error());
+    if (!printer->isAvailable) {
+        // Not a failure: the kitchen is told, and the job goes on.
+        ReceiptJob::showScreenToast(m_screen, ReceiptPrintRules::printerNotConnectedText());
+        return then();
+    }
+    m_printerName = printer->name;
+    m_copies = KitchenTicketRules::copiesToPrint(appData().kotPrintCopies);
+    printCopy(0, std::move(then));
+}
+
+void KitchenTicketJob::printCopy(int copy, std::function<void()> then)
+{
+    const Status printed =
+        PrintingService::instance().printPdf(m_printerName, m_pdf, m_jobName, ReceiptJob::rollPageSize());
+    if (!printed)
+        return fail(printed.error());
+    QTimer::singleShot(KitchenTicketRules::copyGapMs, Qt::PreciseTimer, this, [this, copy, then = std::move(then)] {
+        if (copy + 1 < m_copies)
+            printCopy(copy + 1, then);
+        else
+            then();
+    });
+}
+
+void KitchenTicketJob::fail(const QString &message)
+{
+    DebugLog::write(QStringLiteral("pdf export error: ") + message);
+    ReceiptJob::showScreenToast(m_screen, failedText());
+    setFlags(false, false);
+    end(false);
+}
+
+void KitchenTicketJob::end(bool ok)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    Q_EMIT ended(ok);
+    deleteLater();
+}
+
+void installKitchenTicketPrinting()
+{
+    ReceiptJob::setKitchenTickets([](QWidget *screen, std::function<void()> done) {
+        KitchenTicketJob *job = KitchenTicketJob::start(screen, KitchenTicketJob::hooksOf(screen));
+        QObject::connect(job, &KitchenTicketJob::ended, job, [done](bool) {
+            if (done)
+                done();
+        });
+    });
+}

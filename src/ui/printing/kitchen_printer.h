@@ -1,0 +1,83 @@
+#pragma once
+
+#include "printing/kitchen_ticket_rules.h"
+#include "kitchen/kitchen_ticket.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What a kitchen-ticket job needs of the screen it works for; each is called
+// only while that screen exists.
+struct KitchenScreenHooks {
+    std::function<void(bool)> setBusy;
+    std::function<void(bool)> setReprintingKot;
+};
+
+// The kitchen order tickets of the last sale on the kitchen printer. Each job
+// reads "last_print" again, builds each ticket once and sends it as many
+// times as the ticket copies say (at least once), each request followed by
+// 100 ms. The plain job lists every line on one ticket after a 250 ms wait;
+// the per-category job prints one ticket per category, in the order the
+// categories first occur, each after a 100 ms wait. A kitchen printer listed
+// as not available gets the "not connected" toast instead (once per ticket)
+// and the job goes on; any other failure ends the job with a red toast. The
+// job is not a child of the screen and deletes itself when it ends.
+class KitchenTicketJob : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Plain, PerCategory };
+
+    // The plain ticket: busy set and the kitchen reprint flag cleared at the
+    // start, both cleared at the end.
+    static KitchenTicketJob *_printKot(QWidget *screen, KitchenScreenHooks hooks);
+    // One ticket per category: both flags set before each category and
+    // cleared after it.
+    static KitchenTicketJob *_categorisedKot(QWidget *screen, KitchenScreenHooks hooks);
+    // The variant AppData::categorisedKotPrinting chooses.
+    static KitchenTicketJob *start(QWidget *screen, KitchenScreenHooks hooks);
+
+    // The flags of a screen that carries the receipt actions; empty hooks otherwise.
+    static KitchenScreenHooks hooksOf(QWidget *screen);
+
+    // The toast of a failed job.
+    static QString failedText();
+
+Q_SIGNALS:
+    // The job is over; `ok` is false when it failed.
+    void ended(bool ok);
+
+private:
+    KitchenTicketJob(QWidget *screen, KitchenScreenHooks hooks, Kind kind);
+    static KitchenTicketJob *launch(QWidget *screen, KitchenScreenHooks hooks, Kind kind);
+
+    void begin();
+    void nextCategory();
+    void printTicket(const KitchenTicket &ticket, std::function<void()> then);
+    void printCopy(int copy, std::function<void()> then);
+    void setFlags(bool busy, bool reprintingKot);
+    void fail(const QString &message);
+    void end(bool ok);
+
+    QPointer<QWidget> m_screen;
+    KitchenScreenHooks m_hooks;
+    Kind m_kind;
+    KitchenTicketContext m_context;
+    QList<KitchenTicket> m_tickets;
+    qsizetype m_next = 0;
+    QByteArray m_pdf;
+    QString m_printerName;
+    QString m_jobName;
+    int m_copies = 1;
+    bool m_ended = false;
+};
+
+// Makes the receipt job and the "Print last KOT" dialog print kitchen tickets
+// through KitchenTicketJob.
+void installKitchenTicketPrinting();

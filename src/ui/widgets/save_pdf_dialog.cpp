@@ -1,0 +1,48 @@
+#include "widgets/save_pdf_dialog.h"
+
+#include "utilities/app_paths.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include <memory>
+
+namespace {
+
+SavePdfDialog::Ask g_ask;
+
+void fileDialog(QWidget *parent, const QString &fileName, SavePdfDialog::Chosen chosen)
+{
+    auto *dialog = new QFileDialog(parent, QString(), QDir(AppPaths::documentsFolder()).filePath(fileName),
+                                   QStringLiteral("PDF (*.pdf)"));
+    dialog->setObjectName(QStringLiteral("saveDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // One answer per opening: the chosen path, or "" when the dialog goes without one.
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen, answered](const QString &path) {
+        if (!*answered) {
+            *answered = true;
+            chosen(path);
+        }
+    });
+    QObject::connect(dialog, &QDialog::finished, dialog, [chosen, answered] {
+        if (!*answered) {
+            *answered = true;
+            chosen(QString());
+        }
+    });
+    dialog->open();
+}
+
+} // namespace
+
+void SavePdfDialog::ask(QWidget *parent, const QString &fileName, Chosen chosen)
+{
+    if (g_ask)
+        g_ask(parent, fileName, std::move(chosen));
+    else
+        fileDialog(parent, fileName, std::move(chosen));
+}
+
+void SavePdfDialog::setAsk(Ask ask) { g_ask = std::move(ask); }

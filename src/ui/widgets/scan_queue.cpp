@@ -1,0 +1,57 @@
+#include "widgets/scan_queue.h"
+
+#include "sales/scan_text.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+ScanQueue::ScanQueue(QObject *parent, int delayMs) : QObject(parent), m_delayMs(std::max(0, delayMs))
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_waiting.isEmpty())
+            return;
+        const Waiting next = m_waiting.dequeue();
+        // A receiver may be the screen that owns this queue and close it;
+        // the rest of the queue then goes with it.
+        const QPointer<ScanQueue> alive(this);
+        handle(next.text);
+        if (alive)
+            arm();
+    });
+    m_clock.start();
+}
+
+void ScanQueue::submit(const QString &text)
+{
+    m_waiting.enqueue({text, m_clock.elapsed() + m_delayMs});
+    if (!m_timer.isActive())
+        arm();
+}
+
+void ScanQueue::clear()
+{
+    m_waiting.clear();
+    m_timer.stop();
+}
+
+void ScanQueue::arm()
+{
+    if (m_waiting.isEmpty() || m_timer.isActive())
+        return;
+    m_timer.start(int(std::max<qint64>(0, m_waiting.head().due - m_clock.elapsed())));
+}
+
+void ScanQueue::handle(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QString code = ScanText::stripEnter(text);
+    if (code.isEmpty())
+        return;
+    if (ScanText::isNumeric(code))
+        Q_EMIT codeScanned(code);
+    else
+        Q_EMIT invalidScanned(code);
+}
