@@ -7,7 +7,6 @@
 #include "printing/printing_service.h"
 #include "printing/receipt_print_rules.h"
 #include "utilities/app_paths.h"
-#include "utilities/atomic_file.h"
 #include "utilities/debug_log.h"
 #include "widgets/app_icons.h"
 #include "widgets/save_pdf_dialog.h"
@@ -117,10 +116,11 @@ void A4InvoiceJob::build()
     const QString fileName = ReceiptPrintRules::shareFileName(m_lines.first());
     if (fileName.isEmpty())
         return fail(QStringLiteral("no file name"));
-    QPointer<A4InvoiceJob> self(this);
-    SavePdfDialog::ask(m_screen, fileName, [self](const QString &path) {
-        if (self)
-            self->saveTo(path);
+    SavePdfDialog::save(m_screen, fileName, m_pdf, this, [this](const Status &saved) {
+        if (saved)
+            end(true);
+        else
+            fail(saved.error());
     });
 }
 
@@ -141,17 +141,6 @@ void A4InvoiceJob::sendToPrinter()
     const Status printed = PrintingService::instance().printPdf(printer->name, m_pdf, jobName, QPageSize(QPageSize::A4));
     if (!printed)
         return fail(printed.error());
-    end(true);
-}
-
-void A4InvoiceJob::saveTo(const QString &path)
-{
-    // A cancelled save is no failure.
-    if (path.isEmpty())
-        return end(true);
-    const Status written = writeFileAtomically(path, m_pdf);
-    if (!written)
-        return fail(written.error());
     end(true);
 }
 

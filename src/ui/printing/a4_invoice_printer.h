@@ -47,7 +47,6 @@ private:
     void begin();
     void build();
     void sendToPrinter();
-    void saveTo(const QString &path);
     void fail(const QString &message);
     void end(bool ok);
 

@@ -9,7 +9,6 @@
 #include "printing/printing_service.h"
 #include "printing/receipt_print_rules.h"
 #include "utilities/app_paths.h"
-#include "utilities/atomic_file.h"
 #include "utilities/debug_log.h"
 #include "widgets/app_icons.h"
 #include "widgets/save_pdf_dialog.h"
@@ -144,10 +143,11 @@ void ReceiptJob::build()
         const QString fileName = ReceiptPrintRules::shareFileName(m_lines.first());
         if (fileName.isEmpty())
             return fail(QStringLiteral("no file name"));
-        QPointer<ReceiptJob> self(this);
-        SavePdfDialog::ask(m_screen, fileName, [self](const QString &path) {
-            if (self)
-                self->saveTo(path);
+        SavePdfDialog::save(m_screen, fileName, m_pdf, this, [this](const Status &saved) {
+            if (saved)
+                end(true);
+            else
+                fail(saved.error());
         });
         return;
     }
@@ -194,17 +194,6 @@ void ReceiptJob::kitchenThenEnd()
         if (self)
             self->end(true);
     });
-}
-
-void ReceiptJob::saveTo(const QString &path)
-{
-    // A cancelled save is no failure.
-    if (path.isEmpty())
-        return end(true);
-    const Status written = writeFileAtomically(path, m_pdf);
-    if (!written)
-        return fail(written.error());
-    end(true);
 }
 
 void ReceiptJob::fail(const QString &message)

@@ -79,7 +79,6 @@ private:
     void build();
     void printCopy(int copy);
     void kitchenThenEnd();
-    void saveTo(const QString &path);
     void fail(const QString &message);
     void end(bool ok);
 

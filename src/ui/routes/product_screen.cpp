@@ -3,7 +3,6 @@
 #include "catalogue/number_text.h"
 #include "inventory/inventory_list.h"
 #include "utilities/app_paths.h"
-#include "utilities/atomic_file.h"
 #include "global/global_colors.h"
 #include "global/global_values.h"
 #include "l10n/app_localizations.h"
@@ -419,21 +418,12 @@ void InventoryExportJob::build()
     m_pdf = *pdf;
 
     const QString fileName = InventoryList::fileName(now.date());
-    const QPointer<InventoryExportJob> self(this);
-    SavePdfDialog::ask(m_window, fileName, [self](const QString &path) {
-        if (self)
-            self->saveTo(path);
+    SavePdfDialog::save(m_window, fileName, m_pdf, this, [this](const Status &saved) {
+        if (saved)
+            end(true);
+        else
+            fail(saved.error());
     });
-}
-
-void InventoryExportJob::saveTo(const QString &path)
-{
-    if (path.isEmpty())
-        return end(true);
-    const Status written = writeFileAtomically(path, m_pdf);
-    if (!written)
-        return fail(written.error());
-    end(true);
 }
 
 void InventoryExportJob::fail(const QString &message)

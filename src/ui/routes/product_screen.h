@@ -126,7 +126,6 @@ private:
     explicit InventoryExportJob(ProductList *tab);
 
     void build();
-    void saveTo(const QString &path);
     void fail(const QString &message);
     void end(bool ok);
 

@@ -1,9 +1,11 @@
 #include "widgets/save_pdf_dialog.h"
 
 #include "utilities/app_paths.h"
+#include "utilities/atomic_file.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -43,6 +45,17 @@ void SavePdfDialog::ask(QWidget *parent, const QString &fileName, Chosen chosen)
         g_ask(parent, fileName, std::move(chosen));
     else
         fileDialog(parent, fileName, std::move(chosen));
+}
+
+void SavePdfDialog::save(QWidget *parent, const QString &fileName, const QByteArray &pdf, QObject *context,
+                         std::function<void(const Status &saved)> done)
+{
+    const QPointer<QObject> guard(context);
+    ask(parent, fileName, [guard, pdf, done = std::move(done)](const QString &path) {
+        if (!guard)
+            return;
+        done(path.isEmpty() ? Status() : writeFileAtomically(path, pdf));
+    });
 }
 
 void SavePdfDialog::setAsk(Ask ask) { g_ask = std::move(ask); }

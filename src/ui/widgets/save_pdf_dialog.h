@@ -1,9 +1,13 @@
 #pragma once
 
+#include "utilities/result.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 // Where a shared or exported PDF goes: the save dialog, opened in the
@@ -16,6 +20,12 @@ using Chosen = std::function<void(const QString &path)>;
 using Ask = std::function<void(QWidget *parent, const QString &fileName, Chosen chosen)>;
 
 void ask(QWidget *parent, const QString &fileName, Chosen chosen);
+
+// Asks where to save `pdf` and writes it there atomically. `done` gets a
+// failure only when the file could not be written (a cancel is no failure);
+// it is not called once `context` is gone.
+void save(QWidget *parent, const QString &fileName, const QByteArray &pdf, QObject *context,
+          std::function<void(const Status &saved)> done);
 
 // Replaces the dialog; an empty function restores it.
 void setAsk(Ask ask);
