@@ -5,6 +5,8 @@
 #include "shared_preferences/shared_prefs_manager.h"
 #include "utilities/app_paths.h"
 
+#include "store_fixture.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,15 +115,12 @@ class TestBusinessSettings : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    StoreFixture::TempStore m_store;
 
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        AppPaths::setDataFolderOverride(m_dir->path());
-        SharedPreferencesHelper::discardLoaded();
+        QVERIFY(m_store.open());
         FirstRun::resetForTests();
         appData().resetToDefaults();
         globalPrinters().resetToDefaults();

@@ -6,6 +6,8 @@
 #include "utilities/app_paths.h"
 #include "utilities/time_ordered_id.h"
 
+#include "store_fixture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -165,7 +167,7 @@ class TestCompleteSale : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    StoreFixture::TempStore m_store;
 
     QString storePath() const { return SharedPreferencesHelper::storeFilePath(); }
 
@@ -182,10 +184,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        AppPaths::setDataFolderOverride(m_dir->path());
-        SharedPreferencesHelper::discardLoaded();
+        QVERIFY(m_store.open());
         SharedPreferencesHelper::setWriteObserver({});
         CompleteSale::forgetVerifiedHistory();
         appData().resetToDefaults();
@@ -508,7 +507,7 @@ private Q_SLOTS:
 
     void killedCheckoutNeverLeavesAHalfSale()
     {
-        const QString folder = m_dir->path();
+        const QString folder = m_store.path();
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("1")).ok());
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 1).ok());
         QList<ProductsModel> products;

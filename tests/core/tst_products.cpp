@@ -9,6 +9,8 @@
 #include "utilities/debug_log.h"
 #include "utilities/safe_file_name.h"
 
+#include "store_fixture.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,15 +118,12 @@ ProductFormValues goodForm()
 class TestProducts : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    StoreFixture::TempStore m_store;
 
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        AppPaths::setDataFolderOverride(m_dir->path());
-        SharedPreferencesHelper::discardLoaded();
+        QVERIFY(m_store.open());
         appData().resetToDefaults();
         g_log.clear();
         DebugLog::setSink(&collectLine);
@@ -135,7 +134,7 @@ private Q_SLOTS:
         DebugLog::setSink(nullptr);
         SharedPreferencesHelper::discardLoaded();
         AppPaths::setDataFolderOverride(QString());
-        m_dir.reset();
+        m_store.remove();
     }
 
     // ---- the form ----------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "shared_preferences/shared_prefs_manager.h"
 #include "utilities/app_paths.h"
 
+#include "store_fixture.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -65,11 +67,7 @@ void scan(const QList<std::pair<QString, int>> &units)
     }
 }
 
-QByteArray fileBytes()
-{
-    QFile f(SharedPreferencesHelper::storeFilePath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using StoreFixture::fileBytes;
 
 QString stored(const QString &key)
 {
@@ -97,19 +95,15 @@ class TestPurchaseCheckout : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    StoreFixture::TempStore m_store;
 
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        AppPaths::setDataFolderOverride(m_dir->path());
-        SharedPreferencesHelper::discardLoaded();
+        QVERIFY(m_store.open());
         SharedPreferencesHelper::setWriteObserver({});
         appData().resetToDefaults();
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(catalogue))
-                    .ok());
+        QVERIFY(StoreFixture::storeProducts(catalogue));
         QVERIFY(PurchaseBasket::clearBasket().ok());
         QCOMPARE(appData().products.size(), catalogue.size());
         PurchaseBasket::chooseSupplier(supplier(QStringLiteral("Gulf Traders"), QStringLiteral("3001")));

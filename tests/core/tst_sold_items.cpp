@@ -3,6 +3,8 @@
 #include "shared_preferences/shared_prefs_manager.h"
 #include "utilities/app_paths.h"
 
+#include "store_fixture.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -80,15 +82,12 @@ std::unique_ptr<SoldItems> loaded(const QList<SalesModel> &lines, bool hasUsers 
 class TestSoldItems : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    StoreFixture::TempStore m_store;
 
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        AppPaths::setDataFolderOverride(m_dir->path());
-        SharedPreferencesHelper::discardLoaded();
+        QVERIFY(m_store.open());
     }
 
     void cleanup()

@@ -4,6 +4,8 @@
 #include "shared_preferences/shared_prefs_manager.h"
 #include "utilities/app_paths.h"
 
+#include "store_fixture.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -23,11 +25,7 @@ SupplierForm::Fields fields(const QString &contact, const QString &name, const Q
     return {contact, name, address, taxNo};
 }
 
-QByteArray fileBytes()
-{
-    QFile f(SharedPreferencesHelper::storeFilePath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using StoreFixture::fileBytes;
 
 std::optional<QString> storedText()
 {
@@ -53,15 +51,12 @@ class TestSupplierForm : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    StoreFixture::TempStore m_store;
 
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        AppPaths::setDataFolderOverride(m_dir->path());
-        SharedPreferencesHelper::discardLoaded();
+        QVERIFY(m_store.open());
         appData().resetToDefaults();
     }
 

@@ -21,29 +21,6 @@ OpResult failed(Outcome outcome, QString detail = {})
     return {outcome, std::move(detail)};
 }
 
-// The stored list, when there is one. A key that is absent or "" gives
-// nothing; a store or a text that cannot be read gives a failure.
-struct StoredList {
-    bool present = false;
-    QList<ProductsModel> records;
-};
-
-Result<StoredList> readStored()
-{
-    const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(QLatin1String(storeKey));
-    if (!text)
-        return Result<StoredList>::failure(text.error());
-    StoredList stored;
-    if (!text->has_value() || (*text)->isEmpty())
-        return stored;
-    Result<QList<ProductsModel>> records = ProductsModel::listFromText(*text);
-    if (!records)
-        return Result<StoredList>::failure(records.error());
-    stored.present = true;
-    stored.records = std::move(records).value();
-    return stored;
-}
-
 // Sorted by name first, so that the stored order is the order in memory.
 Status write(QList<ProductRef> &products)
 {
@@ -75,6 +52,27 @@ const QString &keyText(const ProductsModel &p, SortKey key)
 }
 
 } // namespace
+
+Result<StoredList> readStored(bool *textUnreadable)
+{
+    if (textUnreadable)
+        *textUnreadable = false;
+    const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(QLatin1String(storeKey));
+    if (!text)
+        return Result<StoredList>::failure(text.error());
+    StoredList stored;
+    if (!text->has_value() || (*text)->isEmpty())
+        return stored;
+    Result<QList<ProductsModel>> records = ProductsModel::listFromText(*text);
+    if (!records) {
+        if (textUnreadable)
+            *textUnreadable = true;
+        return Result<StoredList>::failure(records.error());
+    }
+    stored.present = true;
+    stored.records = std::move(records).value();
+    return stored;
+}
 
 LocalText OpResult::message() const
 {

@@ -2,6 +2,7 @@
 
 #include "catalogue/local_text.h"
 #include "models/product_models.h"
+#include "utilities/result.h"
 
 #include <QList>
 #include <QString>
@@ -80,6 +81,15 @@ void sortProducts(QList<ProductRef> &products, SortKey key);
 void sortCatalogue(SortKey key);
 
 // ---- reading and changing the stored list ---------------------------------
+
+// The stored list as it stands; `present` is false when the key is absent or "".
+struct StoredList {
+    bool present = false;
+    QList<ProductsModel> records;
+};
+// Reads "products" without changing anything. A failure carries the store's
+// or the text's own error; `textUnreadable`, when given, tells which.
+Result<StoredList> readStored(bool *textUnreadable = nullptr);
 
 // Reads "products" into AppData as the Products tab does each time it is shown:
 // true when a list was read (the three lists are then one list sorted by name

@@ -4,6 +4,7 @@
 #include "catalogue/product_ops.h"
 #include "global/global_values.h"
 #include "sales/barcode_index.h"
+#include "sales/basket_lines.h"
 #include "sales/basket.h"
 #include "sales/sales_search.h"
 #include "sales/scan_text.h"
@@ -60,12 +61,7 @@ void emptyBasket()
 
 Status checkIndex(int index)
 {
-    const qsizetype size = appData().purchaseCartList.size();
-    if (index < 0 || index >= size)
-        return Status::failure(QStringLiteral("purchase line %1 is out of range (the basket has %2 lines)")
-                                   .arg(index)
-                                   .arg(size));
-    return {};
+    return BasketLines::checkPosition(index, appData().purchaseCartList.size(), QStringLiteral("purchase line"));
 }
 
 void moveSums(const PurchaseCartListModel &line, double change)
@@ -155,17 +151,8 @@ void PurchaseBasket::supplierFieldTapped()
 
 PurchaseBasket::AddResult PurchaseBasket::handleScan(const QString &text, const LineSource &source)
 {
-    AddResult result;
-    if (text.isEmpty())
-        return result;
-    result.code = ScanText::stripEnter(text);
-    if (result.code.isEmpty())
-        return result;
-    if (!ScanText::isNumeric(result.code)) {
-        result.outcome = AddOutcome::Invalid;
-        return result;
-    }
-    return findBarcodeItem(result.code, source);
+    return BasketLines::handleScan<AddResult>(text,
+                                              [&](const QString &code) { return findBarcodeItem(code, source); });
 }
 
 PurchaseBasket::AddResult PurchaseBasket::findBarcodeItem(const QString &code, const LineSource &source)
@@ -260,19 +247,12 @@ Status PurchaseBasket::updateQuantity(int index, double q)
 
 Status PurchaseBasket::increaseQuantity(int index)
 {
-    if (Status s = checkIndex(index); !s)
-        return s;
-    return updateQuantity(index, appData().purchaseCartList.at(index).itemQty + 1.0);
+    return BasketLines::stepQuantity(appData().purchaseCartList, index, +1.0, checkIndex, updateQuantity);
 }
 
 Status PurchaseBasket::decreaseQuantity(int index)
 {
-    if (Status s = checkIndex(index); !s)
-        return s;
-    const double q = appData().purchaseCartList.at(index).itemQty;
-    if (!(q > 1.0))
-        return {};
-    return updateQuantity(index, q - 1.0);
+    return BasketLines::stepQuantity(appData().purchaseCartList, index, -1.0, checkIndex, updateQuantity);
 }
 
 Result<bool> PurchaseBasket::removeItem(int index)
@@ -309,21 +289,16 @@ Status PurchaseBasket::clearBasket()
     emptyBasket();
     generatePurchaseId();
 
-    AppData &data = appData();
-    const Result<std::optional<QString>> text =
-        SharedPreferencesHelper::getString(QLatin1String(ProductCatalogue::storeKey));
-    if (!text) {
-        DebugLog::write(QStringLiteral("_getProducts error: ") + text.error());
-        return Status::failure(text.error());
+    bool textUnreadable = false;
+    const Result<ProductCatalogue::StoredList> stored = ProductCatalogue::readStored(&textUnreadable);
+    if (!stored) {
+        DebugLog::write((textUnreadable ? QStringLiteral("_parseProductsJson error: ")
+                                        : QStringLiteral("_getProducts error: "))
+                        + stored.error());
+        return Status::failure(stored.error());
     }
-    if (!text->has_value() || (*text)->isEmpty())
-        return {};
-    Result<QList<ProductsModel>> records = ProductsModel::listFromText(*text);
-    if (!records) {
-        DebugLog::write(QStringLiteral("_parseProductsJson error: ") + records.error());
-        return Status::failure(records.error());
-    }
-    data.products = toProductRefs(*records);
+    if (stored->present)
+        appData().products = toProductRefs(stored->records);
     return {};
 }
 
@@ -374,12 +349,7 @@ bool PurchaseBasket::reapplyIfReplaced()
 
 int PurchaseBasket::lineIndexOf(const QString &barcode)
 {
-    const QList<PurchaseCartListModel> &basket = appData().purchaseCartList;
-    for (qsizetype i = 0; i < basket.size(); ++i) {
-        if (basket.at(i).barcode == barcode)
-            return int(i);
-    }
-    return -1;
+    return BasketLines::indexOf(appData().purchaseCartList, barcode);
 }
 
 ProductRef PurchaseBasket::productOf(const QString &barcode)

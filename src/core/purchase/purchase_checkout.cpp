@@ -1,14 +1,11 @@
 #include "purchase/purchase_checkout.h"
 
 #include "catalogue/number_text.h"
-#include "catalogue/product_ops.h"
+#include "catalogue/stock_deltas.h"
 #include "global/global_values.h"
-#include "models/product_models.h"
 #include "shared_preferences/shared_prefs_manager.h"
 #include "utilities/debug_log.h"
 #include "utilities/time_ordered_id.h"
-
-#include <QHash>
 
 namespace PurchaseCheckout {
 
@@ -23,32 +20,6 @@ Outcome failed(Failure failure, const QString &detail)
     outcome.failure = failure;
     outcome.detail = detail;
     return outcome;
-}
-
-// The stored products with every purchased barcode raised by its quantity;
-// nothing when no products are stored. Each line raises the first product
-// that has its barcode, as the basket found it.
-Result<std::optional<QString>> storedStockAfter(const QList<PurchaseCartListModel> &lines)
-{
-    using R = Result<std::optional<QString>>;
-    const auto stored = SharedPreferencesHelper::getString(QLatin1String(ProductCatalogue::storeKey));
-    if (!stored)
-        return R::failure(stored.error());
-    if (!stored->has_value() || (*stored)->isEmpty())
-        return std::optional<QString>();
-    auto products = ProductsModel::listFromText(*stored);
-    if (!products)
-        return R::failure(QStringLiteral("the stored products cannot be read: ") + products.error());
-
-    QHash<QString, qsizetype> firstOf;
-    for (qsizetype i = products->size() - 1; i >= 0; --i)
-        firstOf.insert(products->at(i).barcode, i);
-    for (const PurchaseCartListModel &line : lines) {
-        const auto found = firstOf.constFind(line.barcode);
-        if (found != firstOf.constEnd())
-            (*products)[*found].itemQty += line.itemQty;
-    }
-    return std::optional<QString>(ProductsModel::listToText(*products));
 }
 
 } // namespace
@@ -158,16 +129,11 @@ Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &paymen
     if (!purchases)
         return failed(Failure::StoredDataUnreadable, purchases.error());
 
-    const auto stock = storedStockAfter(lines);
-    if (!stock)
-        return failed(Failure::StoredDataUnreadable, stock.error());
-
+    // Each line raises the first stored product with its barcode, as the basket found it.
     QList<SharedPreferencesHelper::Change> changes;
     changes.append({purchaseKey, StoreValue(purchases->text)});
-    if (stock->has_value())
-        changes.append({QLatin1String(ProductCatalogue::storeKey), StoreValue(**stock)});
-    if (const Status written = SharedPreferencesHelper::apply(changes); !written)
-        return failed(Failure::WriteFailed, written.error());
+    if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, +1.0)))
+        return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
 
     Outcome outcome;
     outcome.purchaseId = purchaseId;

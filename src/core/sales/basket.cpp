@@ -3,6 +3,7 @@
 #include "catalogue/number_text.h"
 #include "catalogue/product_ops.h"
 #include "global/global_values.h"
+#include "sales/basket_lines.h"
 #include "sales/sales_search.h"
 #include "sales/scan_text.h"
 #include "shared_preferences/shared_prefs_manager.h"
@@ -85,17 +86,8 @@ SalesBasket::SalesBasket(Clock clock) : m_clock(std::move(clock))
 
 SalesBasket::AddResult SalesBasket::handleScan(const QString &text, const LineSource &source)
 {
-    AddResult result;
-    if (text.isEmpty())
-        return result;
-    result.code = ScanText::stripEnter(text);
-    if (result.code.isEmpty())
-        return result;
-    if (!ScanText::isNumeric(result.code)) {
-        result.outcome = ScanOutcome::Invalid;
-        return result;
-    }
-    return findBarcodeItem(result.code, source);
+    return BasketLines::handleScan<AddResult>(text,
+                                              [&](const QString &code) { return findBarcodeItem(code, source); });
 }
 
 SalesBasket::AddResult SalesBasket::findBarcodeItem(const QString &code, const LineSource &source)
@@ -185,12 +177,7 @@ SalesBasket::AddResult SalesBasket::addUnit(const ProductsModel &values, const L
 
 Status SalesBasket::checkIndex(int index) const
 {
-    const qsizetype size = appData().cartList.size();
-    if (index < 0 || index >= size)
-        return Status::failure(QStringLiteral("basket line %1 is out of range (the basket has %2 lines)")
-                                   .arg(index)
-                                   .arg(size));
-    return {};
+    return BasketLines::checkPosition(index, appData().cartList.size(), QStringLiteral("basket line"));
 }
 
 void SalesBasket::applyQuantityChange(const CartListModel &line, double change)
@@ -223,19 +210,19 @@ Status SalesBasket::updateQuantity(int index, double q)
 
 Status SalesBasket::increaseQuantity(int index)
 {
-    if (Status s = checkIndex(index); !s)
-        return s;
-    return updateQuantity(index, appData().cartList.at(index).itemQty + 1.0);
+    return stepQuantity(index, +1.0);
 }
 
 Status SalesBasket::decreaseQuantity(int index)
 {
-    if (Status s = checkIndex(index); !s)
-        return s;
-    const double q = appData().cartList.at(index).itemQty;
-    if (q <= 1.0)
-        return {};
-    return updateQuantity(index, q - 1.0);
+    return stepQuantity(index, -1.0);
+}
+
+Status SalesBasket::stepQuantity(int index, double step)
+{
+    return BasketLines::stepQuantity(
+        appData().cartList, index, step, [this](int i) { return checkIndex(i); },
+        [this](int i, double q) { return updateQuantity(i, q); });
 }
 
 Status SalesBasket::updatePrice(int index, double price)
@@ -365,18 +352,11 @@ Status SalesBasket::clearBasket()
     resetSaleHeader();
     clearDrawerQty();
 
-    const Result<std::optional<QString>> text =
-        SharedPreferencesHelper::getString(QLatin1String(ProductCatalogue::storeKey));
-    if (!text)
-        return Status::failure(text.error());
-    if (!text->has_value() || (*text)->isEmpty()) {
-        rememberCatalogue();
-        return {};
-    }
-    Result<QList<ProductsModel>> records = ProductsModel::listFromText(*text);
-    if (!records)
-        return Status::failure(records.error());
-    data.products = toProductRefs(*records);
+    const Result<ProductCatalogue::StoredList> stored = ProductCatalogue::readStored();
+    if (!stored)
+        return Status::failure(stored.error());
+    if (stored->present)
+        data.products = toProductRefs(stored->records);
     rememberCatalogue();
     return {};
 }
@@ -484,12 +464,7 @@ void SalesBasket::clearCustomerChoice()
 
 int SalesBasket::lineIndexOf(const QString &barcode)
 {
-    const QList<CartListModel> &basket = appData().cartList;
-    for (qsizetype i = 0; i < basket.size(); ++i) {
-        if (basket.at(i).barcode == barcode)
-            return int(i);
-    }
-    return -1;
+    return BasketLines::indexOf(appData().cartList, barcode);
 }
 
 ProductRef SalesBasket::productOf(const QString &barcode)

@@ -174,6 +174,7 @@ public:
 private:
     AddResult addUnit(const ProductsModel &values, const LineSource &source);
     Status checkIndex(int index) const;
+    Status stepQuantity(int index, double step);
     void applyQuantityChange(const CartListModel &line, double change);
     void rememberCatalogue();
 

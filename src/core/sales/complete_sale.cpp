@@ -1,7 +1,7 @@
 #include "sales/complete_sale.h"
 
+#include "catalogue/stock_deltas.h"
 #include "global/global_values.h"
-#include "models/product_models.h"
 #include "shared_preferences/shared_prefs_manager.h"
 #include "utilities/debug_log.h"
 
@@ -17,7 +17,6 @@ const QString lastPrintKey = QStringLiteral("last_print");
 const QString salesKey = QStringLiteral("sales");
 const QString invoiceNumberKey = QStringLiteral("invoice_number");
 const QString tokenNumberKey = QStringLiteral("token_number");
-const QString productsKey = QStringLiteral("products");
 
 Outcome failed(Failure failure, const QString &detail)
 {
@@ -81,32 +80,6 @@ Result<NewSalesText> salesTextAfter(const std::optional<QString> &stored, const 
     out.text = std::move(appended->text);
     out.historyLayout = stored.has_value() && !stored->isEmpty();
     return out;
-}
-
-// The stored products with every sold barcode lowered by its quantity; nothing
-// when no products are stored. Each line lowers the first product that has
-// its barcode, as the basket found it.
-Result<std::optional<QString>> storedStockAfter(const QList<CartListModel> &lines)
-{
-    using R = Result<std::optional<QString>>;
-    const auto stored = SharedPreferencesHelper::getString(productsKey);
-    if (!stored)
-        return R::failure(stored.error());
-    if (!stored->has_value() || (*stored)->isEmpty())
-        return std::optional<QString>();
-    auto products = ProductsModel::listFromText(*stored);
-    if (!products)
-        return R::failure(QStringLiteral("the stored products cannot be read: ") + products.error());
-
-    QHash<QString, qsizetype> firstOf;
-    for (qsizetype i = products->size() - 1; i >= 0; --i)
-        firstOf.insert(products->at(i).barcode, i);
-    for (const CartListModel &line : lines) {
-        const auto found = firstOf.constFind(line.barcode);
-        if (found != firstOf.constEnd())
-            (*products)[*found].itemQty -= line.itemQty;
-    }
-    return std::optional<QString>(ProductsModel::listToText(*products));
 }
 
 } // namespace
@@ -210,20 +183,15 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     if (!sales)
         return failed(Failure::StoredDataUnreadable, sales.error());
 
-    const auto stock = storedStockAfter(lines);
-    if (!stock)
-        return failed(Failure::StoredDataUnreadable, stock.error());
-
     QList<SharedPreferencesHelper::Change> changes;
     changes.append({lastPrintKey, StoreValue(CartListModel::listToText(lines))});
     changes.append({salesKey, StoreValue(sales->text)});
     changes.append({invoiceNumberKey, StoreValue(nextInvoice)});
     if (nextToken)
         changes.append({tokenNumberKey, StoreValue(*nextToken)});
-    if (stock->has_value())
-        changes.append({productsKey, StoreValue(**stock)});
-    if (const Status written = SharedPreferencesHelper::apply(changes); !written)
-        return failed(Failure::WriteFailed, written.error());
+    // Each line lowers the first stored product with its barcode, as the basket found it.
+    if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, -1.0)))
+        return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
 
     Outcome outcome;
     outcome.salesId = app.salesId;

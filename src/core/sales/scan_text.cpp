@@ -24,4 +24,16 @@ bool isNumeric(const QString &text, bool namedValues)
     return namedValues && named.match(trimmed).hasMatch();
 }
 
+Scan read(const QString &text)
+{
+    Scan scan;
+    if (text.isEmpty())
+        return scan;
+    scan.code = stripEnter(text);
+    if (scan.code.isEmpty())
+        return scan;
+    scan.kind = isNumeric(scan.code) ? ScanKind::Code : ScanKind::Invalid;
+    return scan;
+}
+
 } // namespace ScanText

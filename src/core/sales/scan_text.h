@@ -14,4 +14,21 @@ QString stripEnter(const QString &text);
 // "Infinity" (with an optional sign) pass too, as they do for scanned codes.
 bool isNumeric(const QString &text, bool namedValues = true);
 
+// What one text from the scan field comes to.
+enum class ScanKind {
+    Dropped, // empty, or nothing left once "Enter" was removed
+    Invalid, // not a number
+    Code,    // a code to look up
+};
+
+struct Scan {
+    ScanKind kind = ScanKind::Dropped;
+    // The text with "Enter" removed; empty when the text itself was empty.
+    QString code;
+};
+
+// The scanner's rule, for every screen that takes scans: "Enter" removed,
+// then dropped when nothing is left, refused when it is not a number.
+Scan read(const QString &text);
+
 } // namespace ScanText

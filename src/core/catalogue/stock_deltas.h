@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shared_preferences/shared_prefs_manager.h"
+#include "utilities/result.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// How a stored purchase or sale moves the stored stock. The moves are worked
+// out on "products" as it is stored now, never on AppData::products, so an
+// open basket or a catalogue reload cannot change what is written.
+namespace StockDeltas {
+
+// `qty` added to the stock of the first product that has `barcode`.
+struct Delta {
+    QString barcode;
+    double qty = 0.0;
+};
+
+// Each line's quantity as a move, times `sign` (+1 raises, -1 lowers).
+template <typename Line>
+QList<Delta> ofLines(const QList<Line> &lines, double sign)
+{
+    QList<Delta> deltas;
+    deltas.reserve(lines.size());
+    for (const Line &line : lines)
+        deltas.append({line.barcode, sign * line.itemQty});
+    return deltas;
+}
+
+// The write of "products" that the stored list with every move applied
+// makes, to go into the same store write as the record it belongs to;
+// nothing when no products are stored. A barcode no product has moves nothing.
+Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<Delta> &deltas);
+
+// Why saveWithStock() wrote nothing.
+struct SaveFailure {
+    // The stored products cannot be read (otherwise the store refused the write).
+    bool unreadable = false;
+    QString detail;
+};
+
+// Writes `changes` and after them "products" moved by `deltas` in ONE store
+// write, so the store holds the record and its stock or neither.
+std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes,
+                                         const QList<Delta> &deltas);
+
+} // namespace StockDeltas
