@@ -6,6 +6,7 @@
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
+#include "widgets/form_scroll.h"
 #include "widgets/toast.h"
 
 #include <QAction>
@@ -84,13 +85,7 @@ CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
     column->addWidget(m_saveButton, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    QScrollArea *scroll = formScroll(content, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "utilities/safe_file_name.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
+#include "widgets/form_scroll.h"
 #include "widgets/date_picker.h"
 #include "widgets/pattern_line_edit.h"
 #include "widgets/suggestion_field.h"
@@ -243,13 +244,7 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     column->addLayout(m_buttonRow);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    QScrollArea *scroll = formScroll(content, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

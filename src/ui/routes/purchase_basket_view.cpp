@@ -6,17 +6,14 @@
 #include "images/product_image.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_icons.h"
+#include "widgets/basket_screen_parts.h"
 #include "widgets/pattern_line_edit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPixmapCache>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,42 +23,12 @@ constexpr int pictureSide = 56;
 
 QPixmap rowPicture(const QString &path)
 {
-    const QString key = QStringLiteral("purchaseRow:") + path;
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    const QPixmap file(path);
-    if (file.isNull())
-        return {};
-    pixmap = file.scaled(pictureSide, pictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
+    return BasketScreenParts::cachedPicture(QStringLiteral("purchaseRow:"), path, pictureSide);
 }
 
-QToolButton *iconButton(const QString &name, const QIcon &icon, int size, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setIconSize(QSize(size, size));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-// Latin names in an Arabic screen still start at the leading edge.
-Qt::Alignment edge(bool leading)
-{
-    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    return Qt::AlignAbsolute | Qt::AlignVCenter | ((rtl == leading) ? Qt::AlignRight : Qt::AlignLeft);
-}
-
-// A number kept left to right inside Arabic text, so that a minus stays in front.
-QString isolated(const QString &number)
-{
-    return QChar(0x2066) + number + QChar(0x2069);
-}
+using BasketScreenParts::edge;
+using BasketScreenParts::iconButton;
+using BasketScreenParts::isolated;
 
 QLabel *textLabel(const QString &name, int width, QWidget *parent)
 {
@@ -238,61 +205,21 @@ bool PurchaseBasketRow::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT pictureTapped(m_index);
         return true;
     }
-    if (watched == m_quantity) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_edited = false;
-                Q_EMIT quantityTyped(m_index, m_quantity->text());
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            // Applied once the focus change is over: applying redraws the
-            // screen, which may take this very row away.
-            if (m_edited) {
-                m_edited = false;
-                const int index = m_index;
-                const QString text = m_quantity->text();
-                const quint64 generation = m_generation;
-                QTimer::singleShot(0, this, [this, index, text, generation] {
-                    if (generation == m_generation)
-                        Q_EMIT quantityTyped(index, text);
-                });
-            }
-        }
-    }
+    if (watched == m_quantity
+        && BasketRowParts::quantityFieldEvent(this, m_quantity, event, m_index, m_edited, m_generation,
+                                              [this](int index, const QString &text) { Q_EMIT quantityTyped(index, text); }))
+        return true;
     return QFrame::eventFilter(watched, event);
 }
 
 // ---- the list ----------------------------------------------------------------
 
-PurchaseBasketList::PurchaseBasketList(QWidget *parent) : QScrollArea(parent)
-{
-    setObjectName(QStringLiteral("basketList"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("basketContent"));
-    m_rows = new QVBoxLayout(m_content);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_rows->addStretch(1);
-    setWidget(m_content);
-}
+PurchaseBasketList::PurchaseBasketList(QWidget *parent) : BasketRowList(parent) {}
 
 void PurchaseBasketList::draw(const QList<PurchaseCartListModel> &lines, int selectedRow)
 {
-    // A row may be going while one of its own handlers runs: taken out now,
-    // deleted later.
-    while (m_rowWidgets.size() > lines.size()) {
-        PurchaseBasketRow *row = m_rowWidgets.takeLast();
-        row->hide();
-        row->setParent(nullptr);
-        row->deleteLater();
-    }
-    while (m_rowWidgets.size() < lines.size()) {
-        auto *row = new PurchaseBasketRow(m_content);
+    fitRowCount(lines.size(), [this](QWidget *content) {
+        auto *row = new PurchaseBasketRow(content);
         connect(row, &PurchaseBasketRow::selected, this, &PurchaseBasketList::selected);
         connect(row, &PurchaseBasketRow::pictureTapped, this, &PurchaseBasketList::pictureTapped);
         connect(row, &PurchaseBasketRow::quantityTyped, this, &PurchaseBasketList::quantityTyped);
@@ -300,33 +227,8 @@ void PurchaseBasketList::draw(const QList<PurchaseCartListModel> &lines, int sel
         connect(row, &PurchaseBasketRow::plusTapped, this, &PurchaseBasketList::plusTapped);
         connect(row, &PurchaseBasketRow::quantityDialogTapped, this, &PurchaseBasketList::quantityDialogTapped);
         connect(row, &PurchaseBasketRow::removeTapped, this, &PurchaseBasketList::removeTapped);
-        m_rows->insertWidget(int(m_rowWidgets.size()), row);
-        row->setVisible(true);
-        m_rowWidgets.append(row);
-    }
+        return row;
+    });
     for (qsizetype i = 0; i < lines.size(); ++i)
-        m_rowWidgets.at(i)->draw(int(i), lines.at(i), i == selectedRow);
-}
-
-void PurchaseBasketList::jumpTo(int index)
-{
-    if (index < 0 || index >= m_rowWidgets.size())
-        return;
-    // The list takes its new height only with a later pass of the event loop;
-    // give it now, so that the rows stand where they will be.
-    const int height = std::max(m_content->sizeHint().height(), viewport()->height());
-    if (m_content->height() != height)
-        m_content->resize(viewport()->width(), height);
-    m_content->layout()->activate();
-    ensureWidgetVisible(m_rowWidgets.at(index), 0, 0);
-}
-
-int PurchaseBasketList::rowCount() const
-{
-    return int(m_rowWidgets.size());
-}
-
-PurchaseBasketRow *PurchaseBasketList::row(int index) const
-{
-    return index >= 0 && index < m_rowWidgets.size() ? m_rowWidgets.at(index) : nullptr;
+        row(int(i))->draw(int(i), lines.at(i), i == selectedRow);
 }

@@ -2,6 +2,8 @@
 
 #include "models/purchase_models.h"
 
+#include "widgets/basket_row_list.h"
+
 #include <QFrame>
 #include <QList>
 #include <QScrollArea>
@@ -69,17 +71,13 @@ private:
 
 // The purchase basket: one row per line, in basket order, that can jump to a
 // line by its position. Rows are kept and drawn again rather than made anew.
-class PurchaseBasketList : public QScrollArea {
+class PurchaseBasketList : public BasketRowList {
     Q_OBJECT
 public:
     explicit PurchaseBasketList(QWidget *parent = nullptr);
 
     void draw(const QList<PurchaseCartListModel> &lines, int selectedRow);
-    // Scrolls so that row `index` is in view; an index out of range does nothing.
-    void jumpTo(int index);
-
-    int rowCount() const;
-    PurchaseBasketRow *row(int index) const;
+    PurchaseBasketRow *row(int index) const { return static_cast<PurchaseBasketRow *>(rowWidget(index)); }
 
 Q_SIGNALS:
     void selected(int index);
@@ -90,8 +88,4 @@ Q_SIGNALS:
     void quantityDialogTapped(int index);
     void removeTapped(int index);
 
-private:
-    QWidget *m_content = nullptr;
-    QVBoxLayout *m_rows = nullptr;
-    QList<PurchaseBasketRow *> m_rowWidgets;
 };

@@ -4,6 +4,7 @@
 #include "global/global_values.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_icons.h"
+#include "widgets/basket_screen_parts.h"
 #include "widgets/pattern_line_edit.h"
 
 #include <QEvent>
@@ -22,18 +23,8 @@
 
 namespace {
 
-QString localised(const LocalText &text)
-{
-    return AppLocalizations::pick(text.english, text.arabic);
-}
-
-bool isEnter(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
+using BasketScreenParts::isEnter;
+using BasketScreenParts::localised;
 
 void setTextIfChanged(QLineEdit *field, const QString &text)
 {

@@ -15,6 +15,7 @@
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
+#include "widgets/basket_screen_parts.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/date_picker.h"
 #include "widgets/suggestion_field.h"
@@ -29,38 +30,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmapCache>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QString localised(const LocalText &text)
-{
-    return AppLocalizations::pick(text.english, text.arabic);
-}
-
-// A number kept left to right inside Arabic text, so that a minus stays in front.
-QString isolated(const QString &number)
-{
-    return QChar(0x2066) + number + QChar(0x2069);
-}
-
-QToolButton *barButton(const QString &name, const QIcon &icon, const QString &tip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setIconSize(QSize(26, 26));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
+using BasketScreenParts::barButton;
+using BasketScreenParts::isolated;
+using BasketScreenParts::localised;
 
 QString fieldStyle()
 {
@@ -70,93 +49,20 @@ QString fieldStyle()
         .arg(GlobalColors::css(GlobalColors::greyGreenAccent), GlobalColors::css(GlobalColors::primary));
 }
 
-// A suggestion of the item search: the picture and the name, then cost (red)
-// and price, then stock (green above 0, red otherwise) and code.
-class PurchaseItemDelegate : public QStyledItemDelegate {
-public:
-    PurchaseItemDelegate(std::function<ProductRef(int)> productOf, QObject *parent)
-        : QStyledItemDelegate(parent), m_productOf(std::move(productOf))
-    {
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (!m_productOf(index.row()))
-            return QStyledItemDelegate::sizeHint(option, index);
-        return {option.rect.width(), 62};
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const ProductRef p = m_productOf(index.row());
-        if (!p) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        painter->save();
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(option.rect, GlobalColors::greenAccent);
-        const QRect r = option.rect.adjusted(6, 6, -6, -6);
-        const bool rtl = option.direction == Qt::RightToLeft;
-        // Three columns in the ratio 3 : 1 : 1.
-        const int unit = r.width() / 5;
-        QRect first(r.left(), r.top(), unit * 3, r.height());
-        QRect second(r.left() + unit * 3, r.top(), unit, r.height());
-        QRect third(r.left() + unit * 4, r.top(), r.width() - unit * 4, r.height());
-        if (rtl) {
-            first.moveRight(r.right());
-            second.moveRight(first.left() - 1);
-            third.moveRight(second.left() - 1);
-        }
-
-        const QRect pictureBox(rtl ? first.right() - 50 : first.left(), first.top(), 50, 50);
-        const QString path = ProductImage::pathOf(p->image);
-        QPixmap picture;
-        if (!path.isEmpty() && !QPixmapCache::find(QStringLiteral("purchaseItem:") + path, &picture)) {
-            const QPixmap file(path);
-            if (!file.isNull()) {
-                picture = file.scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                QPixmapCache::insert(QStringLiteral("purchaseItem:") + path, picture);
-            }
-        }
-        painter->drawPixmap(pictureBox, picture.isNull() ? appPixmap(AppIcon::NoPicture, GlobalColors::greyGreen, 50)
-                                                         : picture);
-        QFont font = option.font;
-        font.setPixelSize(15);
-        painter->setFont(font);
-        painter->setPen(GlobalColors::greyLight);
-        const QRect nameBox = rtl ? first.adjusted(0, 0, -58, 0) : first.adjusted(58, 0, 0, 0);
-        const Qt::Alignment lead = Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
-        const Qt::Alignment end = Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight);
-        painter->drawText(nameBox, lead, QFontMetrics(font).elidedText(p->item, Qt::ElideRight, nameBox.width()));
-
-        font.setPixelSize(13);
-        painter->setFont(font);
-        const QRect secondTop = second.adjusted(0, 0, 0, -second.height() / 2);
-        const QRect secondBottom = second.adjusted(0, second.height() / 2, 0, 0);
-        painter->setPen(GlobalColors::red);
-        painter->drawText(secondTop, end, AppLocalizations::of().cost() + QStringLiteral(": ") + isolated(fixedText(p->cost, 2)));
-        painter->setPen(GlobalColors::greyLight);
-        painter->drawText(secondBottom, end,
-                          AppLocalizations::of().price() + QStringLiteral(": ") + isolated(fixedText(p->price, 2)));
-        const QRect thirdTop = third.adjusted(0, 0, 0, -third.height() / 2);
-        const QRect thirdBottom = third.adjusted(0, third.height() / 2, 0, 0);
-        painter->setPen(p->itemQty > 0.0 ? GlobalColors::green : GlobalColors::red);
-        painter->drawText(thirdTop, end,
-                          AppLocalizations::pick(QStringLiteral("Stock"), QStringLiteral("متوفرة")) + QStringLiteral(": ")
-                              + isolated(fixedText(p->itemQty, 3)));
-        painter->setPen(GlobalColors::greyLight);
-        painter->drawText(thirdBottom, end,
-                          AppLocalizations::pick(QStringLiteral("Code"), QStringLiteral("الشفرة")) + QStringLiteral(": ")
-                              + p->barcode);
-        painter->setPen(GlobalColors::greyGreenAccent);
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-
-private:
-    std::function<ProductRef(int)> m_productOf;
-};
+// A suggestion of the item search: cost (red) and price in the middle column,
+// the details at the trailing edge.
+BasketScreenParts::SuggestionLook itemLook()
+{
+    BasketScreenParts::SuggestionLook look;
+    look.cacheKey = QStringLiteral("purchaseItem:");
+    look.noPictureColor = GlobalColors::greyGreen;
+    look.detailsAtEnd = true;
+    look.middle = [](const ProductsModel &p) {
+        return std::pair<QString, QString>{AppLocalizations::of().cost() + QStringLiteral(": ") + isolated(fixedText(p.cost, 2)),
+                         AppLocalizations::of().price() + QStringLiteral(": ") + isolated(fixedText(p.price, 2))};
+    };
+    return look;
+}
 
 } // namespace
 
@@ -365,15 +271,9 @@ QWidget *PurchaseScreen::_selectItemToCart()
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("itemBar"));
     bar->setStyleSheet(fieldStyle());
-    m_itemSearch = new SuggestionField(bar);
-    m_itemSearch->setObjectName(QStringLiteral("itemSearchField"));
-    m_itemSearch->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Select items"), QStringLiteral("اختر العناصر")));
-    m_itemSearch->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
-    m_itemSearch->setFillOnChoose(false);
-    m_itemSearch->setProvider([this](const QString &text) { return _itemRows(text); });
-    m_itemSearch->popupView()->setItemDelegate(new PurchaseItemDelegate(
-        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); },
-        m_itemSearch->popupView()));
+    m_itemSearch = BasketScreenParts::itemSearchField(
+        bar, [this](const QString &text) { return _itemRows(text); },
+        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); }, itemLook());
     connect(m_itemSearch, &SuggestionField::suggestionChosen, this, [this](int row) { _pickItem(row); });
     connect(m_itemSearch, &SuggestionField::fieldClicked, this, [this] {
         m_itemSearch->clear();
@@ -397,41 +297,12 @@ QWidget *PurchaseScreen::_selectItemToCart()
 
 QWidget *PurchaseScreen::_posButtons()
 {
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("posBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#posBar { background-color: %1; border-top: 1px solid %2; }"
-                                      "#scanField { background: white; border: 1px solid %3; border-radius: 6px;"
-                                      " padding: 6px; font-size: 16px; }")
-                           .arg(GlobalColors::css(GlobalColors::lightGreen), GlobalColors::css(QColor(0xE0, 0xE0, 0xE0)),
-                                GlobalColors::css(GlobalColors::greyGreenAccent)));
-    bar->setMinimumHeight(60);
-
-    m_scan = new QLineEdit(bar);
-    m_scan->setObjectName(QStringLiteral("scanField"));
-    m_scan->setPlaceholderText(AppLocalizations::pick(QStringLiteral("SCAN BARCODE"), QStringLiteral("مسح الباركود")));
-    m_scan->setMaxLength(scanMaxLength);
+    const BasketScreenParts::PosBar parts = BasketScreenParts::posBar(this, QStringLiteral("purchaseTotalLabel"), scanMaxLength,
+                                                                      [this](const QString &text) { submitScan(text); });
+    QFrame *bar = parts.bar;
+    m_scan = parts.scan;
     m_scan->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhUppercaseOnly);
-    const QPixmap barcode(QString::fromLatin1(GlobalAssets::barcode));
-    if (!barcode.isNull())
-        m_scan->addAction(QIcon(barcode.scaledToHeight(20, Qt::SmoothTransformation)), QLineEdit::LeadingPosition);
-    connect(m_scan, &QLineEdit::returnPressed, this, [this] {
-        const QString text = m_scan->text();
-        m_scan->clear();
-        submitScan(text);
-    });
-    auto *scanCancel = barButton(QStringLiteral("scanCancel"), appIcon(AppIcon::Cancel, GlobalColors::greyGreen), QString(), bar);
-    scanCancel->setAutoRaise(true);
-    connect(scanCancel, &QToolButton::clicked, this, [this] {
-        if (!m_scan->text().isEmpty())
-            QTimer::singleShot(0, m_scan, [this] { m_scan->clear(); });
-    });
-
-    m_total = new QLabel(bar);
-    m_total->setObjectName(QStringLiteral("purchaseTotalLabel"));
-    m_total->setAlignment(Qt::AlignCenter);
-    m_total->setMinimumWidth(120);
-    m_total->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_total = parts.total;
 
     m_addPurchase = new QPushButton(QLatin1Char(' ') + AppLocalizations::pick(QStringLiteral("ADD PURCHASE"), QStringLiteral("إضافة شراء"))
                                         + QLatin1Char(' '),
@@ -444,16 +315,7 @@ QWidget *PurchaseScreen::_posButtons()
                                                 " border-radius: 6px; font-size: 18px; font-weight: bold; }")
                                      .arg(GlobalColors::css(GlobalColors::primary)));
     connect(m_addPurchase, &QPushButton::clicked, this, &PurchaseScreen::addPurchase);
-
-    auto *scanBox = new QHBoxLayout;
-    scanBox->setSpacing(2);
-    scanBox->addWidget(m_scan, 1);
-    scanBox->addWidget(scanCancel);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 5, 10, 5);
-    row->addLayout(scanBox, 2);
-    row->addWidget(m_total, 2);
-    row->addWidget(m_addPurchase);
+    parts.row->addWidget(m_addPurchase);
     return bar;
 }
 
@@ -495,23 +357,7 @@ void PurchaseScreen::build()
 
 void PurchaseScreen::_fitTotal()
 {
-    const QString text = PurchaseBasket::totalText(appData().currency);
-    const int room = std::max(40, m_total->width() - 8);
-    QFont font = m_total->font();
-    font.setBold(true);
-    int chosen = 18;
-    for (int size : {30, 25, 22, 20, 18}) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).horizontalAdvance(text) <= room) {
-            chosen = size;
-            break;
-        }
-    }
-    font.setPixelSize(chosen);
-    m_total->setFont(font);
-    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(GlobalColors::css(GlobalColors::greyLight)));
-    m_total->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
-    m_total->setToolTip(text);
+    BasketScreenParts::fitTotal(m_total, PurchaseBasket::totalText(appData().currency));
 }
 
 void PurchaseScreen::resizeEvent(QResizeEvent *event)
@@ -745,13 +591,10 @@ void PurchaseScreen::_productImageDialog(int index)
 void PurchaseScreen::_initRemove(int index)
 {
     QPointer<PurchaseScreen> self(this);
-    ConfirmDialog::ask(this, AppLocalizations::pick(QStringLiteral("REMOVE ITEM"), QStringLiteral("إزالة بند")),
-                       AppLocalizations::pick(QStringLiteral("Do you really want to remove this item from basket?"),
-                                              QStringLiteral("هل تريد حقًا إزالة هذا العنصر من السلة؟")),
-                       [self, index] {
-                           if (self)
-                               self->_removeItem(index);
-                       });
+    BasketScreenParts::askRemoveItem(this, [self, index] {
+        if (self)
+            self->_removeItem(index);
+    });
 }
 
 void PurchaseScreen::_removeItem(int index)
@@ -779,13 +622,10 @@ void PurchaseScreen::askClearBasket()
         return;
     }
     QPointer<PurchaseScreen> self(this);
-    ConfirmDialog::ask(this, AppLocalizations::pick(QStringLiteral("Clear basket"), QStringLiteral("سلة نظيفة")),
-                       AppLocalizations::pick(QStringLiteral("Do you really want to clear all items from basket?"),
-                                              QStringLiteral("هل تريد حقًا مسح كافة العناصر من السلة؟")),
-                       [self] {
-                           if (self)
-                               self->_clearBasket();
-                       });
+    BasketScreenParts::askClearBasket(this, [self] {
+        if (self)
+            self->_clearBasket();
+    });
 }
 
 void PurchaseScreen::_clearBasket()

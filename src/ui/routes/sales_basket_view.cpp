@@ -6,18 +6,15 @@
 #include "images/product_image.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_icons.h"
+#include "widgets/basket_screen_parts.h"
 #include "widgets/pattern_line_edit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPixmapCache>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,37 +25,11 @@ constexpr int pictureSide = 56;
 // A product picture at the size of a row, read once per file.
 QPixmap rowPicture(const QString &path)
 {
-    const QString key = QStringLiteral("basketRow:") + path;
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    const QPixmap file(path);
-    if (file.isNull())
-        return {};
-    pixmap = file.scaled(pictureSide, pictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
+    return BasketScreenParts::cachedPicture(QStringLiteral("basketRow:"), path, pictureSide);
 }
 
-QToolButton *iconButton(const QString &name, const QIcon &icon, int size, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setIconSize(QSize(size, size));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-// Latin names in an Arabic screen still start at the leading edge: a label
-// would otherwise align by the direction of its own text.
-Qt::Alignment edge(bool leading)
-{
-    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    return Qt::AlignAbsolute | Qt::AlignVCenter | ((rtl == leading) ? Qt::AlignRight : Qt::AlignLeft);
-}
+using BasketScreenParts::edge;
+using BasketScreenParts::iconButton;
 
 QLabel *tappable(const QString &name, QWidget *parent)
 {
@@ -230,62 +201,21 @@ bool BasketRow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == m_quantity) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_edited = false;
-                Q_EMIT quantityTyped(m_index, m_quantity->text());
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            // Leaving the field applies what was typed since the row was drawn,
-            // once the focus change is over: applying redraws the screen, which
-            // may take this very row away.
-            if (m_edited) {
-                m_edited = false;
-                const int index = m_index;
-                const QString text = m_quantity->text();
-                const quint64 generation = m_generation;
-                QTimer::singleShot(0, this, [this, index, text, generation] {
-                    if (generation == m_generation)
-                        Q_EMIT quantityTyped(index, text);
-                });
-            }
-        }
-    }
+    if (watched == m_quantity
+        && BasketRowParts::quantityFieldEvent(this, m_quantity, event, m_index, m_edited, m_generation,
+                                              [this](int index, const QString &text) { Q_EMIT quantityTyped(index, text); }))
+        return true;
     return QFrame::eventFilter(watched, event);
 }
 
 // ---- the list ----------------------------------------------------------------
 
-BasketList::BasketList(QWidget *parent) : QScrollArea(parent)
-{
-    setObjectName(QStringLiteral("basketList"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("basketContent"));
-    m_rows = new QVBoxLayout(m_content);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_rows->addStretch(1);
-    setWidget(m_content);
-}
+BasketList::BasketList(QWidget *parent) : BasketRowList(parent) {}
 
 void BasketList::draw(const QList<CartListModel> &lines, int selectedRow)
 {
-    // A row may be going while one of its own handlers runs: taken out now,
-    // deleted later.
-    while (m_rowWidgets.size() > lines.size()) {
-        BasketRow *row = m_rowWidgets.takeLast();
-        row->hide();
-        row->setParent(nullptr);
-        row->deleteLater();
-    }
-    while (m_rowWidgets.size() < lines.size()) {
-        auto *row = new BasketRow(m_content);
+    fitRowCount(lines.size(), [this](QWidget *content) {
+        auto *row = new BasketRow(content);
         connect(row, &BasketRow::selected, this, &BasketList::selected);
         connect(row, &BasketRow::pictureTapped, this, &BasketList::pictureTapped);
         connect(row, &BasketRow::nameTapped, this, &BasketList::nameTapped);
@@ -295,35 +225,8 @@ void BasketList::draw(const QList<CartListModel> &lines, int selectedRow)
         connect(row, &BasketRow::plusTapped, this, &BasketList::plusTapped);
         connect(row, &BasketRow::quantityDialogTapped, this, &BasketList::quantityDialogTapped);
         connect(row, &BasketRow::removeTapped, this, &BasketList::removeTapped);
-        m_rows->insertWidget(int(m_rowWidgets.size()), row);
-        // Shown now rather than with the layout's next pass, so that a jump to
-        // it finds it in its place.
-        row->setVisible(true);
-        m_rowWidgets.append(row);
-    }
+        return row;
+    });
     for (qsizetype i = 0; i < lines.size(); ++i)
-        m_rowWidgets.at(i)->draw(int(i), lines.at(i), i == selectedRow);
-}
-
-void BasketList::jumpTo(int index)
-{
-    if (index < 0 || index >= m_rowWidgets.size())
-        return;
-    // The list takes its new height only with a later pass of the event loop;
-    // give it now, so that the rows stand where they will be.
-    const int height = std::max(m_content->sizeHint().height(), viewport()->height());
-    if (m_content->height() != height)
-        m_content->resize(viewport()->width(), height);
-    m_content->layout()->activate();
-    ensureWidgetVisible(m_rowWidgets.at(index), 0, 0);
-}
-
-int BasketList::rowCount() const
-{
-    return int(m_rowWidgets.size());
-}
-
-BasketRow *BasketList::row(int index) const
-{
-    return index >= 0 && index < m_rowWidgets.size() ? m_rowWidgets.at(index) : nullptr;
+        row(int(i))->draw(int(i), lines.at(i), i == selectedRow);
 }

@@ -2,6 +2,8 @@
 
 #include "models/sales_models.h"
 
+#include "widgets/basket_row_list.h"
+
 #include <QFrame>
 #include <QList>
 #include <QScrollArea>
@@ -72,18 +74,14 @@ private:
 // The basket list: one BasketRow per line, in basket order, that can jump to
 // a line by its position. Rows are kept and drawn again rather than made anew
 // at every change.
-class BasketList : public QScrollArea {
+class BasketList : public BasketRowList {
     Q_OBJECT
 public:
     explicit BasketList(QWidget *parent = nullptr);
 
     // Draws the rows from `lines`, row `selectedRow` highlighted.
     void draw(const QList<CartListModel> &lines, int selectedRow);
-    // Scrolls so that row `index` is in view; an index out of range does nothing.
-    void jumpTo(int index);
-
-    int rowCount() const;
-    BasketRow *row(int index) const;
+    BasketRow *row(int index) const { return static_cast<BasketRow *>(rowWidget(index)); }
 
 Q_SIGNALS:
     void selected(int index);
@@ -96,8 +94,4 @@ Q_SIGNALS:
     void quantityDialogTapped(int index);
     void removeTapped(int index);
 
-private:
-    QWidget *m_content = nullptr;
-    QVBoxLayout *m_rows = nullptr;
-    QList<BasketRow *> m_rowWidgets;
 };

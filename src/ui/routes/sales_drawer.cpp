@@ -7,6 +7,7 @@
 #include "images/product_image.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_icons.h"
+#include "widgets/basket_screen_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,18 +29,7 @@ constexpr int pictureSide = 130;
 
 QPixmap tilePicture(const QString &path)
 {
-    if (path.isEmpty())
-        return {};
-    const QString key = QStringLiteral("drawerTile:") + path;
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    const QPixmap file(path);
-    if (file.isNull())
-        return {};
-    pixmap = file.scaled(pictureSide, pictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
+    return BasketScreenParts::cachedPicture(QStringLiteral("drawerTile:"), path, pictureSide);
 }
 
 } // namespace

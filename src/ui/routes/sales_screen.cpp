@@ -19,6 +19,7 @@
 #include "utilities/time_ordered_id.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
+#include "widgets/basket_screen_parts.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/date_picker.h"
 #include "widgets/suggestion_field.h"
@@ -34,13 +35,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmapCache>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,115 +47,22 @@ namespace {
 const QString shortDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 const QString longDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-QString localised(const LocalText &text)
+using BasketScreenParts::barButton;
+using BasketScreenParts::localised;
+
+// A suggestion of the item search: price (red) and category in the middle
+// column, the details at the leading edge.
+BasketScreenParts::SuggestionLook itemLook()
 {
-    return AppLocalizations::pick(text.english, text.arabic);
+    BasketScreenParts::SuggestionLook look;
+    look.cacheKey = QStringLiteral("itemRow:");
+    look.noPictureColor = GlobalColors::greyGreenAccent;
+    look.middle = [](const ProductsModel &p) {
+        return std::pair<QString, QString>{AppLocalizations::of().price() + QStringLiteral(": ") + fixedText(p.price, 2),
+                         AppLocalizations::of().category() + QStringLiteral(": ") + p.category};
+    };
+    return look;
 }
-
-// A number kept left to right inside Arabic text, so that "-1.000" keeps its sign in front.
-QString isolated(const QString &number)
-{
-    return QChar(0x2066) + number + QChar(0x2069);
-}
-
-QToolButton *barButton(const QString &name, const QIcon &icon, const QString &tip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setIconSize(QSize(26, 26));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-// A suggestion of the item search: the picture, the name, then price and
-// category, then stock (green above 0, red otherwise) and code.
-class ItemRowDelegate : public QStyledItemDelegate {
-public:
-    ItemRowDelegate(std::function<ProductRef(int)> productOf, QObject *parent)
-        : QStyledItemDelegate(parent), m_productOf(std::move(productOf))
-    {
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (!m_productOf(index.row()))
-            return QStyledItemDelegate::sizeHint(option, index);
-        return {option.rect.width(), 62};
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const ProductRef p = m_productOf(index.row());
-        if (!p) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        painter->save();
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(option.rect, GlobalColors::greenAccent);
-        const QRect r = option.rect.adjusted(6, 6, -6, -6);
-        const bool rtl = option.direction == Qt::RightToLeft;
-        // Three columns in the ratio 3 : 1 : 1.
-        const int unit = r.width() / 5;
-        QRect first(r.left(), r.top(), unit * 3, r.height());
-        QRect second(r.left() + unit * 3, r.top(), unit, r.height());
-        QRect third(r.left() + unit * 4, r.top(), r.width() - unit * 4, r.height());
-        if (rtl) {
-            first.moveRight(r.right());
-            second.moveRight(first.left() - 1);
-            third.moveRight(second.left() - 1);
-        }
-
-        const QRect pictureBox(rtl ? first.right() - 50 : first.left(), first.top(), 50, 50);
-        const QString path = ProductImage::pathOf(p->image);
-        QPixmap picture;
-        if (!path.isEmpty() && !QPixmapCache::find(QStringLiteral("itemRow:") + path, &picture)) {
-            const QPixmap file(path);
-            if (!file.isNull()) {
-                picture = file.scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                QPixmapCache::insert(QStringLiteral("itemRow:") + path, picture);
-            }
-        }
-        painter->drawPixmap(pictureBox, picture.isNull()
-                                            ? appPixmap(AppIcon::NoPicture, GlobalColors::greyGreenAccent, 50)
-                                            : picture);
-        QFont font = option.font;
-        font.setPixelSize(15);
-        painter->setFont(font);
-        painter->setPen(GlobalColors::greyLight);
-        const QRect nameBox = rtl ? first.adjusted(0, 0, -58, 0) : first.adjusted(58, 0, 0, 0);
-        const Qt::Alignment lead = Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
-        painter->drawText(nameBox, lead, QFontMetrics(font).elidedText(p->item, Qt::ElideRight, nameBox.width()));
-
-        font.setPixelSize(13);
-        painter->setFont(font);
-        const QRect secondTop = second.adjusted(0, 0, 0, -second.height() / 2);
-        const QRect secondBottom = second.adjusted(0, second.height() / 2, 0, 0);
-        painter->setPen(GlobalColors::red);
-        painter->drawText(secondTop, lead, AppLocalizations::of().price() + QStringLiteral(": ") + fixedText(p->price, 2));
-        painter->setPen(GlobalColors::greyLight);
-        painter->drawText(secondBottom, lead, AppLocalizations::of().category() + QStringLiteral(": ") + p->category);
-        const QRect thirdTop = third.adjusted(0, 0, 0, -third.height() / 2);
-        const QRect thirdBottom = third.adjusted(0, third.height() / 2, 0, 0);
-        painter->setPen(p->itemQty > 0.0 ? GlobalColors::green : GlobalColors::red);
-        painter->drawText(thirdTop, lead,
-                          AppLocalizations::pick(QStringLiteral("Stock"), QStringLiteral("متوفرة")) + QStringLiteral(": ")
-                              + isolated(fixedText(p->itemQty, 3)));
-        painter->setPen(GlobalColors::greyLight);
-        painter->drawText(thirdBottom, lead,
-                          AppLocalizations::pick(QStringLiteral("Code"), QStringLiteral("الشفرة")) + QStringLiteral(": ")
-                              + p->barcode);
-        painter->setPen(GlobalColors::greyGreenAccent);
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-
-private:
-    std::function<ProductRef(int)> m_productOf;
-};
 
 } // namespace
 
@@ -375,15 +280,9 @@ QWidget *CartScreen::_selectItemToCart()
     bar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 6px;"
                                       " padding: 6px; font-size: 16px; }")
                            .arg(GlobalColors::css(GlobalColors::greyGreenAccent)));
-    m_itemSearch = new SuggestionField(bar);
-    m_itemSearch->setObjectName(QStringLiteral("itemSearchField"));
-    m_itemSearch->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Select items"), QStringLiteral("اختر العناصر")));
-    m_itemSearch->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
-    m_itemSearch->setFillOnChoose(false);
-    m_itemSearch->setProvider([this](const QString &text) { return _itemRows(text); });
-    m_itemSearch->popupView()->setItemDelegate(new ItemRowDelegate(
-        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); },
-        m_itemSearch->popupView()));
+    m_itemSearch = BasketScreenParts::itemSearchField(
+        bar, [this](const QString &text) { return _itemRows(text); },
+        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); }, itemLook());
     m_itemSearch->installEventFilter(this);
     connect(m_itemSearch, &SuggestionField::suggestionChosen, this, [this](int row) { _pickItem(row); });
     // A search always starts from an empty field and the whole drawer.
@@ -436,40 +335,11 @@ QWidget *CartScreen::_salesHoldings()
 
 QWidget *CartScreen::_posButtons()
 {
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("posBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#posBar { background-color: %1; border-top: 1px solid %2; }"
-                                      "#scanField { background: white; border: 1px solid %3; border-radius: 6px;"
-                                      " padding: 6px; font-size: 16px; }")
-                           .arg(GlobalColors::css(GlobalColors::lightGreen), GlobalColors::css(QColor(0xE0, 0xE0, 0xE0)),
-                                GlobalColors::css(GlobalColors::greyGreenAccent)));
-    bar->setMinimumHeight(60);
-
-    m_scan = new QLineEdit(bar);
-    m_scan->setObjectName(QStringLiteral("scanField"));
-    m_scan->setPlaceholderText(AppLocalizations::pick(QStringLiteral("SCAN BARCODE"), QStringLiteral("مسح الباركود")));
-    m_scan->setMaxLength(scanMaxLength);
-    const QPixmap barcode(QString::fromLatin1(GlobalAssets::barcode));
-    if (!barcode.isNull())
-        m_scan->addAction(QIcon(barcode.scaledToHeight(20, Qt::SmoothTransformation)), QLineEdit::LeadingPosition);
-    connect(m_scan, &QLineEdit::returnPressed, this, [this] {
-        const QString text = m_scan->text();
-        m_scan->clear();
-        submitScan(text);
-    });
-    auto *scanCancel = barButton(QStringLiteral("scanCancel"), appIcon(AppIcon::Cancel, GlobalColors::greyGreen), QString(), bar);
-    scanCancel->setAutoRaise(true);
-    connect(scanCancel, &QToolButton::clicked, this, [this] {
-        if (!m_scan->text().isEmpty())
-            QTimer::singleShot(0, m_scan, [this] { m_scan->clear(); });
-    });
-
-    m_total = new QLabel(bar);
-    m_total->setObjectName(QStringLiteral("basketTotalLabel"));
-    m_total->setAlignment(Qt::AlignCenter);
-    m_total->setMinimumWidth(120);
-    m_total->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const BasketScreenParts::PosBar parts = BasketScreenParts::posBar(this, QStringLiteral("basketTotalLabel"), scanMaxLength,
+                                                                      [this](const QString &text) { submitScan(text); });
+    QFrame *bar = parts.bar;
+    m_scan = parts.scan;
+    m_total = parts.total;
 
     m_checkout = new QPushButton(AppLocalizations::pick(QStringLiteral("CHECKOUT"), QStringLiteral("الدفع")), bar);
     m_checkout->setObjectName(QStringLiteral("checkoutButton"));
@@ -486,15 +356,7 @@ QWidget *CartScreen::_posButtons()
             Q_EMIT checkoutRequested();
     });
 
-    auto *scanBox = new QHBoxLayout;
-    scanBox->setSpacing(2);
-    scanBox->addWidget(m_scan, 1);
-    scanBox->addWidget(scanCancel);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 5, 10, 5);
-    row->addLayout(scanBox, 2);
-    row->addWidget(m_total, 2);
-    row->addWidget(m_checkout);
+    parts.row->addWidget(m_checkout);
     return bar;
 }
 
@@ -562,23 +424,7 @@ void CartScreen::build()
 
 void CartScreen::_fitTotal()
 {
-    const QString text = appData().currency + QLatin1Char(' ') + fixedText(SalesBasket::basketTotal(), 2);
-    const int room = std::max(40, m_total->width() - 8);
-    QFont font = m_total->font();
-    font.setBold(true);
-    int chosen = 18;
-    for (int size : {30, 25, 22, 20, 18}) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).horizontalAdvance(text) <= room) {
-            chosen = size;
-            break;
-        }
-    }
-    font.setPixelSize(chosen);
-    m_total->setFont(font);
-    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(GlobalColors::css(GlobalColors::greyLight)));
-    m_total->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
-    m_total->setToolTip(text);
+    BasketScreenParts::fitTotal(m_total, appData().currency + QLatin1Char(' ') + fixedText(SalesBasket::basketTotal(), 2));
 }
 
 void CartScreen::_showHeldButtons()
@@ -963,11 +809,7 @@ void CartScreen::askClearBasket()
 
 void CartScreen::_initClearBasket(std::function<void()> onYes)
 {
-    ConfirmDialog *dialog = ConfirmDialog::ask(
-        this, AppLocalizations::pick(QStringLiteral("Clear basket"), QStringLiteral("سلة نظيفة")),
-        AppLocalizations::pick(QStringLiteral("Do you really want to clear all items from basket?"),
-                               QStringLiteral("هل تريد حقًا مسح كافة العناصر من السلة؟")),
-        std::move(onYes));
+    ConfirmDialog *dialog = BasketScreenParts::askClearBasket(this, std::move(onYes));
     dialog->setObjectName(QStringLiteral("clearBasketDialog"));
 }
 
@@ -1074,14 +916,10 @@ void CartScreen::_initRemove(int index)
     if (m_busy)
         return;
     QPointer<CartScreen> self(this);
-    ConfirmDialog *dialog = ConfirmDialog::ask(
-        this, AppLocalizations::pick(QStringLiteral("REMOVE ITEM"), QStringLiteral("إزالة بند")),
-        AppLocalizations::pick(QStringLiteral("Do you really want to remove this item from basket?"),
-                               QStringLiteral("هل تريد حقًا إزالة هذا العنصر من السلة؟")),
-        [self, index] {
-            if (self && !self->m_busy)
-                self->_removeItem(index);
-        });
+    ConfirmDialog *dialog = BasketScreenParts::askRemoveItem(this, [self, index] {
+        if (self && !self->m_busy)
+            self->_removeItem(index);
+    });
     dialog->setObjectName(QStringLiteral("removeItemDialog"));
 }
 

@@ -6,6 +6,7 @@
 #include "utilities/my_navigator.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_icons.h"
+#include "widgets/form_scroll.h"
 #include "widgets/toast.h"
 
 #include <QAction>
@@ -138,13 +139,7 @@ SupplierFormScreen::SupplierFormScreen(const Texts &texts, Refresh refresh, QWid
     column->addStretch(1);
     box->setMinimumWidth(420);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    QScrollArea *scroll = formScroll(content, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -45,13 +45,15 @@ void ScanQueue::arm()
 
 void ScanQueue::handle(const QString &text)
 {
-    if (text.isEmpty())
-        return;
-    const QString code = ScanText::stripEnter(text);
-    if (code.isEmpty())
-        return;
-    if (ScanText::isNumeric(code))
-        Q_EMIT codeScanned(code);
-    else
-        Q_EMIT invalidScanned(code);
+    const ScanText::Scan scan = ScanText::read(text);
+    switch (scan.kind) {
+    case ScanText::ScanKind::Dropped:
+        break;
+    case ScanText::ScanKind::Invalid:
+        Q_EMIT invalidScanned(scan.code);
+        break;
+    case ScanText::ScanKind::Code:
+        Q_EMIT codeScanned(scan.code);
+        break;
+    }
 }

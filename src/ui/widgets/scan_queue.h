@@ -11,9 +11,9 @@
 // then handled, strictly in the order the texts arrived. A text still waiting
 // when the queue goes (its screen closed) is dropped.
 //
-// Handling a text: an empty text, or one that is empty once every "Enter" is
-// removed, gives nothing; a text that does not read as a number gives
-// invalidScanned(); anything else gives codeScanned() with "Enter" removed.
+// Handling a text follows ScanText::read: a dropped text gives nothing, one
+// that does not read as a number gives invalidScanned(), anything else gives
+// codeScanned() with "Enter" removed.
 class ScanQueue : public QObject {
     Q_OBJECT
 public:
