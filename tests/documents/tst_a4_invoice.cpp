@@ -3,6 +3,8 @@
 #include "sales/receipt_totals.h"
 #include "sales/tax_qr.h"
 
+#include "pdf_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -65,24 +67,8 @@ ReceiptContext business()
     return c;
 }
 
-QByteArray runTool(const QString &program, const QStringList &args, bool *ok = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    const bool done = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (ok)
-        *ok = done;
-    return p.readAllStandardOutput();
-}
-
-// Text as a reader copies it: presentation forms folded, bidi marks dropped,
-// runs of spaces made one.
-QString readable(const QString &text)
-{
-    QString s = text.normalized(QString::NormalizationForm_KC);
-    s.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    return s.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
+using PdfText::readable;
+using PdfText::runTool;
 
 // An Arabic word as found in extracted text: in reading order or reversed.
 bool containsArabic(const QString &page, const QString &word)

@@ -10,6 +10,8 @@
 #include "utilities/app_paths.h"
 #include "widgets/toast.h"
 
+#include "../ui/ui_fixtures.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QLabel>
@@ -82,7 +84,7 @@ class TestCupsPrinting : public QObject {
 
     CupsPrintingService m_cups;
     QList<PrinterInfo> m_printers;
-    std::unique_ptr<QTemporaryDir> m_data;
+    UiFixtures::DataFolder m_data;
 
 private Q_SLOTS:
     void initTestCase()
@@ -109,18 +111,13 @@ private Q_SLOTS:
     void init()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        m_data = std::make_unique<QTemporaryDir>();
-        AppPaths::setDataFolderOverride(m_data->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
         Toast::dismiss();
     }
 
     void cleanup()
     {
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
+        m_data.close();
     }
 
     void listsTheQueues()

@@ -1,6 +1,8 @@
 #include "inventory/inventory_list.h"
 #include "layout/pdf_outline.h"
 
+#include "pdf_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -60,37 +62,13 @@ QList<ProductRef> longList(int count)
     return out;
 }
 
-QByteArray runTool(const QString &program, const QStringList &args, bool *ok)
-{
-    QProcess p;
-    p.start(program, args);
-    *ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    return p.readAllStandardOutput();
-}
+using PdfText::readable;
+using PdfText::runTool;
 
-// Text as a reader copies it: presentation forms folded, bidi marks dropped,
-// runs of spaces made one.
-QString readable(const QString &text)
-{
-    QString s = text.normalized(QString::NormalizationForm_KC);
-    s.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    return s.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
-
-// An Arabic phrase as found in extracted text: in reading order, or with
-// its words or letters in visual order, whichever the extractor gave.
+// Folded as the page is, so a phrase given in any form is found.
 bool containsArabic(const QString &page, const QString &phrase)
 {
-    const QString folded = readable(phrase);
-    if (page.contains(folded))
-        return true;
-    QStringList words = folded.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    std::reverse(words.begin(), words.end());
-    if (page.contains(words.join(QLatin1Char(' '))))
-        return true;
-    QString reversed = folded;
-    std::reverse(reversed.begin(), reversed.end());
-    return page.contains(reversed.trimmed());
+    return PdfText::containsArabic(page, readable(phrase));
 }
 
 } // namespace

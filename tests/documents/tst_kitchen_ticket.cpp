@@ -10,6 +10,8 @@
 #include "shared_preferences/shared_prefs_manager.h"
 #include "utilities/app_paths.h"
 
+#include "pdf_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,45 +59,11 @@ KitchenTicketContext fixtureContext()
     return c;
 }
 
-struct Tool {
-    bool ok = false;
-    QByteArray out;
-};
+using PdfText::containsArabic;
+using PdfText::readable;
+using PdfText::run;
+using PdfText::Tool;
 
-Tool run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    Tool t;
-    if (!p.waitForFinished(60000))
-        return t;
-    t.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    t.out = p.readAllStandardOutput();
-    return t;
-}
-
-// Text as a reader copies it: presentation forms folded, bidi marks dropped,
-// runs of spaces made one.
-QString readable(const QString &text)
-{
-    QString s = text.normalized(QString::NormalizationForm_KC);
-    s.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    return s.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
-
-// An Arabic phrase in reading order, or with its words or letters in visual order.
-bool containsArabic(const QString &page, const QString &phrase)
-{
-    if (page.contains(phrase))
-        return true;
-    QStringList words = phrase.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    std::reverse(words.begin(), words.end());
-    if (page.contains(words.join(QLatin1Char(' '))))
-        return true;
-    QString reversed = phrase;
-    std::reverse(reversed.begin(), reversed.end());
-    return page.contains(reversed.trimmed());
-}
 
 // Every job title the queue has seen after job `afterId`, oldest first.
 QStringList jobTitlesAfter(const QString &queue, int afterId, int *lastId = nullptr)

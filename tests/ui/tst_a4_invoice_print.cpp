@@ -14,6 +14,8 @@
 #include "widgets/save_pdf_dialog.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -43,7 +45,7 @@ class TestA4InvoicePrint : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
+    UiFixtures::DataFolder m_data;
     std::unique_ptr<QWidget> m_screen;
     bool m_busy = false;
     int m_jobEnds = 0;
@@ -115,11 +117,7 @@ private Q_SLOTS:
     void init()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        m_data = std::make_unique<QTemporaryDir>();
-        AppPaths::setDataFolderOverride(m_data->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
         m_printing = FakePrintingService();
         m_busy = false;
         m_jobEnds = 0;
@@ -143,8 +141,7 @@ private Q_SLOTS:
     {
         m_screen.reset();
         Toast::dismiss();
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
+        m_data.close();
     }
 
     void a4ReceiptPrinterGetsOneInvoice_data()
@@ -360,7 +357,7 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        const QString dir = UiFixtures::screenshotFolder();
         if (dir.isEmpty())
             QSKIP("TINDREL_SCREENSHOT_DIR is not set");
         A4PrinterListDialog *dialog = printerListDialog(m_screen.get(), hooks());

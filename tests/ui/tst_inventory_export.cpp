@@ -13,6 +13,8 @@
 #include "widgets/save_pdf_dialog.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -29,22 +31,8 @@
 
 namespace {
 
-ProductsModel product(const QString &barcode, const QString &item, double qty, double cost, double price)
-{
-    ProductsModel p;
-    p.barcode = barcode;
-    p.item = item;
-    p.itemQty = qty;
-    p.cost = cost;
-    p.price = price;
-    p.taxRate = 15.0;
-    return p;
-}
-
-void store(const QList<ProductsModel> &records)
-{
-    QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(records)).ok());
-}
+using UiFixtures::product;
+using UiFixtures::store;
 
 const QDateTime fixedNow(QDate(2024, 3, 5), QTime(9, 8, 7));
 const QString expectedName = QStringLiteral("Tindrel-inventories-as-of-2024-03-05.pdf");
@@ -55,7 +43,7 @@ class TestInventoryExport : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
+    UiFixtures::DataFolder m_data;
     std::unique_ptr<MainWindow> m_window;
 
     // What the save dialog was asked, and how it answers: a folder to save
@@ -101,15 +89,10 @@ private Q_SLOTS:
     void init()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        m_data = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_data->isValid());
-        AppPaths::setDataFolderOverride(m_data->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
         m_saveAsked.clear();
         m_tabAlive.clear();
-        m_saveInto = m_data->path();
+        m_saveInto = m_data.path();
         m_built.clear();
         m_failBuild.clear();
         InventoryExportJob::setPdfBuilder([this](const InventoryList::Data &data) {
@@ -124,9 +107,7 @@ private Q_SLOTS:
                 m_tabAlive.append(!m_tab.isNull());
                 chosen(m_saveInto.isEmpty() ? QString() : m_saveInto + QLatin1Char('/') + fileName);
             });
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window));
     }
 
     void cleanup()
@@ -135,9 +116,7 @@ private Q_SLOTS:
         SavePdfDialog::setAsk({});
         Toast::dismiss();
         m_window.reset();
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
-        m_data.reset();
+        m_data.close();
     }
 
     void exportSavesEveryProductUnderTodaysName()
@@ -182,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(data.totals.price, QStringLiteral("20.00"));
         QCOMPARE(data.totals.cost, QStringLiteral("18.00"));
 
-        QFile saved(m_data->filePath(expectedName));
+        QFile saved(m_data.filePath(expectedName));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().startsWith("%PDF"));
     }
@@ -220,9 +199,9 @@ private Q_SLOTS:
         QFETCH(bool, redToast);
         m_failBuild = failBuild;
         if (saveInto == QLatin1String("@data"))
-            m_saveInto = m_data->path();
+            m_saveInto = m_data.path();
         else if (saveInto == QLatin1String("@missing"))
-            m_saveInto = m_data->filePath(QStringLiteral("no/such/folder"));
+            m_saveInto = m_data.filePath(QStringLiteral("no/such/folder"));
         else
             m_saveInto = saveInto;
 
@@ -236,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(!tab->busy());
         QVERIFY(tab->exportButton()->isEnabled());
         QCOMPARE(toastText(), redToast ? QStringLiteral("COULD NOT EXPORT THE INVENTORY LIST") : QString());
-        QVERIFY(!QFile::exists(m_data->filePath(expectedName)));
+        QVERIFY(!QFile::exists(m_data.filePath(expectedName)));
     }
 
     void leavingTheTabStillHandsTheListOver()
@@ -254,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(ended.first().first().toBool(), true);
         QCOMPARE(m_saveAsked, QStringList{expectedName});
         QCOMPARE(m_tabAlive, QList<bool>{false});
-        QVERIFY(QFile::exists(m_data->filePath(expectedName)));
+        QVERIFY(QFile::exists(m_data.filePath(expectedName)));
     }
 
     void defaultSaveDialogOffersTheFileName()
@@ -293,23 +272,18 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "en";
-        QTest::newRow("Arabic") << "ar";
+        UiFixtures::screenshotLanguages();
     }
 
     // The tab with Export ready, and while the list is being made.
     void screenshots()
     {
         QFETCH(QString, language);
-        const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        const QString folder = UiFixtures::screenshotFolder();
         if (folder.isEmpty())
             QSKIP("TINDREL_SCREENSHOT_DIR is not set");
         AppLocalizations::load(language);
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1280, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1280, 800}));
         QList<ProductsModel> records;
         for (int i = 0; i < 12; ++i)
             records << product(QString::number(6281000 + i), QStringLiteral("PRODUCT NUMBER %1").arg(i + 1), i % 4 * 3,

@@ -14,6 +14,8 @@
 #include "widgets/app_bar.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -48,7 +50,7 @@ class TestKitchenPrint : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
+    UiFixtures::DataFolder m_data;
     std::unique_ptr<QWidget> m_screen;
     bool m_busy = false;
     QList<bool> m_busyChanges;
@@ -137,11 +139,7 @@ private Q_SLOTS:
     void init()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        m_data = std::make_unique<QTemporaryDir>();
-        AppPaths::setDataFolderOverride(m_data->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
         m_printing = FakePrintingService();
         m_busy = false;
         m_busyChanges.clear();
@@ -159,8 +157,7 @@ private Q_SLOTS:
     {
         m_screen.reset();
         Toast::dismiss();
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
+        m_data.close();
     }
 
     // One ticket, built once, sent as often as the copies say, 100 ms apart, after 250 ms.

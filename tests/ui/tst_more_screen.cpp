@@ -12,6 +12,8 @@
 #include "widgets/app_bar.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -40,8 +42,8 @@ class TestMoreScreen : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
-    std::unique_ptr<QTemporaryDir> m_documents;
+    UiFixtures::DataFolder m_data;
+    UiFixtures::DocumentsFolder m_documents;
     std::unique_ptr<MainWindow> m_window;
 
     void registerAll()
@@ -59,20 +61,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_data = std::make_unique<QTemporaryDir>();
-        m_documents = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_data->isValid() && m_documents->isValid());
-        AppPaths::setDataFolderOverride(m_data->path());
-        AppPaths::setDocumentsFolderOverride(m_documents->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
+        QVERIFY(m_documents.open());
         AppLocalizations::load(QStringLiteral("en"));
         for (int i = 0; i < MoreScreen::pageCount; ++i)
             MoreScreen::setPageFactory(i, {});
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window));
     }
 
     void cleanup()
@@ -84,11 +78,8 @@ private Q_SLOTS:
         for (int i = 0; i < MoreScreen::pageCount; ++i)
             MoreScreen::setPageFactory(i, {});
         HomeScreen::setTabFactory(HomeScreen::moreTab, {});
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
-        AppPaths::setDocumentsFolderOverride(QString());
-        m_data.reset();
-        m_documents.reset();
+        m_data.close();
+        m_documents.close();
     }
 
     void onlyPagesWithAFactoryGetAnItem()

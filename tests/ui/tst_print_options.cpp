@@ -13,6 +13,8 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -136,10 +138,7 @@ private Q_SLOTS:
                                FakePrintingService::printer(QStringLiteral("Kitchen"))};
         m_pick.clear();
         m_picks = 0;
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1100, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1100, 800}));
     }
 
     void cleanup()
@@ -306,9 +305,7 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "en";
-        QTest::newRow("Arabic") << "ar";
+        UiFixtures::screenshotLanguages();
     }
     // Set TINDREL_SCREENSHOT_DIR to keep the pictures.
     void screenshots()
@@ -328,7 +325,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QPixmap shot = m_window->grab();
         QVERIFY(!shot.isNull());
-        const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        const QString folder = UiFixtures::screenshotFolder();
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
             QVERIFY(shot.save(folder + QStringLiteral("/print-options-") + language + QStringLiteral(".png")));

@@ -10,6 +10,8 @@
 #include "utilities/password_helper.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -131,10 +133,7 @@ private Q_SLOTS:
         m_printers.printers = {printer("Counter", true, true), printer("Back Office", false), printer("Kitchen Roll")};
         m_printers.failListing = false;
         m_printers.listings = 0;
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1000, 700);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1000, 700}));
     }
 
     void cleanup()
@@ -354,9 +353,7 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "en";
-        QTest::newRow("Arabic") << "ar";
+        UiFixtures::screenshotLanguages();
     }
     // Set TINDREL_SCREENSHOT_DIR to keep the pictures.
     void screenshots()
@@ -377,7 +374,7 @@ private Q_SLOTS:
         QTest::mouseClick(find<QCheckBox>(paper, "rollTick"), Qt::LeftButton);
         QTest::qWait(50);
         const QPixmap dialog = paper->grab();
-        const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        const QString folder = UiFixtures::screenshotFolder();
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
             QVERIFY(list.save(folder + QStringLiteral("/printer-list-") + language + QStringLiteral(".png")));

@@ -20,6 +20,8 @@
 #include "widgets/suggestion_field.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDialog>
@@ -39,22 +41,8 @@
 
 namespace {
 
-ProductsModel product(const QString &barcode, const QString &item, double qty, double cost, double price)
-{
-    ProductsModel p;
-    p.barcode = barcode;
-    p.item = item;
-    p.itemQty = qty;
-    p.cost = cost;
-    p.price = price;
-    p.taxRate = 15.0;
-    return p;
-}
-
-void store(const QList<ProductsModel> &records)
-{
-    QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(records)).ok());
-}
+using UiFixtures::product;
+using UiFixtures::store;
 
 QList<ProductsModel> stored()
 {
@@ -122,7 +110,7 @@ class TestProductScreens : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
+    UiFixtures::DataFolder m_data;
     std::unique_ptr<MainWindow> m_window;
 
     ProductList *showTab()
@@ -161,12 +149,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_data = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_data->isValid());
-        AppPaths::setDataFolderOverride(m_data->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
         m_window = std::make_unique<MainWindow>();
         m_window->show();
         m_window->activateWindow();
@@ -178,9 +161,7 @@ private Q_SLOTS:
         ProductFormScreen::setPictureChooser({});
         Toast::dismiss();
         m_window.reset();
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
-        m_data.reset();
+        m_data.close();
     }
 
     void addAProductThroughTheFormAndFindItInTheTab()

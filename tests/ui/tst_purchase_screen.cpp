@@ -20,6 +20,8 @@
 #include "widgets/suggestion_field.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -39,6 +41,11 @@
 #include <memory>
 
 namespace {
+
+using UiFixtures::toastText;
+using UiFixtures::modal;
+using UiFixtures::stockOf;
+using UiFixtures::child;
 
 ProductsModel product(const QString &barcode, const QString &item, double stock, double cost, double taxRate)
 {
@@ -105,15 +112,6 @@ double storedStock(const QString &barcode)
     return qQNaN();
 }
 
-double stockOf(const QString &barcode)
-{
-    for (const ProductRef &p : std::as_const(appData().products)) {
-        if (p->barcode == barcode)
-            return p->itemQty;
-    }
-    return qQNaN();
-}
-
 QStringList basketBarcodes()
 {
     QStringList out;
@@ -122,25 +120,13 @@ QStringList basketBarcodes()
     return out;
 }
 
-QString toastText()
-{
-    QLabel *toast = Toast::current();
-    return toast ? toast->text() : QString();
-}
-
-template <typename T>
-T *modal()
-{
-    return qobject_cast<T *>(QApplication::activeModalWidget());
-}
-
 } // namespace
 
 class TestPurchaseScreen : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
+    UiFixtures::DataFolder m_data;
     std::unique_ptr<MainWindow> m_window;
 
     PurchaseScreen *showPurchaseTab()
@@ -149,15 +135,6 @@ class TestPurchaseScreen : public QObject {
         MyNavigator::replaceAll(screen);
         MyNavigator::finishAnimations();
         return screen;
-    }
-
-    template <typename T>
-    T *child(QWidget *root, const char *name)
-    {
-        T *found = root->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qWarning("no child %s", name);
-        return found;
     }
 
     // A keyboard-wedge scanner: the characters, then Enter.
@@ -247,12 +224,7 @@ private Q_SLOTS:
     void init()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        m_data = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_data->isValid());
-        AppPaths::setDataFolderOverride(m_data->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
         m_window = std::make_unique<MainWindow>();
         m_window->resize(1280, 800);
         m_window->show();
@@ -264,14 +236,11 @@ private Q_SLOTS:
     void cleanup()
     {
         Toast::dismiss();
-        while (QWidget *dialog = QApplication::activeModalWidget())
-            delete dialog;
+        UiFixtures::closeModals();
         m_window.reset();
         // The second clearing after a save may still be due.
         QTest::qWait(PurchaseScreen::clearAfterSaveMs + 50);
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
-        m_data.reset();
+        m_data.close();
         appData().resetToDefaults();
         AppLocalizations::load(QStringLiteral("en"));
     }
@@ -456,6 +425,8 @@ private Q_SLOTS:
 
         screen->submitScan(QStringLiteral("123"));
         showPurchaseTab(); // another tab and back: the waiting text goes with the old screen
+        // The old screen goes before its text falls due, however long the new one took to build.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(PurchaseScreen::scanDelayMs + 150);
         QCOMPARE(basketBarcodes(), (QStringList{"789x1", "456x1", "123x1"}));
     }
@@ -681,9 +652,7 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "en";
-        QTest::newRow("Arabic") << "ar";
+        UiFixtures::screenshotLanguages();
     }
 
     // A basket of several lines and its checkout dialog. Set
@@ -691,14 +660,11 @@ private Q_SLOTS:
     void screenshots()
     {
         QFETCH(QString, language);
-        const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        const QString folder = UiFixtures::screenshotFolder();
         if (folder.isEmpty())
             QSKIP("TINDREL_SCREENSHOT_DIR is not set");
         AppLocalizations::load(language);
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1280, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1280, 800}));
         QList<ProductsModel> records;
         for (int i = 0; i < 9; ++i)
             records << product(QString::number(6281000 + i), QStringLiteral("PRODUCT NUMBER %1").arg(i + 1), i % 3 * 4,

@@ -17,6 +17,8 @@
 #include "widgets/save_pdf_dialog.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
@@ -66,7 +68,7 @@ class TestReceiptPrinting : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
+    UiFixtures::DataFolder m_data;
     std::unique_ptr<QWidget> m_screen;
     bool m_busy = false;
     QList<bool> m_busyChanges;
@@ -163,11 +165,7 @@ private Q_SLOTS:
     void init()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        m_data = std::make_unique<QTemporaryDir>();
-        AppPaths::setDataFolderOverride(m_data->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
         m_printing = FakePrintingService();
         m_busy = false;
         m_busyChanges.clear();
@@ -189,8 +187,7 @@ private Q_SLOTS:
     {
         m_screen.reset();
         Toast::dismiss();
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
+        m_data.close();
     }
 
     // Every copy is the one document built once, each followed by its 2 s.

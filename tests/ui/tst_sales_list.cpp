@@ -16,6 +16,8 @@
 #include "widgets/data_table.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
@@ -192,8 +194,8 @@ class TestSalesList : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
-    std::unique_ptr<QTemporaryDir> m_documents;
+    UiFixtures::DataFolder m_data;
+    UiFixtures::DocumentsFolder m_documents;
     std::unique_ptr<MainWindow> m_window;
 
     SalesList *open(SoldItems::Clock clock = fixedClock())
@@ -219,18 +221,10 @@ private Q_SLOTS:
 
     void init()
     {
-        m_data = std::make_unique<QTemporaryDir>();
-        m_documents = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_data->isValid() && m_documents->isValid());
-        AppPaths::setDataFolderOverride(m_data->path());
-        AppPaths::setDocumentsFolderOverride(m_documents->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
+        QVERIFY(m_documents.open());
         AppLocalizations::load(QStringLiteral("en"));
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window));
     }
 
     void cleanup()
@@ -242,11 +236,8 @@ private Q_SLOTS:
             MoreScreen::setPageFactory(i, {});
         HomeScreen::setTabFactory(HomeScreen::moreTab, {});
         AppLocalizations::load(QStringLiteral("en"));
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
-        AppPaths::setDocumentsFolderOverride(QString());
-        m_data.reset();
-        m_documents.reset();
+        m_data.close();
+        m_documents.close();
     }
 
     void opensFromMoreAndShowsTodayAfterASecond()
@@ -553,23 +544,18 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "en";
-        QTest::newRow("Arabic") << "ar";
+        UiFixtures::screenshotLanguages();
     }
     // Set TINDREL_SCREENSHOT_DIR to keep the pictures.
     void screenshots()
     {
         QFETCH(QString, language);
-        const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        const QString folder = UiFixtures::screenshotFolder();
         if (folder.isEmpty())
             QSKIP("TINDREL_SCREENSHOT_DIR is not set");
         QVERIFY(AppLocalizations::load(language));
         m_window.reset();
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1280, 760);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1280, 760}));
 
         // A week of sales up to today.
         struct Product {

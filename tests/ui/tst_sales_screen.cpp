@@ -19,6 +19,8 @@
 #include "widgets/suggestion_field.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -35,6 +37,11 @@
 #include <memory>
 
 namespace {
+
+using UiFixtures::toastText;
+using UiFixtures::modal;
+using UiFixtures::stockOf;
+using UiFixtures::child;
 
 ProductsModel product(const QString &barcode, const QString &item, double stock, double price,
                       const QString &category = QStringLiteral("Grocery"))
@@ -84,15 +91,6 @@ CustomerListModel customer(const QString &name, const QString &contact, bool thi
     return c;
 }
 
-double stockOf(const QString &barcode)
-{
-    for (const ProductRef &p : std::as_const(appData().products)) {
-        if (p->barcode == barcode)
-            return p->itemQty;
-    }
-    return qQNaN();
-}
-
 QStringList basketBarcodes()
 {
     QStringList out;
@@ -101,25 +99,13 @@ QStringList basketBarcodes()
     return out;
 }
 
-QString toastText()
-{
-    QLabel *toast = Toast::current();
-    return toast ? toast->text() : QString();
-}
-
-template <typename T>
-T *modal()
-{
-    return qobject_cast<T *>(QApplication::activeModalWidget());
-}
-
 } // namespace
 
 class TestSalesScreen : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
+    UiFixtures::DataFolder m_data;
     std::unique_ptr<MainWindow> m_window;
 
     CartScreen *showSaleTab()
@@ -128,15 +114,6 @@ class TestSalesScreen : public QObject {
         MyNavigator::replaceAll(screen);
         MyNavigator::finishAnimations();
         return screen;
-    }
-
-    template <typename T>
-    T *child(QWidget *root, const char *name)
-    {
-        T *found = root->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qWarning("no child %s", name);
-        return found;
     }
 
     // A keyboard-wedge scanner: the characters, then Enter.
@@ -172,12 +149,7 @@ private Q_SLOTS:
     void init()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        m_data = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_data->isValid());
-        AppPaths::setDataFolderOverride(m_data->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
+        QVERIFY(m_data.open());
         m_window = std::make_unique<MainWindow>();
         m_window->resize(1280, 800);
         m_window->show();
@@ -189,12 +161,9 @@ private Q_SLOTS:
     void cleanup()
     {
         Toast::dismiss();
-        while (QWidget *dialog = QApplication::activeModalWidget())
-            delete dialog;
+        UiFixtures::closeModals();
         m_window.reset();
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
-        m_data.reset();
+        m_data.close();
         appData().resetToDefaults();
     }
 
@@ -338,6 +307,7 @@ private Q_SLOTS:
         CartScreen *screen = showSaleTab();
         scan(screen, QStringLiteral("123"));
         MyNavigator::replaceAll(new QWidget);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(CartScreen::scanDelayMs + 150);
         QVERIFY(appData().cartList.isEmpty());
         (void)screen;
@@ -757,9 +727,7 @@ private Q_SLOTS:
 
     void theScreenInBothLanguages_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "en";
-        QTest::newRow("Arabic") << "ar";
+        UiFixtures::screenshotLanguages();
     }
 
     // A basket of a dozen lines, a held sale and the drawer open. Set
@@ -768,10 +736,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         AppLocalizations::load(language);
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1280, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1280, 800}));
         QList<ProductsModel> records;
         for (int i = 0; i < 14; ++i)
             records << product(QString::number(1000 + i), QStringLiteral("PRODUCT NUMBER %1").arg(i + 1), i % 4, 2.5 + i,
@@ -794,7 +759,7 @@ private Q_SLOTS:
         screen->setCustomerBarShown(true);
         QTest::qWait(50);
 
-        const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        const QString folder = UiFixtures::screenshotFolder();
         const QPixmap basket = m_window->grab();
         QVERIFY(!basket.isNull());
         screen->openDrawer();

@@ -12,6 +12,8 @@
 #include "utilities/password_helper.h"
 #include "widgets/toast.h"
 
+#include "ui_fixtures.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,8 @@
 #include <memory>
 
 namespace {
+
+using UiFixtures::toastText;
 
 using Field = SupplierFormScreen::Field;
 
@@ -49,19 +53,13 @@ QList<SupplierListModel> storedList()
     return list ? *list : QList<SupplierListModel>();
 }
 
-QString toastText()
-{
-    QLabel *toast = Toast::current();
-    return toast ? toast->text() : QString();
-}
-
 } // namespace
 
 class TestSupplierForm : public QObject {
     Q_OBJECT
 
     FakePrintingService m_printing;
-    std::unique_ptr<QTemporaryDir> m_data;
+    UiFixtures::DataFolder m_data;
     std::unique_ptr<MainWindow> m_window;
     int m_refreshes = 0;
 
@@ -105,16 +103,8 @@ private Q_SLOTS:
     void init()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        m_data = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_data->isValid());
-        AppPaths::setDataFolderOverride(m_data->path());
-        SharedPreferencesHelper::discardLoaded();
-        appData().resetToDefaults();
-        globalPrinters().resetToDefaults();
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1100, 760);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(m_data.open());
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1100, 760}));
         m_refreshes = 0;
     }
 
@@ -122,9 +112,7 @@ private Q_SLOTS:
     {
         Toast::dismiss();
         m_window.reset();
-        SharedPreferencesHelper::discardLoaded();
-        AppPaths::setDataFolderOverride(QString());
-        m_data.reset();
+        m_data.close();
         appData().resetToDefaults();
         AppLocalizations::load(QStringLiteral("en"));
     }
@@ -330,9 +318,7 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "en";
-        QTest::newRow("Arabic") << "ar";
+        UiFixtures::screenshotLanguages();
     }
 
     // The add form with its messages after a press. Set TINDREL_SCREENSHOT_DIR
@@ -340,14 +326,11 @@ private Q_SLOTS:
     void screenshots()
     {
         QFETCH(QString, language);
-        const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        const QString folder = UiFixtures::screenshotFolder();
         if (folder.isEmpty())
             QSKIP("TINDREL_SCREENSHOT_DIR is not set");
         AppLocalizations::load(language);
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1100, 760);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1100, 760}));
         AddSupplier *form = open<AddSupplier>();
         fill(form, {QStringLiteral("0551234"), QStringLiteral("A"), QString(), QStringLiteral("300111")});
         press(form);
