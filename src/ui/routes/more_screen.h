@@ -2,22 +2,12 @@
 
 #include "widgets/dashboard.h"
 
-#include <QList>
-#include <QWidget>
-
-#include <functional>
-
-class AppBar;
-class QPushButton;
-
 // The More tab: a dashboard of round buttons, each opening one list or report
 // page over the home screen. It also lends the sold-items list the way back to
 // the Sale tab (openSalesReport).
-class MoreScreen : public QWidget {
+class MoreScreen : public DashboardScreen {
     Q_OBJECT
 public:
-    using PageFactory = std::function<QWidget *()>;
-
     // The dashboard's pages, in grid order.
     enum Page {
         salesPage = 0,
@@ -40,19 +30,4 @@ public:
     // Shows the Sale tab of the living home screen through its tab bar; does
     // nothing while no home screen is shown. Needs no dashboard.
     static void openSalesReport();
-
-    AppBar *appBar() const { return m_appBar; }
-    // The item's round button, nullptr when the page has no item.
-    QPushButton *itemButton(int index) const;
-    // The indexes of the pages that have an item, in grid order.
-    QList<int> shownPages() const { return m_shown; }
-
-    // Pushes a new page of that index over the home screen.
-    void _routeTo(int index);
-
-private:
-    QWidget *_settingsDashboard();
-
-    AppBar *m_appBar = nullptr;
-    QList<int> m_shown;
 };

@@ -1,6 +1,9 @@
 #include "widgets/dashboard.h"
 
 #include "global/global_colors.h"
+#include "l10n/app_localizations.h"
+#include "utilities/my_navigator.h"
+#include "widgets/app_bar.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -172,4 +175,44 @@ QWidget *Dashboard::make(const QString &name, const QString &title, const QList<
     layout->addSpacing(15);
     layout->addWidget(scroll, 1);
     return dashboard;
+}
+
+DashboardScreen::DashboardScreen(const QString &name, const QString &title, const QList<Dashboard::Page> &pages,
+                                 std::function<PageFactory(int)> factoryOf, QWidget *parent)
+    : QWidget(parent), m_pages(pages), m_factoryOf(std::move(factoryOf))
+{
+    setObjectName(name + QStringLiteral("Screen"));
+    m_appBar = new AppBar(false, this);
+
+    QList<Dashboard::Item> items;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (!m_factoryOf(i))
+            continue;
+        const Dashboard::Page &page = m_pages.at(i);
+        items.append({QString::fromLatin1(page.objectName), AppLocalizations::pick(page.english, page.arabic),
+                      page.icon, [this, i] { _routeTo(i); }});
+        m_shown.append(i);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_appBar);
+    layout->addWidget(Dashboard::make(name, title, items), 1);
+}
+
+QPushButton *DashboardScreen::itemButton(int index) const
+{
+    if (index < 0 || index >= m_pages.size())
+        return nullptr;
+    return findChild<QPushButton *>(QString::fromLatin1(m_pages.at(index).objectName));
+}
+
+void DashboardScreen::_routeTo(int index)
+{
+    const PageFactory factory = m_factoryOf(index);
+    if (!factory)
+        return;
+    if (QWidget *page = factory())
+        MyNavigator::push(page);
 }
