@@ -1,9 +1,12 @@
 #include "layout/layout_kit.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMutex>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRectF>
 #include <QTextLayout>
 
@@ -523,6 +526,56 @@ BlockPtr fixedRow(const QList<BlockPtr> &children, const QList<double> &widths)
 BlockPtr table(const QList<double> &fractions, const QList<QList<Cell>> &rows, const TableStyle &style)
 {
     return std::make_shared<TableBlock>(fractions, rows, style);
+}
+
+Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount,
+                            const std::function<void(QPainter &painter, int page)> &paint)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setCreator(QStringLiteral("Tindrel"));
+        writer.setTitle(title);
+        writer.setPageSize(QPageSize(pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (int page = 0; page < pageCount; ++page) {
+            if (page > 0 && !writer.newPage())
+                return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+            paint(painter, page);
+        }
+        painter.end();
+    }
+    if (bytes.isEmpty())
+        return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+    return bytes;
+}
+
+Result<QImage> paintImage(QSizeF pageSize, int dpi, const std::function<void(QPainter &painter)> &paint)
+{
+    if (dpi <= 0)
+        return Result<QImage>::failure(QStringLiteral("The resolution must be above 0."));
+    const double scale = dpi / 72.0;
+    QImage picture(int(std::ceil(pageSize.width() * scale)), int(std::ceil(pageSize.height() * scale)),
+                   QImage::Format_RGB32);
+    // Logical 72 dpi so the fonts measure in points as on the page; the painter scales up.
+    const int dotsPerMeter = qRound(72.0 / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(scale, scale);
+    paint(painter);
+    painter.end();
+    return picture;
 }
 
 } // namespace Layout

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utilities/result.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -8,6 +10,7 @@
 #include <QPen>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -34,6 +37,15 @@ QPen dottedPen(double width = 0.5);
 // A device whose logical resolution is 72 dpi, so that font metrics taken on
 // it are in points like the page.
 QPaintDevice *measureDevice();
+
+// Pages of `pageSize` points (whole points: the writer keeps no fractions)
+// as one PDF, `paint` called once per page with the painter in points.
+Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount,
+                            const std::function<void(QPainter &painter, int page)> &paint);
+
+// One page of `pageSize` points painted into a white image at `dpi`; its
+// logical resolution is 72 dpi so fonts measure in points as on the page.
+Result<QImage> paintImage(QSizeF pageSize, int dpi, const std::function<void(QPainter &painter)> &paint);
 
 inline constexpr double pointsPerMm = 72.0 / 25.4;
 

@@ -1,11 +1,8 @@
 #include "layout/paged_layout.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -436,55 +433,20 @@ Result<QImage> PagedDocument::renderPage(int index, int dpi) const
 {
     if (index < 0 || index >= pages.size())
         return Result<QImage>::failure(QStringLiteral("The document has no page %1.").arg(index + 1));
-    if (dpi <= 0)
-        return Result<QImage>::failure(QStringLiteral("The resolution must be above 0."));
-    const double scale = dpi / 72.0;
-    QImage picture(int(std::ceil(pageSize.width() * scale)), int(std::ceil(pageSize.height() * scale)),
-                   QImage::Format_RGB32);
-    // Logical 72 dpi so the fonts measure in points as on the page; the painter scales up.
-    const int dotsPerMeter = qRound(72.0 / 0.0254);
-    picture.setDotsPerMeterX(dotsPerMeter);
-    picture.setDotsPerMeterY(dotsPerMeter);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.scale(scale, scale);
-    paintPage(painter, index);
-    painter.end();
-    return picture;
+    return paintImage(pageSize, dpi, [&](QPainter &painter) { paintPage(painter, index); });
 }
 
 Result<QByteArray> PagedDocument::toPdf(const QString &title) const
 {
     if (pages.isEmpty())
         return Result<QByteArray>::failure(QStringLiteral("The document has no pages."));
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setCreator(QStringLiteral("Tindrel"));
-        writer.setTitle(title);
-        // The writer keeps whole points; the exact size is set on the finished file.
-        writer.setPageSize(QPageSize(QSizeF(std::round(pageSize.width()), std::round(pageSize.height())),
-                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        for (int p = 0; p < pages.size(); ++p) {
-            if (p > 0 && !writer.newPage())
-                return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
-            paintPage(painter, p);
-        }
-        painter.end();
-    }
-    if (bytes.isEmpty())
-        return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
-    return PdfOutline::finish(bytes, outline, pageSize);
+    // The writer keeps whole points; the exact size is set on the finished file.
+    const Result<QByteArray> bytes =
+        writePdf(QSizeF(std::round(pageSize.width()), std::round(pageSize.height())), title, int(pages.size()),
+                 [this](QPainter &painter, int page) { paintPage(painter, page); });
+    if (!bytes)
+        return bytes;
+    return PdfOutline::finish(*bytes, outline, pageSize);
 }
 
 } // namespace Layout

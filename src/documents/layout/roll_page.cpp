@@ -1,11 +1,8 @@
 #include "layout/roll_page.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -42,24 +39,12 @@ Result<QByteArray> rollPagePdf(const BlockPtr &body, const RollMargins &margins,
     const double contentHeight = body->height(contentWidth);
     const double pageHeight = std::ceil(contentHeight + (margins.top + margins.bottom) * pointsPerMm);
 
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setCreator(QStringLiteral("Tindrel"));
-        writer.setTitle(title);
-        writer.setPageSize(QPageSize(QSizeF(std::ceil(rollWidth), pageHeight), QPageSize::Point, QString(),
-                                     QPageSize::ExactMatch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return Result<QByteArray>::failure(QStringLiteral("The page could not be written."));
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        body->paint(painter, QRectF(margins.left * pointsPerMm, margins.top * pointsPerMm, contentWidth, contentHeight));
-        painter.end();
-    }
+    const QRectF box(margins.left * pointsPerMm, margins.top * pointsPerMm, contentWidth, contentHeight);
+    Result<QByteArray> written = writePdf(QSizeF(std::ceil(rollWidth), pageHeight), title, 1,
+                                          [&](QPainter &painter, int) { body->paint(painter, box); });
+    if (!written)
+        return written;
+    QByteArray bytes = std::move(written).value();
     // Same length, so the cross-reference offsets stay right. Should a later
     // writer word it differently, a page a quarter point wider still prints.
     const qsizetype at = bytes.indexOf(writtenMediaBox);
@@ -72,28 +57,14 @@ Result<QImage> rollPageImage(const BlockPtr &body, const RollMargins &margins, i
 {
     if (!canLayOutText())
         return Result<QImage>::failure(QStringLiteral("Documents need a GUI application."));
-    if (dpi <= 0)
-        return Result<QImage>::failure(QStringLiteral("The resolution must be above 0."));
     if (!body)
         return Result<QImage>::failure(QStringLiteral("The page has no content."));
     ensureFonts();
     const double contentWidth = rollContentWidth(margins);
     const double contentHeight = body->height(contentWidth);
     const double pageHeight = contentHeight + (margins.top + margins.bottom) * pointsPerMm;
-    const double scale = dpi / 72.0;
-    QImage picture(int(std::ceil(rollWidth * scale)), int(std::ceil(pageHeight * scale)), QImage::Format_RGB32);
-    // Logical 72 dpi so the fonts measure in points as on the page; the painter scales up.
-    const int dotsPerMeter = qRound(72.0 / 0.0254);
-    picture.setDotsPerMeterX(dotsPerMeter);
-    picture.setDotsPerMeterY(dotsPerMeter);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.scale(scale, scale);
-    body->paint(painter, QRectF(margins.left * pointsPerMm, margins.top * pointsPerMm, contentWidth, contentHeight));
-    painter.end();
-    return picture;
+    const QRectF box(margins.left * pointsPerMm, margins.top * pointsPerMm, contentWidth, contentHeight);
+    return paintImage(QSizeF(rollWidth, pageHeight), dpi, [&](QPainter &painter) { body->paint(painter, box); });
 }
 
 } // namespace Layout
