@@ -7,7 +7,6 @@
 #include "printing/printing_service.h"
 #include "printing/receipt_print_rules.h"
 #include "utilities/app_paths.h"
-#include "utilities/debug_log.h"
 #include "widgets/app_icons.h"
 #include "widgets/save_pdf_dialog.h"
 
@@ -64,7 +63,7 @@ void installA4InvoicePrinting()
 
 
 A4InvoiceJob::A4InvoiceJob(QWidget *screen, ReceiptScreenHooks hooks, Mode mode, Target target, int index)
-    : m_screen(screen), m_hooks(std::move(hooks)), m_mode(mode), m_target(target), m_index(index)
+    : ScreenDocumentJob(screen, std::move(hooks)), m_mode(mode), m_target(target), m_index(index)
 {
 }
 
@@ -144,23 +143,7 @@ void A4InvoiceJob::sendToPrinter()
     end(true);
 }
 
-void A4InvoiceJob::fail(const QString &message)
-{
-    DebugLog::write(QStringLiteral("pdf export error: ") + message);
-    ReceiptJob::showScreenToast(m_screen, failedText(m_mode));
-    end(false);
-}
-
-void A4InvoiceJob::end(bool ok)
-{
-    if (m_ended)
-        return;
-    m_ended = true;
-    if (m_screen && m_hooks.jobEnded)
-        m_hooks.jobEnded();
-    Q_EMIT ended(ok);
-    deleteLater();
-}
+void A4InvoiceJob::fail(const QString &message) { failWith(message, failedText(m_mode)); }
 
 // ---- the printer choice ---------------------------------------------------
 

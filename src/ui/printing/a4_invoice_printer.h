@@ -22,7 +22,7 @@ void installA4InvoicePrinting();
 // every failure (no lines, no printer, a refused job, an unwritable file) a
 // red toast. Not a child of the screen: it finishes when the screen goes, and
 // deletes itself when it ends.
-class A4InvoiceJob : public QObject {
+class A4InvoiceJob : public ScreenDocumentJob {
     Q_OBJECT
 public:
     enum class Mode { Print, Share };
@@ -37,10 +37,6 @@ public:
     static A4InvoiceJob *share(QWidget *screen, ReceiptScreenHooks hooks);
 
 
-Q_SIGNALS:
-    // The job is over; `ok` is false when it failed.
-    void ended(bool ok);
-
 private:
     A4InvoiceJob(QWidget *screen, ReceiptScreenHooks hooks, Mode mode, Target target, int index);
 
@@ -48,16 +44,12 @@ private:
     void build();
     void sendToPrinter();
     void fail(const QString &message);
-    void end(bool ok);
 
-    QPointer<QWidget> m_screen;
-    ReceiptScreenHooks m_hooks;
     Mode m_mode;
     Target m_target;
     int m_index;
     QList<ReceiptPrintModel> m_lines;
     QByteArray m_pdf;
-    bool m_ended = false;
 };
 
 // The printer choice for one A4 invoice: a list of the installed printers

@@ -76,8 +76,31 @@ void ReceiptJob::setPdfBuilder(PdfBuilder builder) { g_builder = std::move(build
 void ReceiptJob::setKitchenTickets(KitchenTickets tickets) { g_kitchen = std::move(tickets); }
 void ReceiptJob::setA4Invoice(A4Invoice invoice) { g_a4 = std::move(invoice); }
 
+ScreenDocumentJob::ScreenDocumentJob(QWidget *screen, ReceiptScreenHooks hooks)
+    : m_screen(screen), m_hooks(std::move(hooks))
+{
+}
+
+void ScreenDocumentJob::failWith(const QString &message, const QString &toast)
+{
+    DebugLog::write(QStringLiteral("pdf export error: ") + message);
+    ReceiptJob::showScreenToast(m_screen, toast);
+    end(false);
+}
+
+void ScreenDocumentJob::end(bool ok)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_screen && m_hooks.jobEnded)
+        m_hooks.jobEnded();
+    Q_EMIT ended(ok);
+    deleteLater();
+}
+
 ReceiptJob::ReceiptJob(QWidget *screen, ReceiptScreenHooks hooks, Kind kind, bool reprint)
-    : m_screen(screen), m_hooks(std::move(hooks)), m_kind(kind), m_reprint(reprint)
+    : ScreenDocumentJob(screen, std::move(hooks)), m_kind(kind), m_reprint(reprint)
 {
 }
 
@@ -196,23 +219,7 @@ void ReceiptJob::kitchenThenEnd()
     });
 }
 
-void ReceiptJob::fail(const QString &message)
-{
-    DebugLog::write(QStringLiteral("pdf export error: ") + message);
-    showScreenToast(m_screen, failedText(m_kind));
-    end(false);
-}
-
-void ReceiptJob::end(bool ok)
-{
-    if (m_ended)
-        return;
-    m_ended = true;
-    if (m_screen && m_hooks.jobEnded)
-        m_hooks.jobEnded();
-    Q_EMIT ended(ok);
-    deleteLater();
-}
+void ReceiptJob::fail(const QString &message) { failWith(message, failedText(m_kind)); }
 
 // ---- dialogs --------------------------------------------------------------
 

@@ -26,6 +26,30 @@ struct ReceiptScreenHooks {
     std::function<void()> jobEnded;
 };
 
+// What the document jobs of a screen share: the screen they work for (held
+// weakly: a job outlives its screen), its hooks, and one end.
+class ScreenDocumentJob : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    // The job is over; `ok` is false when it failed.
+    void ended(bool ok);
+
+protected:
+    ScreenDocumentJob(QWidget *screen, ReceiptScreenHooks hooks);
+
+    // Logs `message`, shows `toast` in red on the screen and ends the job.
+    void failWith(const QString &message, const QString &toast);
+    // Once only: the screen's flags cleared (while it exists), ended(), and
+    // the job deleted later.
+    void end(bool ok);
+
+    QPointer<QWidget> m_screen;
+    ReceiptScreenHooks m_hooks;
+
+private:
+    bool m_ended = false;
+};
+
 // One print or share of the last sale's receipt. It reads "last_print" when
 // it starts, waits 250 ms, builds the document once and then prints it
 // (receiptPrintCopies times, each copy followed by 2 s, on the receipt
@@ -34,7 +58,7 @@ struct ReceiptScreenHooks {
 // reprint flags are cleared at the end. The job is not a child of the screen:
 // a receipt already started still prints when the screen goes. It deletes
 // itself when it ends.
-class ReceiptJob : public QObject {
+class ReceiptJob : public ScreenDocumentJob {
     Q_OBJECT
 public:
     enum class Kind { Print80mm, Share80mm };
@@ -68,10 +92,6 @@ public:
     // document's content, so only the width is meant.
     static QPageSize rollPageSize();
 
-Q_SIGNALS:
-    // The job is over; `ok` is false when it failed.
-    void ended(bool ok);
-
 private:
     ReceiptJob(QWidget *screen, ReceiptScreenHooks hooks, Kind kind, bool reprint);
 
@@ -80,10 +100,7 @@ private:
     void printCopy(int copy);
     void kitchenThenEnd();
     void fail(const QString &message);
-    void end(bool ok);
 
-    QPointer<QWidget> m_screen;
-    ReceiptScreenHooks m_hooks;
     Kind m_kind;
     bool m_reprint;
     QList<ReceiptPrintModel> m_lines;
@@ -91,7 +108,6 @@ private:
     QString m_printerName;
     QString m_jobName;
     int m_copies = 1;
-    bool m_ended = false;
 };
 
 // The modal dialogs "PRINT RECEIPT" (after a sale and for a reprint) and
