@@ -3,13 +3,13 @@
 // same store file safely (write, fsync, rename, fsync of the folder).
 // BM_CompleteSale is every sale after the first of a run; the first one also
 // reads the whole stored history (BM_CompleteSaleFirstOfRun).
-#include "global/global_values.h"
-#include "models/product_models.h"
-#include "models/sales_models.h"
-#include "sales/complete_sale.h"
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/app_paths.h"
-#include "utilities/time_ordered_id.h"
+#include "core/global/global_values.h"
+#include "core/models/product_models.h"
+#include "core/models/sales_models.h"
+#include "core/sales/complete_sale.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/time_ordered_id.h"
 
 #include "bench_floor.h"
 

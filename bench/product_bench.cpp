@@ -1,12 +1,12 @@
 // The Products tab with a large catalogue: loading its list (read the stored
 // text, parse, sort by name) and one search keystroke, which must stay well
 // within one frame (16 ms) with 50,000 products.
-#include "catalogue/product_ops.h"
-#include "catalogue/product_search.h"
-#include "global/global_values.h"
-#include "models/product_models.h"
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/app_paths.h"
+#include "core/catalogue/product_ops.h"
+#include "core/catalogue/product_search.h"
+#include "core/global/global_values.h"
+#include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Building the 80 mm receipt of a 30-line sale, the work a print job does
 // before it sends anything. Target: under 20 ms.
-#include "receipt/receipt_document.h"
+#include "documents/receipt/receipt_document.h"
 
 #include <QGuiApplication>
 

@@ -1,9 +1,9 @@
 // The sales screen at counter speed: with 100,000 products in the catalogue and
 // 200 lines in the basket, handling one scanned code (the work after its fixed
 // 250 ms wait) must stay under 1 ms.
-#include "global/global_values.h"
-#include "models/product_models.h"
-#include "sales/basket.h"
+#include "core/global/global_values.h"
+#include "core/models/product_models.h"
+#include "core/sales/basket.h"
 
 #include <benchmark/benchmark.h>
 

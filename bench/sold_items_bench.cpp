@@ -1,8 +1,8 @@
 // The sold-items list with 100,000 stored sale lines: loading the list from the
 // store text, and one period chip (filter and totals), which must stay under
 // 50 ms.
-#include "models/sales_models.h"
-#include "sales_records/sold_items.h"
+#include "core/models/sales_models.h"
+#include "core/sales_records/sold_items.h"
 
 #include <benchmark/benchmark.h>
 

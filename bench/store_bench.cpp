@@ -1,7 +1,7 @@
 // Store load and write cost with a large sales history, next to the floor of
 // writing the same bytes safely (write, fsync, rename, fsync of the folder).
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/app_paths.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
 
 #include "bench_floor.h"
 

@@ -1,7 +1,7 @@
-#include "catalogue/category_ops.h"
+#include "core/catalogue/category_ops.h"
 
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/debug_log.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/debug_log.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/product_models.h"
-#include "utilities/result.h"
+#include "core/models/product_models.h"
+#include "core/utilities/result.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "catalogue/inventory_list_data.h"
+#include "core/catalogue/inventory_list_data.h"
 
-#include "catalogue/number_text.h"
-#include "global/global_values.h"
-#include "utilities/safe_file_name.h"
+#include "core/catalogue/number_text.h"
+#include "core/global/global_values.h"
+#include "core/utilities/safe_file_name.h"
 
 namespace InventoryList {
 

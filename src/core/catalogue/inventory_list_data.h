@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/product_ops.h"
-#include "models/product_models.h"
+#include "core/catalogue/product_ops.h"
+#include "core/models/product_models.h"
 
 #include <QDate>
 #include <QDateTime>

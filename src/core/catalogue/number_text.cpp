@@ -1,4 +1,4 @@
-#include "catalogue/number_text.h"
+#include "core/catalogue/number_text.h"
 
 #include <charconv>
 #include <cmath>

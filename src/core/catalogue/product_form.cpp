@@ -1,6 +1,6 @@
-#include "catalogue/product_form.h"
+#include "core/catalogue/product_form.h"
 
-#include "catalogue/number_text.h"
+#include "core/catalogue/number_text.h"
 
 QString ProductFormValues::text(ProductField field) const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/local_text.h"
-#include "models/product_models.h"
+#include "core/l10n/local_text.h"
+#include "core/models/product_models.h"
 
 #include <QList>
 #include <QMap>

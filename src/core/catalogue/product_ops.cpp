@@ -1,9 +1,9 @@
-#include "catalogue/product_ops.h"
+#include "core/catalogue/product_ops.h"
 
-#include "catalogue/number_text.h"
-#include "global/global_values.h"
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/debug_log.h"
+#include "core/catalogue/number_text.h"
+#include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/debug_log.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogue/local_text.h"
-#include "models/product_models.h"
-#include "utilities/result.h"
+#include "core/l10n/local_text.h"
+#include "core/models/product_models.h"
+#include "core/utilities/result.h"
 
 #include <QList>
 #include <QString>

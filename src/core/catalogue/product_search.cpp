@@ -1,6 +1,6 @@
-#include "catalogue/product_search.h"
+#include "core/catalogue/product_search.h"
 
-#include "catalogue/product_ops.h"
+#include "core/catalogue/product_ops.h"
 
 #include <QStringMatcher>
 

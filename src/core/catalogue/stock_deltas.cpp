@@ -1,6 +1,6 @@
-#include "catalogue/stock_deltas.h"
+#include "core/catalogue/stock_deltas.h"
 
-#include "catalogue/product_ops.h"
+#include "core/catalogue/product_ops.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/result.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/result.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "global/global_currency.h"
+#include "core/global/global_currency.h"
 
 QString globalCurrencyCodeEnglish(const QString &code)
 {

@@ -1,4 +1,4 @@
-#include "global/global_printer.h"
+#include "core/global/global_printer.h"
 
 void GlobalPrinters::resetToDefaults()
 {

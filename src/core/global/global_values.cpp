@@ -1,4 +1,4 @@
-#include "global/global_values.h"
+#include "core/global/global_values.h"
 
 void AppData::resetToDefaults()
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "global/text_controller.h"
-#include "models/party_models.h"
-#include "models/product_models.h"
-#include "models/purchase_models.h"
-#include "models/sales_models.h"
+#include "core/global/text_controller.h"
+#include "core/models/party_models.h"
+#include "core/models/product_models.h"
+#include "core/models/purchase_models.h"
+#include "core/models/sales_models.h"
 
 #include <QList>
 #include <QObject>

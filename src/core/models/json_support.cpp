@@ -1,4 +1,4 @@
-#include "models/json_support.h"
+#include "core/models/json_support.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "models/party_models.h"
+#include "core/models/party_models.h"
 
 Result<CustomerListModel> CustomerListModel::fromJson(const Json &object)
 {

@@ -1,4 +1,4 @@
-#include "models/product_models.h"
+#include "core/models/product_models.h"
 
 Result<ProductsModel> ProductsModel::fromJson(const Json &object)
 {

@@ -1,4 +1,4 @@
-#include "models/purchase_models.h"
+#include "core/models/purchase_models.h"
 
 Json PurchaseCartListModel::toJson() const
 {

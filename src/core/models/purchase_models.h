@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_support.h"
+#include "core/models/json_support.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "models/sales_models.h"
+#include "core/models/sales_models.h"
 
 Json CartListModel::toJson() const
 {

@@ -1,10 +1,10 @@
-#include "parties/supplier_form.h"
+#include "core/parties/supplier_form.h"
 
-#include "global/global_values.h"
-#include "models/json_support.h"
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/debug_log.h"
-#include "utilities/time_ordered_id.h"
+#include "core/global/global_values.h"
+#include "core/models/json_support.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/debug_log.h"
+#include "core/utilities/time_ordered_id.h"
 
 #include <QVariant>
 

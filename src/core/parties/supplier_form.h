@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/local_text.h"
-#include "models/party_models.h"
+#include "core/l10n/local_text.h"
+#include "core/models/party_models.h"
 
 #include <QList>
 #include <QString>

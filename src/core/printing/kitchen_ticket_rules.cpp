@@ -1,7 +1,7 @@
-#include "printing/kitchen_ticket_rules.h"
+#include "core/printing/kitchen_ticket_rules.h"
 
-#include "catalogue/number_text.h"
-#include "utilities/safe_file_name.h"
+#include "core/catalogue/number_text.h"
+#include "core/utilities/safe_file_name.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "global/global_printer.h"
-#include "models/sales_models.h"
-#include "utilities/result.h"
+#include "core/global/global_printer.h"
+#include "core/models/sales_models.h"
+#include "core/utilities/result.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "printing/receipt_print_rules.h"
+#include "core/printing/receipt_print_rules.h"
 
-#include "global/global_values.h"
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/safe_file_name.h"
+#include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/safe_file_name.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "catalogue/local_text.h"
-#include "models/party_models.h"
-#include "models/product_models.h"
-#include "models/purchase_models.h"
-#include "utilities/result.h"
+#include "core/l10n/local_text.h"
+#include "core/models/party_models.h"
+#include "core/models/product_models.h"
+#include "core/models/purchase_models.h"
+#include "core/utilities/result.h"
 
 #include <QDate>
 #include <QList>

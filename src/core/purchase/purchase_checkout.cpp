@@ -1,11 +1,11 @@
-#include "purchase/purchase_checkout.h"
+#include "core/purchase/purchase_checkout.h"
 
-#include "catalogue/number_text.h"
-#include "catalogue/stock_deltas.h"
-#include "global/global_values.h"
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/debug_log.h"
-#include "utilities/time_ordered_id.h"
+#include "core/catalogue/number_text.h"
+#include "core/catalogue/stock_deltas.h"
+#include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/debug_log.h"
+#include "core/utilities/time_ordered_id.h"
 
 namespace PurchaseCheckout {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "catalogue/local_text.h"
-#include "models/purchase_models.h"
-#include "purchase/purchase_basket.h"
-#include "sales/checkout_math.h"
+#include "core/l10n/local_text.h"
+#include "core/models/purchase_models.h"
+#include "core/purchase/purchase_basket.h"
+#include "core/sales/checkout_math.h"
 
 #include <QList>
 #include <QString>

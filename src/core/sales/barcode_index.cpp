@@ -1,6 +1,6 @@
-#include "sales/barcode_index.h"
+#include "core/sales/barcode_index.h"
 
-#include "catalogue/product_ops.h"
+#include "core/catalogue/product_ops.h"
 
 qsizetype BarcodeIndex::indexOf(const QList<ProductRef> &products, const QString &barcode)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/product_models.h"
+#include "core/models/product_models.h"
 
 #include <QHash>
 #include <QList>

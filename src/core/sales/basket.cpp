@@ -1,13 +1,13 @@
-#include "sales/basket.h"
+#include "core/sales/basket.h"
 
-#include "catalogue/number_text.h"
-#include "catalogue/product_ops.h"
-#include "global/global_values.h"
-#include "sales/basket_lines.h"
-#include "sales/sales_search.h"
-#include "sales/scan_text.h"
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/time_ordered_id.h"
+#include "core/catalogue/number_text.h"
+#include "core/catalogue/product_ops.h"
+#include "core/global/global_values.h"
+#include "core/sales/basket_lines.h"
+#include "core/sales/sales_search.h"
+#include "core/sales/scan_text.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/time_ordered_id.h"
 
 #include <QHash>
 #include <QSet>

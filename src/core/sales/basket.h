@@ -1,11 +1,11 @@
 #pragma once
 
-#include "catalogue/local_text.h"
-#include "models/party_models.h"
-#include "models/product_models.h"
-#include "models/sales_models.h"
-#include "sales/barcode_index.h"
-#include "utilities/result.h"
+#include "core/l10n/local_text.h"
+#include "core/models/party_models.h"
+#include "core/models/product_models.h"
+#include "core/models/sales_models.h"
+#include "core/sales/barcode_index.h"
+#include "core/utilities/result.h"
 
 #include <QDateTime>
 #include <QList>

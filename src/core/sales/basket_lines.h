@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sales/scan_text.h"
-#include "utilities/result.h"
+#include "core/sales/scan_text.h"
+#include "core/utilities/result.h"
 
 #include <QList>
 #include <QString>

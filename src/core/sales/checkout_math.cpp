@@ -1,7 +1,7 @@
-#include "sales/checkout_math.h"
+#include "core/sales/checkout_math.h"
 
-#include "catalogue/number_text.h"
-#include "global/global_values.h"
+#include "core/catalogue/number_text.h"
+#include "core/global/global_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/local_text.h"
-#include "models/sales_models.h"
+#include "core/l10n/local_text.h"
+#include "core/models/sales_models.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "sales/complete_sale.h"
+#include "core/sales/complete_sale.h"
 
-#include "catalogue/stock_deltas.h"
-#include "global/global_values.h"
-#include "shared_preferences/shared_prefs_manager.h"
-#include "utilities/debug_log.h"
+#include "core/catalogue/stock_deltas.h"
+#include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/debug_log.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "catalogue/local_text.h"
-#include "models/sales_models.h"
-#include "sales/checkout_math.h"
-#include "utilities/result.h"
+#include "core/l10n/local_text.h"
+#include "core/models/sales_models.h"
+#include "core/sales/checkout_math.h"
+#include "core/utilities/result.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "sales/receipt_totals.h"
+#include "core/sales/receipt_totals.h"
 
-#include "catalogue/number_text.h"
+#include "core/catalogue/number_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/sales_models.h"
-#include "utilities/result.h"
+#include "core/models/sales_models.h"
+#include "core/utilities/result.h"
 
 #include <QList>
 #include <QString>

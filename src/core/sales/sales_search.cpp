@@ -1,6 +1,6 @@
-#include "sales/sales_search.h"
+#include "core/sales/sales_search.h"
 
-#include "sales/scan_text.h"
+#include "core/sales/scan_text.h"
 
 namespace SalesSearch {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/party_models.h"
-#include "models/product_models.h"
+#include "core/models/party_models.h"
+#include "core/models/product_models.h"
 
 #include <QList>
 #include <QString>

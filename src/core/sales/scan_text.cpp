@@ -1,4 +1,4 @@
-#include "sales/scan_text.h"
+#include "core/sales/scan_text.h"
 
 #include <QRegularExpression>
 

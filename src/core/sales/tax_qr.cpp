@@ -1,4 +1,4 @@
-#include "sales/tax_qr.h"
+#include "core/sales/tax_qr.h"
 
 QByteArray utf8CutTo(const QString &text, int maxBytes)
 {

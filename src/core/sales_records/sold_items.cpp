@@ -1,7 +1,7 @@
-#include "sales_records/sold_items.h"
+#include "core/sales_records/sold_items.h"
 
-#include "catalogue/number_text.h"
-#include "shared_preferences/shared_prefs_manager.h"
+#include "core/catalogue/number_text.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
 
 #include <QDate>
 #include <QStringMatcher>

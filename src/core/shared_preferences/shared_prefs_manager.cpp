@@ -1,8 +1,8 @@
-#include "shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
 
-#include "shared_preferences/store_codec.h"
-#include "utilities/app_paths.h"
-#include "utilities/atomic_file.h"
+#include "core/shared_preferences/store_codec.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/atomic_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared_preferences/store_codec.h"
-#include "utilities/result.h"
+#include "core/shared_preferences/store_codec.h"
+#include "core/utilities/result.h"
 
 #include <QString>
 #include <QStringList>

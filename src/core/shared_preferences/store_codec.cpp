@@ -1,4 +1,4 @@
-#include "shared_preferences/store_codec.h"
+#include "core/shared_preferences/store_codec.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "app_paths.h"
+#include "core/utilities/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "utilities/atomic_file.h"
+#include "core/utilities/atomic_file.h"
 
-#include "utilities/debug_log.h"
+#include "core/utilities/debug_log.h"
 
 #include <QDir>
 #include <QFile>

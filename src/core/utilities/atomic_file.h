@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/result.h"
+#include "core/utilities/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "debug_log.h"
+#include "core/utilities/debug_log.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "utilities/password_helper.h"
+#include "core/utilities/password_helper.h"
 
 #include <QByteArray>
 #include <QRegularExpression>

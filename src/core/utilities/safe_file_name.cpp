@@ -1,4 +1,4 @@
-#include "utilities/safe_file_name.h"
+#include "core/utilities/safe_file_name.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utilities/time_ordered_id.h"
+#include "core/utilities/time_ordered_id.h"
 
 #include <QDateTime>
 #include <QMutexLocker>

@@ -1,7 +1,7 @@
-#include "images/header_logo.h"
+#include "documents/images/header_logo.h"
 
-#include "images/picture_file.h"
-#include "utilities/app_paths.h"
+#include "documents/images/picture_file.h"
+#include "core/utilities/app_paths.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
-#include "images/picture_file.h"
+#include "documents/images/picture_file.h"
 
-#include "utilities/atomic_file.h"
-#include "utilities/debug_log.h"
-#include "utilities/time_ordered_id.h"
+#include "core/utilities/atomic_file.h"
+#include "core/utilities/debug_log.h"
+#include "core/utilities/time_ordered_id.h"
 
 #include <QBuffer>
 #include <QDir>

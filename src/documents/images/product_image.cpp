@@ -1,8 +1,8 @@
-#include "images/product_image.h"
+#include "documents/images/product_image.h"
 
-#include "images/picture_file.h"
-#include "utilities/app_paths.h"
-#include "utilities/safe_file_name.h"
+#include "documents/images/picture_file.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/safe_file_name.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "inventory/inventory_list.h"
+#include "documents/inventory/inventory_list.h"
 
 #include <QColor>
 #include <QFontMetricsF>

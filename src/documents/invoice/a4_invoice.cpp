@@ -1,8 +1,8 @@
-#include "invoice/a4_invoice.h"
+#include "documents/invoice/a4_invoice.h"
 
-#include "sales/receipt_totals.h"
-#include "sales/tax_qr.h"
-#include "utilities/safe_file_name.h"
+#include "core/sales/receipt_totals.h"
+#include "core/sales/tax_qr.h"
+#include "core/utilities/safe_file_name.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "layout/paged_layout.h"
-#include "models/sales_models.h"
-#include "receipt/receipt_document.h"
-#include "utilities/result.h"
+#include "documents/layout/paged_layout.h"
+#include "core/models/sales_models.h"
+#include "documents/receipt/receipt_document.h"
+#include "core/utilities/result.h"
 
 #include <QByteArray>
 #include <QList>

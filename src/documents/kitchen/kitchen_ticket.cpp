@@ -1,8 +1,8 @@
-#include "kitchen/kitchen_ticket.h"
+#include "documents/kitchen/kitchen_ticket.h"
 
-#include "global/global_values.h"
-#include "layout/layout_kit.h"
-#include "layout/roll_page.h"
+#include "core/global/global_values.h"
+#include "documents/layout/layout_kit.h"
+#include "documents/layout/roll_page.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/kitchen_ticket_rules.h"
-#include "utilities/result.h"
+#include "core/printing/kitchen_ticket_rules.h"
+#include "core/utilities/result.h"
 
 #include <QByteArray>
 #include <QImage>

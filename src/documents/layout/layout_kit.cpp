@@ -1,4 +1,4 @@
-#include "layout/layout_kit.h"
+#include "documents/layout/layout_kit.h"
 
 #include <QBuffer>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "layout/paged_layout.h"
+#include "documents/layout/paged_layout.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

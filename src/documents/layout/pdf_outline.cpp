@@ -1,4 +1,4 @@
-#include "layout/pdf_outline.h"
+#include "documents/layout/pdf_outline.h"
 
 // Only the shared_ptr interfaces of qpdf are used.
 #define POINTERHOLDER_TRANSITION 4

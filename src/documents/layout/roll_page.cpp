@@ -1,4 +1,4 @@
-#include "layout/roll_page.h"
+#include "documents/layout/roll_page.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

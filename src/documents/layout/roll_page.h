@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/layout_kit.h"
-#include "utilities/result.h"
+#include "documents/layout/layout_kit.h"
+#include "core/utilities/result.h"
 
 #include <QByteArray>
 #include <QImage>

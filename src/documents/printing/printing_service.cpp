@@ -1,6 +1,6 @@
-#include "printing/printing_service.h"
+#include "documents/printing/printing_service.h"
 
-#include "utilities/safe_file_name.h"
+#include "core/utilities/safe_file_name.h"
 
 #include <cups/cups.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "global/global_printer.h"
-#include "utilities/result.h"
+#include "core/global/global_printer.h"
+#include "core/utilities/result.h"
 
 #include <QByteArray>
 #include <QList>

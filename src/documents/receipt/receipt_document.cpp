@@ -1,10 +1,10 @@
-#include "receipt/receipt_document.h"
+#include "documents/receipt/receipt_document.h"
 
-#include "global/global_values.h"
-#include "layout/layout_kit.h"
-#include "layout/roll_page.h"
-#include "sales/receipt_totals.h"
-#include "sales/tax_qr.h"
+#include "core/global/global_values.h"
+#include "documents/layout/layout_kit.h"
+#include "documents/layout/roll_page.h"
+#include "core/sales/receipt_totals.h"
+#include "core/sales/tax_qr.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "l10n/app_localizations.h"
+#include "ui/l10n/app_localizations.h"
 
 #include <QGuiApplication>
 #include <QLocale>

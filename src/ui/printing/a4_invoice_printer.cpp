@@ -1,17 +1,17 @@
-#include "printing/a4_invoice_printer.h"
+#include "ui/printing/a4_invoice_printer.h"
 
-#include "global/global_colors.h"
-#include "global/global_printer.h"
-#include "global/global_values.h"
-#include "l10n/app_localizations.h"
-#include "printing/printing_service.h"
-#include "printing/receipt_print_rules.h"
-#include "utilities/app_paths.h"
-#include "widgets/app_icons.h"
-#include "widgets/save_pdf_dialog.h"
+#include "ui/theme/global_colors.h"
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "ui/l10n/app_localizations.h"
+#include "documents/printing/printing_service.h"
+#include "core/printing/receipt_print_rules.h"
+#include "core/utilities/app_paths.h"
+#include "ui/theme/app_icons.h"
+#include "ui/widgets/save_pdf_dialog.h"
 
-#include "invoice/a4_invoice.h"
-#include "receipt/receipt_document.h"
+#include "documents/invoice/a4_invoice.h"
+#include "documents/receipt/receipt_document.h"
 
 #include <QDir>
 #include <QHBoxLayout>

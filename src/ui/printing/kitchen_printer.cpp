@@ -1,12 +1,12 @@
-#include "printing/kitchen_printer.h"
+#include "ui/printing/kitchen_printer.h"
 
-#include "global/global_printer.h"
-#include "global/global_values.h"
-#include "l10n/app_localizations.h"
-#include "printing/printing_service.h"
-#include "printing/receipt_print_rules.h"
-#include "printing/receipt_printer.h"
-#include "utilities/debug_log.h"
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "ui/l10n/app_localizations.h"
+#include "documents/printing/printing_service.h"
+#include "core/printing/receipt_print_rules.h"
+#include "ui/printing/receipt_printer.h"
+#include "core/utilities/debug_log.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/kitchen_ticket_rules.h"
-#include "kitchen/kitchen_ticket.h"
+#include "core/printing/kitchen_ticket_rules.h"
+#include "documents/kitchen/kitchen_ticket.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "widgets/app_bar.h"
+#include "ui/widgets/app_bar.h"
 
-#include "global/global_colors.h"
-#include "global/global_icons.h"
-#include "l10n/app_localizations.h"
+#include "ui/theme/global_colors.h"
+#include "ui/theme/global_icons.h"
+#include "ui/l10n/app_localizations.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

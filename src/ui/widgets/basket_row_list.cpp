@@ -1,4 +1,4 @@
-#include "widgets/basket_row_list.h"
+#include "ui/widgets/basket_row_list.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
-#include "widgets/basket_screen_parts.h"
+#include "ui/widgets/basket_screen_parts.h"
 
-#include "catalogue/number_text.h"
-#include "global/global_assets.h"
-#include "global/global_colors.h"
-#include "images/product_image.h"
-#include "l10n/app_localizations.h"
-#include "widgets/app_icons.h"
-#include "widgets/confirm_dialog.h"
-#include "widgets/suggestion_field.h"
+#include "core/catalogue/number_text.h"
+#include "ui/theme/global_assets.h"
+#include "ui/theme/global_colors.h"
+#include "documents/images/product_image.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/theme/app_icons.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/suggestion_field.h"
 
 #include <QAbstractItemView>
 #include <QFrame>

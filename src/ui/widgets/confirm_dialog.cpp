@@ -1,7 +1,7 @@
-#include "widgets/confirm_dialog.h"
+#include "ui/widgets/confirm_dialog.h"
 
-#include "global/global_colors.h"
-#include "l10n/app_localizations.h"
+#include "ui/theme/global_colors.h"
+#include "ui/l10n/app_localizations.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

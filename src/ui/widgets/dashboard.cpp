@@ -1,9 +1,9 @@
-#include "widgets/dashboard.h"
+#include "ui/widgets/dashboard.h"
 
-#include "global/global_colors.h"
-#include "l10n/app_localizations.h"
-#include "utilities/my_navigator.h"
-#include "widgets/app_bar.h"
+#include "ui/theme/global_colors.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/my_navigator.h"
+#include "ui/widgets/app_bar.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>

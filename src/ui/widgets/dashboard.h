@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/app_icons.h"
+#include "ui/theme/app_icons.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "widgets/data_table.h"
+#include "ui/widgets/data_table.h"
 
-#include "global/global_colors.h"
+#include "ui/theme/global_colors.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "widgets/date_picker.h"
+#include "ui/widgets/date_picker.h"
 
-#include "global/global_colors.h"
+#include "ui/theme/global_colors.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "widgets/form_scroll.h"
+#include "ui/widgets/form_scroll.h"
 
 #include <QScrollArea>
 

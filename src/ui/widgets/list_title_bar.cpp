@@ -1,4 +1,4 @@
-#include "widgets/list_title_bar.h"
+#include "ui/widgets/list_title_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "widgets/password_prompt.h"
+#include "ui/widgets/password_prompt.h"
 
-#include "global/access.h"
-#include "global/global_colors.h"
-#include "l10n/app_localizations.h"
+#include "core/users/access.h"
+#include "ui/theme/global_colors.h"
+#include "ui/l10n/app_localizations.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "widgets/pattern_line_edit.h"
+#include "ui/widgets/pattern_line_edit.h"
 
 PatternValidator::PatternValidator(const QString &pattern, Mode mode, QObject *parent)
     : QValidator(parent),

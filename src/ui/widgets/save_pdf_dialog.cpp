@@ -1,7 +1,7 @@
-#include "widgets/save_pdf_dialog.h"
+#include "ui/widgets/save_pdf_dialog.h"
 
-#include "utilities/app_paths.h"
-#include "utilities/atomic_file.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/atomic_file.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "widgets/scan_queue.h"
+#include "ui/widgets/scan_queue.h"
 
-#include "sales/scan_text.h"
+#include "core/sales/scan_text.h"
 
 #include <QPointer>
 

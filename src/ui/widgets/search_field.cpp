@@ -1,7 +1,7 @@
-#include "widgets/search_field.h"
+#include "ui/widgets/search_field.h"
 
-#include "global/global_colors.h"
-#include "widgets/app_icons.h"
+#include "ui/theme/global_colors.h"
+#include "ui/theme/app_icons.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "widgets/suggestion_field.h"
+#include "ui/widgets/suggestion_field.h"
 
-#include "global/global_colors.h"
+#include "ui/theme/global_colors.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,6 +1,6 @@
-#include "widgets/toast.h"
+#include "ui/widgets/toast.h"
 
-#include "global/global_colors.h"
+#include "ui/theme/global_colors.h"
 
 #include <QEvent>
 #include <QLabel>

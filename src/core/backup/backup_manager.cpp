@@ -1,0 +1,321 @@
+#include "core/backup/backup_manager.h"
+
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/atomic_file.h"
+#include "core/utilities/debug_log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(const char *what, const QString &path, int error)
+{
+    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path,
+                                           QString::fromLocal8Bit(std::strerror(error)));
+}
+
+bool isInsideOrSame(const QString &path, const QString &folder)
+{
+    if (path == folder)
+        return true;
+    return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// A file that another writer has not finished yet (or left behind when it
+// crashed): half a file is worth nothing in a backup.
+bool isUnfinishedWrite(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\.tmp-[0-9a-f]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+// The names in folder, sorted so that every backup walks the tree alike.
+Result<QStringList> listFolder(const QString &folder)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return Result<QStringList>::failure(systemError("cannot list", folder, errno));
+    QStringList names;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        names.append(QFile::decodeName(name));
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0)
+        return Result<QStringList>::failure(systemError("cannot list", folder, error));
+    names.sort();
+    return names;
+}
+
+// The bytes of a regular file, read without following a link. No value when
+// the file vanished since it was listed (a store write renamed it away).
+Result<std::optional<QByteArray>> readRegularFile(const QString &path)
+{
+    using R = Result<std::optional<QByteArray>>;
+    // O_NONBLOCK: should the entry have turned into a pipe, opening must not hang.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::optional<QByteArray>();
+        return R::failure(systemError("cannot read", path, errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return R::failure(systemError("cannot read", path, error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return R::failure(path + QStringLiteral(" is no longer a file"));
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return R::failure(systemError("cannot read", path, error));
+        }
+        bytes.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    return std::optional<QByteArray>(std::move(bytes));
+}
+
+// Makes sure target is a real folder (not a link to one), creating it when
+// missing; its parent must exist.
+Status prepareTargetFolder(const QString &target)
+{
+    const QByteArray encoded = QFile::encodeName(target);
+    struct stat st {};
+    if (::lstat(encoded.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return {};
+        return Status::failure(target + QStringLiteral(" is not a folder"));
+    }
+    if (errno != ENOENT)
+        return Status::failure(systemError("cannot inspect", target, errno));
+    if (::mkdir(encoded.constData(), 0777) != 0)
+        return Status::failure(systemError("cannot create the folder", target, errno));
+    return {};
+}
+
+// The entries of this folder are copied in order until one fails; a failure in
+// a subfolder is that subfolder's own and only remembered here.
+Status mirrorFolder(const QString &source, const QString &target)
+{
+    Status firstBelow;
+    auto copyEntries = [&]() -> Status {
+        if (const Status prepared = prepareTargetFolder(target); !prepared)
+            return prepared;
+        const Result<QStringList> names = listFolder(source);
+        if (!names)
+            return Status::failure(names.error());
+        for (const QString &name : *names) {
+            const QString from = source + QLatin1Char('/') + name;
+            const QString to = target + QLatin1Char('/') + name;
+            struct stat st {};
+            if (::lstat(QFile::encodeName(from).constData(), &st) != 0) {
+                if (errno == ENOENT)
+                    continue;
+                return Status::failure(systemError("cannot inspect", from, errno));
+            }
+            if (S_ISLNK(st.st_mode))
+                continue;
+            if (S_ISDIR(st.st_mode)) {
+                const Status below = mirrorFolder(from, to);
+                if (!below && firstBelow.ok())
+                    firstBelow = below;
+                continue;
+            }
+            if (!S_ISREG(st.st_mode) || isUnfinishedWrite(name))
+                continue;
+            const Result<std::optional<QByteArray>> bytes = readRegularFile(from);
+            if (!bytes)
+                return Status::failure(bytes.error());
+            if (!bytes->has_value())
+                continue;
+            if (const Status written = writeFileAtomically(to, **bytes); !written)
+                return written;
+        }
+        DebugLog::write(QStringLiteral("Folder backup completed"));
+        return {};
+    };
+    const Status own = copyEntries();
+    if (!own) {
+        DebugLog::write(QStringLiteral("Folder backup exception: ") + own.error());
+        return own;
+    }
+    return firstBelow;
+}
+
+// The folder with its links resolved; a missing folder resolves through its
+// parent, which must exist. Empty when that is not possible.
+QString resolvedFolder(const QString &path)
+{
+    const QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (parent.isEmpty() || info.fileName().isEmpty())
+        return {};
+    return QDir::cleanPath(parent + QLatin1Char('/') + info.fileName());
+}
+
+// The store file is worth a backup only when the store could load it again.
+bool isStoreContent(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    const nlohmann::json parsed = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    return !parsed.is_discarded() && parsed.is_object();
+}
+
+} // namespace
+
+Status folderBackupToDocumentDirectory(const QString &source, const QString &target)
+{
+    const QString from = resolvedFolder(source);
+    const QString to = resolvedFolder(target);
+    Status refusal;
+    if (from.isEmpty() || !QFileInfo(from).isDir())
+        refusal = Status::failure(source + QStringLiteral(" is not a folder"));
+    else if (to.isEmpty())
+        refusal = Status::failure(QStringLiteral("cannot create the folder %1: its parent folder is missing").arg(target));
+    else if (isInsideOrSame(to, from) || isInsideOrSame(from, to))
+        refusal = Status::failure(QStringLiteral("%1 and %2 lie inside one another").arg(source, target));
+    if (!refusal) {
+        DebugLog::write(QStringLiteral("Folder backup exception: ") + refusal.error());
+        return refusal;
+    }
+    return mirrorFolder(from, to);
+}
+
+QString BackupManager::_getPrefsDirectory()
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString prefsDir = AppPaths::dataFolder();
+    DebugLog::write(QStringLiteral("appDataDir: ") + dataHome);
+    DebugLog::write(QStringLiteral("prefsDir: ") + prefsDir);
+    return prefsDir;
+}
+
+bool BackupManager::_isValidFile(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            DebugLog::write(QStringLiteral("Error checking file validity: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+QString BackupManager::backupFolderPath()
+{
+    return AppPaths::dataFolder() + QStringLiteral("/backup");
+}
+
+QString BackupManager::backupFilePath()
+{
+    const QFileInfo store(SharedPreferencesHelper::storeFilePath());
+    const QString suffix = store.suffix();
+    const QString name = suffix.isEmpty()
+        ? QString(store.fileName() + QStringLiteral("_backup"))
+        : QString(store.completeBaseName() + QStringLiteral("_backup.") + suffix);
+    return backupFolderPath() + QLatin1Char('/') + name;
+}
+
+QString BackupManager::documentsCopyPath()
+{
+    const QString documents = AppPaths::documentsFolder();
+    if (documents.isEmpty())
+        return {};
+    return documents + QLatin1Char('/') + QLatin1String(AppPaths::applicationName);
+}
+
+Status BackupManager::backupData()
+{
+    static QMutex lock;
+    QMutexLocker locker(&lock);
+
+    const QString prefsDir = _getPrefsDirectory();
+    if (prefsDir.isEmpty())
+        return Status::failure(QStringLiteral("the application data folder is unknown"));
+    const QString backupFolder = prefsDir + QStringLiteral("/backup");
+    if (!QFileInfo(backupFolder).isDir() && !QDir().mkpath(backupFolder))
+        return Status::failure(QStringLiteral("cannot create the backup folder %1").arg(backupFolder));
+
+    // The copy is made from the bytes that were checked, so a store write that
+    // lands in between cannot slip an unchecked file into the backup.
+    const QString storePath = SharedPreferencesHelper::storeFilePath();
+    QByteArray bytes;
+    bool usable = _isValidFile(storePath);
+    if (usable) {
+        QFile store(storePath);
+        usable = store.open(QIODevice::ReadOnly);
+        if (usable) {
+            bytes = store.readAll();
+            usable = store.error() == QFileDevice::NoError && isStoreContent(bytes);
+        }
+    }
+    if (!usable) {
+        DebugLog::write(QStringLiteral("Original file is empty, corrupted, or not readable. Skipping backup."));
+        return {};
+    }
+
+    auto failed = [](const Status &status) {
+        DebugLog::write(QStringLiteral("Failed to create backup: ") + status.error());
+        return status;
+    };
+    if (const Status written = writeFileAtomically(backupFilePath(), bytes); !written)
+        return failed(written);
+
+    const QString documentsCopy = documentsCopyPath();
+    if (documentsCopy.isEmpty())
+        return failed(Status::failure(QStringLiteral("there is no Documents folder")));
+    if (const Status mirrored = folderBackupToDocumentDirectory(AppPaths::dataFolder(), documentsCopy); !mirrored)
+        return failed(mirrored);
+
+    DebugLog::write(QStringLiteral("Backup created successfully."));
+    return {};
+}
+
+QFuture<Status> BackupManager::backupDataAsync()
+{
+    return QtConcurrent::run(QThreadPool::globalInstance(), &BackupManager::backupData);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/utilities/result.h"
+
+#include <QFuture>
+#include <QString>
+
+// Keeps two copies of the application's data without asking the user:
+//   - the store file, copied to <data folder>/backup/<store name>_backup<ext>
+//     (one generation, read back by the restore at start-up);
+//   - the whole data folder, mirrored into <Documents>/Tindrel (read back by
+//     the manual restore). Files deleted from the data folder stay there.
+// Every operation is static and may run on any thread.
+class BackupManager {
+public:
+    // One whole backup. Backups run one at a time: a call made while another
+    // runs waits for it and then makes a full backup of its own.
+    //
+    // A store file that is missing, empty, unreadable or not a JSON object is
+    // never copied: the call then copies nothing at all and succeeds, so the
+    // previous copies stay. Fails when the backup folder cannot be created, the
+    // backup copy cannot be written or the Documents copy is incomplete; a
+    // copy made before the failure stays.
+    static Status backupData();
+
+    // backupData on the global thread pool, so that the UI thread never waits
+    // for the disk. Use this from the screens: backupData blocks while another
+    // backup runs.
+    static QFuture<Status> backupDataAsync();
+
+    // The application data folder (the folder of the store file).
+    static QString _getPrefsDirectory();
+
+    // True when path is an existing regular file of more than 0 bytes.
+    static bool _isValidFile(const QString &path);
+
+    // <data folder>/backup
+    static QString backupFolderPath();
+    // <data folder>/backup/tindrel_store_backup.json
+    static QString backupFilePath();
+    // <Documents>/Tindrel; empty when the platform knows no Documents folder.
+    static QString documentsCopyPath();
+};
+
+// Mirrors the content of source into target, recursively: each file replaces
+// the file of its name in target as a whole; files only in target stay.
+// target is created when missing, but not its parents.
+//
+// Symbolic links inside source are skipped, and a link where target needs a
+// folder is refused, so nothing outside the two trees is read or written.
+// Refuses, copying nothing, when one folder lies inside the other (the two
+// roots are compared with their links resolved).
+//
+// A failure in a folder ends the copy of that folder only: the folder that
+// holds it goes on with its next entry. The result is the first failure met
+// anywhere, or success when everything was copied.
+Status folderBackupToDocumentDirectory(const QString &source, const QString &target);

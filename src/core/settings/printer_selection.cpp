@@ -1,0 +1,100 @@
+#include "core/settings/printer_selection.h"
+
+#include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/debug_log.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace PrinterSelection {
+
+namespace {
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+std::optional<double> marginValue(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    // The fields take Latin digits and a point whatever the language.
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value) || value < 0.0)
+        return std::nullopt;
+    return value > maxMarginMm ? maxMarginMm : value;
+}
+
+} // namespace
+
+Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is80mm)
+{
+    if (index < 0 || index >= listed.size())
+        return Status::failure(QStringLiteral("printer %1 is not among the %2 listed").arg(index).arg(listed.size()));
+    const QString name = listed.at(index).name;
+    // Index, name and paper describe one choice: they reach the disk together.
+    const Status stored = SharedPreferencesHelper::apply({
+        {key(Keys::printerIndex), StoreValue(qint64(index))},
+        {key(Keys::printerName), StoreValue(name)},
+        {key(Keys::printer80mm), StoreValue(is80mm)},
+    });
+    if (!stored)
+        return stored;
+    GlobalPrinters &printers = globalPrinters();
+    printers.receiptPrinterIndex = index;
+    printers.receiptPrinterName = name;
+    printers.is80mmPrinter = is80mm;
+    return {};
+}
+
+std::optional<Margins> parseMargins(const QString &left, const QString &right, const QString &top,
+                                    const QString &bottom)
+{
+    const auto l = marginValue(left);
+    const auto r = marginValue(right);
+    const auto t = marginValue(top);
+    const auto b = marginValue(bottom);
+    if (!l || !r || !t || !b)
+        return std::nullopt;
+    return Margins{*l, *r, *t, *b};
+}
+
+Status storeMargins(const Margins &margins)
+{
+    const Status stored = SharedPreferencesHelper::apply({
+        {key(Keys::marginLeft), StoreValue(margins.left)},
+        {key(Keys::marginRight), StoreValue(margins.right)},
+        {key(Keys::marginTop), StoreValue(margins.top)},
+        {key(Keys::marginBottom), StoreValue(margins.bottom)},
+    });
+    if (!stored)
+        return stored;
+    AppData &app = appData();
+    app.marginLeft = margins.left;
+    app.marginRight = margins.right;
+    app.marginTop = margins.top;
+    app.marginBottom = margins.bottom;
+    DebugLog::write(QStringLiteral("Margins: %1 %2 %3 %4")
+                        .arg(margins.left).arg(margins.right).arg(margins.top).arg(margins.bottom));
+    return {};
+}
+
+Margins currentMargins()
+{
+    const AppData &app = appData();
+    return {app.marginLeft, app.marginRight, app.marginTop, app.marginBottom};
+}
+
+QString marginText(double millimetres)
+{
+    QString text = QLocale::c().toString(millimetres, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace PrinterSelection

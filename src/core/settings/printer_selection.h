@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/global/global_printer.h"
+#include "core/utilities/result.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The receipt printer, its paper and the margins of roll pages, without the
+// screen that chooses them.
+namespace PrinterSelection {
+
+namespace Keys {
+inline constexpr const char *printerIndex = "printer_index";
+inline constexpr const char *printerName = "printer_name";
+inline constexpr const char *printer80mm = "printer80mm";
+inline constexpr const char *marginLeft = "margin_left";
+inline constexpr const char *marginRight = "margin_right";
+inline constexpr const char *marginTop = "margin_top";
+inline constexpr const char *marginBottom = "margin_bottom";
+} // namespace Keys
+
+// A margin larger than this (in millimetres) is taken as this.
+inline constexpr double maxMarginMm = 20.0;
+
+struct Margins {
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+
+    bool operator==(const Margins &) const = default;
+};
+
+// Stores the printer at `index` of `listed` with its paper in one store write
+// (printer_index, printer_name exactly as listed, printer80mm), then makes it
+// the receipt printer of GlobalPrinters. An index outside the list, or a
+// failed write, changes nothing.
+Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is80mm);
+
+// The margins typed in the four fields: no value when any of them is empty or
+// not a number; values above the maximum become the maximum.
+std::optional<Margins> parseMargins(const QString &left, const QString &right, const QString &top,
+                                    const QString &bottom);
+
+// Stores the four margins as real numbers in one write, then copies them into
+// AppData. A failed write leaves AppData as it was.
+Status storeMargins(const Margins &margins);
+
+// The current margins of AppData.
+Margins currentMargins();
+
+// A margin as its field shows it: always with a decimal (0 -> "0.0",
+// 12.5 -> "12.5").
+QString marginText(double millimetres);
+
+} // namespace PrinterSelection

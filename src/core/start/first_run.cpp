@@ -1,0 +1,31 @@
+#include "core/start/first_run.h"
+
+#include "core/shared_preferences/shared_prefs_manager.h"
+
+#include <optional>
+
+namespace {
+std::optional<bool> g_answer;
+}
+
+Result<bool> FirstRun::isFirstRun()
+{
+    if (g_answer)
+        return *g_answer;
+    if (const Status loaded = SharedPreferencesHelper::initialize(); !loaded)
+        return Result<bool>::failure(loaded.error());
+    // A value of another kind counts as never set.
+    const auto completed = SharedPreferencesHelper::getBool(QString::fromLatin1(key));
+    g_answer = !(completed.ok() && completed.value().value_or(false));
+    return *g_answer;
+}
+
+Status FirstRun::markCompleted()
+{
+    return SharedPreferencesHelper::setBool(QString::fromLatin1(key), true);
+}
+
+void FirstRun::resetForTests()
+{
+    g_answer.reset();
+}

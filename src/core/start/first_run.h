@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/utilities/result.h"
+
+// Whether this start is the first start of the installation. The answer is
+// asked once per process and kept, so a splash started again after a restore
+// takes the same path. The installation stops being new only when business
+// settings have been saved, so a first run cut short asks again next time.
+namespace FirstRun {
+
+// The store key of the flag: true once business settings were saved.
+inline constexpr const char *key = "first_run_completed";
+
+// True on the first run. Fails (and keeps no answer) when the store cannot be
+// read, so the next question tries again.
+Result<bool> isFirstRun();
+
+// Business settings were saved: later starts are not first runs. The answer of
+// the running process stays as it was.
+Status markCompleted();
+
+// Forgets the answer of this process (tests).
+void resetForTests();
+
+} // namespace FirstRun

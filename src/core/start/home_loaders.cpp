@@ -1,0 +1,113 @@
+#include "core/start/home_loaders.h"
+
+#include "core/global/global_currency.h"
+#include "core/global/global_values.h"
+#include "core/models/party_models.h"
+#include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The stored text of `key`, or no value when there is nothing to load. A
+// store that cannot be read is a failure, not an empty list.
+Result<std::optional<QString>> storedListText(const QString &key)
+{
+    Result<std::optional<QString>> text = SharedPreferencesHelper::getString(key);
+    if (!text)
+        return Result<std::optional<QString>>::failure(
+            QStringLiteral("cannot read \"%1\": %2").arg(key, text.error()));
+    if (!text->has_value() || (*text)->isEmpty())
+        return std::optional<QString>();
+    return text;
+}
+
+// Loads `key` as a list of T and hands it to `apply`; the list in AppData is
+// only touched when the whole text was read.
+template <typename T, typename Apply>
+Status loadList(const QString &key, Apply apply)
+{
+    const Result<std::optional<QString>> text = storedListText(key);
+    if (!text)
+        return Status::failure(text.error());
+    if (!text->has_value())
+        return {};
+    Result<QList<T>> records = decodeList<T>(**text);
+    if (!records)
+        return Status::failure(QStringLiteral("cannot read \"%1\": %2").arg(key, records.error()));
+    apply(std::move(records).value());
+    return {};
+}
+
+template <typename T>
+void sortByName(QList<T> &records)
+{
+    // QString's ordering compares UTF-16 code units, which is the order wanted.
+    std::stable_sort(records.begin(), records.end(),
+                     [](const T &a, const T &b) { return a.name < b.name; });
+}
+
+} // namespace
+
+Status HomeLoaders::getProducts()
+{
+    return loadList<ProductsModel>(QStringLiteral("products"), [](QList<ProductsModel> records) {
+        AppData &data = appData();
+        data.products = toProductRefs(records);
+        data.filteredProducts = data.products;
+        data.drawerProducts = data.products;
+    });
+}
+
+Status HomeLoaders::getCategories()
+{
+    return loadList<ProductCategoryModel>(QStringLiteral("categories"), [](QList<ProductCategoryModel> records) {
+        std::stable_sort(records.begin(), records.end(),
+                         [](const ProductCategoryModel &a, const ProductCategoryModel &b) {
+                             return a.categoryCode < b.categoryCode;
+                         });
+        appData().categories = std::move(records);
+    });
+}
+
+Status HomeLoaders::getCustomers()
+{
+    return loadList<CustomerListModel>(QStringLiteral("customers"), [](QList<CustomerListModel> records) {
+        sortByName(records);
+        AppData &data = appData();
+        data.customers = std::move(records);
+        data.filteredCustomers = data.customers;
+    });
+}
+
+Status HomeLoaders::getSuppliers()
+{
+    return loadList<SupplierListModel>(QStringLiteral("suppliers"), [](QList<SupplierListModel> records) {
+        sortByName(records);
+        AppData &data = appData();
+        data.suppliers = std::move(records);
+        data.filteredSuppliers = data.suppliers;
+    });
+}
+
+Status HomeLoaders::loadAll()
+{
+    QStringList failures;
+    for (Status (*loader)() : {&getProducts, &getCategories, &getCustomers, &getSuppliers}) {
+        if (const Status loaded = loader(); !loaded)
+            failures.append(loaded.error());
+    }
+    if (failures.isEmpty())
+        return {};
+    return Status::failure(failures.join(QLatin1Char('\n')));
+}
+
+void HomeLoaders::getCurrency()
+{
+    AppData &data = appData();
+    data.currency = globalCurrencyCodeEnglish(data.countryCode);
+}

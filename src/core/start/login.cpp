@@ -1,0 +1,117 @@
+#include "core/start/login.h"
+
+#include "core/global/global_values.h"
+#include "core/start/startup_loader.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/debug_log.h"
+#include "core/utilities/password_helper.h"
+#include "core/utilities/time_ordered_id.h"
+
+#include <QLocale>
+
+#include <optional>
+
+bool Login::isLongEnough(const QString &field)
+{
+    return field.size() >= minimumFieldLength;
+}
+
+QString Login::lastLoginText(const QDateTime &now)
+{
+    return QLocale::c().toString(now, QString::fromLatin1(lastLoginFormat));
+}
+
+int Login::findUser(const QList<UserListModel> &users, const QString &username, const QString &password)
+{
+    for (qsizetype i = 0; i < users.size(); ++i) {
+        const UserListModel &u = users.at(i);
+        if (u.username == username && PasswordHelper::verifyPassword(password, u.password))
+            return int(i);
+    }
+    return -1;
+}
+
+bool Login::isBlocked(const UserListModel &user)
+{
+    return user.status.toLower() == QLatin1String("blocked");
+}
+
+Status Login::_editLastLogin(int index, const QString &typedPassword, const QDateTime &now)
+{
+    const QString usersKey = QStringLiteral("users");
+    const Result<std::optional<QString>> stored = SharedPreferencesHelper::getString(usersKey);
+    if (!stored)
+        return Status::failure(stored.error());
+    if (!stored.value() || stored.value()->isEmpty())
+        return {};
+    Result<QList<UserListModel>> parsed = StartupLoader::_parseUsersJson(*stored.value());
+    if (!parsed)
+        return Status::failure(parsed.error());
+    QList<UserListModel> users = std::move(parsed).value();
+
+    AppData &d = appData();
+    // The position was found in AppData::users; stamping another record than
+    // the one that logged in would be worse than refusing.
+    if (index < 0 || index >= users.size() || index >= d.users.size()
+        || users.at(index).username != d.users.at(index).username) {
+        d.users = users;
+        return Status::failure(QStringLiteral("the stored users changed; log in again"));
+    }
+
+    QList<UserListModel> stamped = users;
+    UserListModel &user = stamped[index];
+    user.lastLogin = lastLoginText(now);
+    if (!PasswordHelper::isHashed(user.password)) {
+        const Result<QString> hash = PasswordHelper::hashPassword(typedPassword);
+        if (!hash)
+            return Status::failure(hash.error());
+        user.password = hash.value();
+    }
+    if (const Status written = SharedPreferencesHelper::setString(usersKey, UserListModel::listToText(stamped));
+        !written) {
+        d.users = users;
+        return written;
+    }
+    d.users = std::move(stamped);
+    return {};
+}
+
+Login::Attempt Login::attempt(const QString &username, const QString &password, Shift shift, const QDateTime &now)
+{
+    AppData &d = appData();
+    Attempt result;
+    result.index = findUser(d.users, username, password);
+    DebugLog::write(QStringLiteral("Login index: ") + QString::number(result.index));
+    if (result.index < 0) {
+        result.outcome = Outcome::InvalidCredentials;
+        return result;
+    }
+    const UserListModel user = d.users.at(result.index);
+    if (isBlocked(user)) {
+        result.outcome = Outcome::Blocked;
+        return result;
+    }
+
+    d.currentUserName = user.name;
+    d.currentUsername = user.username;
+    d.currentUserRole = user.role;
+
+    if (shift == Shift::New) {
+        const QString shiftId = timeOrderedIdText();
+        if (const Status st = SharedPreferencesHelper::setString(QStringLiteral("shift_id"), shiftId); !st) {
+            result.outcome = Outcome::Failed;
+            result.error = st.error();
+            return result;
+        }
+        d.shiftId = shiftId;
+    }
+
+    if (const Status st = _editLastLogin(result.index, password, now); !st) {
+        result.outcome = Outcome::Failed;
+        result.error = st.error();
+        return result;
+    }
+    d.currentUserPassword = result.index < d.users.size() ? d.users.at(result.index).password : user.password;
+    result.outcome = Outcome::LoggedIn;
+    return result;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/models/party_models.h"
+#include "core/utilities/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The login of the splash screen: who may come in, the stamp of the last
+// login, and the shift the login starts or continues.
+namespace Login {
+
+// The form of last_login, e.g. "2024/03/05 02:07:09 PM". Formatted with the C
+// locale so that the marker is "AM"/"PM" whatever the screen language.
+inline constexpr const char *lastLoginFormat = "yyyy/MM/dd hh:mm:ss AP";
+
+// Both fields need at least this many characters before any lookup.
+inline constexpr int minimumFieldLength = 2;
+
+bool isLongEnough(const QString &field);
+
+QString lastLoginText(const QDateTime &now);
+
+// The position of the first user (in the given order) whose username is
+// exactly `username` and whose stored password accepts `password`; -1 when none.
+int findUser(const QList<UserListModel> &users, const QString &username, const QString &password);
+
+// A status of "blocked" in any letter case.
+bool isBlocked(const UserListModel &user);
+
+// Stamps last_login on the user at `index` of the stored users (sorted by
+// joined_on, as AppData::users is) and writes the list back; a password still
+// stored in plain text is replaced by the hash of `typedPassword` in the same
+// write. "users" absent or "" does nothing. Fails, writing nothing, when the
+// list cannot be read, when the position no longer names the user of
+// AppData::users at that position, or when the hash cannot be made. On success
+// AppData::users holds the written list.
+Status _editLastLogin(int index, const QString &typedPassword, const QDateTime &now);
+
+enum class Shift {
+    New,          // a new shift id is made and stored
+    ContinueLast, // the stored shift id stays
+};
+
+enum class Outcome {
+    LoggedIn,
+    InvalidCredentials, // no such user, or a wrong password: one answer for both
+    Blocked,
+    Failed,             // the store could not be read or written; see error
+};
+
+struct Attempt {
+    Outcome outcome = Outcome::InvalidCredentials;
+    // The user's position in AppData::users; -1 when none matched.
+    int index = -1;
+    QString error;
+};
+
+// One press of a login button, after the fields were checked, against
+// AppData::users. A refused attempt changes nothing. Otherwise the user's name,
+// username and role go into AppData; a new shift id is stored under "shift_id"
+// and then put into AppData::shiftId (before "users" is written); then the last
+// login is stamped and AppData::currentUserPassword takes the stored password
+// value. A failure on the way stops there, leaving what was done before.
+Attempt attempt(const QString &username, const QString &password, Shift shift, const QDateTime &now);
+
+} // namespace Login

@@ -1,0 +1,195 @@
+#include "core/start/startup_loader.h"
+
+#include "core/start/first_run.h"
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/debug_log.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QString countryCodeDefault = QStringLiteral("966");
+const QString invoiceNumberDefault = QStringLiteral("1");
+
+// Reads keys one after the other and keeps the first failure, so that a whole
+// table is read first and checked once before anything is assigned.
+class KeyReader {
+public:
+    std::optional<QString> text(const char *key) { return read(&SharedPreferencesHelper::getString, key); }
+    std::optional<qint64> whole(const char *key) { return read(&SharedPreferencesHelper::getInt, key); }
+    std::optional<bool> flag(const char *key) { return read(&SharedPreferencesHelper::getBool, key); }
+    std::optional<double> real(const char *key) { return read(&SharedPreferencesHelper::getDouble, key); }
+
+    bool ok() const { return !m_error; }
+    QString error() const { return m_error.value_or(QString()); }
+
+private:
+    template <typename T>
+    std::optional<T> read(Result<std::optional<T>> (*getter)(const QString &), const char *key)
+    {
+        if (m_error)
+            return std::nullopt;
+        Result<std::optional<T>> result = getter(QString::fromLatin1(key));
+        if (!result) {
+            m_error = result.error();
+            return std::nullopt;
+        }
+        return result.value();
+    }
+
+    std::optional<QString> m_error;
+};
+
+} // namespace
+
+void StartupLoader::sortByJoinedOn(QList<UserListModel> &users)
+{
+    // QString's ordering compares UTF-16 code units, which is the order wanted.
+    std::stable_sort(users.begin(), users.end(),
+                     [](const UserListModel &a, const UserListModel &b) { return a.joinedOn < b.joinedOn; });
+}
+
+Result<QList<UserListModel>> StartupLoader::_parseUsersJson(const QString &text)
+{
+    Result<QList<UserListModel>> users = UserListModel::listFromText(text);
+    if (users)
+        sortByJoinedOn(users.value());
+    return users;
+}
+
+Result<QList<UserListModel>> StartupLoader::readStoredUsers()
+{
+    const Result<std::optional<QString>> stored = SharedPreferencesHelper::getString(QStringLiteral("users"));
+    if (!stored)
+        return Result<QList<UserListModel>>::failure(stored.error());
+    if (!stored.value() || stored.value()->isEmpty())
+        return QList<UserListModel>();
+    return _parseUsersJson(*stored.value());
+}
+
+Status StartupLoader::_getUsers()
+{
+    const Result<std::optional<QString>> stored = SharedPreferencesHelper::getString(QStringLiteral("users"));
+    if (!stored) {
+        DebugLog::write(QStringLiteral("_getUsers error: ") + stored.error());
+        return Status::failure(stored.error());
+    }
+    if (!stored.value() || stored.value()->isEmpty())
+        return {};
+    Result<QList<UserListModel>> users = _parseUsersJson(*stored.value());
+    if (!users) {
+        // The message names the member at fault, never the users' values.
+        DebugLog::write(QStringLiteral("_getUsers error: ") + users.error());
+        return Status::failure(users.error());
+    }
+    appData().users = std::move(users).value();
+    return {};
+}
+
+Status StartupLoader::_getData(bool *defaultWriteFailed)
+{
+    if (defaultWriteFailed)
+        *defaultWriteFailed = false;
+    KeyReader r;
+    const auto businessName = r.text("business_name");
+    const auto businessType = r.text("business_type");
+    const auto businessAddress = r.text("business_address");
+    const auto contactNumber = r.text("contact_number");
+    const auto businessEmail = r.text("business_email");
+    const auto businessWebsite = r.text("business_website");
+    const auto businessTaxNumber = r.text("business_tax_number");
+    const auto countryCode = r.text("country_code");
+    const auto headerLogoPath = r.text("header_logo_path");
+    const auto invoiceNumber = r.text("invoice_number");
+    const auto tokenNumber = r.whole("token_number");
+    const auto shiftId = r.text("shift_id");
+    const auto businessCrNumber = r.text("business_cr_number");
+    const auto commonTaxRate = r.text("common_tax_rate");
+    const auto footerText1 = r.text("footer_text1");
+    const auto footerText2 = r.text("footer_text2");
+    const auto taxInclusivePrice = r.flag("tax_inclusive_price");
+    const auto receiptPrintCopies = r.whole("receipt_print_copies");
+    const auto kotPrintCopies = r.whole("kot_print_copies");
+    const auto categorisedKotPrinting = r.flag("categorised_kot_printing");
+    const auto kotPrinterName = r.text("selected_kot_printer_name");
+    const auto smartCheckout = r.flag("smart_checkout");
+    const auto autoPrint = r.flag("auto_print");
+    const auto marginLeft = r.real("margin_left");
+    const auto marginRight = r.real("margin_right");
+    const auto marginTop = r.real("margin_top");
+    const auto marginBottom = r.real("margin_bottom");
+    if (!r.ok()) {
+        DebugLog::write(QStringLiteral("_getData error: ") + r.error());
+        return Status::failure(r.error());
+    }
+
+    AppData &d = appData();
+    d.businessName = businessName.value_or(QString());
+    d.businessType = businessType.value_or(QString());
+    d.businessAddress = businessAddress.value_or(QString());
+    d.contactNumber = contactNumber.value_or(QString());
+    d.businessEmail = businessEmail.value_or(QString());
+    d.businessWebsite = businessWebsite.value_or(QString());
+    d.businessTaxNumber = businessTaxNumber.value_or(QString());
+    d.countryCode = countryCode.value_or(QString());
+    d.headerLogoPath = headerLogoPath.value_or(QString());
+    d.invoiceNumber = invoiceNumber.value_or(QString());
+    d.tokenNumber = tokenNumber.value_or(0);
+    d.shiftId = shiftId.value_or(QString());
+    d.businessCrNumber = businessCrNumber.value_or(QString());
+    d.commonTaxRate = commonTaxRate.value_or(QString());
+    if (footerText1)
+        d.footerText1 = *footerText1;
+    if (footerText2)
+        d.footerText2 = *footerText2;
+    d.taxInclusivePrice = taxInclusivePrice.value_or(true);
+    d.receiptPrintCopies = receiptPrintCopies.value_or(1);
+    d.kotPrintCopies = kotPrintCopies.value_or(0);
+    d.categorisedKotPrinting = categorisedKotPrinting.value_or(false);
+    globalPrinters().kotPrinterName = kotPrinterName.value_or(QString());
+    d.smartCheckout = smartCheckout.value_or(true);
+    d.autoPrint = autoPrint.value_or(true);
+    d.marginLeft = marginLeft.value_or(0.0);
+    d.marginRight = marginRight.value_or(0.0);
+    d.marginTop = marginTop.value_or(0.0);
+    d.marginBottom = marginBottom.value_or(0.0);
+
+    // The defaults reach AppData only once stored, so memory never claims what
+    // the store does not hold.
+    const auto storeDefault = [&](const char *key, const QString &value, QString &field) {
+        const Status st = SharedPreferencesHelper::setString(QString::fromLatin1(key), value);
+        if (!st) {
+            DebugLog::write(QStringLiteral("_getData error: ") + st.error());
+            if (defaultWriteFailed)
+                *defaultWriteFailed = true;
+            return st;
+        }
+        field = value;
+        return st;
+    };
+    if (!countryCode) {
+        if (const Status st = storeDefault("country_code", countryCodeDefault, d.countryCode); !st)
+            return st;
+    }
+    if (!invoiceNumber) {
+        if (const Status st = storeDefault("invoice_number", invoiceNumberDefault, d.invoiceNumber); !st)
+            return st;
+    }
+    return {};
+}
+
+Result<bool> StartupLoader::isFirstRunStart()
+{
+    const Result<bool> firstRun = FirstRun::isFirstRun();
+    if (!firstRun || !firstRun.value())
+        return firstRun;
+    // Users are stored although the setup was never finished (an older store, or
+    // a setup cut short after users were added): they still have to log in.
+    const Result<QList<UserListModel>> users = readStoredUsers();
+    if (!users)
+        return Result<bool>::failure(users.error());
+    return users.value().isEmpty();
+}

@@ -1,0 +1,107 @@
+#include "core/start/startup_restore.h"
+
+#include "core/backup/backup_manager.h"
+#include "core/models/json_support.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_codec.h"
+#include "core/utilities/atomic_file.h"
+#include "core/utilities/debug_log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstdio>
+
+namespace {
+
+Result<QByteArray> readWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Result<QByteArray>::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+// A copy that is not a store file would only trade one broken store for another.
+Status checkStoreFile(const QByteArray &bytes)
+{
+    const Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        return Status::failure(QStringLiteral("the backup copy is not a store file"));
+    if (!StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix)))
+        return Status::failure(QStringLiteral("the backup copy is not a store file"));
+    return {};
+}
+
+Status failed(const Status &status)
+{
+    std::fprintf(stdout, "Error copying JSON file: %s\n", qUtf8Printable(status.error()));
+    std::fflush(stdout);
+    return status;
+}
+
+} // namespace
+
+QString StartupRestore::replacedCopyPath(const QString &destination, const QDateTime &now)
+{
+    const QString base = destination + QStringLiteral(".replaced-")
+        + QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = base;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + QLatin1Char('-') + QString::number(n);
+    return path;
+}
+
+Status StartupRestore::_copyJsonFile(const QString &source, const QString &destination, const QDateTime &now)
+{
+    if (!QFileInfo(source).isFile()) {
+        DebugLog::write(QString::fromLatin1(sourceMissing));
+        return Status::failure(QString::fromLatin1(sourceMissing));
+    }
+
+    const Result<QByteArray> restored = readWhole(source);
+    if (!restored)
+        return failed(Status::of(restored));
+    if (const Status st = checkStoreFile(restored.value()); !st)
+        return failed(st);
+
+    // The replaced file is kept whatever it holds: it may be all there is of
+    // the data since the backup was made.
+    const bool hadOld = QFileInfo::exists(destination);
+    QByteArray old;
+    if (hadOld) {
+        Result<QByteArray> read = readWhole(destination);
+        if (!read)
+            return failed(Status::of(read));
+        old = std::move(read).value();
+        if (const Status kept = writeFileAtomically(replacedCopyPath(destination, now), old); !kept)
+            return failed(kept);
+    }
+
+    if (const Status written = writeFileAtomically(destination, restored.value()); !written)
+        return failed(written);
+
+    SharedPreferencesHelper::discardLoaded();
+    if (const Status loaded = SharedPreferencesHelper::initialize(); !loaded) {
+        // Put the old file back, so the store is what it was before the restore.
+        if (hadOld)
+            (void)writeFileAtomically(destination, old);
+        else
+            QFile::remove(destination);
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::initialize();
+        return failed(loaded);
+    }
+
+    DebugLog::write(QStringLiteral("Directory copied successfully!"));
+    return {};
+}
+
+Status StartupRestore::restoreFromAutomaticBackup(const QDateTime &now)
+{
+    return _copyJsonFile(BackupManager::backupFilePath(), SharedPreferencesHelper::storeFilePath(), now);
+}

@@ -1,0 +1,31 @@
+#include "core/users/access.h"
+
+#include "core/global/global_values.h"
+#include "core/utilities/password_helper.h"
+
+bool Access::isAdminRole(const QString &role)
+{
+    return role.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;
+}
+
+bool Access::currentUserIsAdmin()
+{
+    return isAdminRole(appData().currentUserRole);
+}
+
+bool Access::acceptsCurrentAdminPassword(const QString &typed)
+{
+    return currentUserIsAdmin() && PasswordHelper::verifyPassword(typed, appData().currentUserPassword);
+}
+
+bool Access::acceptsAnyActiveAdminPassword(const QList<UserListModel> &users, const QString &typed)
+{
+    if (users.isEmpty())
+        return typed.isEmpty();
+    for (const UserListModel &u : users) {
+        if (isAdminRole(u.role) && u.status.compare(QLatin1String("active"), Qt::CaseInsensitive) == 0
+            && PasswordHelper::verifyPassword(typed, u.password))
+            return true;
+    }
+    return false;
+}

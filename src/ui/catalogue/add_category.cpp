@@ -1,0 +1,69 @@
+#include "ui/catalogue/add_category.h"
+
+#include "core/catalogue/category_ops.h"
+#include "core/global/global_values.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/widgets/toast.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+AddCategory::AddCategory(Refresh refresh, QWidget *parent)
+    : CategoryForm({AppLocalizations::pick(QStringLiteral("Add category"), QStringLiteral("إضافة فئة")),
+                    AppLocalizations::pick(QStringLiteral("Please enter category details"),
+                                           QStringLiteral("الرجاء إدخال تفاصيل الفئة")),
+                    AppLocalizations::pick(QStringLiteral("ADD CATEGORY"), QStringLiteral("إضافة فئة"))},
+                   std::move(refresh), parent)
+{
+    setObjectName(QStringLiteral("addCategory"));
+    offerCode();
+    codeField()->installEventFilter(this);
+    nameField()->installEventFilter(this);
+}
+
+void AddCategory::offerCode()
+{
+    // A code the user typed is never replaced.
+    if (codeField()->text().isEmpty())
+        codeField()->setText(QString::number(CategoryOps::suggestedCode(appData().categories)));
+}
+
+bool AddCategory::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == codeField() || watched == nameField()))
+        offerCode();
+    return CategoryForm::eventFilter(watched, event);
+}
+
+void AddCategory::_postItem()
+{
+    AppData &data = appData();
+    const Result<CategoryOps::SaveResult> saved =
+        CategoryOps::addCategory(codeField()->text(), nameField()->text(), data.categories);
+    if (!saved) {
+        _showToast(notSavedText());
+        return;
+    }
+    switch (saved->outcome) {
+    case CategoryOps::SaveOutcome::CodeNotANumber:
+    case CategoryOps::SaveOutcome::NotFound:
+        return;
+    case CategoryOps::SaveOutcome::CodeExists:
+        _showToast(AppLocalizations::pick(QStringLiteral("CATEGORY CODE IS EXIST"), QStringLiteral("كود الفئة موجود")));
+        return;
+    case CategoryOps::SaveOutcome::Saved:
+        break;
+    }
+    data.categories = saved->categories;
+    data.filteredCategories = data.categories;
+    _resetFiled();
+    _showProductToast(AppLocalizations::pick(QStringLiteral("NEW CATEGORY ADDED"),
+                                             QStringLiteral("تمت إضافة فئة جديدة")));
+    if (m_refresh)
+        m_refresh();
+}
+
+void AddCategory::_showProductToast(const QString &text)
+{
+    Toast::success(this, text, Toast::Place::Bottom);
+}

@@ -1,0 +1,105 @@
+#include "ui/catalogue/edit_product.h"
+
+#include "core/catalogue/product_ops.h"
+#include "core/users/access.h"
+#include "ui/theme/global_colors.h"
+#include "ui/l10n/app_localizations.h"
+#include "core/utilities/debug_log.h"
+#include "ui/shell/my_navigator.h"
+#include "ui/theme/app_icons.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/password_prompt.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+EditProduct::EditProduct(QVariantMap data, std::function<void()> refresh, QWidget *parent)
+    : ProductFormScreen(true,
+                        {AppLocalizations::pick(QStringLiteral("Edit product"), QStringLiteral("تحرير المنتج")),
+                         AppLocalizations::pick(QStringLiteral("Enter product square image and details to edit"),
+                                                QStringLiteral("أدخل صورة المنتج والتفاصيل للتعديل")),
+                         AppLocalizations::pick(QStringLiteral("EDIT PRODUCT"), QStringLiteral("تحرير المنتج"))},
+                        parent),
+      data(std::move(data)),
+      refresh(std::move(refresh))
+{
+    setObjectName(QStringLiteral("editProduct"));
+
+    const ProductsModel product = ProductCatalogue::recordOfEditData(this->data);
+    setValues(ProductForm::valuesOf(product));
+    openedBarcode = product.barcode;
+    setImageName(product.image);
+    getImageLocation();
+
+    if (Access::currentUserIsAdmin()) {
+        m_delete = new QPushButton(appIcon(AppIcon::Delete, GlobalColors::white),
+                                   AppLocalizations::pick(QStringLiteral("DELETE PRODUCT"), QStringLiteral("حذف المنتج")));
+        m_delete->setObjectName(QStringLiteral("deleteButton"));
+        addFormButton(m_delete);
+        connect(m_delete, &QPushButton::clicked, this, &EditProduct::_deleteProductDialogue);
+    }
+}
+
+void EditProduct::_postItem(const ProductsModel &record)
+{
+    const ProductCatalogue::OpResult result =
+        ProductCatalogue::editProduct(ProductCatalogue::keyOfEditData(data), record);
+    if (!result.ok()) {
+        // The form stays open with every entry, so nothing typed is lost.
+        if (!result.detail.isEmpty())
+            DebugLog::write(result.detail);
+        _showToast(result.message());
+        return;
+    }
+    _resetFiled();
+    if (refresh)
+        refresh();
+    if (MyNavigator::canPop())
+        MyNavigator::pop();
+}
+
+void EditProduct::_resetFiled()
+{
+    for (ProductField f : {ProductField::Barcode, ProductField::Name, ProductField::OpenQty,
+                           ProductField::ReorderPoint, ProductField::ExpiryDate, ProductField::UnitCost,
+                           ProductField::UnitPrice})
+        setFieldText(f, QString());
+}
+
+void EditProduct::_deleteProductDialogue()
+{
+    if (!isVisible())
+        return;
+    const QPointer<EditProduct> self(this);
+    ConfirmDialog::ask(
+        this, AppLocalizations::pick(QStringLiteral("DELETE PRODUCT"), QStringLiteral("حذف المنتج")),
+        AppLocalizations::pick(QStringLiteral("Are you sure you want to delete the product?"),
+                               QStringLiteral("هل أنت متأكد أنك تريد حذف المنتج؟")),
+        [self] {
+            if (self)
+                self->_passwordDialog();
+        });
+}
+
+void EditProduct::_passwordDialog()
+{
+    PasswordPrompt::ask(this, [this] { _deleteProduct(); });
+}
+
+void EditProduct::_deleteProduct()
+{
+    // The product as it was opened, whatever the fields hold now.
+    const ProductCatalogue::OpResult result = ProductCatalogue::deleteProduct(ProductCatalogue::keyOfEditData(data));
+    if (!result.ok()) {
+        if (!result.detail.isEmpty())
+            DebugLog::write(result.detail);
+        // A product that is no longer there leaves the screen as it is, without a word.
+        if (result.outcome != ProductCatalogue::Outcome::NotFound)
+            _showToast(result.message());
+        return;
+    }
+    if (refresh)
+        refresh();
+    if (MyNavigator::canPop())
+        MyNavigator::pop();
+}

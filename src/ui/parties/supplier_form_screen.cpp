@@ -1,0 +1,302 @@
+#include "ui/parties/supplier_form_screen.h"
+
+#include "ui/theme/global_colors.h"
+#include "ui/l10n/app_localizations.h"
+#include "core/utilities/debug_log.h"
+#include "ui/shell/my_navigator.h"
+#include "ui/widgets/app_bar.h"
+#include "ui/theme/app_icons.h"
+#include "ui/widgets/form_scroll.h"
+#include "ui/widgets/toast.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localised(const LocalText &text)
+{
+    return AppLocalizations::pick(text.english, text.arabic);
+}
+
+int slot(SupplierFormScreen::Field which)
+{
+    return int(which);
+}
+
+} // namespace
+
+SupplierFormScreen::SupplierFormScreen(const Texts &texts, Refresh refresh, QWidget *parent)
+    : QWidget(parent), m_refresh(std::move(refresh))
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("SupplierFormScreen { background-color: %1; }"
+                                 "QLabel#formTitle { color: %2; font-size: 20px; }"
+                                 "QLabel#formIntroduction { color: %3; font-size: 16px; }"
+                                 "QLabel[role=\"fieldLabel\"] { color: %2; font-size: 14px; }"
+                                 "QLabel[role=\"fieldError\"] { color: %4; font-size: 13px; }"
+                                 "QLineEdit { background: %5; border: 1px solid %2; border-radius: 4px;"
+                                 " padding: 8px; font-size: 16px; }"
+                                 "QLineEdit:focus { border: 2px solid %2; }"
+                                 "QPushButton#saveButton { background-color: %2; color: white;"
+                                 " font-size: 16px; padding: 0 24px; border-radius: 4px; }"
+                                 "QPushButton#saveButton:disabled { background-color: %6; }")
+                      .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::primary),
+                           GlobalColors::css(GlobalColors::greyLight), GlobalColors::css(GlobalColors::red),
+                           GlobalColors::css(GlobalColors::white), GlobalColors::css(GlobalColors::lightGrey)));
+
+    m_appBar = new AppBar(true, this);
+    m_appBar->setObjectName(QStringLiteral("appBar"));
+    // Leaving by the back arrow stores nothing and calls nobody.
+    connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
+
+    auto *title = new QLabel(texts.title, this);
+    title->setObjectName(QStringLiteral("formTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFixedHeight(50);
+
+    auto *strip = new QWidget(this);
+    strip->setFixedHeight(4);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("formContent"));
+    auto *person = new QLabel(content);
+    person->setObjectName(QStringLiteral("formPicture"));
+    person->setPixmap(appPixmap(AppIcon::Person, GlobalColors::primary, 80, devicePixelRatioF()));
+    person->setAlignment(Qt::AlignCenter);
+    auto *intro = new QLabel(texts.introduction, content);
+    intro->setObjectName(QStringLiteral("formIntroduction"));
+    intro->setAlignment(Qt::AlignCenter);
+    intro->setWordWrap(true);
+
+    auto *box = new QWidget(content);
+    box->setObjectName(QStringLiteral("supplierDetails"));
+    box->setMaximumWidth(640);
+    auto *fields = new QVBoxLayout(box);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(8);
+    fields->addWidget(makeField(Field::Contact,
+                                AppLocalizations::pick(QStringLiteral("Supplier contact"), QStringLiteral("الاتصال بالمورد")),
+                                appIcon(AppIcon::Smartphone, GlobalColors::primary), QStringLiteral("contact"),
+                                SupplierForm::contactMaxLength));
+    fields->addWidget(makeField(Field::Name,
+                                AppLocalizations::pick(QStringLiteral("Supplier name"), QStringLiteral("اسم المورد")),
+                                appIcon(AppIcon::Person, GlobalColors::primary), QStringLiteral("name"),
+                                SupplierForm::nameMaxLength));
+    fields->addWidget(makeField(Field::Address,
+                                AppLocalizations::pick(QStringLiteral("Supplier address"), QStringLiteral("عنوان المورد")),
+                                appIcon(AppIcon::Pin, GlobalColors::primary), QStringLiteral("address"),
+                                SupplierForm::addressMaxLength));
+    fields->addWidget(makeField(Field::TaxNo,
+                                AppLocalizations::pick(QStringLiteral("Tax number"), QStringLiteral("الرقم ضريبة")),
+                                appIcon(AppIcon::Card, GlobalColors::primary), QStringLiteral("taxNo"),
+                                SupplierForm::taxNoMaxLength));
+
+    // Enter walks contact, name, address, tax number; the last one stays.
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit *next = m_fields[i + 1];
+        connect(m_fields[i], &QLineEdit::returnPressed, next, [next] { next->setFocus(Qt::TabFocusReason); });
+    }
+
+    // The icon and the words sit together in the middle in both directions.
+    m_saveButton = new QPushButton(content);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setAccessibleName(texts.button);
+    m_saveButton->setFixedHeight(50);
+    m_saveButton->setAutoDefault(false);
+    auto *buttonIcon = new QLabel(m_saveButton);
+    buttonIcon->setPixmap(texts.buttonIcon.pixmap(QSize(22, 22), devicePixelRatioF()));
+    auto *buttonText = new QLabel(texts.button, m_saveButton);
+    buttonText->setObjectName(QStringLiteral("saveButtonText"));
+    buttonText->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    for (QLabel *part : {buttonIcon, buttonText})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *buttonRow = new QHBoxLayout(m_saveButton);
+    buttonRow->setContentsMargins(24, 0, 24, 0);
+    buttonRow->setSpacing(8);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(buttonIcon);
+    buttonRow->addWidget(buttonText);
+    buttonRow->addStretch(1);
+    m_saveButton->setCursor(Qt::PointingHandCursor);
+    connect(m_saveButton, &QPushButton::clicked, this, &SupplierFormScreen::submit);
+    fields->addSpacing(8);
+    fields->addWidget(m_saveButton);
+
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(40, 20, 40, 20);
+    column->setSpacing(12);
+    column->addWidget(person);
+    column->addWidget(intro);
+    column->addWidget(box, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    box->setMinimumWidth(420);
+
+    QScrollArea *scroll = formScroll(content, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_appBar);
+    layout->addWidget(title);
+    layout->addWidget(strip);
+    layout->addWidget(scroll, 1);
+}
+
+QWidget *SupplierFormScreen::makeField(Field which, const QString &label, const QIcon &icon, const QString &name,
+                                       int maxLength)
+{
+    auto *box = new QWidget;
+    auto *field = new QLineEdit(box);
+    field->setObjectName(name + QStringLiteral("Field"));
+    field->setPlaceholderText(label);
+    field->setToolTip(label);
+    field->setMaxLength(maxLength);
+    field->addAction(icon, QLineEdit::LeadingPosition);
+    QAction *clear = field->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent), QLineEdit::TrailingPosition);
+    clear->setObjectName(name + QStringLiteral("Clear"));
+    // Empties its own field after the current frame; an empty field stays as it is.
+    connect(clear, &QAction::triggered, field, [field] {
+        if (!field->text().isEmpty())
+            QTimer::singleShot(0, field, [field] { field->clear(); });
+    });
+    auto *caption = new QLabel(label, box);
+    caption->setObjectName(name + QStringLiteral("Label"));
+    caption->setProperty("role", QStringLiteral("fieldLabel"));
+    auto *error = new QLabel(box);
+    error->setObjectName(name + QStringLiteral("Error"));
+    error->setProperty("role", QStringLiteral("fieldError"));
+    error->setVisible(false);
+
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(caption);
+    layout->addWidget(field);
+    layout->addWidget(error);
+    m_fields[slot(which)] = field;
+    m_errors[slot(which)] = error;
+    return box;
+}
+
+QLineEdit *SupplierFormScreen::field(Field which) const
+{
+    return m_fields[slot(which)];
+}
+
+QLabel *SupplierFormScreen::errorLabel(Field which) const
+{
+    return m_errors[slot(which)];
+}
+
+SupplierForm::Fields SupplierFormScreen::values() const
+{
+    return {field(Field::Contact)->text(), field(Field::Name)->text(), field(Field::Address)->text(),
+            field(Field::TaxNo)->text()};
+}
+
+void SupplierFormScreen::setValues(const SupplierForm::Fields &fields)
+{
+    field(Field::Contact)->setText(fields.contact);
+    field(Field::Name)->setText(fields.name);
+    field(Field::Address)->setText(fields.address);
+    field(Field::TaxNo)->setText(fields.taxNo);
+}
+
+void SupplierFormScreen::_resetFiled()
+{
+    setValues({});
+}
+
+void SupplierFormScreen::showMessages(const SupplierForm::FieldMessages &messages)
+{
+    const LocalText shown[3] = {messages.contact, messages.name, messages.address};
+    for (int i = 0; i < 3; ++i) {
+        m_errors[i]->setText(localised(shown[i]));
+        m_errors[i]->setVisible(!shown[i].isEmpty());
+    }
+}
+
+void SupplierFormScreen::submit()
+{
+    // One save at a time: a second press while one runs does nothing.
+    if (m_saving)
+        return;
+    const SupplierForm::Fields typed = values();
+    const SupplierForm::FieldMessages messages = SupplierForm::validate(typed);
+    showMessages(messages);
+    if (!messages.ok())
+        return;
+
+    m_saving = true;
+    m_saveButton->setEnabled(false);
+    const SupplierForm::SaveResult result = _saveSupplier(typed);
+    m_saving = false;
+    m_saveButton->setEnabled(true);
+
+    if (!result.detail.isEmpty())
+        DebugLog::write(QStringLiteral("_saveSupplier error: ") + result.detail);
+    if (result.outcome == SupplierForm::Outcome::Invalid)
+        showMessages(result.messages);
+    const LocalText message = result.message();
+    if (!message.isEmpty()) {
+        if (result.isSuccessToast())
+            Toast::success(this, localised(message), Toast::Place::Bottom);
+        else
+            Toast::error(this, localised(message), Toast::Place::Bottom);
+    }
+    if (!result.closesForm())
+        return;
+    _resetFiled();
+    // The opener draws itself again before the form goes.
+    const QPointer<SupplierFormScreen> alive(this);
+    if (m_refresh)
+        m_refresh();
+    if (alive && MyNavigator::canPop() && MyNavigator::current() == this)
+        MyNavigator::pop();
+}
+
+// ---- the add form ---------------------------------------------------------------
+
+AddSupplier::AddSupplier(Refresh refresh, QWidget *parent)
+    : SupplierFormScreen({AppLocalizations::pick(QStringLiteral("Add supplier"), QStringLiteral("إضافة مورد")),
+                          AppLocalizations::pick(QStringLiteral("Enter supplier details to add new one"),
+                                                 QStringLiteral("أدخل تفاصيل المورد لإضافة واحد جديد")),
+                          AppLocalizations::pick(QStringLiteral("ADD SUPPLIER"), QStringLiteral("إضافة مورد")),
+                          appIcon(AppIcon::Plus, GlobalColors::white)},
+                         std::move(refresh), parent)
+{
+    setObjectName(QStringLiteral("addSupplier"));
+}
+
+SupplierForm::SaveResult AddSupplier::_saveSupplier(const SupplierForm::Fields &fields)
+{
+    return SupplierForm::addSupplier(fields);
+}
+
+// ---- the edit form --------------------------------------------------------------
+
+EditSupplier::EditSupplier(QVariantMap data, Refresh refresh, QWidget *parent)
+    : SupplierFormScreen({AppLocalizations::pick(QStringLiteral("Edit supplier"), QStringLiteral("تحرير المورد")),
+                          AppLocalizations::pick(QStringLiteral("Enter supplier details to edit"),
+                                                 QStringLiteral("أدخل تفاصيل المورد للتعديل")),
+                          AppLocalizations::pick(QStringLiteral("EDIT SUPPLIER"), QStringLiteral("تحرير المورد")),
+                          appIcon(AppIcon::Edit, GlobalColors::white)},
+                         std::move(refresh), parent),
+      data(std::move(data)), m_opened(SupplierForm::fieldsOfEditData(this->data))
+{
+    setObjectName(QStringLiteral("editSupplier"));
+    setValues(m_opened);
+}
+
+SupplierForm::SaveResult EditSupplier::_saveSupplier(const SupplierForm::Fields &fields)
+{
+    return SupplierForm::editSupplier(m_opened, fields);
+}

@@ -1,0 +1,258 @@
+#include "ui/purchase/purchase_checkout_dialog.h"
+
+#include "ui/theme/global_colors.h"
+#include "core/global/global_values.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/theme/app_icons.h"
+#include "ui/widgets/basket_screen_parts.h"
+#include "ui/widgets/pattern_line_edit.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+using BasketScreenParts::isEnter;
+using BasketScreenParts::localised;
+
+void setTextIfChanged(QLineEdit *field, const QString &text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(GlobalColors::css(GlobalColors::greyLight)));
+    return label;
+}
+
+QPushButton *methodButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setMinimumSize(150, 50);
+    button->setAutoDefault(false);
+    // The paid field keeps the focus through the press, so that an empty
+    // field is seen as empty and not first turned into "0.00" by leaving it.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+// ---- EDIT QUANTITY ---------------------------------------------------------
+
+PurchaseQuantityDialog::PurchaseQuantityDialog(const QString &quantityText, QWidget *parent)
+    : LineEditDialog(AppLocalizations::pick(QStringLiteral("EDIT QUANTITY"), QStringLiteral("تحرير الكمية")), parent)
+{
+    setObjectName(QStringLiteral("purchaseQuantityDialog"));
+    m_quantity = new PatternLineEdit(AppData::quantityPattern, PatternLineEdit::Mode::WholeText, this);
+    m_quantity->setObjectName(QStringLiteral("quantityField"));
+    m_quantity->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Enter quantity"), QStringLiteral("أدخل الكمية")));
+    m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_quantity->setText(quantityText);
+    setFields({m_quantity});
+    m_quantity->setFocus(Qt::OtherFocusReason);
+}
+
+void PurchaseQuantityDialog::submit()
+{
+    tryQuantity(PurchaseEdits::enterValidQuantity());
+}
+
+void PurchaseQuantityDialog::tryQuantity(const LocalText &refusal)
+{
+    const std::optional<double> q = PurchaseEdits::validQuantity(m_quantity->text());
+    if (!q) {
+        showMessage(localised(refusal));
+        return;
+    }
+    Q_EMIT quantityChosen(*q);
+    accept();
+}
+
+bool PurchaseQuantityDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_quantity) {
+        if (isEnter(event)) {
+            tryQuantity(PurchaseEdits::enterQuantity());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_quantity->clear();
+            showMessage(QString());
+        }
+    }
+    return LineEditDialog::eventFilter(watched, event);
+}
+
+// ---- the checkout ----------------------------------------------------------
+
+PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &fields, QWidget *parent)
+    : QDialog(parent), m_fields(fields)
+{
+    setObjectName(QStringLiteral("purchaseCheckoutDialog"));
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    const QString title = AppLocalizations::pick(QStringLiteral("CHECKOUT SALE"), QStringLiteral("الخروج للبيع"));
+    setWindowTitle(title);
+    // 350 wide, narrower only when the window is.
+    const int room = parent ? parent->window()->width() - 20 : 350;
+    setFixedWidth(std::clamp(room, 200, 350));
+    setStyleSheet(QStringLiteral("PurchaseCheckoutDialog { background-color: %1; }"
+                                 "QLineEdit { font-size: 16px; padding: 6px; border: 1px solid %2; border-radius: 4px;"
+                                 " background-color: white; }"
+                                 "QLineEdit[readOnly=\"true\"] { background-color: %3; }"
+                                 "QPushButton#accountButton, QPushButton#cashButton { color: white; background-color: %4;"
+                                 " border: none; border-radius: 4px; font-size: 18px; font-weight: bold; }")
+                      .arg(GlobalColors::css(GlobalColors::white), GlobalColors::css(GlobalColors::lightGrey),
+                           GlobalColors::css(GlobalColors::textBg), GlobalColors::css(GlobalColors::primary)));
+
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("checkoutTitle"));
+    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;")
+                               .arg(GlobalColors::css(GlobalColors::greyLight)));
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("checkoutCloseButton"));
+    close->setIcon(appIcon(AppIcon::Close, GlobalColors::red));
+    close->setIconSize(QSize(24, 24));
+    close->setAutoRaise(true);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(heading, 1);
+    titleRow->addWidget(close);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(GlobalColors::css(GlobalColors::greyGreenAccent)));
+
+    m_paidField = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
+    m_paidField->setObjectName(QStringLiteral("paidField"));
+    m_totalField = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
+    m_totalField->setObjectName(QStringLiteral("totalField"));
+    m_totalField->setReadOnly(true);
+    m_totalField->setFocusPolicy(Qt::NoFocus);
+    for (QLineEdit *field : {m_paidField, m_totalField}) {
+        field->setAlignment(Qt::AlignCenter);
+        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        field->setMinimumWidth(100);
+        field->installEventFilter(this);
+    }
+    connect(m_paidField, &QLineEdit::textEdited, this, [this](const QString &text) { m_fields.paidText = text; });
+    // Enter leaves the field: the balance is worked out as when it loses the focus.
+    connect(m_paidField, &QLineEdit::returnPressed, this, [this] {
+        PurchaseCheckout::balanceAmount(m_fields);
+        showFields();
+    });
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->addWidget(caption(AppLocalizations::pick(QStringLiteral("Paid Amount"), QStringLiteral("المبلغ المدفوع")), this), 0, 0);
+    grid->addWidget(caption(AppLocalizations::pick(QStringLiteral("Tax Inclusive"), QStringLiteral("شامل الضريبة")), this), 0, 1);
+    grid->addWidget(m_paidField, 1, 0);
+    grid->addWidget(m_totalField, 1, 1);
+
+    m_balanceLine = new QLabel(this);
+    m_balanceLine->setObjectName(QStringLiteral("balanceLine"));
+    m_balanceLine->setAlignment(Qt::AlignCenter);
+    m_balanceLine->setMinimumHeight(28);
+    m_balanceLine->setWordWrap(true);
+
+    m_accountButton = methodButton(QStringLiteral("accountButton"),
+                                   AppLocalizations::pick(QStringLiteral("ACCOUNT"), QStringLiteral("الحساب")), this);
+    m_cashButton = methodButton(QStringLiteral("cashButton"), AppLocalizations::pick(QStringLiteral("CASH"), QStringLiteral("نقد")),
+                                this);
+    connect(m_accountButton, &QPushButton::clicked, this,
+            [this] { choose(QString::fromLatin1(PurchaseCheckout::accountMethod)); });
+    connect(m_cashButton, &QPushButton::clicked, this, [this] { choose(QString::fromLatin1(PurchaseCheckout::cashMethod)); });
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addWidget(m_accountButton);
+    buttons->addWidget(m_cashButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 14, 18, 18);
+    layout->setSpacing(10);
+    layout->addLayout(titleRow);
+    layout->addWidget(line);
+    layout->addLayout(grid);
+    layout->addWidget(m_balanceLine);
+    layout->addLayout(buttons);
+
+    connect(this, &QDialog::rejected, this, [this] {
+        if (!m_chosen)
+            Q_EMIT cancelled();
+    });
+    showFields();
+    m_paidField->setFocus(Qt::OtherFocusReason);
+}
+
+bool PurchaseCheckoutDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_paidField) {
+            PurchaseCheckout::paidTapped(m_fields);
+            showFields();
+        } else if (watched == m_totalField) {
+            PurchaseCheckout::totalTapped(m_fields);
+            showFields();
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == m_paidField) {
+        // Another application taking the focus is not the user leaving the field.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
+            PurchaseCheckout::balanceAmount(m_fields);
+            showFields();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PurchaseCheckoutDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Only the X closes the dialog; Enter belongs to the paid field.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PurchaseCheckoutDialog::choose(const QString &method)
+{
+    if (m_chosen)
+        return;
+    const std::optional<PurchaseCheckout::Payment> payment = PurchaseCheckout::methodPressed(m_fields, method);
+    showFields();
+    if (!payment)
+        return;
+    m_chosen = true;
+    done(QDialog::Accepted);
+    Q_EMIT paymentChosen(*payment);
+}
+
+void PurchaseCheckoutDialog::showFields()
+{
+    setTextIfChanged(m_paidField, m_fields.paidText);
+    setTextIfChanged(m_totalField, m_fields.totalText);
+    m_balanceLine->setText(localised(m_fields.balanceText));
+    m_balanceLine->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;")
+                                     .arg(GlobalColors::css(m_fields.balanceIsGreen() ? GlobalColors::primary
+                                                                                      : GlobalColors::red)));
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "core/sales_records/sold_items.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class AppBar;
+class DataTable;
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+// The shown lines of a SoldItems as table rows, worked out cell by cell while
+// they are painted, so a long list costs no widget and no copy per row. The row
+// headers carry the row number and, on the lines of the opened invoice, a check
+// box that shows whether the line is selected.
+class SalesListTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SalesListTableModel(const SoldItems *items, QObject *parent = nullptr);
+
+    // The shown lines changed.
+    void reload();
+    // Only the selection changed: the row headers are painted again.
+    void selectionChanged();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The check box of a row header: ticked or empty.
+    static QIcon checkBoxIcon(bool ticked);
+
+private:
+    const SoldItems *m_items;
+    QIcon m_ticked;
+    QIcon m_empty;
+    QIcon m_receipt;
+};
+
+// The sold-items list, the first page of the More dashboard: the stored sale
+// lines of a period, a day, an invoice or a typed search, in a table with the
+// totals of the shown lines beneath. A tap on an invoice cell shows that
+// invoice alone; the row headers then select its lines for a return. Made anew
+// at every opening; it reads "sales" again each time, a second after it opens.
+class SalesList : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int loadDelayMs = 1000;
+    static constexpr int searchMaxLength = 45;
+    static constexpr int rowHeight = 40;
+    static constexpr int headerHeight = 50;
+    static constexpr int rowHeaderWidth = 80;
+    // How long a row header must be held to toggle the whole invoice.
+    static constexpr int longPressMs = 500;
+
+    // `openSalesReport` switches the home screen to the Sale tab; it is called
+    // once a listed invoice has been put back into the basket. `clock` gives
+    // the time the period chips count from (the system clock when empty).
+    explicit SalesList(std::function<void()> openSalesReport = {}, SoldItems::Clock clock = {},
+                       QWidget *parent = nullptr);
+    // Empties AppData::sales, filteredSales and selectedSales: the next opening loads again.
+    ~SalesList() override;
+
+    // Loading, or a document of this screen being made.
+    bool isBusy() const { return m_busy; }
+    const SoldItems &soldItems() const { return m_items; }
+    const std::function<void()> &openSalesReport() const { return m_openSalesReport; }
+
+    AppBar *appBar() const { return m_appBar; }
+    DataTable *table() const { return m_table; }
+    SalesListTableModel *tableModel() const { return m_model; }
+    QLineEdit *searchField() const { return m_searchField; }
+    QAction *calculatorAction() const { return m_calculator; }
+    // The chip of that index, nullptr when there is none.
+    QPushButton *periodChip(int index) const;
+    int periodChipCount() const { return int(m_chips.size()); }
+    // The value shown under the totals strip's column (SoldItems::TotalColumn).
+    QLabel *totalValue(int column) const { return m_totalValues.value(column); }
+
+    // What a tap does, for the table and for tests.
+    void tapInvoiceCell(int row);
+    void tapDateCell(int row);
+    void tapRowHeader(int row);
+    void longPressRowHeader();
+    void tapPeriodChip(int index);
+    // The calculator button of the search field.
+    void calculateSearch();
+
+Q_SIGNALS:
+    // The lines selected for a return changed (picked, dropped, or cleared by a filter).
+    void selectionChanged();
+    // The first load has ended, with lines or without, or failed.
+    void loaded();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *_title();
+    QWidget *_searchField();
+    QWidget *_middleContent();
+    QWidget *_bottomContent();
+
+    void _getUsers();
+    void loadSales();
+    void fetchSales();
+    void adoptLoaded(SoldItems::Loaded parsed);
+    void loadFailed(const QString &message);
+    void setBusy(bool busy);
+
+    void onTyped(const QString &text);
+    // The shown lines changed: the table, the field, the chips and the totals follow.
+    void showFilter();
+    void showTotals();
+    void showChip();
+
+    std::function<void()> m_openSalesReport;
+    SoldItems m_items;
+    bool m_busy = true;
+    bool m_hadSelection = false;
+
+    AppBar *m_appBar = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QAction *m_calculator = nullptr;
+    QButtonGroup *m_chipGroup = nullptr;
+    QList<QPushButton *> m_chips;
+    QStackedWidget *m_middle = nullptr;
+    DataTable *m_table = nullptr;
+    SalesListTableModel *m_model = nullptr;
+    QList<QLabel *> m_totalValues;
+
+    // The row header under a held press, and whether it became a long press.
+    QTimer *m_pressTimer = nullptr;
+    int m_pressedRow = -1;
+    bool m_longPressed = false;
+};

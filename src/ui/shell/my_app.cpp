@@ -1,0 +1,71 @@
+#include "ui/shell/my_app.h"
+
+#include "ui/theme/global_assets.h"
+#include "ui/theme/global_colors.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/routes.h"
+#include "core/utilities/app_paths.h"
+#include "ui/shell/my_navigator.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+MyApp::MyApp() = default;
+
+MyApp::~MyApp() = default;
+
+void MyApp::setUp(QApplication &app)
+{
+    AppPaths::registerApplication();
+    GlobalAssets::ensureLoaded();
+    GlobalAssets::loadFonts();
+    applyLanguage();
+    applyFont(app);
+    applyTheme(app);
+    registerRoutes();
+}
+
+MainWindow *MyApp::createMainWindow()
+{
+    if (!m_window) {
+        m_window = std::make_unique<MainWindow>();
+        if (QWidget *splash = MyNavigator::createRoute(QString::fromLatin1(MyNavigator::splashRoute)))
+            MyNavigator::replaceAll(splash);
+    }
+    return m_window.get();
+}
+
+void MyApp::applyFont(QApplication &app)
+{
+    QFont font = app.font();
+    font.setFamilies({QString::fromLatin1(GlobalAssets::fontFamily),
+                      QString::fromLatin1(GlobalAssets::arabicFontFamily)});
+    font.setPixelSize(14);
+    app.setFont(font);
+}
+
+void MyApp::applyTheme(QApplication &app)
+{
+    // One look on every desktop, whatever style the system would pick.
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion);
+
+    QPalette palette = app.style()->standardPalette();
+    palette.setColor(QPalette::Window, GlobalColors::scaffoldBg);
+    palette.setColor(QPalette::Base, GlobalColors::white);
+    palette.setColor(QPalette::AlternateBase, GlobalColors::textBg);
+    palette.setColor(QPalette::Highlight, GlobalColors::primary);
+    palette.setColor(QPalette::HighlightedText, GlobalColors::white);
+    palette.setColor(QPalette::Link, GlobalColors::primary);
+    palette.setColor(QPalette::PlaceholderText, GlobalColors::accent);
+    app.setPalette(palette);
+}
+
+void MyApp::applyLanguage()
+{
+    AppLocalizations::load(L10n::resolve(L10n::systemPreferredLanguages()));
+}

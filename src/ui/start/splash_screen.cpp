@@ -1,0 +1,405 @@
+#include "ui/start/splash_screen.h"
+
+#include "core/users/access.h"
+#include "ui/theme/global_assets.h"
+#include "ui/theme/global_colors.h"
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "core/start/startup_loader.h"
+#include "core/start/startup_restore.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/main_window.h"
+#include "documents/printing/printing_service.h"
+#include "ui/settings/business_settings.h"
+#include "ui/start/login_dialog.h"
+#include "core/utilities/debug_log.h"
+#include "ui/shell/my_navigator.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/password_prompt.h"
+#include "ui/widgets/toast.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace {
+
+SplashScreen::QuitFunction &quitFunction()
+{
+    static SplashScreen::QuitFunction quit;
+    return quit;
+}
+
+QString restoreTitle()
+{
+    return AppLocalizations::pick(QStringLiteral("Restore"), QStringLiteral("استعادة"));
+}
+
+QString fileSystemError()
+{
+    return AppLocalizations::pick(QStringLiteral("Something went wrong with the file system"),
+                                  QStringLiteral("حدث خطأ في نظام الملفات"));
+}
+
+QPixmap scaledLogo(const char *resource, int height, qreal ratio)
+{
+    GlobalAssets::ensureLoaded();
+    QPixmap pixmap(QString::fromLatin1(resource));
+    if (pixmap.isNull())
+        return pixmap;
+    pixmap = pixmap.scaledToHeight(qRound(height * ratio), Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+// Twelve lines round a centre, the brightest one turning clockwise.
+class SpinningLines : public QWidget {
+public:
+    explicit SpinningLines(QWidget *parent)
+        : QWidget(parent), m_animation(new QVariantAnimation(this))
+    {
+        setObjectName(QStringLiteral("loadingAnimation"));
+        setFixedSize(48, 48);
+        m_animation->setStartValue(0);
+        m_animation->setEndValue(lineCount);
+        m_animation->setDuration(1000);
+        m_animation->setLoopCount(-1);
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            const int step = value.toInt() % lineCount;
+            if (step != m_step) {
+                m_step = step;
+                update();
+            }
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent *) override { m_animation->start(); }
+    void hideEvent(QHideEvent *) override { m_animation->stop(); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        const qreal radius = qMin(width(), height()) / 2.0;
+        QPen pen(Qt::white, radius / 6.0, Qt::SolidLine, Qt::RoundCap);
+        for (int i = 0; i < lineCount; ++i) {
+            // The line of the current step is opaque; those behind it fade out.
+            const int age = (m_step - i + lineCount) % lineCount;
+            QColor colour = Qt::white;
+            colour.setAlphaF(1.0 - 0.8 * age / (lineCount - 1));
+            pen.setColor(colour);
+            p.setPen(pen);
+            p.save();
+            p.rotate(360.0 * i / lineCount);
+            p.drawLine(QPointF(0, -radius * 0.45), QPointF(0, -radius * 0.9));
+            p.restore();
+        }
+    }
+
+private:
+    static constexpr int lineCount = 12;
+    QVariantAnimation *m_animation;
+    int m_step = 0;
+};
+
+} // namespace
+
+SplashScreen::SplashScreen(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("splashScreen"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, GlobalColors::primary);
+    palette.setColor(QPalette::WindowText, GlobalColors::white);
+    setPalette(palette);
+
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("splashLogo"));
+    m_logo->setAlignment(Qt::AlignCenter);
+    // The logo is drawn in the primary green: a light plate keeps it readable.
+    m_logo->setStyleSheet(QStringLiteral("QLabel#splashLogo { background-color: %1; border-radius: 24px;"
+                                         " padding: 18px 30px; }")
+                              .arg(GlobalColors::css(GlobalColors::scaffoldBg)));
+    m_logo->setPixmap(logo(logoHeight, devicePixelRatioF()));
+    m_logo->installEventFilter(this);
+
+    m_pressTimer = new QTimer(this);
+    m_pressTimer->setSingleShot(true);
+    m_pressTimer->setInterval(longPressMs);
+    connect(m_pressTimer, &QTimer::timeout, this, &SplashScreen::onLogoLongPress);
+
+    auto *spinner = new SpinningLines(this);
+
+    auto *credit = new QLabel(
+        AppLocalizations::pick(QStringLiteral("Powered by Kestrune"), QStringLiteral("مدعوم من كسترون")), this);
+    credit->setObjectName(QStringLiteral("splashCredit"));
+    credit->setAlignment(Qt::AlignCenter);
+    credit->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+
+    auto *versionLine = new QLabel(AppLocalizations::pick(QStringLiteral("Version"), QStringLiteral("إصدار"))
+                                       + QStringLiteral(": ") + QString::fromLatin1(version),
+                                   this);
+    versionLine->setObjectName(QStringLiteral("splashVersion"));
+    versionLine->setAlignment(Qt::AlignCenter);
+    versionLine->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
+
+    auto *upper = new QVBoxLayout;
+    upper->addStretch(1);
+    upper->addWidget(m_logo, 0, Qt::AlignCenter);
+    upper->addStretch(1);
+
+    auto *lower = new QVBoxLayout;
+    lower->setSpacing(12);
+    lower->addStretch(1);
+    lower->addWidget(spinner, 0, Qt::AlignHCenter);
+    lower->addWidget(credit, 0, Qt::AlignHCenter);
+    lower->addWidget(versionLine, 0, Qt::AlignHCenter);
+    lower->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addLayout(upper, 2);
+    layout->addLayout(lower, 1);
+
+    // The delays count from here.
+    _getAuth();
+    // Asked after the first paint: listing printers may take a moment.
+    QTimer::singleShot(0, this, &SplashScreen::_getPrinters);
+}
+
+SplashScreen::~SplashScreen() = default;
+
+LoginDialog *SplashScreen::loginDialog() const
+{
+    return m_loginDialog;
+}
+
+QPixmap SplashScreen::getLogoEnglish(int height, qreal ratio)
+{
+    return scaledLogo(GlobalAssets::logoEnglish, height, ratio);
+}
+
+QPixmap SplashScreen::getLogoArabic(int height, qreal ratio)
+{
+    return scaledLogo(GlobalAssets::logoArabic, height, ratio);
+}
+
+QPixmap SplashScreen::logo(int height, qreal ratio)
+{
+    return AppLocalizations::isArabic() ? getLogoArabic(height, ratio) : getLogoEnglish(height, ratio);
+}
+
+void SplashScreen::setQuitFunction(QuitFunction quit)
+{
+    quitFunction() = std::move(quit);
+}
+
+bool SplashScreen::_isShown() const
+{
+    return !m_restarting && MyNavigator::current() == this;
+}
+
+void SplashScreen::_setRestoring(bool restoring)
+{
+    m_restoring = restoring;
+    m_logo->setCursor(restoring ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void SplashScreen::_getPrinters()
+{
+    const Result<QList<PrinterInfo>> printers = PrintingService::instance().listPrinters();
+    if (printers)
+        globalPrinters().kotPrinterList = printers.value();
+    else
+        DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
+}
+
+void SplashScreen::_getAuth()
+{
+    const Result<bool> firstRun = StartupLoader::isFirstRunStart();
+    if (!firstRun) {
+        DebugLog::write(QStringLiteral("_getAuth error: ") + firstRun.error());
+        QTimer::singleShot(restoreOfferDelayMs, this, [this] {
+            if (_isShown() && !m_restoring)
+                _initAutoRestore();
+        });
+        return;
+    }
+    appData().firstRun = firstRun.value();
+    if (firstRun.value()) {
+        QTimer::singleShot(firstRunDelayMs, this, [this] {
+            if (_isShown() && !m_restoring)
+                MyNavigator::push(new BusinessSettings);
+        });
+        return;
+    }
+    QTimer::singleShot(loadDelayMs, this, &SplashScreen::_loadAndScheduleDecision);
+}
+
+void SplashScreen::_loadAndScheduleDecision()
+{
+    if (!_isShown())
+        return;
+    QTimer::singleShot(decisionDelayMs, this, &SplashScreen::_decide);
+    if (m_restoring)
+        return;
+    // A users text that cannot be read must not open the application without
+    // a login: the decision offers the restore instead.
+    m_usersUnreadable = !StartupLoader::_getUsers();
+    if (m_restoring)
+        return;
+    bool defaultWriteFailed = false;
+    if (!StartupLoader::_getData(&defaultWriteFailed) && defaultWriteFailed)
+        Toast::error(this, fileSystemError());
+}
+
+void SplashScreen::_decide()
+{
+    if (!_isShown())
+        return;
+    if (m_usersUnreadable) {
+        if (!m_restoring)
+            _initAutoRestore();
+        return;
+    }
+    if (appData().users.isEmpty()) {
+        if (!m_restoring)
+            MyNavigator::goToHomeScreen();
+        return;
+    }
+    _setRestoring(false);
+    _loginDialog();
+}
+
+void SplashScreen::_loginDialog()
+{
+    if (m_loginDialog)
+        return;
+    m_loginDialog = new LoginDialog(this);
+    connect(m_loginDialog, &LoginDialog::loggedIn, this, [] { MyNavigator::goToHomeScreen(); });
+    m_loginDialog->open();
+}
+
+bool SplashScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_logo) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_restoring)
+                m_pressTimer->start();
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::Leave:
+        case QEvent::Hide:
+            m_pressTimer->stop();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SplashScreen::onLogoLongPress()
+{
+    if (m_restoring || m_restarting)
+        return;
+    _setRestoring(true);
+    _askAdminThenRestore();
+}
+
+void SplashScreen::_askAdminThenRestore()
+{
+    QList<UserListModel> users = appData().users;
+    if (users.isEmpty()) {
+        // Before the load of the timed steps the users are read here. A list
+        // that cannot be read names nobody to ask; such a store is what the
+        // restore is for, and it would be offered without a question anyway.
+        if (Result<QList<UserListModel>> stored = StartupLoader::readStoredUsers(); stored)
+            users = std::move(stored).value();
+    }
+    if (users.isEmpty()) {
+        _initRestore();
+        return;
+    }
+    PasswordPrompt *prompt = PasswordPrompt::ask(
+        this, [this] { _initRestore(); },
+        [users](const QString &typed) { return Access::acceptsAnyActiveAdminPassword(users, typed); });
+    prompt->setObjectName(QStringLiteral("restorePasswordPrompt"));
+    // Cancelled: the timed steps were held back, so the start-up begins again.
+    connect(prompt, &QDialog::rejected, this, [] { _restart(); });
+}
+
+void SplashScreen::_initRestore()
+{
+    ConfirmDialog *dialog = ConfirmDialog::ask(
+        this, restoreTitle(),
+        AppLocalizations::pick(
+            QStringLiteral("Warning! Restore from backup will be replaced all current data from Tindrel. "
+                           "Are you sure you want to continue?"),
+            QStringLiteral("تحذير! الاستعادة من النسخة الاحتياطية سيتم استبدال جميع البيانات الحالية من التندرل. "
+                           "هل أنت متأكد أنك تريد الاستمرار؟")),
+        [this] { _copyJsonFile([this] { _initRestore(); }); }, [] { _restart(); });
+    dialog->setObjectName(QStringLiteral("restoreConfirmation"));
+}
+
+void SplashScreen::_initAutoRestore()
+{
+    // In English whatever the language.
+    ConfirmDialog *dialog = ConfirmDialog::ask(
+        this, restoreTitle(),
+        QStringLiteral("Tindrel encountered some data corruption due to a system error. "
+                       "Would you like to restore the data from the last backup?"),
+        [this] { _copyJsonFile([this] { _initAutoRestore(); }); }, [this] { _quit(this); });
+    dialog->setObjectName(QStringLiteral("restoreOffer"));
+}
+
+void SplashScreen::_copyJsonFile(const std::function<void()> &askAgain)
+{
+    if (m_restarting)
+        return;
+    const Status copied = StartupRestore::restoreFromAutomaticBackup(QDateTime::currentDateTime());
+    if (!copied) {
+        // Without a backup copy nothing is shown; any other failure is the disk's.
+        if (copied.error() != QLatin1String(StartupRestore::sourceMissing))
+            Toast::error(this, fileSystemError());
+        askAgain();
+        return;
+    }
+    m_restarting = true;
+    _showToastSuccess(AppLocalizations::pick(QStringLiteral("Restore is complete!"),
+                                             QStringLiteral("اكتملت الاستعادة!")));
+    QTimer::singleShot(restartDelayMs, this, [] { _restart(); });
+}
+
+void SplashScreen::_showToastSuccess(const QString &text)
+{
+    Toast::success(this, text, Toast::Place::Centre);
+}
+
+void SplashScreen::_restart()
+{
+    MyNavigator::replaceAll(new SplashScreen);
+}
+
+void SplashScreen::_quit(QWidget *anyWidget)
+{
+    if (const QuitFunction &quit = quitFunction()) {
+        quit();
+        return;
+    }
+    // No home screen ran, so nothing needs saving: the window goes at once.
+    if (auto *window = qobject_cast<MainWindow *>(anyWidget ? anyWidget->window() : nullptr)) {
+        window->setPreventClose(false);
+        window->close();
+    }
+    QCoreApplication::quit();
+}

@@ -1,0 +1,505 @@
+#include "core/backup/backup_manager.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/atomic_file.h"
+#include "core/utilities/debug_log.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QMutex g_linesLock;
+QStringList g_lines;
+
+void collectLine(const QString &line)
+{
+    QMutexLocker locker(&g_linesLock);
+    g_lines.append(line);
+}
+
+QStringList loggedLines()
+{
+    QMutexLocker locker(&g_linesLock);
+    return g_lines;
+}
+
+int countLines(const QString &prefix)
+{
+    int n = 0;
+    for (const QString &line : loggedLines())
+        n += line.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+// Every path below root, links not followed.
+QStringList treeOf(const QString &root)
+{
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << QDir(root).relativeFilePath(it.next());
+    paths.sort();
+    return paths;
+}
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+const QByteArray goodStore = R"({"tindrel.products":"[]","tindrel.invoice_number":12})";
+
+} // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_data;
+    QString m_documents;
+    QStringList m_lockedFolders; // given back their permissions after each test
+
+    QString data(const QString &relative) const { return m_data + QLatin1Char('/') + relative; }
+    QString copy(const QString &relative) const
+    {
+        return m_documents + QStringLiteral("/Tindrel/") + relative;
+    }
+    void lockFolder(const QString &path, QFile::Permissions permissions)
+    {
+        m_lockedFolders.append(path);
+        QVERIFY(QFile::setPermissions(path, permissions));
+    }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void pathsFollowTheStoreFile();
+    void isValidFile_data();
+    void isValidFile();
+
+    void firstStartCreatesTheBackupFolderAndCopiesNothing();
+    void goodStoreGivesTheBackupCopyAndTheDocumentsMirror();
+    void unusableStoreNeverReplacesAGoodBackup_data();
+    void unusableStoreNeverReplacesAGoodBackup();
+    void failureInASubfolderEndsOnlyThatSubfolder_data();
+    void failureInASubfolderEndsOnlyThatSubfolder();
+    void foldersInsideOneAnotherAreRefused_data();
+    void foldersInsideOneAnotherAreRefused();
+    void symbolicLinksAreNotFollowed();
+    void linkInTheDocumentsCopyIsNotWrittenThrough();
+    void backupFolderThatCannotBeCreatedFails();
+    void missingDocumentsFolderStillMakesTheBackupCopy();
+    void backupCopyThatCannotBeWrittenKeepsTheOldOne();
+    void twoBackupsStartedTogetherRunOneAfterTheOther();
+    void failedAtomicWriteLeavesTheOldFile_data();
+    void failedAtomicWriteLeavesTheOldFile();
+};
+
+void BackupTest::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    // The data folder does not exist yet, as on a first start.
+    m_data = m_root->filePath(QStringLiteral("data"));
+    m_documents = m_root->filePath(QStringLiteral("documents"));
+    QVERIFY(QDir().mkpath(m_documents));
+    AppPaths::setDataFolderOverride(m_data);
+    AppPaths::setDocumentsFolderOverride(m_documents);
+    {
+        QMutexLocker locker(&g_linesLock);
+        g_lines.clear();
+    }
+    DebugLog::setSink(collectLine);
+}
+
+void BackupTest::cleanup()
+{
+    DebugLog::setSink(nullptr);
+    for (const QString &path : std::as_const(m_lockedFolders))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_lockedFolders.clear();
+    AppPaths::setDataFolderOverride(QString());
+    AppPaths::setDocumentsFolderOverride(QString());
+    m_root.reset();
+}
+
+void BackupTest::pathsFollowTheStoreFile()
+{
+    QCOMPARE(BackupManager::_getPrefsDirectory(), m_data);
+    QCOMPARE(BackupManager::backupFilePath(), data(QStringLiteral("backup/tindrel_store_backup.json")));
+    QCOMPARE(BackupManager::documentsCopyPath(), m_documents + QStringLiteral("/Tindrel"));
+    QCOMPARE(loggedLines(), QStringList({QStringLiteral("appDataDir: ")
+                                             + QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                         QStringLiteral("prefsDir: ") + m_data}));
+}
+
+void BackupTest::isValidFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("missing") << QStringLiteral("missing.json") << false;
+    QTest::newRow("empty") << QStringLiteral("empty.json") << false;
+    QTest::newRow("one byte") << QStringLiteral("one.json") << true;
+    QTest::newRow("folder") << QStringLiteral("folder") << false;
+    QTest::newRow("under a file") << QStringLiteral("one.json/x") << false;
+}
+
+void BackupTest::isValidFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    writeFile(data(QStringLiteral("empty.json")), QByteArray());
+    writeFile(data(QStringLiteral("one.json")), QByteArray("x"));
+    QVERIFY(QDir().mkpath(data(QStringLiteral("folder"))));
+    QCOMPARE(BackupManager::_isValidFile(data(name)), valid);
+}
+
+void BackupTest::firstStartCreatesTheBackupFolderAndCopiesNothing()
+{
+    const Status status = BackupManager::backupData();
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+    QVERIFY(QFileInfo(BackupManager::backupFolderPath()).isDir());
+    QVERIFY(QDir(BackupManager::backupFolderPath()).isEmpty());
+    QVERIFY(!QFileInfo::exists(copy(QString())));
+    QCOMPARE(countLines(QStringLiteral("Original file is empty, corrupted, or not readable. Skipping backup.")), 1);
+    QCOMPARE(countLines(QStringLiteral("Backup created successfully.")), 0);
+}
+
+void BackupTest::goodStoreGivesTheBackupCopyAndTheDocumentsMirror()
+{
+    const QString store = SharedPreferencesHelper::storeFilePath();
+    writeFile(store, goodStore);
+    writeFile(data(QStringLiteral("product_images/0190aa.jpg")), "jpeg one");
+    writeFile(data(QStringLiteral("product_images/old/0190ab.jpg")), "jpeg two");
+    writeFile(data(QStringLiteral("header_logo/logo.png")), "png");
+    writeFile(data(QStringLiteral(".hidden")), "hidden");
+    QVERIFY(QDir().mkpath(data(QStringLiteral("empty_folder"))));
+
+    Status status = BackupManager::backupData();
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+    QCOMPARE(readFile(BackupManager::backupFilePath()), goodStore);
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), goodStore);
+    QCOMPARE(readFile(copy(QStringLiteral("backup/tindrel_store_backup.json"))), goodStore);
+    QCOMPARE(readFile(copy(QStringLiteral("product_images/0190aa.jpg"))), QByteArray("jpeg one"));
+    QCOMPARE(readFile(copy(QStringLiteral("product_images/old/0190ab.jpg"))), QByteArray("jpeg two"));
+    QCOMPARE(readFile(copy(QStringLiteral("header_logo/logo.png"))), QByteArray("png"));
+    QCOMPARE(readFile(copy(QStringLiteral(".hidden"))), QByteArray("hidden"));
+    QVERIFY(QFileInfo(copy(QStringLiteral("empty_folder"))).isDir());
+    // One line per folder: data, backup, empty_folder, header_logo, product_images, old.
+    QCOMPARE(countLines(QStringLiteral("Folder backup completed")), 6);
+    QCOMPARE(countLines(QStringLiteral("Backup created successfully.")), 1);
+
+    // Next time: a deleted picture stays in the copy, new and changed files arrive.
+    QVERIFY(QFile::remove(data(QStringLiteral("product_images/0190aa.jpg"))));
+    writeFile(data(QStringLiteral("product_images/0190ac.jpg")), "jpeg three");
+    const QByteArray newer = R"({"tindrel.products":"[]"})";
+    writeFile(store, newer);
+
+    status = BackupManager::backupData();
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+    QCOMPARE(readFile(BackupManager::backupFilePath()), newer);
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), newer);
+    QCOMPARE(readFile(copy(QStringLiteral("product_images/0190aa.jpg"))), QByteArray("jpeg one"));
+    QCOMPARE(readFile(copy(QStringLiteral("product_images/0190ac.jpg"))), QByteArray("jpeg three"));
+    // Whole-file replacement leaves no temporary files behind.
+    QCOMPARE(QDir(copy(QString())).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral(".hidden"), QStringLiteral("tindrel_store.json")}));
+}
+
+void BackupTest::unusableStoreNeverReplacesAGoodBackup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("0 bytes") << QByteArray() << false;
+    QTest::newRow("cut short") << QByteArray(R"({"tindrel.products":"[)") << false;
+    QTest::newRow("blanks") << QByteArray("  \n") << false;
+    QTest::newRow("not an object") << QByteArray("[1,2]") << false;
+    QTest::newRow("null") << QByteArray("null") << false;
+    QTest::newRow("trailing garbage") << (goodStore + "}") << false;
+    QTest::newRow("a folder in its place") << QByteArray() << true;
+}
+
+void BackupTest::unusableStoreNeverReplacesAGoodBackup()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folder);
+    const QString store = SharedPreferencesHelper::storeFilePath();
+    writeFile(store, goodStore);
+    QVERIFY(BackupManager::backupData().ok());
+
+    if (folder) {
+        QVERIFY(QFile::remove(store));
+        QVERIFY(QDir().mkpath(store));
+    } else {
+        writeFile(store, content);
+    }
+    writeFile(data(QStringLiteral("product_images/new.jpg")), "jpeg");
+
+    const Status status = BackupManager::backupData();
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+    QCOMPARE(countLines(QStringLiteral("Original file is empty, corrupted, or not readable. Skipping backup.")), 1);
+    QCOMPARE(readFile(BackupManager::backupFilePath()), goodStore);
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), goodStore);
+    // Nothing at all is copied, not even other files.
+    QVERIFY(!QFileInfo::exists(copy(QStringLiteral("product_images/new.jpg"))));
+}
+
+void BackupTest::failureInASubfolderEndsOnlyThatSubfolder_data()
+{
+    QTest::addColumn<bool>("unreadableSource");
+    QTest::newRow("file that cannot be read") << true;
+    QTest::newRow("folder where the copy should go") << false;
+}
+
+void BackupTest::failureInASubfolderEndsOnlyThatSubfolder()
+{
+    QFETCH(bool, unreadableSource);
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+    writeFile(data(QStringLiteral("a_pictures/1_first.jpg")), "first");
+    writeFile(data(QStringLiteral("a_pictures/2_broken.jpg")), "broken");
+    writeFile(data(QStringLiteral("a_pictures/3_after.jpg")), "after");
+    writeFile(data(QStringLiteral("z_later.txt")), "later");
+
+    if (unreadableSource) {
+        if (runningAsRoot())
+            QSKIP("root reads every file");
+        QVERIFY(QFile::setPermissions(data(QStringLiteral("a_pictures/2_broken.jpg")), QFile::Permissions()));
+    } else {
+        // A folder (with content) cannot be replaced by a file, not even by root.
+        writeFile(copy(QStringLiteral("a_pictures/2_broken.jpg/keep")), "keep");
+    }
+
+    const Status status = BackupManager::backupData();
+    QVERIFY(!status.ok());
+    QCOMPARE(readFile(BackupManager::backupFilePath()), goodStore);
+    QCOMPARE(readFile(copy(QStringLiteral("a_pictures/1_first.jpg"))), QByteArray("first"));
+    QVERIFY(!QFileInfo(copy(QStringLiteral("a_pictures/2_broken.jpg"))).isFile());
+    QVERIFY(!QFileInfo::exists(copy(QStringLiteral("a_pictures/3_after.jpg"))));
+    // The data folder's own listing went on after the failed subfolder.
+    QCOMPARE(readFile(copy(QStringLiteral("z_later.txt"))), QByteArray("later"));
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), goodStore);
+    QCOMPARE(countLines(QStringLiteral("Folder backup exception: ")), 1);
+    QCOMPARE(countLines(QStringLiteral("Failed to create backup: ")), 1);
+    QCOMPARE(countLines(QStringLiteral("Backup created successfully.")), 0);
+}
+
+void BackupTest::foldersInsideOneAnotherAreRefused_data()
+{
+    QTest::addColumn<QString>("dataFolder");
+    QTest::addColumn<QString>("documentsFolder");
+    QTest::addColumn<QString>("linkName");   // when set, a link of this name points at linkTarget
+    QTest::addColumn<QString>("linkTarget");
+    QTest::newRow("documents inside the data folder") << "data" << "data/documents" << "" << "";
+    QTest::newRow("data folder inside the documents copy") << "documents/Tindrel/data" << "documents" << "" << "";
+    QTest::newRow("documents copy is the data folder") << "documents/Tindrel" << "documents" << "" << "";
+    QTest::newRow("documents reached through a link") << "data" << "link" << "link" << "data";
+}
+
+void BackupTest::foldersInsideOneAnotherAreRefused()
+{
+    QFETCH(QString, dataFolder);
+    QFETCH(QString, documentsFolder);
+    QFETCH(QString, linkName);
+    QFETCH(QString, linkTarget);
+    m_data = m_root->filePath(dataFolder);
+    m_documents = m_root->filePath(documentsFolder);
+    AppPaths::setDataFolderOverride(m_data);
+    AppPaths::setDocumentsFolderOverride(m_documents);
+    QVERIFY(QDir().mkpath(m_data));
+    if (!linkName.isEmpty())
+        QVERIFY(QFile::link(m_root->filePath(linkTarget), m_root->filePath(linkName)));
+    QVERIFY(QDir().mkpath(m_documents));
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+    writeFile(BackupManager::backupFilePath(), "older backup");
+    const QStringList before = treeOf(m_root->path());
+
+    const Status status = BackupManager::backupData();
+    QVERIFY(!status.ok());
+    QCOMPARE(readFile(BackupManager::backupFilePath()), goodStore);
+    QCOMPARE(countLines(QStringLiteral("Folder backup completed")), 0);
+    QCOMPARE(countLines(QStringLiteral("Failed to create backup: ")), 1);
+    // Nothing was mirrored anywhere.
+    QCOMPARE(treeOf(m_root->path()), before);
+
+    // The free function refuses alike, whichever way round.
+    QVERIFY(!folderBackupToDocumentDirectory(m_data, m_data).ok());
+    QVERIFY(!folderBackupToDocumentDirectory(m_data, m_data + QStringLiteral("/inner")).ok());
+    QVERIFY(!QFileInfo::exists(m_data + QStringLiteral("/inner")));
+}
+
+void BackupTest::symbolicLinksAreNotFollowed()
+{
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+    writeFile(data(QStringLiteral("product_images/a.jpg")), "jpeg");
+    writeFile(m_root->filePath(QStringLiteral("outside/secret.txt")), "secret");
+    QVERIFY(QFile::link(m_root->filePath(QStringLiteral("outside")), data(QStringLiteral("linked_folder"))));
+    QVERIFY(QFile::link(m_root->filePath(QStringLiteral("outside/secret.txt")), data(QStringLiteral("linked_file"))));
+    QVERIFY(QFile::link(m_data, data(QStringLiteral("product_images/loop"))));
+    QVERIFY(QFile::link(m_root->filePath(QStringLiteral("nowhere")), data(QStringLiteral("dangling"))));
+
+    const Status status = BackupManager::backupData();
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+    QCOMPARE(readFile(copy(QStringLiteral("product_images/a.jpg"))), QByteArray("jpeg"));
+    for (const char *name : {"linked_folder", "linked_file", "product_images/loop", "dangling"}) {
+        const QFileInfo info(copy(QLatin1String(name)));
+        QVERIFY2(!info.exists() && !info.isSymLink(), name);
+    }
+}
+
+void BackupTest::linkInTheDocumentsCopyIsNotWrittenThrough()
+{
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+    writeFile(data(QStringLiteral("product_images/a.jpg")), "jpeg");
+    writeFile(data(QStringLiteral("z_later.txt")), "later");
+    const QString elsewhere = m_root->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QDir().mkpath(copy(QString())));
+    QVERIFY(QFile::link(elsewhere, copy(QStringLiteral("product_images"))));
+
+    const Status status = BackupManager::backupData();
+    QVERIFY(!status.ok());
+    QVERIFY(QDir(elsewhere).isEmpty());
+    QVERIFY(QFileInfo(copy(QStringLiteral("product_images"))).isSymLink());
+    QCOMPARE(readFile(copy(QStringLiteral("z_later.txt"))), QByteArray("later"));
+}
+
+void BackupTest::backupFolderThatCannotBeCreatedFails()
+{
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+    writeFile(data(QStringLiteral("backup")), "a file where the folder belongs");
+
+    const Status status = BackupManager::backupData();
+    QVERIFY(!status.ok());
+    QVERIFY(status.error().contains(QLatin1String("backup")));
+    QVERIFY(!QFileInfo::exists(copy(QString())));
+    QCOMPARE(readFile(data(QStringLiteral("backup"))), QByteArray("a file where the folder belongs"));
+
+    // The lock was released: the next backup runs and succeeds once the way is clear.
+    QVERIFY(QFile::remove(data(QStringLiteral("backup"))));
+    QVERIFY(BackupManager::backupData().ok());
+}
+
+void BackupTest::missingDocumentsFolderStillMakesTheBackupCopy()
+{
+    m_documents = m_root->filePath(QStringLiteral("no/documents"));
+    AppPaths::setDocumentsFolderOverride(m_documents);
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+
+    const Status status = BackupManager::backupData();
+    QVERIFY(!status.ok());
+    QCOMPARE(readFile(BackupManager::backupFilePath()), goodStore);
+    // No parent folders are made for the copy.
+    QVERIFY(!QFileInfo::exists(m_root->filePath(QStringLiteral("no"))));
+    QCOMPARE(countLines(QStringLiteral("Folder backup exception: ")), 1);
+    QCOMPARE(countLines(QStringLiteral("Failed to create backup: ")), 1);
+}
+
+void BackupTest::backupCopyThatCannotBeWrittenKeepsTheOldOne()
+{
+    if (runningAsRoot())
+        QSKIP("root writes into read-only folders");
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+    QVERIFY(BackupManager::backupData().ok());
+    writeFile(SharedPreferencesHelper::storeFilePath(), R"({"tindrel.products":"[1]"})");
+    lockFolder(BackupManager::backupFolderPath(), QFile::ReadOwner | QFile::ExeOwner);
+
+    const Status status = BackupManager::backupData();
+    QVERIFY(!status.ok());
+    QCOMPARE(readFile(BackupManager::backupFilePath()), goodStore);
+    QCOMPARE(countLines(QStringLiteral("Failed to create backup: ")), 1);
+    // It stops there: the Documents copy keeps the store of the earlier backup.
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), goodStore);
+}
+
+void BackupTest::twoBackupsStartedTogetherRunOneAfterTheOther()
+{
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+    for (int i = 0; i < 200; ++i)
+        writeFile(data(QStringLiteral("product_images/%1.jpg").arg(i, 4, 10, QLatin1Char('0'))), QByteArray(2048, 'j'));
+
+    QFuture<Status> first = BackupManager::backupDataAsync();
+    QFuture<Status> second = BackupManager::backupDataAsync();
+    QVERIFY(first.result().ok());
+    QVERIFY(second.result().ok());
+
+    // Each backup ran whole: its lines form one block, never mixed with the other's.
+    const QStringList lines = loggedLines();
+    QStringList kinds;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("prefsDir: ")))
+            kinds << QStringLiteral("start");
+        else if (line == QLatin1String("Backup created successfully."))
+            kinds << QStringLiteral("end");
+    }
+    QCOMPARE(kinds, QStringList({"start", "end", "start", "end"}));
+    const int firstEnd = int(lines.indexOf(QStringLiteral("Backup created successfully.")));
+    const QStringList firstBlock = lines.mid(0, firstEnd + 1);
+    // The data folder, backup and product_images, in each backup.
+    QCOMPARE(int(firstBlock.count(QStringLiteral("Folder backup completed"))), 3);
+    QCOMPARE(countLines(QStringLiteral("Folder backup completed")), 2 * 3);
+    QCOMPARE(QDir(copy(QStringLiteral("product_images"))).entryList(QDir::Files).size(), 200);
+}
+
+void BackupTest::failedAtomicWriteLeavesTheOldFile_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("path under a regular file") << false;
+}
+
+void BackupTest::failedAtomicWriteLeavesTheOldFile()
+{
+    QFETCH(bool, readOnlyFolder);
+    const QString folder = m_root->filePath(QStringLiteral("locked"));
+    const QString old = folder + QStringLiteral("/old.json");
+    writeFile(old, "old");
+
+    QString target = old;
+    if (readOnlyFolder) {
+        if (runningAsRoot())
+            QSKIP("root writes into read-only folders");
+        lockFolder(folder, QFile::ReadOwner | QFile::ExeOwner);
+    } else {
+        target = old + QStringLiteral("/inner.json");
+    }
+
+    const Status status = writeFileAtomically(target, QByteArray("new"));
+    QVERIFY(!status.ok());
+    QVERIFY(!status.error().isEmpty());
+    QCOMPARE(readFile(old), QByteArray("old"));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({QStringLiteral("old.json")}));
+}
+
+QTEST_GUILESS_MAIN(BackupTest)
+#include "tst_backup.moc"

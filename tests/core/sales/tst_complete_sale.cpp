@@ -1,0 +1,600 @@
+#include "core/global/global_values.h"
+#include "core/models/product_models.h"
+#include "core/models/sales_models.h"
+#include "core/sales/complete_sale.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/time_ordered_id.h"
+
+#include "support/store_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using CompleteSale::Failure;
+
+namespace {
+
+const QDateTime fixedNow(QDate(2026, 12, 14), QTime(10, 15, 0));
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+ProductsModel product(const QString &barcode, double stock, double price = 10.0, double taxRate = 15.0)
+{
+    ProductsModel p;
+    p.barcode = barcode;
+    p.item = QStringLiteral("Item ") + barcode;
+    p.category = QStringLiteral("Drinks");
+    p.itemQty = stock;
+    p.cost = price / 2;
+    p.price = price;
+    p.taxRate = taxRate;
+    return p;
+}
+
+// A basket line as the sales screen makes it.
+CartListModel basketLine(const ProductsModel &p, double qty)
+{
+    CartListModel l;
+    l.billerName = QStringLiteral("Cashier");
+    l.salesId = appData().salesId;
+    l.invoiceNo = appData().invoiceNumber;
+    l.salesTokenNumber = appData().tokenNumber;
+    l.shiftId = QStringLiteral("0189c3a2f1e04a00");
+    l.paymentMethod = QStringLiteral("Cash");
+    l.barcode = p.barcode;
+    l.category = p.category;
+    l.item = p.item;
+    l.itemQty = qty;
+    l.onHandQty = p.itemQty;
+    l.cost = p.cost;
+    l.price = p.price;
+    l.profit = p.price - p.cost;
+    l.taxRate = p.taxRate;
+    l.salesDate = QStringLiteral("2026-12-14 10:14:03");
+    return l;
+}
+
+void fillBasket(const QList<std::pair<ProductsModel, double>> &sold)
+{
+    AppData &app = appData();
+    app.salesId = newSalesId();
+    app.cartList.clear();
+    app.globalSalesAmount = 0;
+    app.globalSalesAmountWithTax = 0;
+    for (const auto &[p, qty] : sold) {
+        app.cartList.append(basketLine(p, qty));
+        app.globalSalesAmount += p.price * qty;
+        app.globalSalesAmountWithTax += (p.price + p.price * p.taxRate / 100) * qty;
+    }
+}
+
+CompleteSale::SaleCheckout cardCheckout(double bill = 0.0)
+{
+    CompleteSale::SaleCheckout c;
+    c.paymentMethod = QStringLiteral("CARD");
+    c.decision.billAmount = bill > 0 ? bill : appData().globalSalesAmountWithTax;
+    return c;
+}
+
+CompleteSale::Outcome complete(const CompleteSale::SaleCheckout &c)
+{
+    return CompleteSale::completeSale(c, [] { return fixedNow; });
+}
+
+QString storedText(const char *key)
+{
+    return SharedPreferencesHelper::getString(QString::fromLatin1(key)).value().value_or(QString());
+}
+
+// What a sale may change in AppData, to see that a refused one changed nothing.
+struct AppDataSnapshot {
+    QList<CartListModel> cartList;
+    QList<SalesModel> sales;
+    QString invoiceNumber;
+    qint64 tokenNumber;
+    bool lastPrintAvailable;
+    QString salesDateTime;
+    double withTax;
+    double discount;
+
+    static AppDataSnapshot take()
+    {
+        const AppData &a = appData();
+        return {a.cartList, a.sales, a.invoiceNumber, a.tokenNumber, a.lastPrintAvailable,
+                a.salesDateTime, a.globalSalesAmountWithTax, a.globalDiscountAmount};
+    }
+    bool operator==(const AppDataSnapshot &) const = default;
+};
+
+// ---- the child of the crash test ---------------------------------------------
+
+constexpr int crashProducts = 5;
+constexpr double crashStock = 1000000.0;
+
+// Completes sales for ever. Sale k has 1 to 5 lines, each naming its place
+// ("2/3"), so a reader can tell a whole sale from part of one.
+int runCheckoutChild(const QString &folder)
+{
+    AppPaths::setDataFolderOverride(folder);
+    if (!SharedPreferencesHelper::initialize())
+        return 2;
+    AppData &app = appData();
+    app.tokenNumber = SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value().value_or(0);
+    // The parent's clock starts now, so that its kills land among the sales.
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    auto *rng = QRandomGenerator::global();
+    for (;;) {
+        const int n = 1 + int(rng->bounded(5));
+        app.salesId = newSalesId();
+        app.salesDateTime.clear();
+        app.cartList.clear();
+        for (int i = 0; i < n; ++i) {
+            CartListModel l = basketLine(product(QStringLiteral("P%1").arg(i % crashProducts), crashStock), 1.0);
+            l.item = QStringLiteral("%1/%2").arg(i + 1).arg(n);
+            app.cartList.append(l);
+        }
+        CompleteSale::SaleCheckout c;
+        c.paymentMethod = QStringLiteral("CASH");
+        c.decision.billAmount = 11.5 * n;
+        if (!CompleteSale::completeSale(c).ok())
+            return 3;
+    }
+}
+
+} // namespace
+
+class TestCompleteSale : public QObject {
+    Q_OBJECT
+
+private:
+    StoreFixture::TempStore m_store;
+
+    QString storePath() const { return SharedPreferencesHelper::storeFilePath(); }
+
+    void seedStore(const QString &invoice, qint64 token, const QList<ProductsModel> &products)
+    {
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), invoice).ok());
+        if (token > 0)
+            QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), token).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products)).ok());
+        appData().invoiceNumber = invoice;
+        appData().tokenNumber = token;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_store.open());
+        SharedPreferencesHelper::setWriteObserver({});
+        CompleteSale::forgetVerifiedHistory();
+        appData().resetToDefaults();
+    }
+
+    void cleanup()
+    {
+        SharedPreferencesHelper::setWriteObserver({});
+        SharedPreferencesHelper::discardLoaded();
+    }
+
+    void everyLineIsStampedAndTheNumbersAdvance_data()
+    {
+        QTest::addColumn<qint64>("token");
+        QTest::addColumn<QString>("backDated");
+        QTest::newRow("tokens on") << qint64(5) << QString();
+        QTest::newRow("tokens off") << qint64(0) << QString();
+        QTest::newRow("back-dated") << qint64(5) << QStringLiteral("2026-11-02 08:00:00");
+    }
+    void everyLineIsStampedAndTheNumbersAdvance()
+    {
+        QFETCH(qint64, token);
+        QFETCH(QString, backDated);
+        const ProductsModel a = product(QStringLiteral("6281001"), 10, 115, 15);
+        const ProductsModel b = product(QStringLiteral("007"), 4, 20, 0);
+        seedStore(QStringLiteral("41"), token, {a, b});
+        fillBasket({{a, 2}, {b, 1.5}});
+        appData().taxInclusivePrice = true;
+        appData().salesDateTime = backDated;
+        const QString salesId = appData().salesId;
+
+        CompleteSale::SaleCheckout c = cardCheckout(253.5);
+        c.decision.discountRate = 5;
+        const CompleteSale::Outcome out = complete(c);
+        QVERIFY2(out.ok(), qPrintable(out.detail));
+
+        const QString date = backDated.isEmpty() ? QStringLiteral("2026-12-14 10:15:00") : backDated;
+        const auto stored = SalesModel::listFromText(storedText("sales"));
+        QVERIFY(stored.ok());
+        QCOMPARE(stored->size(), 2);
+        QCOMPARE(salesId.size(), 10);
+        for (const SalesModel &l : *stored) {
+            QCOMPARE(l.salesId, salesId);
+            QCOMPARE(l.salesDate, date);
+            QCOMPARE(l.invoiceNo, QStringLiteral("0000041"));
+            QCOMPARE(l.salesTokenNumber, token);
+            QCOMPARE(l.paymentMethod, QStringLiteral("CARD"));
+            QCOMPARE(l.billAmount, 253.5);
+            QCOMPARE(l.discountRate, 5.0);
+            QCOMPARE(l.taxInclusive, QStringLiteral("true"));
+        }
+        QCOMPARE(stored->at(0).itemQty, 2.0);
+        QCOMPARE(stored->at(1).barcode, QStringLiteral("007"));
+
+        // The receipt's copy is the same sale.
+        const auto lastPrint = ReceiptPrintModel::listFromText(storedText("last_print"));
+        QVERIFY(lastPrint.ok());
+        QCOMPARE(lastPrint->size(), 2);
+        QCOMPARE(lastPrint->at(1).salesId, salesId);
+        QCOMPARE(lastPrint->at(1).invoiceNo, QStringLiteral("0000041"));
+
+        QCOMPARE(storedText("invoice_number"), QStringLiteral("42"));
+        QCOMPARE(appData().invoiceNumber, QStringLiteral("42"));
+        const auto storedToken = SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value();
+        if (token > 0) {
+            QCOMPARE(storedToken, std::optional<qint64>(6));
+            QCOMPARE(appData().tokenNumber, qint64(6));
+        } else {
+            QCOMPARE(storedToken, std::nullopt);
+            QCOMPARE(appData().tokenNumber, qint64(0));
+        }
+        QVERIFY(appData().lastPrintAvailable);
+        QCOMPARE(appData().salesDateTime, date);
+        QCOMPARE(out.invoiceNo, QStringLiteral("0000041"));
+        QCOMPARE(out.salesId, salesId);
+        QCOMPARE(out.lines, appData().cartList);
+    }
+
+    void theNextSaleTakesTheNextNumbersAndItsOwnTime()
+    {
+        const ProductsModel a = product(QStringLiteral("1"), 10);
+        seedStore(QStringLiteral("41"), 5, {a});
+        fillBasket({{a, 1}});
+        QVERIFY(complete(cardCheckout()).ok());
+        appData().salesDateTime.clear(); // the reset after a sale
+        fillBasket({{a, 1}});
+        const QString second = appData().salesId;
+        const CompleteSale::Outcome out =
+            CompleteSale::completeSale(cardCheckout(), [] { return fixedNow.addSecs(90); });
+        QVERIFY(out.ok());
+        const auto stored = SalesModel::listFromText(storedText("sales")).value();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[1].salesId, second);
+        QCOMPARE(stored[1].invoiceNo, QStringLiteral("0000042"));
+        QCOMPARE(stored[1].salesTokenNumber, qint64(6));
+        QCOMPARE(stored[1].salesDate, QStringLiteral("2026-12-14 10:16:30"));
+        QCOMPARE(storedText("invoice_number"), QStringLiteral("43"));
+    }
+
+    void firstSaleInBasketLayoutLaterOnesInHistoryLayout()
+    {
+        const ProductsModel a = product(QStringLiteral("1"), 10);
+        seedStore(QStringLiteral("1"), 0, {a});
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), QString()).ok());
+
+        fillBasket({{a, 1}});
+        QVERIFY(complete(cardCheckout()).ok());
+        QString text = storedText("sales");
+        QVERIFY(text.contains(QLatin1String("\"on_hand_qty\"")));
+        QVERIFY(!text.contains(QLatin1String("\"sales_return_date\"")));
+        // The history stays in the store; the sale leaves none in memory.
+        QVERIFY(appData().sales.isEmpty());
+
+        fillBasket({{a, 2}});
+        QVERIFY(complete(cardCheckout()).ok());
+        text = storedText("sales");
+        QVERIFY(!text.contains(QLatin1String("\"on_hand_qty\"")));
+        QCOMPARE(text.count(QLatin1String("\"sales_return_date\":\"\"")), 2);
+        const auto stored = SalesModel::listFromText(text).value();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0].invoiceNo, QStringLiteral("0000001"));
+        QCOMPARE(stored[1].invoiceNo, QStringLiteral("0000002"));
+
+        // Later sales are appended to the history as it is written, and the
+        // text stays what writing the whole list gives.
+        fillBasket({{a, 3}, {a, 4}});
+        QVERIFY(complete(cardCheckout()).ok());
+        fillBasket({{a, 5}});
+        QVERIFY(complete(cardCheckout()).ok());
+        text = storedText("sales");
+        const auto all = SalesModel::listFromText(text);
+        QVERIFY(all.ok());
+        QCOMPARE(all->size(), 5);
+        QCOMPARE(text, SalesModel::listToText(*all));
+        QCOMPARE(all->at(4).itemQty, 5.0);
+        QCOMPARE(all->at(4).invoiceNo, QStringLiteral("0000004"));
+    }
+
+    void aHistoryRewrittenSinceTheLastSaleIsReadAgain()
+    {
+        const ProductsModel a = product(QStringLiteral("1"), 10);
+        seedStore(QStringLiteral("1"), 0, {a});
+        for (int i = 0; i < 2; ++i) {
+            fillBasket({{a, 1}});
+            QVERIFY(complete(cardCheckout()).ok());
+        }
+        const QString written = storedText("sales");
+
+        // A return rewrote the list: the next sale appends to that list.
+        auto history = SalesModel::listFromText(written).value();
+        history.removeFirst();
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), SalesModel::listToText(history)).ok());
+        fillBasket({{a, 2}});
+        QVERIFY(complete(cardCheckout()).ok());
+        QCOMPARE(SalesModel::listFromText(storedText("sales")).value().size(), 2);
+
+        // A damaged list of the very same length is not mistaken for it.
+        QString damaged = storedText("sales");
+        damaged[damaged.size() - 1] = QLatin1Char('}');
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), damaged).ok());
+        fillBasket({{a, 1}});
+        QCOMPARE(complete(cardCheckout()).failure, Failure::StoredDataUnreadable);
+        QCOMPARE(storedText("sales"), damaged);
+    }
+
+    void stockIsLoweredInTheStoredListNotWrittenFromMemory()
+    {
+        const ProductsModel a = product(QStringLiteral("A"), 10);
+        const ProductsModel b = product(QStringLiteral("B"), 5);
+        const ProductsModel c = product(QStringLiteral("C"), 7);
+        ProductsModel a2 = product(QStringLiteral("A"), 3); // a second record with A's barcode
+        a2.item = QStringLiteral("Other A");
+        seedStore(QStringLiteral("1"), 0, {a, b, c, a2});
+        fillBasket({{a, 2}, {b, 1.5}, {product(QStringLiteral("GONE"), 1), 1}});
+
+        // The Products tab read the list again meanwhile: memory no longer
+        // carries the basket's units, and must not be what is stored.
+        appData().products = toProductRefs({product(QStringLiteral("A"), 99), product(QStringLiteral("B"), 99)});
+
+        QVERIFY(complete(cardCheckout()).ok());
+        const auto stored = ProductsModel::listFromText(storedText("products")).value();
+        QCOMPARE(stored.size(), 4);
+        QCOMPARE(stored[0].itemQty, 8.0);
+        QCOMPARE(stored[1].itemQty, 3.5);
+        QCOMPARE(stored[2].itemQty, 7.0);
+        QCOMPARE(stored[3].itemQty, 3.0); // only the first record of a barcode sells
+        QCOMPARE(appData().products.at(0)->itemQty, 99.0);
+    }
+
+    void noStoredProductsLeavesTheKeyAlone()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("1")).ok());
+        fillBasket({{product(QStringLiteral("A"), 1), 1}});
+        QVERIFY(complete(cardCheckout()).ok());
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("products")).value(), std::nullopt);
+    }
+
+    void theSaleIsOneWriteInTheSaleOrder_data()
+    {
+        QTest::addColumn<qint64>("token");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("tokens on") << qint64(3)
+                                   << QStringList{"last_print", "sales", "invoice_number", "token_number", "products"};
+        QTest::newRow("tokens off") << qint64(0) << QStringList{"last_print", "sales", "invoice_number", "products"};
+    }
+    void theSaleIsOneWriteInTheSaleOrder()
+    {
+        QFETCH(qint64, token);
+        QFETCH(QStringList, keys);
+        const ProductsModel a = product(QStringLiteral("A"), 10);
+        seedStore(QStringLiteral("9"), token, {a});
+        fillBasket({{a, 1}});
+        QList<QStringList> writes;
+        SharedPreferencesHelper::setWriteObserver([&](const QStringList &k) { writes.append(k); });
+        QVERIFY(complete(cardCheckout()).ok());
+        SharedPreferencesHelper::setWriteObserver({});
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes.first(), keys);
+    }
+
+    void refusedSaleWritesNothing_data()
+    {
+        QTest::addColumn<QString>("invoice");  // "absent" for none, "int" for a whole-number key
+        QTest::addColumn<QString>("sales");    // stored "sales"
+        QTest::addColumn<QString>("products"); // stored "products"
+        QTest::addColumn<int>("failure");
+        const QString good = ProductsModel::listToText({product(QStringLiteral("A"), 10)});
+        const int invoice = int(Failure::InvoiceNumberUnreadable);
+        const int unreadable = int(Failure::StoredDataUnreadable);
+        QTest::newRow("invoice number absent") << "absent" << "" << good << invoice;
+        QTest::newRow("invoice number with a letter") << "4a" << "" << good << invoice;
+        QTest::newRow("invoice number negative") << "-3" << "" << good << invoice;
+        QTest::newRow("invoice number with blanks") << " 41" << "" << good << invoice;
+        QTest::newRow("invoice number empty") << "" << "" << good << invoice;
+        QTest::newRow("invoice number of another kind") << "int" << "" << good << invoice;
+        QTest::newRow("sales unreadable") << "41" << "[{\"item_qty\":" << good << unreadable;
+        QTest::newRow("sales of the wrong kinds") << "41" << "[{\"sales_token_number\":3.0}]" << good << unreadable;
+        QTest::newRow("products unreadable") << "41" << "" << "[{\"barcode\":1}]" << unreadable;
+    }
+    void refusedSaleWritesNothing()
+    {
+        QFETCH(QString, invoice);
+        QFETCH(QString, sales);
+        QFETCH(QString, products);
+        QFETCH(int, failure);
+        if (invoice == QLatin1String("int"))
+            QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("invoice_number"), 41).ok());
+        else if (invoice != QLatin1String("absent"))
+            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), invoice).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 5).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), sales).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), products).ok());
+        appData().invoiceNumber = QStringLiteral("41");
+        appData().tokenNumber = 5;
+        fillBasket({{product(QStringLiteral("A"), 10), 1}});
+
+        const QByteArray before = readAll(storePath());
+        const AppDataSnapshot snapshot = AppDataSnapshot::take();
+        int writes = 0;
+        SharedPreferencesHelper::setWriteObserver([&](const QStringList &) { ++writes; });
+        const CompleteSale::Outcome out = complete(cardCheckout());
+        SharedPreferencesHelper::setWriteObserver({});
+
+        QCOMPARE(int(out.failure), failure);
+        QVERIFY(!out.message().english.isEmpty());
+        QVERIFY(!out.message().arabic.isEmpty());
+        QCOMPARE(writes, 0);
+        QCOMPARE(readAll(storePath()), before);
+        QVERIFY(AppDataSnapshot::take() == snapshot);
+    }
+
+    void aWriteThatFailsChangesNothing()
+    {
+        const ProductsModel a = product(QStringLiteral("A"), 10);
+        seedStore(QStringLiteral("41"), 5, {a});
+        fillBasket({{a, 2}});
+        const QByteArray before = readAll(storePath());
+        const AppDataSnapshot snapshot = AppDataSnapshot::take();
+
+        // A file-size limit makes the write fail for root as well.
+        struct rlimit old {};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 64;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const CompleteSale::Outcome out = complete(cardCheckout());
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(out.failure, Failure::WriteFailed);
+        QCOMPARE(readAll(storePath()), before);
+        QVERIFY(AppDataSnapshot::take() == snapshot);
+        QCOMPARE(storedText("invoice_number"), QStringLiteral("41"));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("sales")).value(), std::nullopt);
+
+        // The basket stayed, so the cashier can try again.
+        const CompleteSale::Outcome again = complete(cardCheckout());
+        QVERIFY(again.ok());
+        QCOMPARE(again.invoiceNo, QStringLiteral("0000041"));
+    }
+
+    void theTaxModeIsStoredBeforeItIsUsed()
+    {
+        QVERIFY(CompleteSale::storeTaxMode(false).ok());
+        QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("tax_inclusive_price")).value(), std::optional<bool>(false));
+        QVERIFY(!appData().taxInclusivePrice);
+        QVERIFY(CompleteSale::storeTaxMode(true).ok());
+        QVERIFY(appData().taxInclusivePrice);
+
+        // A store that cannot be read refuses the switch, and memory stays.
+        QFile f(storePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{\"tindrel.tax_inclusive_price\":");
+        f.close();
+        SharedPreferencesHelper::discardLoaded();
+        QVERIFY(!CompleteSale::storeTaxMode(false).ok());
+        QVERIFY(appData().taxInclusivePrice);
+    }
+
+    void killedCheckoutNeverLeavesAHalfSale()
+    {
+        const QString folder = m_store.path();
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("1")).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 1).ok());
+        QList<ProductsModel> products;
+        for (int i = 0; i < crashProducts; ++i)
+            products.append(product(QStringLiteral("P%1").arg(i), crashStock));
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products)).ok());
+
+        const QString self = QCoreApplication::applicationFilePath();
+        auto *rng = QRandomGenerator::global();
+        int kills = 0;
+        int midWrite = 0;
+        qsizetype lastSales = 0;
+        for (int round = 0; round < 200; ++round) {
+            QProcess child;
+            child.start(self, {QStringLiteral("--checkout-child"), folder});
+            QVERIFY(child.waitForStarted());
+            QVERIFY(child.waitForReadyRead(10000));
+            QTest::qSleep(int(rng->bounded(0, 40)));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished());
+            if (child.exitStatus() == QProcess::CrashExit)
+                ++kills;
+            else
+                QFAIL(qPrintable(QStringLiteral("the child stopped by itself with %1").arg(child.exitCode())));
+            // A temporary file left behind: the kill came while the store was being written.
+            const QStringList temps = QDir(folder).entryList({QStringLiteral("*.tmp-*")}, QDir::Files);
+            if (!temps.isEmpty())
+                ++midWrite;
+            for (const QString &t : temps)
+                QFile::remove(folder + QLatin1Char('/') + t);
+
+            SharedPreferencesHelper::discardLoaded();
+            QVERIFY2(SharedPreferencesHelper::initialize().ok(), "the store does not parse after a kill");
+            const auto sales = SalesModel::listFromText(storedText("sales"));
+            QVERIFY2(sales.ok(), qPrintable(sales.error()));
+
+            // Every sale whole, every invoice number on one sale only.
+            QHash<QString, QList<QString>> linesOf;   // sales id -> "i/n" of its lines
+            QHash<QString, QString> saleOfInvoice;    // invoice_no -> sales id
+            QHash<QString, double> sold;              // barcode -> quantity
+            QStringList order;
+            for (const SalesModel &l : *sales) {
+                if (!linesOf.contains(l.salesId))
+                    order.append(l.salesId);
+                linesOf[l.salesId].append(l.item);
+                const QString owner = saleOfInvoice.value(l.invoiceNo, l.salesId);
+                QVERIFY2(owner == l.salesId, qPrintable(QStringLiteral("invoice %1 on two sales").arg(l.invoiceNo)));
+                saleOfInvoice.insert(l.invoiceNo, l.salesId);
+                sold[l.barcode] += l.itemQty;
+            }
+            for (auto it = linesOf.constBegin(); it != linesOf.constEnd(); ++it) {
+                const qsizetype n = it->size();
+                for (qsizetype i = 0; i < n; ++i)
+                    QCOMPARE(it->at(i), QStringLiteral("%1/%2").arg(i + 1).arg(n));
+            }
+            QCOMPARE(saleOfInvoice.size(), linesOf.size());
+
+            // The numbers and the stock moved with every stored sale, and only with them.
+            const qsizetype count = linesOf.size();
+            QCOMPARE(storedText("invoice_number"), QString::number(1 + count));
+            QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value(),
+                     std::optional<qint64>(1 + count));
+            const auto stock = ProductsModel::listFromText(storedText("products")).value();
+            for (const ProductsModel &p : stock)
+                QCOMPARE(p.itemQty, crashStock - sold.value(p.barcode));
+            if (count > 0) {
+                const auto lastPrint = ReceiptPrintModel::listFromText(storedText("last_print")).value();
+                QCOMPARE(lastPrint.size(), linesOf.value(order.last()).size());
+                QCOMPARE(lastPrint.first().salesId, order.last());
+            }
+            QVERIFY(count >= lastSales);
+            lastSales = count;
+        }
+        QCOMPARE(kills, 200);
+        QVERIFY2(lastSales > 20, "the children stored too few sales to test anything");
+        QVERIFY2(midWrite >= 5, "too few kills came during a write");
+        qInfo("%lld sales stored across %d kills, %d of them during a write", qlonglong(lastSales), kills, midWrite);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--checkout-child") == 0)
+        return runCheckoutChild(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestCompleteSale test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_complete_sale.moc"

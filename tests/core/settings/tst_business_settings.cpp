@@ -1,0 +1,592 @@
+#include "core/settings/business_settings_data.h"
+#include "core/start/first_run.h"
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+
+#include "support/store_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+using Json = nlohmann::ordered_json;
+using F = BusinessSettingsField;
+namespace Data = BusinessSettingsData;
+
+namespace {
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+Json storeFile()
+{
+    QFile f(SharedPreferencesHelper::storeFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return Json::object();
+    return Json::parse(f.readAll().toStdString());
+}
+
+std::optional<QString> storedText(const char *name)
+{
+    return SharedPreferencesHelper::getString(key(name)).value();
+}
+
+PrinterInfo printer(const QString &name)
+{
+    PrinterInfo p;
+    p.name = name;
+    return p;
+}
+
+// Runs `write` with files limited to `bytes`, so that any store rewrite that
+// would grow the file past it fails (also for root).
+void withFileSizeLimit(rlim_t bytes, const std::function<void()> &write)
+{
+    struct rlimit old {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = bytes;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    write();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+// A form every check accepts in both modes.
+BusinessSettingsForm validForm()
+{
+    BusinessSettingsForm form;
+    form.businessName = QStringLiteral("Corner shop");
+    form.businessType = QStringLiteral("Grocery");
+    form.businessAddress = QStringLiteral("12 Main Street");
+    form.contactNumber = QStringLiteral("0501234567");
+    form.businessEmail = QStringLiteral("shop@example.com");
+    form.businessWebsite = QStringLiteral("example.com");
+    form.businessTaxNumber = QStringLiteral("300000000000003");
+    form.businessCrNumber = QStringLiteral("1010101010");
+    form.commonTaxRate = QStringLiteral("15");
+    form.invoiceNumber = QStringLiteral("1500");
+    form.tokenNumber = QStringLiteral("7");
+    form.footerText1 = QStringLiteral("THANK YOU");
+    form.footerText2 = QStringLiteral("See you soon");
+    form.receiptPrintCopies = QStringLiteral("2");
+    form.kotPrintCopies = QStringLiteral("3");
+    form.kotPrinterName = QStringLiteral("Kitchen");
+    return form;
+}
+
+QString &fieldText(BusinessSettingsForm &form, F field)
+{
+    switch (field) {
+    case F::BusinessName: return form.businessName;
+    case F::BusinessType: return form.businessType;
+    case F::BusinessAddress: return form.businessAddress;
+    case F::ContactNumber: return form.contactNumber;
+    case F::BusinessEmail: return form.businessEmail;
+    case F::BusinessWebsite: return form.businessWebsite;
+    case F::CountryCode: return form.countryCode;
+    case F::TaxNumber: return form.businessTaxNumber;
+    case F::CrNumber: return form.businessCrNumber;
+    case F::CommonTaxRate: return form.commonTaxRate;
+    case F::InvoiceNumber: return form.invoiceNumber;
+    case F::TokenNumber: return form.tokenNumber;
+    case F::FooterText1: return form.footerText1;
+    case F::FooterText2: return form.footerText2;
+    case F::ReceiptPrintCopies: return form.receiptPrintCopies;
+    case F::KotPrintCopies: break;
+    }
+    return form.kotPrintCopies;
+}
+
+} // namespace
+
+class TestBusinessSettings : public QObject {
+    Q_OBJECT
+
+private:
+    StoreFixture::TempStore m_store;
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_store.open());
+        FirstRun::resetForTests();
+        appData().resetToDefaults();
+        globalPrinters().resetToDefaults();
+    }
+
+    void cleanup()
+    {
+        SharedPreferencesHelper::discardLoaded();
+        AppPaths::setDataFolderOverride(QString());
+    }
+
+    void anEmptyStoreShowsTheDefaultsAndWritesNothing()
+    {
+        appData().footerText1 = QStringLiteral("FOOTER IN MEMORY");
+        const auto form = Data::load();
+        QVERIFY(form.ok());
+        BusinessSettingsForm expected;
+        expected.footerText1 = QStringLiteral("FOOTER IN MEMORY");
+        expected.footerText2 = Data::defaultFooterText2();
+        QCOMPARE(*form, expected);
+        QCOMPARE(form->countryCode, QStringLiteral("966"));
+        QCOMPARE(form->invoiceNumber, QStringLiteral("1"));
+        QCOMPARE(form->tokenNumber, QStringLiteral("0"));
+        QCOMPARE(form->receiptPrintCopies, QStringLiteral("1"));
+        QCOMPARE(form->kotPrintCopies, QStringLiteral("0"));
+        QVERIFY(!form->kotPrinterName.has_value());
+        QVERIFY(!form->categorisedKotPrinting && form->smartCheckout && form->autoPrint);
+        QVERIFY(!QFile::exists(SharedPreferencesHelper::storeFilePath()));
+    }
+
+    void storedValuesAreShownAndOtherKindsCountAsAbsent()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::businessName), QStringLiteral("SHOP")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::countryCode), QStringLiteral("971")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::invoiceNumber), QStringLiteral("57")).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(key(Data::Keys::tokenNumber), 12).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(key(Data::Keys::receiptPrintCopies), 3).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(key(Data::Keys::kotPrintCopies), 2).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::selectedKotPrinterName), QStringLiteral("Hot")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::headerLogoPath), QStringLiteral("/logo.jpg")).ok());
+        QVERIFY(SharedPreferencesHelper::setBool(key(Data::Keys::categorisedKotPrinting), true).ok());
+        QVERIFY(SharedPreferencesHelper::setBool(key(Data::Keys::smartCheckout), false).ok());
+        QVERIFY(SharedPreferencesHelper::setBool(key(Data::Keys::autoPrint), false).ok());
+        // Wrong kinds: a number where a text belongs and the reverse.
+        QVERIFY(SharedPreferencesHelper::setInt(key(Data::Keys::businessType), 5).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::footerText1), QStringLiteral("F1")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::footerText2), QStringLiteral("F2")).ok());
+
+        const auto form = Data::load();
+        QVERIFY(form.ok());
+        QCOMPARE(form->businessName, QStringLiteral("SHOP"));
+        QCOMPARE(form->businessType, QString());
+        QCOMPARE(form->countryCode, QStringLiteral("971"));
+        QCOMPARE(form->invoiceNumber, QStringLiteral("57"));
+        QCOMPARE(form->tokenNumber, QStringLiteral("12"));
+        QCOMPARE(form->receiptPrintCopies, QStringLiteral("3"));
+        QCOMPARE(form->kotPrintCopies, QStringLiteral("2"));
+        QCOMPARE(form->kotPrinterName, std::optional<QString>(QStringLiteral("Hot")));
+        QCOMPARE(form->headerLogoPath, QStringLiteral("/logo.jpg"));
+        QCOMPARE(form->footerText1, QStringLiteral("F1"));
+        QCOMPARE(form->footerText2, QStringLiteral("F2"));
+        QVERIFY(form->categorisedKotPrinting && !form->smartCheckout && !form->autoPrint);
+
+        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::tokenNumber), QStringLiteral("9")).ok());
+        QCOMPARE(Data::load()->tokenNumber, QStringLiteral("0"));
+    }
+
+    void anUnreadableStoreFailsTheLoad()
+    {
+        QFile f(SharedPreferencesHelper::storeFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{not json");
+        f.close();
+        QVERIFY(!Data::load().ok());
+        QVERIFY(!Data::storeDefaultFooterText2IfAbsent().ok());
+    }
+
+    void defaultSecondFooterIsWrittenOnlyWhenAbsent_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("absent") << false << QString() << Data::defaultFooterText2();
+        QTest::newRow("own text kept") << true << QStringLiteral("Open 9 to 5") << QStringLiteral("Open 9 to 5");
+        QTest::newRow("emptied on purpose kept") << true << QString() << QString();
+    }
+    void defaultSecondFooterIsWrittenOnlyWhenAbsent()
+    {
+        QFETCH(bool, present);
+        QFETCH(QString, stored);
+        QFETCH(QString, after);
+        if (present)
+            QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::footerText2), stored).ok());
+        QVERIFY(Data::storeDefaultFooterText2IfAbsent().ok());
+        QCOMPARE(storedText(Data::Keys::footerText2), std::optional<QString>(after));
+        QCOMPARE(Data::load()->footerText2, after);
+        QVERIFY(!Data::defaultFooterText2().isEmpty());
+    }
+
+    void openingCopiesTheLoadedOptionsAndFindsTheKitchenPrinter()
+    {
+        appData().countryCode = QStringLiteral("971"); // held before the opening
+        globalPrinters().kotPrinterList = {printer(QStringLiteral("Front")), printer(QStringLiteral("KITCHEN"))};
+        globalPrinters().kotPrinterIndex = 0;
+
+        BusinessSettingsForm form;
+        form.countryCode = QStringLiteral("966");
+        form.headerLogoPath = QStringLiteral("/x/logo.jpg");
+        form.receiptPrintCopies = QStringLiteral("3");
+        form.kotPrintCopies = QStringLiteral("2");
+        form.kotPrinterName = QStringLiteral("kitchen");
+        form.categorisedKotPrinting = true;
+        form.smartCheckout = false;
+        form.autoPrint = false;
+        form.businessName = QStringLiteral("NOT COPIED");
+        Data::applyOpening(form);
+
+        QCOMPARE(appData().currency, QStringLiteral("AED"));
+        QCOMPARE(appData().countryCode, QStringLiteral("971"));
+        QCOMPARE(appData().businessName, QString());
+        QCOMPARE(appData().headerLogoPath, QStringLiteral("/x/logo.jpg"));
+        QCOMPARE(appData().receiptPrintCopies, qint64(3));
+        QCOMPARE(appData().kotPrintCopies, qint64(2));
+        QVERIFY(appData().categorisedKotPrinting && !appData().smartCheckout && !appData().autoPrint);
+        QCOMPARE(globalPrinters().kotPrinterName, QStringLiteral("kitchen"));
+        QCOMPARE(globalPrinters().kotPrinterIndex, 1);
+
+        // No printer stored, or one no longer installed: name and index say none together.
+        form.kotPrinterName = std::nullopt;
+        Data::applyOpening(form);
+        QCOMPARE(globalPrinters().kotPrinterName, QString());
+        QCOMPARE(globalPrinters().kotPrinterIndex, -1);
+        form.kotPrinterName = QStringLiteral("Gone");
+        Data::applyOpening(form);
+        QCOMPARE(globalPrinters().kotPrinterName, QStringLiteral("Gone"));
+        QCOMPARE(globalPrinters().kotPrinterIndex, -1);
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // "" = accepted
+
+        const auto row = [](const char *name, bool firstRun, bool arabic, F field, const QString &text, const QString &message) {
+            QTest::newRow(name) << firstRun << arabic << int(field) << text << message;
+        };
+        const QString mobile = QStringLiteral("Enter a valid mobile number");
+        const QString mobileAr = QStringLiteral("أدخل رقم هاتف محمول صالح");
+
+        row("name of 1, first run", true, false, F::BusinessName, QStringLiteral("A"), QStringLiteral("Please enter your business name"));
+        row("name of 1, first run, arabic", true, true, F::BusinessName, QStringLiteral("A"), QStringLiteral("الرجاء إدخال اسم عملك."));
+        row("name of 2, first run", true, false, F::BusinessName, QStringLiteral("AB"), QString());
+        row("empty name, later runs", false, false, F::BusinessName, QString(), QString());
+        row("type of 1, first run", true, false, F::BusinessType, QStringLiteral("x"), QStringLiteral("Enter business type"));
+        row("type of 1, first run, arabic", true, true, F::BusinessType, QStringLiteral("x"), QStringLiteral("أدخل نوع العمل"));
+        row("empty type, later runs", false, false, F::BusinessType, QString(), QString());
+        row("address of 4, first run", true, false, F::BusinessAddress, QStringLiteral("Road"), QStringLiteral("Please enter business address"));
+        row("address of 4, first run, arabic", true, true, F::BusinessAddress, QStringLiteral("Road"), QStringLiteral("الرجاء إدخال عنوان العمل."));
+        row("address of 5, first run", true, false, F::BusinessAddress, QStringLiteral("Roads"), QString());
+        row("address of 4, later runs", false, false, F::BusinessAddress, QStringLiteral("Road"), QString());
+        row("contact of 9, first run", true, false, F::ContactNumber, QStringLiteral("123456789"), mobile);
+        row("contact of 9, later runs", false, false, F::ContactNumber, QStringLiteral("123456789"), mobile);
+        row("contact of 9, later runs, arabic", false, true, F::ContactNumber, QStringLiteral("123456789"), mobileAr);
+        row("contact of 10 with letters", true, false, F::ContactNumber, QStringLiteral("call 12345"), QString());
+        row("empty contact, later runs", false, false, F::ContactNumber, QString(), QString());
+        row("empty contact, first run", true, false, F::ContactNumber, QString(), mobile);
+        row("empty email, first run", true, false, F::BusinessEmail, QString(), QStringLiteral("Business email"));
+        row("empty email, first run, arabic", true, true, F::BusinessEmail, QString(), QStringLiteral("بريد العمل"));
+        row("empty email, later runs", false, false, F::BusinessEmail, QString(), QString());
+        row("empty country code", false, false, F::CountryCode, QString(), QStringLiteral("Enter your country code"));
+        row("empty country code, arabic", true, true, F::CountryCode, QString(), QStringLiteral("أدخل رمز بلدك"));
+        row("empty invoice#", false, false, F::InvoiceNumber, QString(), QStringLiteral("Enter starting invoice number"));
+        row("empty invoice#, arabic", false, true, F::InvoiceNumber, QString(), QStringLiteral("أدخل رقم فاتورة البداية"));
+        row("decimal invoice#", false, false, F::InvoiceNumber, QStringLiteral("1.5"), QStringLiteral("Enter starting invoice number"));
+        row("invoice# 0", false, false, F::InvoiceNumber, QStringLiteral("0"), QStringLiteral("Enter starting invoice number"));
+        row("invoice# 1", true, false, F::InvoiceNumber, QStringLiteral("1"), QString());
+        row("empty token#", true, false, F::TokenNumber, QString(), QString());
+        row("empty website and footers", true, false, F::FooterText2, QString(), QString());
+        const QString copies = QStringLiteral("Minimum value should be 1 or above");
+        row("receipt copies 0", false, false, F::ReceiptPrintCopies, QStringLiteral("0"), copies);
+        row("receipt copies 00", false, false, F::ReceiptPrintCopies, QStringLiteral("00"), copies);
+        row("receipt copies empty", false, false, F::ReceiptPrintCopies, QString(), copies);
+        row("receipt copies 1.5", false, false, F::ReceiptPrintCopies, QStringLiteral("1.5"), copies);
+        row("receipt copies -2", false, false, F::ReceiptPrintCopies, QStringLiteral("-2"), copies);
+        row("receipt copies in arabic are the same", false, true, F::ReceiptPrintCopies, QStringLiteral("0"), copies);
+        row("receipt copies 3", false, false, F::ReceiptPrintCopies, QStringLiteral("3"), QString());
+    }
+    void validation()
+    {
+        QFETCH(bool, firstRun);
+        QFETCH(bool, arabic);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+
+        BusinessSettingsForm form = validForm();
+        fieldText(form, F(field)) = text;
+        const BusinessSettingsMessages messages = Data::validate(form, firstRun, arabic);
+        if (message.isEmpty()) {
+            QCOMPARE(messages, BusinessSettingsMessages());
+        } else {
+            BusinessSettingsMessages expected;
+            expected.insert(F(field), message);
+            QCOMPARE(messages, expected);
+        }
+    }
+
+    void kitchenCopiesNeedAPrinter_data()
+    {
+        QTest::addColumn<QString>("copies");
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("2 without printer") << QStringLiteral("2") << false << true;
+        QTest::newRow("2 with printer") << QStringLiteral("2") << true << false;
+        QTest::newRow("0 without printer") << QStringLiteral("0") << false << false;
+        QTest::newRow("empty without printer") << QString() << false << false;
+    }
+    void kitchenCopiesNeedAPrinter()
+    {
+        QFETCH(QString, copies);
+        QFETCH(bool, printer);
+        QFETCH(bool, refused);
+        BusinessSettingsForm form = validForm();
+        form.kotPrintCopies = copies;
+        form.kotPrinterName = printer ? std::optional<QString>(QStringLiteral("Kitchen")) : std::nullopt;
+        const auto messages = Data::validate(form, false, true);
+        QCOMPARE(messages.value(F::KotPrintCopies), refused ? QStringLiteral("Please select KOT Printer") : QString());
+        QCOMPARE(messages.size(), refused ? 1 : 0);
+        QCOMPARE(Data::preparedForUpdate(form).kotPrintCopies, copies.isEmpty() ? QStringLiteral("0") : copies);
+    }
+
+    void theDefaultFormPassesLaterButNotOnTheFirstRun()
+    {
+        BusinessSettingsForm form;
+        QVERIFY(Data::validate(form, false, false).isEmpty());
+
+        const BusinessSettingsMessages english = Data::validate(form, true, false);
+        QCOMPARE(english.keys(), (QList<F>{F::BusinessName, F::BusinessType, F::BusinessAddress,
+                                           F::ContactNumber, F::BusinessEmail}));
+        QCOMPARE(english.values(), (QStringList{
+            QStringLiteral("Please enter your business name"), QStringLiteral("Enter business type"),
+            QStringLiteral("Please enter business address"), QStringLiteral("Enter a valid mobile number"),
+            QStringLiteral("Business email")}));
+        QCOMPARE(Data::validate(form, true, true).value(F::BusinessEmail), QStringLiteral("بريد العمل"));
+    }
+
+    void saveWritesEveryKeyInOrderWithItsKind()
+    {
+        globalPrinters().kotPrinterList = {printer(QStringLiteral("Bar")), printer(QStringLiteral("kitchen"))};
+        BusinessSettingsForm form = validForm();
+        form.businessName = QStringLiteral("corner shop ëa");
+        form.headerLogoPath = QStringLiteral("/logos/a.jpg");
+        form.tokenNumber = QStringLiteral("07");
+
+        QVERIFY(Data::save(form).ok());
+
+        const Json file = storeFile();
+        std::vector<std::string> order;
+        for (auto it = file.begin(); it != file.end(); ++it)
+            order.push_back(it.key());
+        const std::vector<std::string> expectedOrder = {
+            "tindrel.business_name", "tindrel.business_type", "tindrel.business_address",
+            "tindrel.contact_number", "tindrel.business_email", "tindrel.business_website",
+            "tindrel.business_tax_number", "tindrel.country_code", "tindrel.header_logo_path",
+            "tindrel.invoice_number", "tindrel.token_number", "tindrel.business_cr_number",
+            "tindrel.common_tax_rate", "tindrel.footer_text1", "tindrel.footer_text2",
+            "tindrel.receipt_print_copies", "tindrel.kot_print_copies",
+            "tindrel.selected_kot_printer_name", "tindrel.first_run_completed"};
+        QCOMPARE(order, expectedOrder);
+
+        QVERIFY(file["tindrel.business_name"] == Json("CORNER SHOP ËA"));
+        QVERIFY(file["tindrel.invoice_number"] == Json("1500"));
+        QVERIFY(file["tindrel.token_number"].is_number_integer());
+        QVERIFY(file["tindrel.token_number"].get<int>() == 7);
+        QVERIFY(file["tindrel.receipt_print_copies"].is_number_integer());
+        QVERIFY(file["tindrel.receipt_print_copies"].get<int>() == 2);
+        QVERIFY(file["tindrel.kot_print_copies"].get<int>() == 3);
+        QVERIFY(file["tindrel.common_tax_rate"] == Json("15"));
+        QVERIFY(file["tindrel.country_code"] == Json("966"));
+        QVERIFY(file["tindrel.header_logo_path"] == Json("/logos/a.jpg"));
+        QVERIFY(file["tindrel.selected_kot_printer_name"] == Json("Kitchen"));
+        QVERIFY(file["tindrel.first_run_completed"] == Json(true));
+
+        const AppData &app = appData();
+        QCOMPARE(app.businessName, QStringLiteral("CORNER SHOP ËA"));
+        QCOMPARE(app.businessType, QStringLiteral("Grocery"));
+        QCOMPARE(app.businessAddress, QStringLiteral("12 Main Street"));
+        QCOMPARE(app.contactNumber, QStringLiteral("0501234567"));
+        QCOMPARE(app.businessEmail, QStringLiteral("shop@example.com"));
+        QCOMPARE(app.businessWebsite, QStringLiteral("example.com"));
+        QCOMPARE(app.businessTaxNumber, QStringLiteral("300000000000003"));
+        QCOMPARE(app.businessCrNumber, QStringLiteral("1010101010"));
+        QCOMPARE(app.countryCode, QStringLiteral("966"));
+        QCOMPARE(app.currency, QString()); // follows at the next opening
+        QCOMPARE(app.invoiceNumber, QStringLiteral("1500"));
+        QCOMPARE(app.tokenNumber, qint64(7));
+        QCOMPARE(app.commonTaxRate, QStringLiteral("15"));
+        QCOMPARE(app.footerText1, QStringLiteral("THANK YOU"));
+        QCOMPARE(app.footerText2, QStringLiteral("See you soon"));
+        QCOMPARE(app.headerLogoPath, QStringLiteral("/logos/a.jpg"));
+        QCOMPARE(app.receiptPrintCopies, qint64(2));
+        QCOMPARE(app.kotPrintCopies, qint64(3));
+        QCOMPARE(globalPrinters().kotPrinterName, QStringLiteral("Kitchen"));
+        QCOMPARE(globalPrinters().kotPrinterIndex, 1);
+    }
+
+    void emptyNumbersStoreZeroAndNoPrinterRemovesTheKey()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::selectedKotPrinterName), QStringLiteral("Old")).ok());
+        globalPrinters().kotPrinterList = {printer(QStringLiteral("Old"))};
+        globalPrinters().kotPrinterName = QStringLiteral("Old");
+        globalPrinters().kotPrinterIndex = 0;
+        appData().tokenNumber = 5;
+
+        BusinessSettingsForm form = validForm();
+        form.tokenNumber.clear();
+        form.kotPrintCopies.clear();
+        form.kotPrinterName = std::nullopt;
+        QVERIFY(Data::save(form).ok());
+
+        QCOMPARE(SharedPreferencesHelper::getInt(key(Data::Keys::tokenNumber)).value(), std::optional<qint64>(0));
+        QCOMPARE(SharedPreferencesHelper::getInt(key(Data::Keys::kotPrintCopies)).value(), std::optional<qint64>(0));
+        QCOMPARE(storedText(Data::Keys::selectedKotPrinterName), std::nullopt);
+        QVERIFY(!storeFile().contains("tindrel.selected_kot_printer_name"));
+        QCOMPARE(appData().tokenNumber, qint64(0));
+        QCOMPARE(appData().kotPrintCopies, qint64(0));
+        QCOMPARE(globalPrinters().kotPrinterName, QString());
+        QCOMPARE(globalPrinters().kotPrinterIndex, -1);
+    }
+
+    void aFormWithNumbersThatAreNotWholeIsRefusedBeforeAnyWrite_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("decimal invoice#") << int(F::InvoiceNumber) << QStringLiteral("12.5");
+        QTest::newRow("invoice# 0") << int(F::InvoiceNumber) << QStringLiteral("0");
+        QTest::newRow("receipt copies with letters") << int(F::ReceiptPrintCopies) << QStringLiteral("2x");
+        QTest::newRow("token# too large") << int(F::TokenNumber) << QStringLiteral("99999999999999999999");
+    }
+    void aFormWithNumbersThatAreNotWholeIsRefusedBeforeAnyWrite()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        BusinessSettingsForm form = validForm();
+        fieldText(form, F(field)) = text;
+        QVERIFY(!Data::save(form).ok());
+        QVERIFY(!QFile::exists(SharedPreferencesHelper::storeFilePath()));
+        QCOMPARE(appData().businessName, QString());
+    }
+
+    void aFailedWriteStopsThereAndChangesNothingInMemory()
+    {
+        globalPrinters().kotPrinterList = {printer(QStringLiteral("Kitchen"))};
+        BusinessSettingsForm form = validForm();
+        form.footerText1 = QString(3000, QLatin1Char('F'));
+        Status st;
+        withFileSizeLimit(2000, [&] { st = Data::save(form); });
+
+        QVERIFY(!st.ok());
+        QVERIFY2(st.error().contains(QStringLiteral("footer_text1")), qPrintable(st.error()));
+        // The writes before the failure are stored, none after it.
+        QCOMPARE(storedText(Data::Keys::businessCrNumber), std::optional<QString>(QStringLiteral("1010101010")));
+        QCOMPARE(storedText(Data::Keys::footerText1), std::nullopt);
+        QCOMPARE(storedText(Data::Keys::footerText2), std::nullopt);
+        QCOMPARE(storedText(Data::Keys::selectedKotPrinterName), std::nullopt);
+        QCOMPARE(SharedPreferencesHelper::getBool(QString::fromLatin1(FirstRun::key)).value(), std::nullopt);
+
+        QCOMPARE(appData().businessName, QString());
+        QCOMPARE(appData().invoiceNumber, QString());
+        QCOMPARE(appData().tokenNumber, qint64(0));
+        QCOMPARE(globalPrinters().kotPrinterName, QString());
+        QCOMPARE(globalPrinters().kotPrinterIndex, -1);
+    }
+
+    void theFirstRunEndsOnlyWithASuccessfulSave()
+    {
+        QCOMPARE(FirstRun::isFirstRun().value(), true);
+        BusinessSettingsForm form = validForm();
+        form.invoiceNumber = QStringLiteral("1.5");
+        QVERIFY(!Data::save(form).ok());
+        FirstRun::resetForTests();
+        QCOMPARE(FirstRun::isFirstRun().value(), true);
+
+        QVERIFY(Data::save(validForm()).ok());
+        FirstRun::resetForTests();
+        QCOMPARE(FirstRun::isFirstRun().value(), false);
+    }
+
+    void togglingAnOptionStoresItAtOnce_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("storeKey");
+        QTest::addColumn<bool>("initial");
+        QTest::newRow("categorised") << int(BusinessSettingsFlag::CategorisedKotPrinting) << QStringLiteral("categorised_kot_printing") << false;
+        QTest::newRow("smart checkout") << int(BusinessSettingsFlag::SmartCheckout) << QStringLiteral("smart_checkout") << true;
+        QTest::newRow("auto print") << int(BusinessSettingsFlag::AutoPrint) << QStringLiteral("auto_print") << true;
+    }
+    void togglingAnOptionStoresItAtOnce()
+    {
+        QFETCH(int, flag);
+        QFETCH(QString, storeKey);
+        QFETCH(bool, initial);
+        const auto f = BusinessSettingsFlag(flag);
+        QCOMPARE(Data::flagKey(f), storeKey);
+        QCOMPARE(Data::flagValue(f), initial);
+
+        const Result<bool> turned = Data::toggleFlag(f);
+        QVERIFY(turned.ok());
+        QCOMPARE(*turned, !initial);
+        QCOMPARE(Data::flagValue(f), !initial);
+        QCOMPARE(SharedPreferencesHelper::getBool(storeKey).value(), std::optional<bool>(!initial));
+
+        // A write that fails leaves the option as it was, in memory and stored.
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("bulk"), QString(4000, QLatin1Char('b'))).ok());
+        Result<bool> failed = false;
+        withFileSizeLimit(1000, [&] { failed = Data::toggleFlag(f); });
+        QVERIFY(!failed.ok());
+        QCOMPARE(Data::flagValue(f), !initial);
+        QCOMPARE(SharedPreferencesHelper::getBool(storeKey).value(), std::optional<bool>(!initial));
+    }
+
+    void tokenTick_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("afterTap");
+        QTest::newRow("empty") << QString() << false << QStringLiteral("1");
+        QTest::newRow("0") << QStringLiteral("0") << false << QStringLiteral("1");
+        QTest::newRow("00") << QStringLiteral("00") << false << QStringLiteral("1");
+        QTest::newRow("1") << QStringLiteral("1") << true << QStringLiteral("0");
+        QTest::newRow("37") << QStringLiteral("37") << true << QStringLiteral("0");
+    }
+    void tokenTick()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ticked);
+        QFETCH(QString, afterTap);
+        QCOMPARE(Data::tokenTicked(text), ticked);
+        QCOMPARE(Data::tokenAfterTick(text), afterTap);
+        QCOMPARE(Data::tokenTicked(afterTap), !ticked);
+    }
+
+    void smallRules()
+    {
+        QCOMPARE(Data::wholeNumber(QStringLiteral("0")), std::optional<qint64>(0));
+        QCOMPARE(Data::wholeNumber(QStringLiteral("0042")), std::optional<qint64>(42));
+        QCOMPARE(Data::wholeNumber(QStringLiteral("9223372036854775807")), std::optional<qint64>(9223372036854775807LL));
+        QCOMPARE(Data::wholeNumber(QStringLiteral("9223372036854775808")), std::nullopt);
+        QCOMPARE(Data::wholeNumber(QString()), std::nullopt);
+        QCOMPARE(Data::wholeNumber(QStringLiteral(" 4")), std::nullopt);
+        QCOMPARE(Data::wholeNumber(QStringLiteral("+4")), std::nullopt);
+        QCOMPARE(Data::wholeNumber(QStringLiteral("٤")), std::nullopt); // Arabic-Indic digit
+
+        QVERIFY(Data::invoiceNumberTypable(QStringLiteral("1")));
+        QVERIFY(!Data::invoiceNumberTypable(QStringLiteral("57")));
+        QVERIFY(!Data::invoiceNumberTypable(QString()));
+
+        QVERIFY(Data::categorisedKotPrintingEnabled(QStringLiteral("2"), QStringLiteral("Kitchen")));
+        QVERIFY(!Data::categorisedKotPrintingEnabled(QStringLiteral("2"), QString()));
+        QVERIFY(!Data::categorisedKotPrintingEnabled(QStringLiteral("0"), QStringLiteral("Kitchen")));
+        QVERIFY(!Data::categorisedKotPrintingEnabled(QString(), QStringLiteral("Kitchen")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBusinessSettings)
+#include "tst_business_settings.moc"

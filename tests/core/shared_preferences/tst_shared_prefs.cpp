@@ -1,0 +1,443 @@
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_codec.h"
+#include "core/utilities/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The child of the crash test: rewrites the store for ever. Each write stores a
+// list whose every element is the round number, so a torn file cannot pass.
+int runCrashWriter(const QString &folder)
+{
+    AppPaths::setDataFolderOverride(folder);
+    if (!SharedPreferencesHelper::initialize())
+        return 2;
+    qint64 round = SharedPreferencesHelper::getInt(QStringLiteral("round")).value().value_or(0);
+    bool announced = false;
+    for (;;) {
+        ++round;
+        QByteArray list = "[";
+        const int n = 2000 + int(round % 3000);
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                list += ',';
+            list += QByteArray::number(round);
+        }
+        list += ']';
+        if (!SharedPreferencesHelper::setString(QStringLiteral("sales"), QString::fromUtf8(list)))
+            return 3;
+        if (!SharedPreferencesHelper::setInt(QStringLiteral("round"), round))
+            return 3;
+        if (!announced) {
+            // The parent kills only once writes are under way, however slow the start.
+            std::fputs("writing\n", stdout);
+            std::fflush(stdout);
+            announced = true;
+        }
+    }
+}
+
+} // namespace
+
+class TestSharedPrefs : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+
+    QString storePath() const { return m_folder + QStringLiteral("/tindrel_store.json"); }
+    void restart() { SharedPreferencesHelper::discardLoaded(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        // A folder that does not exist yet: the store creates it.
+        m_folder = m_dir->path() + QStringLiteral("/data/Kestrune Enterprises/Tindrel");
+        AppPaths::setDataFolderOverride(m_folder);
+        SharedPreferencesHelper::discardLoaded();
+    }
+
+    void freshFolderGivesEmptyStoreAndFirstWriteCreatesOneMember()
+    {
+        QVERIFY(SharedPreferencesHelper::initialize().ok());
+        QVERIFY(QDir(m_folder).exists());
+        QVERIFY(!QFile::exists(storePath()));
+        for (const char *key : {"business_name", "token_number", "smart_checkout", "margin_left"}) {
+            const QString k = QString::fromLatin1(key);
+            QCOMPARE(SharedPreferencesHelper::getString(k).value(), std::nullopt);
+        }
+        QVERIFY(SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value() == std::nullopt);
+
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("country_code"), QStringLiteral("966")).ok());
+        QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.country_code":"966"})"));
+    }
+
+    void everyKindIsWrittenCompactlyInFirstWrittenOrder()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("AL \"NOOR\"\n")).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 7).ok());
+        QVERIFY(SharedPreferencesHelper::setBool(QStringLiteral("auto_print"), false).ok());
+        QVERIFY(SharedPreferencesHelper::setDouble(QStringLiteral("margin_left"), 20).ok());
+        QVERIFY(SharedPreferencesHelper::setDouble(QStringLiteral("margin_top"), 2.5).ok());
+        // Rewriting an early key keeps its place.
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("مخبز")).ok());
+
+        const QByteArray expected = QStringLiteral(
+            R"({"tindrel.business_name":"مخبز","tindrel.token_number":7,"tindrel.auto_print":false,)"
+            R"("tindrel.margin_left":20.0,"tindrel.margin_top":2.5})").toUtf8();
+        QCOMPARE(readAll(storePath()), expected);
+
+        restart();
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("business_name")).value(), QStringLiteral("مخبز"));
+        QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value(), 7);
+        QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("auto_print")).value(), false);
+        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(), 20.0);
+    }
+
+    void textsRoundTripWhateverTheyHold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("escapes") << QStringLiteral("a\"b\\c\nd\te\x01f/");
+        QTest::newRow("json list") << QStringLiteral(R"([{"item_qty":5.0,"item":"x"}])");
+        QTest::newRow("arabic and emoji") << QStringLiteral("قهوة ☕ 😀");
+        QTest::newRow("empty") << QString();
+        // Long runs are skipped eight bytes at a time: escapes at every offset of a word.
+        QString mixed;
+        for (int i = 0; i < 64; ++i)
+            mixed += QString(i % 9, QLatin1Char('a')) + QChar(i % 3 == 0 ? 0x22 : i % 3 == 1 ? 0x5C : (i % 31) + 1)
+                     + QStringLiteral("é");
+        QTest::newRow("escapes at every offset") << mixed;
+    }
+    void textsRoundTripWhateverTheyHold()
+    {
+        QFETCH(QString, text);
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("k"), text).ok());
+        restart();
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("k")).value(), text);
+        QVERIFY(!QJsonDocument::fromJson(readAll(storePath())).isNull());
+    }
+
+    void textThatIsNotValidUnicodeIsStillSaved()
+    {
+        // A lone surrogate has no UTF-8 form; the save must not be lost for it.
+        QString broken = QStringLiteral("ab");
+        broken.insert(1, QChar(0xD800));
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("k"), broken).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("after"), QStringLiteral("ok")).ok());
+        restart();
+        QVERIFY(SharedPreferencesHelper::initialize().ok());
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("after")).value(), QStringLiteral("ok"));
+        const QString back = SharedPreferencesHelper::getString(QStringLiteral("k")).value().value();
+        QVERIFY(back.startsWith(QLatin1Char('a')) && back.endsWith(QLatin1Char('b')));
+    }
+
+    void nonFiniteRealsAreRefused()
+    {
+        QVERIFY(SharedPreferencesHelper::setDouble(QStringLiteral("margin_left"), 1.0).ok());
+        for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+            QVERIFY(!SharedPreferencesHelper::setDouble(QStringLiteral("margin_left"), bad).ok());
+        restart();
+        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(), 1.0);
+    }
+
+    void getOfAnotherKindFails_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("getter");
+        QTest::newRow("text as int") << QByteArray(R"({"tindrel.k":"5"})") << "int";
+        QTest::newRow("int as text") << QByteArray(R"({"tindrel.k":5})") << "string";
+        QTest::newRow("real as int") << QByteArray(R"({"tindrel.k":5.0})") << "int";
+        QTest::newRow("flag as int") << QByteArray(R"({"tindrel.k":true})") << "int";
+        QTest::newRow("int as flag") << QByteArray(R"({"tindrel.k":1})") << "bool";
+        QTest::newRow("text as real") << QByteArray(R"({"tindrel.k":"2.5"})") << "double";
+        QTest::newRow("flag as real") << QByteArray(R"({"tindrel.k":false})") << "double";
+    }
+    void getOfAnotherKindFails()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, getter);
+        QDir().mkpath(m_folder);
+        writeRaw(storePath(), file);
+        const QString k = QStringLiteral("k");
+        bool failed = false;
+        if (getter == QLatin1String("int"))
+            failed = !SharedPreferencesHelper::getInt(k).ok();
+        else if (getter == QLatin1String("string"))
+            failed = !SharedPreferencesHelper::getString(k).ok();
+        else if (getter == QLatin1String("bool"))
+            failed = !SharedPreferencesHelper::getBool(k).ok();
+        else
+            failed = !SharedPreferencesHelper::getDouble(k).ok();
+        QVERIFY(failed);
+    }
+
+    void wholeNumberUnderARealKeyReadsAsReal()
+    {
+        QDir().mkpath(m_folder);
+        writeRaw(storePath(), R"({"tindrel.margin_left":20})");
+        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(), 20.0);
+        QVERIFY(SharedPreferencesHelper::setDouble(QStringLiteral("margin_left"), 20).ok());
+        QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.margin_left":20.0})"));
+    }
+
+    void membersWithoutThePrefixSurviveEveryWrite()
+    {
+        QDir().mkpath(m_folder);
+        writeRaw(storePath(), R"({"other.key":{"a":[1,2.50,"x"]},"tindrel.a":"1","flutter.b":3,"tindrel.list":[1,2]})");
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("a")).value(), QStringLiteral("1"));
+        // Unprefixed members are not the store's keys, whatever their names say.
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("other.key")).value(), std::nullopt);
+        QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("b")).value(), std::nullopt);
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("2")).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("c"), 3).ok());
+        QCOMPARE(readAll(storePath()),
+                 QByteArray(R"({"other.key":{"a":[1,2.5,"x"]},"tindrel.a":"2","flutter.b":3,"tindrel.list":[1,2],"tindrel.c":3})"));
+    }
+
+    void fileThatIsNotAnObjectLoadsEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("array") << QByteArray("[1,2,3]");
+        QTest::newRow("string") << QByteArray("\"tindrel.a\"");
+        QTest::newRow("number") << QByteArray("42");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void fileThatIsNotAnObjectLoadsEmpty()
+    {
+        QFETCH(QByteArray, file);
+        QDir().mkpath(m_folder);
+        writeRaw(storePath(), file);
+        QVERIFY(SharedPreferencesHelper::initialize().ok());
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("a")).value(), std::nullopt);
+        QVERIFY(SharedPreferencesHelper::setBool(QStringLiteral("x"), true).ok());
+        QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.x":true})"));
+    }
+
+    void fileThatIsNotJsonFailsEveryOperationAndIsKept()
+    {
+        QDir().mkpath(m_folder);
+        const QByteArray garbage = "{\"tindrel.a\":\"1\",";
+        writeRaw(storePath(), garbage);
+        QVERIFY(!SharedPreferencesHelper::initialize().ok());
+        QVERIFY(!SharedPreferencesHelper::isLoaded());
+        QVERIFY(!SharedPreferencesHelper::getString(QStringLiteral("a")).ok());
+        QVERIFY(!SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("2")).ok());
+        QCOMPARE(readAll(storePath()), garbage);
+
+        // Once the file is readable again, the next operation loads it.
+        writeRaw(storePath(), R"({"tindrel.a":"1"})");
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("a")).value(), QStringLiteral("1"));
+    }
+
+    void removeDropsTheMemberAndAnAbsentKeySucceeds()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("1")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("K")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("b"), QStringLiteral("2")).ok());
+        QVERIFY(SharedPreferencesHelper::remove(QStringLiteral("selected_kot_printer_name")).ok());
+        QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.a":"1","tindrel.b":"2"})"));
+        QVERIFY(SharedPreferencesHelper::remove(QStringLiteral("never_there")).ok());
+        QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.a":"1","tindrel.b":"2"})"));
+        // A removed key written again goes to the end.
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("K")).ok());
+        QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.a":"1","tindrel.b":"2","tindrel.selected_kot_printer_name":"K"})"));
+    }
+
+    void writingAKeyReplacesItsKind()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("k"), QStringLiteral("x")).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("k"), 4).ok());
+        QVERIFY(!SharedPreferencesHelper::getString(QStringLiteral("k")).ok());
+        QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("k")).value(), 4);
+    }
+
+    void reloadAfterTheFileIsReplaced()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("OLD")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("40")).ok());
+        // A restore copies another store file over this one.
+        writeRaw(storePath(), R"({"tindrel.business_name":"RESTORED","tindrel.invoice_number":"7"})");
+        SharedPreferencesHelper::discardLoaded();
+        QVERIFY(SharedPreferencesHelper::initialize().ok());
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("business_name")).value(), QStringLiteral("RESTORED"));
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("footer_text1"), QStringLiteral("F")).ok());
+        QCOMPARE(readAll(storePath()),
+                 QByteArray(R"({"tindrel.business_name":"RESTORED","tindrel.invoice_number":"7","tindrel.footer_text1":"F"})"));
+    }
+
+    void initializeKeepsALoadedStore()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("1")).ok());
+        writeRaw(storePath(), R"({"tindrel.a":"changed behind our back"})");
+        QVERIFY(SharedPreferencesHelper::initialize().ok());
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("a")).value(), QStringLiteral("1"));
+    }
+
+    void aWriteThatCannotReachTheDiskFailsAndChangesNothing()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("kept")).ok());
+        const QByteArray before = readAll(storePath());
+
+        // A file-size limit makes the write fail for root as well.
+        struct rlimit old {};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 64;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const Status st = SharedPreferencesHelper::setString(QStringLiteral("a"), QString(1000, QLatin1Char('x')));
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!st.ok());
+        QVERIFY(!st.error().isEmpty());
+        QCOMPARE(readAll(storePath()), before);
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("a")).value(), QStringLiteral("kept"));
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files).size(), 1); // no temporary file left
+    }
+
+    void aBatchIsOneWriteAndAllOrNothing()
+    {
+        QList<QStringList> writes;
+        SharedPreferencesHelper::setWriteObserver([&](const QStringList &keys) { writes.append(keys); });
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("41")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("gone"), QStringLiteral("x")).ok());
+        QVERIFY(SharedPreferencesHelper::apply({
+            {QStringLiteral("last_print"), StoreValue(QStringLiteral("[]"))},
+            {QStringLiteral("invoice_number"), StoreValue(QStringLiteral("42"))},
+            {QStringLiteral("gone"), std::nullopt},
+            {QStringLiteral("token_number"), StoreValue(qint64(6))},
+        }).ok());
+        QCOMPARE(readAll(storePath()),
+                 QByteArray(R"({"tindrel.invoice_number":"42","tindrel.last_print":"[]","tindrel.token_number":6})"));
+        QCOMPARE(writes.size(), 3);
+        QCOMPARE(writes.last(), (QStringList{"last_print", "invoice_number", "gone", "token_number"}));
+
+        // A batch that cannot reach the disk changes nothing, in the file or in memory.
+        const QByteArray before = readAll(storePath());
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 32;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const Status st = SharedPreferencesHelper::apply({
+            {QStringLiteral("invoice_number"), StoreValue(QStringLiteral("43"))},
+            {QStringLiteral("sales"), StoreValue(QString(500, QLatin1Char('s')))},
+        });
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        SharedPreferencesHelper::setWriteObserver({});
+        QVERIFY(!st.ok());
+        QCOMPARE(readAll(storePath()), before);
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("invoice_number")).value(), QStringLiteral("42"));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("sales")).value(), std::nullopt);
+        QCOMPARE(writes.size(), 3);
+
+        QVERIFY(!SharedPreferencesHelper::apply({{QStringLiteral("m"), StoreValue(std::nan(""))}}).ok());
+    }
+
+    void aFolderThatCannotBeWrittenFailsTheWrite()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("kept")).ok());
+        const QByteArray before = readAll(storePath());
+        QVERIFY(QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const Status st = SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("lost"));
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!st.ok());
+        QCOMPARE(readAll(storePath()), before);
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("a")).value(), QStringLiteral("kept"));
+    }
+
+    void killedWriterLeavesOldOrNewFile()
+    {
+        QDir().mkpath(m_folder);
+        const QString self = QCoreApplication::applicationFilePath();
+        qint64 lastRound = 0;
+        int kills = 0;
+        auto *rng = QRandomGenerator::global();
+        for (int i = 0; i < 200; ++i) {
+            QProcess child;
+            child.start(self, {QStringLiteral("--crash-writer"), m_folder});
+            QVERIFY(child.waitForStarted());
+            QVERIFY(child.waitForReadyRead(30000));
+            QTest::qSleep(int(rng->bounded(0, 30)));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished());
+            if (child.exitStatus() == QProcess::CrashExit)
+                ++kills;
+
+            const QByteArray bytes = readAll(storePath());
+            QVERIFY2(!bytes.isEmpty(), "the store file was emptied by a kill");
+            Json root;
+            try {
+                root = Json::parse(bytes.constBegin(), bytes.constEnd());
+            } catch (const std::exception &e) {
+                QFAIL(qPrintable(QStringLiteral("store torn after kill %1: %2").arg(i).arg(QString::fromUtf8(e.what()))));
+            }
+            QVERIFY(root.is_object());
+            if (!root.contains("tindrel.sales"))
+                continue;
+            const Json list = Json::parse(root["tindrel.sales"].get<std::string>());
+            QVERIFY(list.is_array() && !list.empty());
+            const qint64 round = list[0].get<qint64>();
+            for (const auto &v : list)
+                QCOMPARE(v.get<qint64>(), round);
+            QCOMPARE(qint64(list.size()), qint64(2000 + round % 3000));
+            // The store never goes back to an older state.
+            QVERIFY(round >= lastRound);
+            lastRound = round;
+        }
+        QVERIFY(kills >= 190);
+        QVERIFY(lastRound > 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--crash-writer") == 0)
+        return runCrashWriter(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestSharedPrefs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shared_prefs.moc"

@@ -1,0 +1,259 @@
+#include "documents/layout/paged_layout.h"
+#include "documents/layout/pdf_outline.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Layout;
+
+namespace {
+
+// A4 with 10 mm margins leaves 785.2 points of height; the header and footer
+// below take 50 and 30 of it.
+constexpr double headerHeight = 50;
+constexpr double footerHeight = 30;
+constexpr double rowHeight = 20;
+
+PagedTable rowsTable(int bodyRows, int headingRows = 1)
+{
+    PagedTable t;
+    for (int r = 0; r < headingRows + bodyRows; ++r)
+        t.rows.append({Cell{gap(rowHeight)}, Cell{gap(rowHeight)}});
+    t.headingRows = headingRows;
+    t.fractions = {0.5, 0.5};
+    return t;
+}
+
+struct Calls {
+    QList<QPair<int, int>> footers;
+};
+
+PagedLayout framedLayout(Calls *calls = nullptr)
+{
+    PagedLayout doc;
+    doc.setHeader([](int, int) { return gap(headerHeight); });
+    doc.setFooter([calls](int page, int pages) {
+        if (calls)
+            calls->footers.append({page, pages});
+        return gap(footerHeight);
+    });
+    return doc;
+}
+
+double bodyTop(const PageSetup &s, int pageIndex)
+{
+    return s.margins.top() + (pageIndex > 0 ? headerHeight : 0);
+}
+
+double bodyBottom(const PageSetup &s)
+{
+    return s.size.height() - s.margins.bottom() - footerHeight;
+}
+
+} // namespace
+
+class TestPagedLayout : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tableSplitsBetweenRowsAndRepeatsItsHeading_data();
+    void tableSplitsBetweenRowsAndRepeatsItsHeading();
+    void headerFromSecondPageAndFooterKnowsThePageCount();
+    void blocksMoveWholeAndSpacesVanishAtBreaks();
+    void tooTallFails_data();
+    void tooTallFails();
+    void outlineRoundTripsThroughThePdf();
+    void columnsFollowTheirWidestCell();
+};
+
+void TestPagedLayout::tableSplitsBetweenRowsAndRepeatsItsHeading_data()
+{
+    QTest::addColumn<double>("above"); // body height before the table; below 0: leave that much room
+    QTest::addColumn<int>("bodyRows");
+    QTest::addColumn<int>("headingRows");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("fits on one page") << 0.0 << 10 << 1 << 1;
+    QTest::newRow("runs over three pages") << 0.0 << 90 << 1 << 3;
+    QTest::newRow("two heading rows") << 100.0 << 60 << 2 << 2;
+    // Room for the heading but not for a row after it: the table starts on the next page.
+    QTest::newRow("heading never alone") << -30.0 << 5 << 1 << 2;
+}
+
+void TestPagedLayout::tableSplitsBetweenRowsAndRepeatsItsHeading()
+{
+    QFETCH(double, above);
+    QFETCH(int, bodyRows);
+    QFETCH(int, headingRows);
+    QFETCH(int, pages);
+
+    PagedLayout doc = framedLayout();
+    if (above < 0)
+        above += bodyBottom(doc.setup()) - bodyTop(doc.setup(), 0);
+    if (above > 0)
+        doc.addBlock(gap(above));
+    doc.addTable(rowsTable(bodyRows, headingRows));
+    const Result<PagedDocument> laid = doc.layOut();
+    QVERIFY2(laid.ok(), qPrintable(laid.error()));
+    QCOMPARE(laid->pages.size(), pages);
+
+    int placedBodyRows = 0;
+    for (int p = 0; p < laid->pages.size(); ++p) {
+        const QList<PlacedBlock> &blocks = laid->pages[p].blocks;
+        for (const PlacedBlock &b : blocks) {
+            if (b.block->naturalWidth() <= 0)
+                continue; // header, footer and gaps; a table fragment reports its width
+            // Inside the body area, whole rows only.
+            QVERIFY(b.box.top() >= bodyTop(doc.setup(), p) - 0.01);
+            QVERIFY(b.box.bottom() <= bodyBottom(doc.setup()) + 0.01);
+            const double rows = b.box.height() / rowHeight;
+            QCOMPARE(rows, std::round(rows));
+            // Every fragment carries the heading and at least one row after it.
+            QVERIFY(int(rows) > headingRows);
+            placedBodyRows += int(rows) - headingRows;
+        }
+    }
+    QCOMPARE(placedBodyRows, bodyRows);
+}
+
+void TestPagedLayout::headerFromSecondPageAndFooterKnowsThePageCount()
+{
+    Calls calls;
+    PagedLayout doc = framedLayout(&calls);
+    doc.addTable(rowsTable(90));
+    const Result<PagedDocument> laid = doc.layOut();
+    QVERIFY(laid.ok());
+    const int pages = int(laid->pages.size());
+    QCOMPARE(pages, 3);
+
+    for (int p = 0; p < pages; ++p) {
+        const QList<PlacedBlock> &blocks = laid->pages[p].blocks;
+        const PlacedBlock &first = blocks.first();
+        const PlacedBlock &last = blocks.last();
+        // The footer stands on the bottom margin of every page.
+        QCOMPARE(last.box.height(), footerHeight);
+        QCOMPARE(last.box.bottom(), doc.setup().size.height() - doc.setup().margins.bottom());
+        if (p == 0) {
+            QVERIFY(first.box.height() != headerHeight);
+        } else {
+            QCOMPARE(first.box.top(), doc.setup().margins.top());
+            QCOMPARE(first.box.height(), headerHeight);
+        }
+    }
+    // The footers that were finally placed were made knowing the real count.
+    QList<QPair<int, int>> last = calls.footers.mid(calls.footers.size() - pages);
+    for (int p = 0; p < pages; ++p)
+        QCOMPARE(last[p], qMakePair(p + 1, pages));
+
+    // With the header on every page, the first page gets it too.
+    PagedLayout everyPage;
+    everyPage.setHeader([](int, int) { return gap(headerHeight); }, true);
+    everyPage.addBlock(gap(10));
+    const Result<PagedDocument> one = everyPage.layOut();
+    QVERIFY(one.ok());
+    QCOMPARE(one->pages.first().blocks.size(), 2);
+    QCOMPARE(one->pages.first().blocks[1].box.top(), everyPage.setup().margins.top() + headerHeight);
+}
+
+void TestPagedLayout::blocksMoveWholeAndSpacesVanishAtBreaks()
+{
+    PagedLayout doc = framedLayout();
+    const double room = bodyBottom(doc.setup()) - doc.setup().margins.top();
+    doc.addBlock(gap(room - 100));
+    doc.addBlock(text(QStringLiteral("kept whole"), TextStyle{}));
+    doc.addSpace(80); // cannot fit after the text: dropped, not carried over
+    doc.addBlock(gap(150), QStringLiteral("Second"), 2);
+    const Result<PagedDocument> laid = doc.layOut();
+    QVERIFY2(laid.ok(), qPrintable(laid.error()));
+    QCOMPARE(laid->pages.size(), 2);
+    // Page 2: header, the 150 block straight under it, footer.
+    const QList<PlacedBlock> &second = laid->pages[1].blocks;
+    QCOMPARE(second.size(), 3);
+    QCOMPARE(second[1].box.top(), bodyTop(doc.setup(), 1));
+    QCOMPARE(second[1].box.height(), 150.0);
+    QCOMPARE(laid->outline, (QList<PdfOutline::Entry>{{QStringLiteral("Second"), 1, bodyTop(doc.setup(), 1), 2}}));
+}
+
+void TestPagedLayout::tooTallFails_data()
+{
+    QTest::addColumn<bool>("asTableRow");
+    QTest::newRow("block") << false;
+    QTest::newRow("table row") << true;
+}
+
+void TestPagedLayout::tooTallFails()
+{
+    QFETCH(bool, asTableRow);
+    PagedLayout doc = framedLayout();
+    if (asTableRow) {
+        PagedTable t = rowsTable(1);
+        t.rows.append({Cell{gap(900)}, Cell{gap(1)}});
+        doc.addTable(t);
+    } else {
+        doc.addBlock(gap(10));
+        doc.addBlock(gap(900));
+    }
+    QVERIFY(!doc.layOut().ok());
+}
+
+void TestPagedLayout::outlineRoundTripsThroughThePdf()
+{
+    PagedLayout doc = framedLayout();
+    doc.addBlock(gap(10), QStringLiteral("Invoice"), 1);
+    doc.addTable(rowsTable(50));
+    doc.addBlock(gap(10), QStringLiteral("For Harbour Grocer"), 2);
+    doc.addBlock(gap(10), QStringLiteral("توقيع"), 1);
+    const Result<QByteArray> pdf = doc.toPdf(QStringLiteral("Test"));
+    QVERIFY2(pdf.ok(), qPrintable(pdf.error()));
+
+    const Result<QList<PdfOutline::Entry>> outline = PdfOutline::read(*pdf);
+    QVERIFY2(outline.ok(), qPrintable(outline.error()));
+    QCOMPARE(outline->size(), 3);
+    QCOMPARE((*outline)[0].title, QStringLiteral("Invoice"));
+    QCOMPARE((*outline)[0].pageIndex, 0);
+    QCOMPARE((*outline)[0].level, 1);
+    QCOMPARE((*outline)[1].title, QStringLiteral("For Harbour Grocer"));
+    QCOMPARE((*outline)[1].pageIndex, 1);
+    QCOMPARE((*outline)[1].level, 2); // under "Invoice"
+    QCOMPARE((*outline)[2].title, QStringLiteral("توقيع"));
+    QCOMPARE((*outline)[2].level, 1);
+    QVERIFY(qAbs((*outline)[0].top - doc.setup().margins.top()) < 0.05);
+
+    // An entry for a page the document lacks is refused; garbage is no PDF.
+    QVERIFY(!PdfOutline::finish(*pdf, {{QStringLiteral("x"), 7, 0, 1}}).ok());
+    QVERIFY(!PdfOutline::finish(QByteArrayLiteral("not a pdf"), {}).ok());
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (poppler-utils) checks the page size");
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("paged.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size());
+    file.close();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                           QStringLiteral("9"), file.fileName()});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    QCOMPARE(out.count(QRegularExpression(QStringLiteral("size:\\s+595\\.28 x 841\\.89 pts"))), 2);
+}
+
+void TestPagedLayout::columnsFollowTheirWidestCell()
+{
+    TextStyle s;
+    s.padding = Padding{5, 0, 5, 0};
+    const BlockPtr shortText = text(QStringLiteral("ab"), s);
+    const BlockPtr longText = text(QStringLiteral("abababab"), s);
+    const QList<double> f = fractionsByWidestCell({{Cell{shortText}, Cell{shortText}, Cell{gap(4)}},
+                                                   {Cell{shortText}, Cell{longText}, Cell{gap(4)}}});
+    QCOMPARE(f.size(), 3);
+    QVERIFY(qAbs(f[0] + f[1] + f[2] - 1.0) < 1e-9);
+    QVERIFY(f[1] > 2 * f[0]);                    // the wide column is wider
+    QVERIFY(qAbs(f[2] - (f[0] + f[1]) / 2) < 1e-9); // a column of no text takes the average
+}
+
+QTEST_MAIN(TestPagedLayout)
+#include "tst_paged_layout.moc"

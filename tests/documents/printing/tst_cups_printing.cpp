@@ -1,0 +1,203 @@
+// Receipts printed through a real CUPS scheduler: the one the test fixture
+// starts (tests/cups/start-cupsd.sh), reached through CUPS_SERVER. The jobs
+// are read back from the scheduler. Without a scheduler the cases skip.
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "ui/l10n/app_localizations.h"
+#include "documents/printing/printing_service.h"
+#include "ui/printing/receipt_printer.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "ui/widgets/toast.h"
+
+#include "support/ui_fixtures.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cups/cups.h>
+
+#include <memory>
+
+namespace {
+
+const QString receiptQueue = QStringLiteral("Receipt80");
+const QString disabledQueue = QStringLiteral("Disabled80");
+
+QByteArray standInPdf(const QString &text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(80, 120), QPageSize::Millimeter));
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 200), text);
+    painter.end();
+    return bytes;
+}
+
+struct CupsJob {
+    int id = 0;
+    QString title;
+    time_t created = 0;
+};
+
+// Every job the queue has seen, oldest first.
+QList<CupsJob> queueJobs(const QString &queue)
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    QList<CupsJob> out;
+    for (int i = 0; i < count; ++i)
+        out.append({jobs[i].id, QString::fromUtf8(jobs[i].title), jobs[i].creation_time});
+    cupsFreeJobs(count, jobs);
+    std::sort(out.begin(), out.end(), [](const CupsJob &a, const CupsJob &b) { return a.id < b.id; });
+    return out;
+}
+
+QList<CupsJob> jobsAfter(const QString &queue, int lastId)
+{
+    QList<CupsJob> out;
+    for (const CupsJob &job : queueJobs(queue))
+        if (job.id > lastId)
+            out.append(job);
+    return out;
+}
+
+int lastJobId(const QString &queue)
+{
+    const QList<CupsJob> jobs = queueJobs(queue);
+    return jobs.isEmpty() ? 0 : jobs.last().id;
+}
+
+} // namespace
+
+class TestCupsPrinting : public QObject {
+    Q_OBJECT
+
+    CupsPrintingService m_cups;
+    QList<PrinterInfo> m_printers;
+    UiFixtures::DataFolder m_data;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        if (server.isEmpty() || (server.startsWith('/') && !QFileInfo::exists(QString::fromLocal8Bit(server))))
+            QSKIP("no test scheduler (CUPS_SERVER is not set to a running one)");
+        auto listed = m_cups.listPrinters();
+        if (!listed || findPrinterByName(*listed, receiptQueue) < 0)
+            QSKIP("the test scheduler has no receipt queue");
+        m_printers = *listed;
+        PrintingService::setInstance(&m_cups);
+        ReceiptJob::setPdfBuilder([](const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind) {
+            return Result<QByteArray>(standInPdf(lines.first().invoiceNo));
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        ReceiptJob::setPdfBuilder({});
+        PrintingService::setInstance(nullptr);
+    }
+
+    void init()
+    {
+        AppLocalizations::load(QStringLiteral("en"));
+        QVERIFY(m_data.open());
+        Toast::dismiss();
+    }
+
+    void cleanup()
+    {
+        m_data.close();
+    }
+
+    void listsTheQueues()
+    {
+        const int receipt = findPrinterByName(m_printers, receiptQueue);
+        const int disabled = findPrinterByName(m_printers, disabledQueue);
+        QVERIFY(receipt >= 0 && disabled >= 0);
+        QVERIFY(m_printers.at(receipt).isAvailable);
+        QVERIFY(!m_printers.at(disabled).isAvailable);
+        QCOMPARE(m_printers.at(receipt).location, QStringLiteral("Counter"));
+    }
+
+    void printPdfIsOneJobUnderItsName()
+    {
+        const int before = lastJobId(receiptQueue);
+        const Status printed = m_cups.printPdf(receiptQueue, standInPdf(QStringLiteral("1")),
+                                               QStringLiteral("Tindrel_Invoice_../7"), QPageSize(QPageSize::A4));
+        QVERIFY2(printed.ok(), qPrintable(printed.error()));
+        const QList<CupsJob> jobs = jobsAfter(receiptQueue, before);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().title, QStringLiteral("Tindrel_Invoice_7"));
+    }
+
+    void printPdfFailures()
+    {
+        const QByteArray pdf = standInPdf(QStringLiteral("1"));
+        QVERIFY(!m_cups.printPdf(QStringLiteral("NoSuchQueue"), pdf, QStringLiteral("x"), QPageSize()).ok());
+        QVERIFY(!m_cups.printPdf(receiptQueue, QByteArray(), QStringLiteral("x"), QPageSize()).ok());
+    }
+
+    // The sale as the sales screen prints it: receipt copies 2, read back from CUPS.
+    void storedSaleWithTwoCopies()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(
+                    QStringLiteral("last_print"),
+                    QStringLiteral(R"([{"invoice_no":"0000041","sales_date":"2024-05-01 13:45:10","item":"Tea",)"
+                                   R"("item_qty":1.0,"price":5.0,"tax_rate":15.0,"tax_inclusive":"true"}])"))
+                    .ok());
+        globalPrinters().printerList = m_printers;
+        globalPrinters().receiptPrinterName = receiptQueue;
+        globalPrinters().is80mmPrinter = true;
+        appData().receiptPrintCopies = 2;
+        const int before = lastJobId(receiptQueue);
+
+        QWidget screen;
+        screen.show();
+        QSignalSpy ended(ReceiptJob::doReceiptPrint(&screen, {}, false), &ReceiptJob::ended);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 10000);
+        QCOMPARE(ended.first().first().toBool(), true);
+
+        const QList<CupsJob> jobs = jobsAfter(receiptQueue, before);
+        QCOMPARE(jobs.size(), 2);
+        for (const CupsJob &job : jobs)
+            QCOMPARE(job.title, QStringLiteral("Tindrel_Invoice_0000041"));
+        // The scheduler keeps whole seconds: 2 s apart is at least 2 on its clock.
+        QVERIFY(jobs.at(1).created - jobs.at(0).created >= 2);
+    }
+
+    void disabledQueueShowsTheToast()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(
+                    QStringLiteral("last_print"),
+                    QStringLiteral(R"([{"invoice_no":"0000042","sales_date":"2024-05-01 13:45:10","item":"Tea",)"
+                                   R"("item_qty":1.0,"price":5.0,"tax_rate":15.0,"tax_inclusive":"true"}])"))
+                    .ok());
+        globalPrinters().printerList = m_printers;
+        globalPrinters().receiptPrinterName = disabledQueue;
+        globalPrinters().is80mmPrinter = true;
+        const int before = lastJobId(disabledQueue);
+
+        QWidget screen;
+        screen.resize(600, 400);
+        screen.show();
+        QSignalSpy ended(ReceiptJob::doReceiptPrint(&screen, {}, false), &ReceiptJob::ended);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 5000);
+        QVERIFY(Toast::current());
+        QCOMPARE(Toast::current()->text(), QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE"));
+        QVERIFY(jobsAfter(disabledQueue, before).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCupsPrinting)
+#include "tst_cups_printing.moc"

@@ -1,0 +1,54 @@
+#pragma once
+
+// A store of its own for every test: an empty data folder the store points at,
+// with nothing loaded from an earlier case.
+
+#include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace StoreFixture {
+
+class TempStore {
+public:
+    // False when the folder cannot be made.
+    bool open()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid())
+            return false;
+        AppPaths::setDataFolderOverride(m_dir->path());
+        SharedPreferencesHelper::discardLoaded();
+        return true;
+    }
+
+    // Removes the folder; the override stays until the next open.
+    void remove() { m_dir.reset(); }
+
+    QString path() const { return m_dir ? m_dir->path() : QString(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// The store file as it is on disk: shows whether anything was written.
+inline QByteArray fileBytes()
+{
+    QFile f(SharedPreferencesHelper::storeFilePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool storeProducts(const QList<ProductsModel> &records)
+{
+    return SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(records)).ok();
+}
+
+} // namespace StoreFixture

@@ -1,0 +1,163 @@
+#pragma once
+
+// Pieces the screen tests share: a data folder of their own, the main window,
+// the toast and dialogs a screen shows, and the screenshot cases.
+
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/main_window.h"
+#include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "ui/widgets/toast.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace UiFixtures {
+
+// The store in a new empty folder, nothing loaded, the globals at their defaults.
+class DataFolder {
+public:
+    // False when the folder cannot be made.
+    bool open()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid())
+            return false;
+        AppPaths::setDataFolderOverride(m_dir->path());
+        SharedPreferencesHelper::discardLoaded();
+        appData().resetToDefaults();
+        globalPrinters().resetToDefaults();
+        return true;
+    }
+
+    // Forgets the loaded store and the override, then removes the folder.
+    void close()
+    {
+        SharedPreferencesHelper::discardLoaded();
+        AppPaths::setDataFolderOverride(QString());
+        m_dir.reset();
+    }
+
+    QString path() const { return m_dir ? m_dir->path() : QString(); }
+    QString filePath(const QString &name) const { return m_dir ? m_dir->filePath(name) : QString(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// A documents folder of its own, for the screens that save or back up there.
+class DocumentsFolder {
+public:
+    bool open()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid())
+            return false;
+        AppPaths::setDocumentsFolderOverride(m_dir->path());
+        return true;
+    }
+
+    void close()
+    {
+        AppPaths::setDocumentsFolderOverride(QString());
+        m_dir.reset();
+    }
+
+    QString path() const { return m_dir ? m_dir->path() : QString(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// A new main window in place of `window`, shown and exposed; `size` when valid.
+inline bool showMainWindow(std::unique_ptr<MainWindow> &window, QSize size = {})
+{
+    window = std::make_unique<MainWindow>();
+    if (size.isValid())
+        window->resize(size);
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+// Deletes every modal dialog a failed case left open.
+inline void closeModals()
+{
+    while (QWidget *dialog = QApplication::activeModalWidget())
+        delete dialog;
+}
+
+inline QString toastText()
+{
+    QLabel *toast = Toast::current();
+    return toast ? toast->text() : QString();
+}
+
+template <typename T>
+T *modal()
+{
+    return qobject_cast<T *>(QApplication::activeModalWidget());
+}
+
+// Warns when the child is missing, so a renamed widget is easy to find.
+template <typename T>
+T *child(QWidget *root, const char *name)
+{
+    T *found = root->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
+// The stock in memory; NaN for an unknown barcode.
+inline double stockOf(const QString &barcode)
+{
+    for (const ProductRef &p : std::as_const(appData().products)) {
+        if (p->barcode == barcode)
+            return p->itemQty;
+    }
+    return qQNaN();
+}
+
+inline ProductsModel product(const QString &barcode, const QString &item, double qty, double cost, double price)
+{
+    ProductsModel p;
+    p.barcode = barcode;
+    p.item = item;
+    p.itemQty = qty;
+    p.cost = cost;
+    p.price = price;
+    p.taxRate = 15.0;
+    return p;
+}
+
+inline void store(const QList<ProductsModel> &records)
+{
+    QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(records)).ok());
+}
+
+// The rows of every screenshots case: one picture set per language.
+inline void screenshotLanguages()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Arabic") << "ar";
+}
+
+// Where screenshots are kept; empty when they are not wanted.
+inline QString screenshotFolder()
+{
+    return qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+}
+
+} // namespace UiFixtures

@@ -1,0 +1,204 @@
+// A cashier's whole sale through the Sale tab as the application wires it:
+// scan, CHECKOUT, payment, and the sale in the store.
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/main_window.h"
+#include "core/models/product_models.h"
+#include "core/models/sales_models.h"
+#include "documents/printing/fake_printing_service.h"
+#include "ui/sales/checkout_dialog.h"
+#include "ui/sales/sale_checkout.h"
+#include "ui/sales/cart_screen.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "ui/shell/my_navigator.h"
+#include "ui/widgets/toast.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+ProductsModel product(const QString &barcode, const QString &item, double stock, double price, double taxRate)
+{
+    ProductsModel p;
+    p.barcode = barcode;
+    p.item = item;
+    p.itemQty = stock;
+    p.price = price;
+    p.cost = price / 2;
+    p.taxRate = taxRate;
+    return p;
+}
+
+QString stored(const char *key)
+{
+    return SharedPreferencesHelper::getString(QString::fromLatin1(key)).value().value_or(QString());
+}
+
+template <typename T>
+T *modal(const char *name)
+{
+    QWidget *w = QApplication::activeModalWidget();
+    return w && w->objectName() == QLatin1String(name) ? qobject_cast<T *>(w) : nullptr;
+}
+
+} // namespace
+
+class TestSaleCheckout : public QObject {
+    Q_OBJECT
+
+    FakePrintingService m_printing;
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<MainWindow> m_window;
+    CartScreen *m_screen = nullptr;
+
+    void scan(const QString &code)
+    {
+        QTest::keyClicks(m_screen->scanField(), code);
+        QTest::keyClick(m_screen->scanField(), Qt::Key_Return);
+    }
+
+    void click(QWidget *root, const char *name)
+    {
+        auto *button = root->findChild<QAbstractButton *>(QLatin1String(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { PrintingService::setInstance(&m_printing); }
+
+    void init()
+    {
+        AppLocalizations::load(QStringLiteral("en"));
+        m_data = std::make_unique<QTemporaryDir>();
+        AppPaths::setDataFolderOverride(m_data->path());
+        SharedPreferencesHelper::discardLoaded();
+        appData().resetToDefaults();
+        globalPrinters().resetToDefaults();
+
+        const QList<ProductsModel> catalogue = {product(QStringLiteral("123"), QStringLiteral("MILK 1L"), 5, 4.0, 15),
+                                                product(QStringLiteral("456"), QStringLiteral("BREAD"), 10, 3.0, 0)};
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(catalogue)).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("41")).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 5).ok());
+        AppData &data = appData();
+        data.products = toProductRefs(catalogue);
+        data.filteredProducts = data.products;
+        data.drawerProducts = data.products;
+        data.invoiceNumber = QStringLiteral("41");
+        data.tokenNumber = 5;
+        data.currency = QStringLiteral("SAR");
+        data.taxInclusivePrice = true;
+
+        m_window = std::make_unique<MainWindow>();
+        m_window->resize(1280, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_screen = new CartScreen;
+        connectCheckout(m_screen);
+        MyNavigator::replaceAll(m_screen);
+        MyNavigator::finishAnimations();
+    }
+
+    void cleanup()
+    {
+        Toast::dismiss();
+        while (QWidget *dialog = QApplication::activeModalWidget())
+            delete dialog;
+        m_window.reset();
+        SharedPreferencesHelper::discardLoaded();
+        AppPaths::setDataFolderOverride(QString());
+        m_data.reset();
+        appData().resetToDefaults();
+    }
+
+    void smartCheckoutStoresTheSaleAndReadiesTheNextOne()
+    {
+        scan(QStringLiteral("123"));
+        scan(QStringLiteral("123"));
+        scan(QStringLiteral("456"));
+        QTRY_COMPARE(appData().cartList.size(), 2);
+        QTRY_COMPARE(appData().globalSalesQuantity, 3.0);
+
+        QTest::mouseClick(m_screen->checkoutButton(), Qt::LeftButton);
+        QTRY_VERIFY(modal<PaymentMethodDialog>("smartPaymentMethodDialog"));
+        click(QApplication::activeModalWidget(), "paymentChip3"); // CARD
+
+        // The sale is in the store with its numbers, and the screen is ready for the next one.
+        QTRY_VERIFY(!stored("sales").isEmpty());
+        const QList<SalesModel> sales = SalesModel::listFromText(stored("sales")).value();
+        QCOMPARE(sales.size(), 2);
+        QCOMPARE(sales[0].invoiceNo, QStringLiteral("0000041"));
+        QCOMPARE(sales[1].invoiceNo, QStringLiteral("0000041"));
+        QCOMPARE(sales[0].salesId, sales[1].salesId);
+        QCOMPARE(sales[0].salesId.size(), 10);
+        QCOMPARE(sales[0].paymentMethod, QStringLiteral("CARD"));
+        QCOMPARE(sales[0].salesTokenNumber, 5);
+        QCOMPARE(stored("invoice_number"), QStringLiteral("42"));
+        QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value(), 6);
+        QCOMPARE(ReceiptPrintModel::listFromText(stored("last_print")).value().size(), 2);
+
+        const QList<ProductsModel> stock = ProductsModel::listFromText(stored("products")).value();
+        for (const ProductsModel &p : stock)
+            QCOMPARE(p.itemQty, p.barcode == QLatin1String("123") ? 3.0 : 9.0);
+
+        QTRY_VERIFY(appData().cartList.isEmpty());
+        QCOMPARE(appData().globalSalesAmount, 0.0);
+        QVERIFY(!m_screen->busy());
+        // After the second clearing the catalogue shows the stored stock.
+        QTRY_VERIFY(!appData().products.isEmpty() && appData().products.first()->barcode.size() > 0);
+        for (const ProductRef &p : std::as_const(appData().products))
+            QTRY_COMPARE(p->itemQty, p->barcode == QLatin1String("123") ? 3.0 : 9.0);
+    }
+
+    void fullCheckoutTakesThePaidAmount()
+    {
+        appData().smartCheckout = false;
+        scan(QStringLiteral("456"));
+        QTRY_COMPARE(appData().cartList.size(), 1);
+
+        QTest::mouseClick(m_screen->checkoutButton(), Qt::LeftButton);
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *payment = QApplication::activeModalWidget();
+        click(payment, "paymentChip0");
+        click(payment, "paymentContinueButton");
+        QTRY_VERIFY(qobject_cast<CheckoutDialog *>(QApplication::activeModalWidget()));
+        QWidget *checkout = QApplication::activeModalWidget();
+        auto *paid = checkout->findChild<QLineEdit *>(QStringLiteral("paidField"));
+        paid->selectAll();
+        QTest::keyClicks(paid, QStringLiteral("5"));
+        click(checkout, "checkoutSaleButton");
+
+        QTRY_VERIFY(!stored("sales").isEmpty());
+        const QList<SalesModel> sales = SalesModel::listFromText(stored("sales")).value();
+        QCOMPARE(sales.size(), 1);
+        QCOMPARE(sales[0].paymentMethod, QStringLiteral("CASH"));
+        QCOMPARE(sales[0].billAmount, 3.0);
+        QTRY_VERIFY(appData().cartList.isEmpty());
+    }
+
+    void aSaleThatCannotBeNumberedIsRefusedAndTheBasketStays()
+    {
+        QVERIFY(SharedPreferencesHelper::remove(QStringLiteral("invoice_number")).ok());
+        scan(QStringLiteral("123"));
+        QTRY_COMPARE(appData().cartList.size(), 1);
+        QTest::mouseClick(m_screen->checkoutButton(), Qt::LeftButton);
+        QTRY_VERIFY(modal<PaymentMethodDialog>("smartPaymentMethodDialog"));
+        click(QApplication::activeModalWidget(), "paymentChip0");
+        QTRY_VERIFY(Toast::current());
+        QVERIFY(stored("sales").isEmpty());
+        QCOMPARE(appData().cartList.size(), 1);
+        QVERIFY(!m_screen->busy());
+    }
+};
+
+QTEST_MAIN(TestSaleCheckout)
+#include "tst_sale_checkout.moc"

@@ -1,0 +1,544 @@
+#include "core/start/first_run.h"
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "core/backup/backup_manager.h"
+#include "ui/shell/main_window.h"
+#include "documents/printing/fake_printing_service.h"
+#include "ui/settings/business_settings.h"
+#include "ui/start/login_dialog.h"
+#include "ui/start/splash_screen.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "ui/shell/my_navigator.h"
+#include "core/utilities/password_helper.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/password_prompt.h"
+#include "ui/widgets/toast.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Generous bounds around the fixed delays: offscreen timers are not exact.
+constexpr int slack = 1500;
+
+UserListModel user(const QString &username, const QString &password, const QString &joinedOn,
+                   const QString &status = QStringLiteral("Active"))
+{
+    UserListModel u;
+    u.name = username.toUpper();
+    u.username = username;
+    u.password = password;
+    u.role = QStringLiteral("Admin");
+    u.status = status;
+    u.joinedOn = joinedOn;
+    return u;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QJsonValue onDisk(const QString &key)
+{
+    const QJsonObject file = QJsonDocument::fromJson(readFile(SharedPreferencesHelper::storeFilePath())).object();
+    return file.value(QLatin1String(SharedPreferencesHelper::keyPrefix) + key);
+}
+
+// A store file as a set up installation has it, with the given users.
+QByteArray setUpStore(const QList<UserListModel> &users)
+{
+    QJsonObject file;
+    file.insert(QStringLiteral("tindrel.first_run_completed"), true);
+    file.insert(QStringLiteral("tindrel.business_name"), QStringLiteral("CORNER SHOP"));
+    if (!users.isEmpty())
+        file.insert(QStringLiteral("tindrel.users"), UserListModel::listToText(users));
+    return QJsonDocument(file).toJson(QJsonDocument::Compact);
+}
+
+template <typename T>
+T *openDialog(QWidget *owner, const QString &name)
+{
+    if (!owner)
+        return nullptr;
+    for (T *dialog : owner->findChildren<T *>(name)) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestSplash : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindow> m_window;
+    FakePrintingService m_printing;
+    int m_quits = 0;
+
+    QString storePath() const { return SharedPreferencesHelper::storeFilePath(); }
+
+    void useStoreFile(const QByteArray &bytes)
+    {
+        writeFile(storePath(), bytes);
+        SharedPreferencesHelper::discardLoaded();
+    }
+
+    SplashScreen *startSplash()
+    {
+        auto *splash = new SplashScreen;
+        MyNavigator::replaceAll(splash);
+        return splash;
+    }
+
+    // The users of the login tests: a hashed admin, a blocked user and a plain-text one.
+    void storeLoginUsers()
+    {
+        useStoreFile(setUpStore({
+            user(QStringLiteral("amy"), PasswordHelper::hashPassword(QStringLiteral("amy-pw")).value(),
+                 QStringLiteral("2024/03/05 11:00:00 AM")),
+            user(QStringLiteral("bea"), PasswordHelper::hashPassword(QStringLiteral("bea-pw")).value(),
+                 QStringLiteral("2024/03/05 01:00:00 PM"), QStringLiteral("BLOCKED")),
+            user(QStringLiteral("cy"), QStringLiteral("plain-pw"), QStringLiteral("2024/03/04 09:00:00 AM")),
+        }));
+    }
+
+    // The login dialog once it shows; nullptr when it does not come in time.
+    static LoginDialog *waitForLogin(SplashScreen *splash)
+    {
+        if (!QTest::qWaitFor([splash] { return splash->loginDialog() && splash->loginDialog()->isVisible(); },
+                             3000 + slack))
+            return nullptr;
+        return splash->loginDialog();
+    }
+
+    static void typeInto(QLineEdit *field, const QString &text)
+    {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        PasswordHelper::useMinimumCostLimits();
+        PrintingService::setInstance(&m_printing);
+        SplashScreen::setQuitFunction([this] { ++m_quits; });
+    }
+
+    void cleanupTestCase()
+    {
+        SplashScreen::setQuitFunction({});
+        PrintingService::setInstance(nullptr);
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        AppPaths::setDataFolderOverride(m_dir->path());
+        SharedPreferencesHelper::discardLoaded();
+        FirstRun::resetForTests();
+        appData().resetToDefaults();
+        globalPrinters().resetToDefaults();
+        m_printing.printers = {FakePrintingService::printer(QStringLiteral("Kitchen"))};
+        m_printing.failListing = false;
+        m_quits = 0;
+        MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::homeRoute), [] {
+            auto *home = new QWidget;
+            home->setObjectName(QStringLiteral("homeStub"));
+            return home;
+        });
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        Toast::dismiss();
+        m_window.reset();
+        MyNavigator::unregisterRoute(QString::fromLatin1(MyNavigator::homeRoute));
+        SharedPreferencesHelper::discardLoaded();
+        AppPaths::setDataFolderOverride(QString());
+        m_dir.reset();
+    }
+
+    void firstRunOpensBusinessSettingsAfterTwoSeconds()
+    {
+        SplashScreen *splash = startSplash();
+        QTRY_COMPARE(globalPrinters().kotPrinterList.size(), 1);
+        QCOMPARE(globalPrinters().kotPrinterList.at(0).name, QStringLiteral("Kitchen"));
+
+        QTest::qWait(1500);
+        QCOMPARE(MyNavigator::current(), splash);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BusinessSettings *>(MyNavigator::current()), slack);
+        QVERIFY(appData().firstRun);
+        // The splash stays beneath; nothing was loaded and no login is asked.
+        QCOMPARE(MyNavigator::depth(), 2);
+        QCOMPARE(appData().businessName, QString());
+        QTest::qWait(1500);
+        QVERIFY(!splash->loginDialog());
+    }
+
+    void noUsersGoHomeAfterThreeSecondsWithTheSettingsLoaded()
+    {
+        useStoreFile(setUpStore({}));
+        m_printing.failListing = true;
+        globalPrinters().kotPrinterList = {FakePrintingService::printer(QStringLiteral("Before"))};
+        SplashScreen *splash = startSplash();
+
+        QTest::qWait(2500);
+        QCOMPARE(MyNavigator::current(), splash);
+        QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), slack);
+        QVERIFY(!appData().firstRun);
+        QCOMPARE(appData().businessName, QStringLiteral("CORNER SHOP"));
+        QCOMPARE(appData().countryCode, QStringLiteral("966"));
+        QCOMPARE(onDisk(QStringLiteral("invoice_number")).toString(), QStringLiteral("1"));
+        QCOMPARE(appData().currentUserRole, QStringLiteral("Admin"));
+        // A failed listing leaves the printers as they were.
+        QCOMPARE(globalPrinters().kotPrinterList.at(0).name, QStringLiteral("Before"));
+    }
+
+    void usersAreAskedToLogInEvenBeforeTheSetupWasSaved_data()
+    {
+        QTest::addColumn<bool>("setUp");
+        QTest::newRow("set up") << true;
+        QTest::newRow("never set up") << false;
+    }
+    void usersAreAskedToLogInEvenBeforeTheSetupWasSaved()
+    {
+        QFETCH(bool, setUp);
+        const QList<UserListModel> users = {user(QStringLiteral("amy"), QStringLiteral("pw"), QString())};
+        if (setUp) {
+            useStoreFile(setUpStore(users));
+        } else {
+            QJsonObject file;
+            file.insert(QStringLiteral("tindrel.users"), UserListModel::listToText(users));
+            useStoreFile(QJsonDocument(file).toJson());
+        }
+        SplashScreen *splash = startSplash();
+        QTest::qWait(2500);
+        QVERIFY(!splash->loginDialog());
+        LoginDialog *dialog = waitForLogin(splash);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isModal());
+        QCOMPARE(MyNavigator::current(), splash);
+        QVERIFY(!appData().firstRun);
+        // No way out but a login: Escape and a close request are refused.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->close();
+        QVERIFY(dialog->isVisible());
+    }
+
+    void loginThroughTheWidgets()
+    {
+        storeLoginUsers();
+        SplashScreen *splash = startSplash();
+        LoginDialog *dialog = waitForLogin(splash);
+        QVERIFY(dialog);
+        QVERIFY(dialog->errorLine()->text().isEmpty());
+        QPushButton *newShift = dialog->newShiftButton();
+
+        // Too short: each field shows its own label, nothing is looked up.
+        typeInto(dialog->usernameField(), QStringLiteral("a"));
+        typeInto(dialog->passwordField(), QStringLiteral("amy-pw"));
+        QTest::mouseClick(newShift, Qt::LeftButton);
+        QCOMPARE(dialog->usernameError()->text(), QStringLiteral("Username"));
+        QCOMPARE(dialog->passwordError()->text(), QString());
+        QCOMPARE(dialog->errorLine()->text(), QString());
+
+        typeInto(dialog->usernameField(), QStringLiteral("amy"));
+        typeInto(dialog->passwordField(), QStringLiteral("x"));
+        QTest::mouseClick(newShift, Qt::LeftButton);
+        QCOMPARE(dialog->usernameError()->text(), QString());
+        QCOMPARE(dialog->passwordError()->text(), QStringLiteral("Password"));
+
+        const QByteArray before = readFile(storePath());
+        typeInto(dialog->passwordField(), QStringLiteral("wrong-pw"));
+        QTest::mouseClick(newShift, Qt::LeftButton);
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Enter valid password"));
+        // A refused field check keeps the error line as it was.
+        typeInto(dialog->passwordField(), QStringLiteral("x"));
+        QTest::mouseClick(dialog->continueLastShiftButton(), Qt::LeftButton);
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Enter valid password"));
+
+        typeInto(dialog->usernameField(), QStringLiteral("bea"));
+        typeInto(dialog->passwordField(), QStringLiteral("bea-pw"));
+        QTest::mouseClick(newShift, Qt::LeftButton);
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("User blocked!"));
+        QCOMPARE(readFile(storePath()), before);
+        QVERIFY(dialog->isVisible());
+
+        // Enter in the username moves on; Enter in the password does not log in.
+        typeInto(dialog->usernameField(), QStringLiteral("amy"));
+        dialog->activateWindow();
+        dialog->usernameField()->setFocus();
+        QTest::keyClick(dialog->usernameField(), Qt::Key_Return);
+        QTRY_COMPARE(dialog->focusWidget(), dialog->passwordField());
+        typeInto(dialog->passwordField(), QStringLiteral("amy-pw"));
+        QTest::keyClick(dialog->passwordField(), Qt::Key_Return);
+        QTest::keyClick(dialog, Qt::Key_Enter);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(readFile(storePath()), before);
+
+        QPointer<LoginDialog> guard = dialog;
+        QTest::mouseClick(newShift, Qt::LeftButton);
+        QTRY_COMPARE(MyNavigator::current()->objectName(), QStringLiteral("homeStub"));
+        QVERIFY(!guard || !guard->isVisible());
+        QCOMPARE(appData().currentUsername, QStringLiteral("amy"));
+        QCOMPARE(appData().currentUserName, QStringLiteral("AMY"));
+        QCOMPARE(appData().shiftId.size(), 16);
+        QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), appData().shiftId);
+        const QList<UserListModel> stored =
+            UserListModel::listFromText(onDisk(QStringLiteral("users")).toString()).value();
+        QCOMPARE(stored.at(2).username, QStringLiteral("amy"));
+        QVERIFY(!stored.at(2).lastLogin.isEmpty());
+        QCOMPARE(appData().currentUserPassword, stored.at(2).password);
+    }
+
+    void continueLastShiftKeepsTheStoredShift()
+    {
+        storeLoginUsers();
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("shift_id"), QStringLiteral("00000000000000aa")));
+        SplashScreen *splash = startSplash();
+        LoginDialog *dialog = waitForLogin(splash);
+        QVERIFY(dialog);
+        typeInto(dialog->usernameField(), QStringLiteral("cy"));
+        typeInto(dialog->passwordField(), QStringLiteral("plain-pw"));
+        QTest::mouseClick(dialog->continueLastShiftButton(), Qt::LeftButton);
+        QTRY_COMPARE(MyNavigator::current()->objectName(), QStringLiteral("homeStub"));
+        QCOMPARE(appData().shiftId, QStringLiteral("00000000000000aa"));
+        QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), QStringLiteral("00000000000000aa"));
+        // The plain password was replaced by its hash, which the password prompt checks against.
+        QVERIFY(PasswordHelper::isHashed(appData().currentUserPassword));
+        QVERIFY(PasswordHelper::verifyPassword(QStringLiteral("plain-pw"), appData().currentUserPassword));
+    }
+
+    void failedStoreWriteKeepsTheLoginOpen()
+    {
+        storeLoginUsers();
+        SplashScreen *splash = startSplash();
+        LoginDialog *dialog = waitForLogin(splash);
+        QVERIFY(dialog);
+        // A folder where the store file stands: no write can replace it.
+        QVERIFY(QFile::remove(storePath()));
+        QVERIFY(QDir().mkpath(storePath()));
+
+        typeInto(dialog->usernameField(), QStringLiteral("amy"));
+        typeInto(dialog->passwordField(), QStringLiteral("amy-pw"));
+        QTest::mouseClick(dialog->newShiftButton(), Qt::LeftButton);
+        QVERIFY(Toast::current());
+        QCOMPARE(Toast::current()->text(), QStringLiteral("Something went wrong with the file system"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(MyNavigator::current(), splash);
+        QCOMPARE(appData().shiftId, QString());
+        QCOMPARE(appData().currentUserPassword, QString());
+    }
+
+    void unreadableStoreOffersTheRestoreAndYesRestarts()
+    {
+        useStoreFile("not json");
+        const QByteArray backup = setUpStore({user(QStringLiteral("amy"), QStringLiteral("pw"), QString())});
+        writeFile(BackupManager::backupFilePath(), backup);
+        QPointer<SplashScreen> splash = startSplash();
+
+        QTest::qWait(1500);
+        QVERIFY(!openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")));
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), slack);
+        ConfirmDialog *offer = openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"));
+        QCOMPARE(offer->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text(), QStringLiteral("Restore"));
+        QCOMPARE(offer->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
+                 QStringLiteral("Tindrel encountered some data corruption due to a system error. "
+                                "Would you like to restore the data from the last backup?"));
+
+        QTest::mouseClick(offer->yesButton(), Qt::LeftButton);
+        QVERIFY(Toast::current());
+        QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
+        QCOMPARE(readFile(storePath()), backup);
+        QCOMPARE(readFile(storePath() + QStringLiteral(".replaced-")
+                          + QFileInfo(QDir(m_dir->path())
+                                          .entryList({QStringLiteral("*.replaced-*")}, QDir::Files)
+                                          .value(0))
+                                .fileName()
+                                .section(QStringLiteral(".replaced-"), 1)),
+                 QByteArray("not json"));
+
+        QTest::qWait(1500);
+        QCOMPARE(MyNavigator::current(), splash.data());
+        QTRY_VERIFY_WITH_TIMEOUT(MyNavigator::current() != splash.data(), slack);
+        auto *restarted = qobject_cast<SplashScreen *>(MyNavigator::current());
+        QVERIFY(restarted);
+        QCOMPARE(MyNavigator::depth(), 1);
+        QTRY_VERIFY(!splash);
+        // The new splash reads the restored store: its user has to log in.
+        QVERIFY(waitForLogin(restarted));
+    }
+
+    void yesWithoutABackupKeepsTheOffer()
+    {
+        useStoreFile("not json");
+        SplashScreen *splash = startSplash();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), 2000 + slack);
+        QTest::mouseClick(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"))->yesButton(),
+                          Qt::LeftButton);
+        QVERIFY(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")));
+        QVERIFY(!Toast::current());
+        QCOMPARE(readFile(storePath()), QByteArray("not json"));
+        QTest::qWait(2500);
+        QCOMPARE(MyNavigator::current(), splash);
+        QCOMPARE(m_quits, 0);
+    }
+
+    void noEndsTheApplication_data()
+    {
+        QTest::addColumn<bool>("hook");
+        QTest::newRow("quit hook") << true;
+        QTest::newRow("window closes") << false;
+    }
+    void noEndsTheApplication()
+    {
+        QFETCH(bool, hook);
+        if (!hook)
+            SplashScreen::setQuitFunction({});
+        useStoreFile("not json");
+        m_window->setPreventClose(true);
+        SplashScreen *splash = startSplash();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), 2000 + slack);
+        QTest::mouseClick(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"))->noButton(),
+                          Qt::LeftButton);
+        if (hook) {
+            QCOMPARE(m_quits, 1);
+        } else {
+            SplashScreen::setQuitFunction([this] { ++m_quits; });
+            QVERIFY(!m_window->isVisible());
+            QVERIFY(!m_window->preventClose());
+        }
+        // No backup was made on the way out.
+        QVERIFY(!QFileInfo::exists(BackupManager::backupFilePath()));
+        QCOMPARE(readFile(storePath()), QByteArray("not json"));
+    }
+
+    void unreadableUsersNeverOpenTheApplicationWithoutALogin()
+    {
+        QJsonObject file;
+        file.insert(QStringLiteral("tindrel.first_run_completed"), true);
+        file.insert(QStringLiteral("tindrel.users"), QStringLiteral("[{\"username\":"));
+        useStoreFile(QJsonDocument(file).toJson());
+        SplashScreen *splash = startSplash();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), 3000 + slack);
+        QCOMPARE(MyNavigator::current(), splash);
+        QVERIFY(!splash->loginDialog());
+    }
+
+    void longPressAsksAnAdminThenHoldsTheStartUpBack()
+    {
+        storeLoginUsers();
+        const QByteArray before = readFile(storePath());
+        QPointer<SplashScreen> splash = startSplash();
+        QVERIFY(!splash->restoring());
+
+        QTest::mousePress(splash->logoLabel(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<PasswordPrompt>(splash, QStringLiteral("restorePasswordPrompt")), 1000);
+        QTest::mouseRelease(splash->logoLabel(), Qt::LeftButton);
+        QVERIFY(splash->restoring());
+        PasswordPrompt *prompt = openDialog<PasswordPrompt>(splash, QStringLiteral("restorePasswordPrompt"));
+
+        // A blocked admin's password does not pass; an active admin's does.
+        QTest::keyClicks(prompt->field(), QStringLiteral("bea-pw"));
+        QTest::keyClick(prompt->field(), Qt::Key_Return);
+        QCOMPARE(prompt->errorLine()->text(), QStringLiteral("Enter valid password"));
+        prompt->field()->clear();
+        QTest::keyClicks(prompt->field(), QStringLiteral("amy-pw"));
+        QTest::keyClick(prompt->field(), Qt::Key_Return);
+        ConfirmDialog *confirmation = openDialog<ConfirmDialog>(splash, QStringLiteral("restoreConfirmation"));
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
+                 QStringLiteral("Warning! Restore from backup will be replaced all current data from Tindrel. "
+                                "Are you sure you want to continue?"));
+
+        // A second long press does nothing while the restore is asked.
+        splash->onLogoLongPress();
+        QCOMPARE(splash->findChildren<ConfirmDialog *>().size(), 1);
+
+        // The timed steps neither load nor navigate meanwhile.
+        QTest::qWait(3000 + 500);
+        QCOMPARE(MyNavigator::current(), splash.data());
+        QVERIFY(appData().users.isEmpty());
+        QVERIFY(!splash->loginDialog());
+
+        QTest::mouseClick(confirmation->noButton(), Qt::LeftButton);
+        QVERIFY(MyNavigator::current() != splash.data());
+        QVERIFY(qobject_cast<SplashScreen *>(MyNavigator::current()));
+        QCOMPARE(MyNavigator::depth(), 1);
+        QCOMPARE(readFile(storePath()), before);
+    }
+
+    void longPressWithoutUsersRestoresAtOnce()
+    {
+        useStoreFile(setUpStore({}));
+        const QByteArray backup = setUpStore({}).replace("CORNER SHOP", "OLD NAME");
+        writeFile(BackupManager::backupFilePath(), backup);
+        QPointer<SplashScreen> splash = startSplash();
+        splash->onLogoLongPress();
+        QVERIFY(!openDialog<PasswordPrompt>(splash, QString()));
+        ConfirmDialog *confirmation = openDialog<ConfirmDialog>(splash, QStringLiteral("restoreConfirmation"));
+        QVERIFY(confirmation);
+        QTest::mouseClick(confirmation->yesButton(), Qt::LeftButton);
+        QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
+        QTRY_VERIFY_WITH_TIMEOUT(MyNavigator::current() != splash.data(), 2000 + slack);
+        // The new splash runs the whole start-up on the restored data.
+        QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), 3000 + slack);
+        QCOMPARE(appData().businessName, QStringLiteral("OLD NAME"));
+    }
+
+    void timersOfASplashThatIsGoneDoNothing_data()
+    {
+        QTest::addColumn<bool>("firstRun");
+        QTest::newRow("first run") << true;
+        QTest::newRow("set up, no users") << false;
+    }
+    void timersOfASplashThatIsGoneDoNothing()
+    {
+        QFETCH(bool, firstRun);
+        if (!firstRun)
+            useStoreFile(setUpStore({}));
+        startSplash();
+        auto *other = new QWidget;
+        MyNavigator::replaceAll(other);
+        QTest::qWait(3000 + 500);
+        QCOMPARE(MyNavigator::current(), other);
+        QCOMPARE(MyNavigator::depth(), 1);
+        QCOMPARE(appData().businessName, QString());
+    }
+};
+
+QTEST_MAIN(TestSplash)
+#include "tst_splash.moc"

@@ -1,0 +1,130 @@
+#include "core/users/access.h"
+#include "core/global/global_values.h"
+#include "core/utilities/password_helper.h"
+#include "ui/widgets/password_prompt.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+UserListModel user(const QString &name, const QString &role, const QString &status, const QString &password)
+{
+    UserListModel u;
+    u.username = name;
+    u.role = role;
+    u.status = status;
+    u.password = password;
+    return u;
+}
+
+} // namespace
+
+class TestPasswordPrompt : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        PasswordHelper::useMinimumCostLimits();
+    }
+
+    void init() { appData().resetToDefaults(); }
+
+    void currentUserCheck_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        // Nobody logged in: the application runs as Admin with an empty password.
+        QTest::newRow("no users, empty entry") << "Admin" << "" << "" << true;
+        QTest::newRow("no users, any text") << "Admin" << "" << "x" << false;
+        QTest::newRow("admin, right") << "Admin" << "hash:pw" << "pw" << true;
+        QTest::newRow("ADMIN in capitals") << "ADMIN" << "hash:pw" << "pw" << true;
+        QTest::newRow("admin, wrong") << "admin" << "hash:pw" << "pW" << false;
+        QTest::newRow("user role, right password") << "User" << "hash:pw" << "pw" << false;
+        QTest::newRow("plain stored password") << "Admin" << "pw" << "pw" << true;
+    }
+    void currentUserCheck()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        if (stored.startsWith(QLatin1String("hash:")))
+            stored = PasswordHelper::hashPassword(stored.mid(5)).value();
+        appData().currentUserRole = role;
+        appData().currentUserPassword = stored;
+        QCOMPARE(Access::acceptsCurrentAdminPassword(typed), accepted);
+    }
+
+    void anyActiveAdminAtTheSplash()
+    {
+        const QString hash = PasswordHelper::hashPassword(QStringLiteral("boss")).value();
+        const QList<UserListModel> users = {
+            user(QStringLiteral("clerk"), QStringLiteral("User"), QStringLiteral("Active"), hash),
+            user(QStringLiteral("old"), QStringLiteral("Admin"), QStringLiteral("Blocked"), QStringLiteral("gone")),
+            user(QStringLiteral("boss"), QStringLiteral("admin"), QStringLiteral("ACTIVE"), hash),
+        };
+        QVERIFY(Access::acceptsAnyActiveAdminPassword(users, QStringLiteral("boss")));
+        QVERIFY(!Access::acceptsAnyActiveAdminPassword(users, QStringLiteral("gone"))); // blocked admin
+        QVERIFY(!Access::acceptsAnyActiveAdminPassword(users, QString()));
+        QVERIFY(!Access::acceptsAnyActiveAdminPassword(users.mid(0, 1), QStringLiteral("boss"))); // not an admin
+        QVERIFY(Access::acceptsAnyActiveAdminPassword({}, QString()));
+        QVERIFY(!Access::acceptsAnyActiveAdminPassword({}, QStringLiteral("x")));
+    }
+
+    void wrongEntryKeepsThePromptOpenThenTheRightOneRunsTheAction()
+    {
+        QWidget owner;
+        int runs = 0;
+        auto *prompt = PasswordPrompt::ask(&owner, [&] { ++runs; }, [](const QString &t) { return t == QLatin1String("ok"); });
+        QVERIFY(prompt->isVisible());
+        QVERIFY(prompt->errorLine()->text().isEmpty());
+
+        QTest::keyClicks(prompt->field(), QStringLiteral("no"));
+        QTest::keyClick(prompt->field(), Qt::Key_Return);
+        QCOMPARE(prompt->errorLine()->text(), QStringLiteral("Enter valid password"));
+        QVERIFY(prompt->isVisible());
+        QCOMPARE(runs, 0);
+
+        prompt->field()->clear();
+        QTest::keyClicks(prompt->field(), QStringLiteral("ok"));
+        QTest::mouseClick(prompt->findChild<QPushButton *>(QStringLiteral("doneButton")), Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        QVERIFY(!prompt->isVisible());
+    }
+
+    void cancelAndEscapeDoNothing()
+    {
+        QWidget owner;
+        int runs = 0;
+        auto *a = PasswordPrompt::ask(&owner, [&] { ++runs; }, [](const QString &) { return true; });
+        QTest::mouseClick(a->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        QVERIFY(!a->isVisible());
+        auto *b = PasswordPrompt::ask(&owner, [&] { ++runs; }, [](const QString &) { return true; });
+        QTest::keyClick(b->field(), Qt::Key_Escape);
+        QVERIFY(!b->isVisible());
+        QCOMPARE(runs, 0);
+    }
+
+    void passwordIsObscuredAndNeverPutBack()
+    {
+        QWidget owner;
+        auto *first = PasswordPrompt::ask(&owner, {}, [](const QString &) { return false; });
+        QCOMPARE(first->field()->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(first->field(), QStringLiteral("secret"));
+        first->reject();
+        auto *second = PasswordPrompt::ask(&owner, {}, [](const QString &) { return false; });
+        QVERIFY(second->field()->text().isEmpty());
+        QVERIFY(second->errorLine()->text().isEmpty());
+        second->reject();
+    }
+};
+
+QTEST_MAIN(TestPasswordPrompt)
+#include "tst_password_prompt.moc"

@@ -1,0 +1,531 @@
+#include "ui/theme/global_colors.h"
+#include "ui/theme/global_icons.h"
+#include "core/global/global_values.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/enter_exit_route.h"
+#include "ui/shell/my_navigator.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/pattern_line_edit.h"
+#include "ui/widgets/toast.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+// The forms' own patterns.
+const QString &amountPattern = AppData::amountPattern;
+const QString &amountPattern4 = AppData::amountPattern4;
+const QString &shortAmountPattern = AppData::shortAmountPattern;
+const QString &quantityPattern = AppData::quantityPattern;
+const QString &usernameCharPattern = AppData::usernameCharPattern;
+const QString &twoDigitPattern = AppData::twoDigitPattern;
+
+using Mode = PatternLineEdit::Mode;
+
+QWidget *namedScreen(const QString &name)
+{
+    auto *screen = new QLabel(name);
+    screen->setObjectName(name);
+    return screen;
+}
+
+// The slide running on a screen (a finished one may linger until deleted).
+QPropertyAnimation *slideOf(QWidget *screen)
+{
+    const auto slides = screen->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QPropertyAnimation *slide : slides) {
+        if (slide->state() == QAbstractAnimation::Running)
+            return slide;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestWidgetKit : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+
+    void patternFiltersTyping_data();
+    void patternFiltersTyping();
+    void patternFiltersInsertedText_data();
+    void patternFiltersInsertedText();
+    void wholeTextFieldCanBeEmptied();
+    void usernameFilterKeepsTheCursorAfterTheKeptText();
+
+    void toastReplacesTheOneShown();
+    void toastDisappearsAfterItsDuration_data();
+    void toastDisappearsAfterItsDuration();
+    void toastPlace_data();
+    void toastPlace();
+
+    void confirmationLabelsAndEscape_data();
+    void confirmationLabelsAndEscape();
+    void confirmationAnswers_data();
+    void confirmationAnswers();
+
+    void pushSlidesInFromTheRightEdge_data();
+    void pushSlidesInFromTheRightEdge();
+    void popSlidesOutThenDeletes();
+    void replaceDeletesOnlyTheTopScreen();
+    void replaceAllLeavesOneScreen();
+    void goToHomeScreenNeedsTheHomeRoute();
+    void navigationDuringASlideSettlesItFirst();
+
+    void globalIconIs28High();
+};
+
+void TestWidgetKit::cleanup()
+{
+    Toast::dismiss();
+    MyNavigator::unregisterRoute(QString::fromLatin1(MyNavigator::homeRoute));
+    AppLocalizations::load(QStringLiteral("en"));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+void TestWidgetKit::patternFiltersTyping_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    const Mode whole = Mode::WholeText;
+    QTest::newRow("amount: third decimal refused") << amountPattern << whole << "12.345" << "12.34";
+    QTest::newRow("amount: tenth whole digit refused") << amountPattern << whole << "1234567890" << "123456789";
+    QTest::newRow("amount: digit after leading zero refused") << amountPattern << whole << "05" << "0";
+    QTest::newRow("amount: zero point five") << amountPattern << whole << "0.5" << "0.5";
+    QTest::newRow("amount: letters refused") << amountPattern << whole << "1a2" << "12";
+    QTest::newRow("amount: leading point refused") << amountPattern << whole << ".5" << "5";
+    QTest::newRow("amount: second point refused") << amountPattern << whole << "1.2.3" << "1.23";
+    QTest::newRow("amount4: fifth decimal refused") << amountPattern4 << whole << "7.12345" << "7.1234";
+    QTest::newRow("shortAmount: sixth whole digit refused") << shortAmountPattern << whole << "123456.5" << "12345.5";
+    QTest::newRow("quantity: 0.125") << quantityPattern << whole << "0.125" << "0.125";
+    QTest::newRow("quantity: 12345.125") << quantityPattern << whole << "12345.125" << "12345.125";
+    QTest::newRow("quantity: sixth whole digit refused") << quantityPattern << whole << "123456" << "12345";
+    QTest::newRow("quantity: fourth decimal refused") << quantityPattern << whole << "1.1234" << "1.123";
+    QTest::newRow("twoDigit: third digit refused") << twoDigitPattern << whole << "123" << "12";
+    QTest::newRow("username: dash and blanks dropped")
+        << usernameCharPattern << Mode::PerCharacter << "jo hn-doe_1" << "johndoe_1";
+}
+
+void TestWidgetKit::patternFiltersTyping()
+{
+    QFETCH(QString, pattern);
+    QFETCH(Mode, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    PatternLineEdit edit(pattern, mode);
+    QTest::keyClicks(&edit, typed);
+    QCOMPARE(edit.text(), expected);
+}
+
+void TestWidgetKit::patternFiltersInsertedText_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("expected");
+
+    const Mode whole = Mode::WholeText;
+    QTest::newRow("amount: pasted valid amount") << amountPattern << whole << "" << "12.34" << "12.34";
+    QTest::newRow("amount: paste that breaks the pattern refused")
+        << amountPattern << whole << "12" << ".345" << "12";
+    QTest::newRow("amount: pasted text refused whole") << amountPattern << whole << "" << "1,000" << "";
+    QTest::newRow("username: pasted text filtered")
+        << usernameCharPattern << Mode::PerCharacter << "ab" << "c d-e" << "abcde";
+    QTest::newRow("username: non-Latin letters dropped")
+        << usernameCharPattern << Mode::PerCharacter << "a" << "é漢b" << "ab";
+}
+
+void TestWidgetKit::patternFiltersInsertedText()
+{
+    QFETCH(QString, pattern);
+    QFETCH(Mode, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, inserted);
+    QFETCH(QString, expected);
+
+    PatternLineEdit edit(pattern, mode);
+    QTest::keyClicks(&edit, typed);
+    edit.insert(inserted); // what a paste does
+    QCOMPARE(edit.text(), expected);
+}
+
+void TestWidgetKit::wholeTextFieldCanBeEmptied()
+{
+    // A pattern without the empty alternative still lets the user clear the field.
+    PatternLineEdit edit(twoDigitPattern, Mode::WholeText);
+    QTest::keyClicks(&edit, QStringLiteral("7"));
+    QCOMPARE(edit.text(), QStringLiteral("7"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(edit.text(), QString());
+}
+
+void TestWidgetKit::usernameFilterKeepsTheCursorAfterTheKeptText()
+{
+    PatternLineEdit edit(usernameCharPattern, Mode::PerCharacter);
+    QTest::keyClicks(&edit, QStringLiteral("abef"));
+    edit.setCursorPosition(2);
+    edit.insert(QStringLiteral("c- d"));
+    QCOMPARE(edit.text(), QStringLiteral("abcdef"));
+    QCOMPARE(edit.cursorPosition(), 4);
+}
+
+void TestWidgetKit::toastReplacesTheOneShown()
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *inner = new QWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QPointer<QLabel> first = Toast::success(inner, QStringLiteral("SAVED"));
+    QVERIFY(first);
+    QCOMPARE(first->parentWidget(), &window); // laid over the window, not the inner widget
+    QPointer<QLabel> second = Toast::error(inner, QStringLiteral("INVALID BARCODE"));
+
+    QVERIFY(first.isNull() || first->isHidden());
+    QCOMPARE(Toast::current(), second.data());
+    auto *shown = window.findChild<QLabel *>(QStringLiteral("toast"));
+    QTRY_COMPARE(window.findChildren<QLabel *>(QStringLiteral("toast")).size(), 1);
+    shown = window.findChild<QLabel *>(QStringLiteral("toast"));
+    QCOMPARE(shown, second.data());
+    QCOMPARE(shown->text(), QStringLiteral("INVALID BARCODE"));
+    QVERIFY(shown->isVisible());
+}
+
+void TestWidgetKit::toastDisappearsAfterItsDuration_data()
+{
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("durationMs");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("success") << false << 1000 << GlobalColors::greyGreen;
+    QTest::newRow("error") << true << 2000 << GlobalColors::red;
+}
+
+void TestWidgetKit::toastDisappearsAfterItsDuration()
+{
+    QFETCH(bool, error);
+    QFETCH(int, durationMs);
+    QFETCH(QColor, colour);
+
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<QLabel> toast = error ? Toast::error(&window, QStringLiteral("E"))
+                                   : Toast::success(&window, QStringLiteral("S"));
+    QVERIFY(toast);
+    QVERIFY(toast->styleSheet().contains(GlobalColors::css(colour)));
+    QVERIFY(toast->styleSheet().contains(QStringLiteral("font-size: 18px")));
+
+    QTest::qWait(durationMs / 2);
+    QVERIFY(toast && toast->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), durationMs + 2000);
+    QVERIFY(clock.elapsed() >= durationMs);
+    QCOMPARE(Toast::current(), nullptr);
+}
+
+void TestWidgetKit::toastPlace_data()
+{
+    QTest::addColumn<Toast::Place>("place");
+    QTest::newRow("centre") << Toast::Place::Centre;
+    QTest::newRow("bottom") << Toast::Place::Bottom;
+}
+
+void TestWidgetKit::toastPlace()
+{
+    QFETCH(Toast::Place, place);
+
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QLabel *toast = Toast::show(&window, QStringLiteral("CAN'T FIND THIS ITEM"), GlobalColors::red,
+                                5000, place, 18);
+    QVERIFY(toast);
+    // Centred across the window; in its middle, or with its lower edge 50 above the window's.
+    auto inPlace = [&] {
+        const QRect g = toast->geometry();
+        const bool across = qAbs(g.center().x() - window.width() / 2) <= 1;
+        const bool upright = place == Toast::Place::Centre
+            ? qAbs(g.center().y() - window.height() / 2) <= 1
+            : window.height() - (g.y() + g.height()) == 50;
+        return across && upright;
+    };
+    QVERIFY(inPlace());
+    QVERIFY(toast->width() < window.width());
+
+    // It keeps its place when the window changes size.
+    window.resize(800, 500);
+    QTRY_VERIFY(inPlace());
+}
+
+void TestWidgetKit::confirmationLabelsAndEscape_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("yesLabel");
+    QTest::addColumn<QString>("noLabel");
+    QTest::newRow("English") << "en" << "  YES  " << "  NO  ";
+    QTest::newRow("Arabic") << "ar" << "  نعم  " << "  لا  ";
+}
+
+void TestWidgetKit::confirmationLabelsAndEscape()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, yesLabel);
+    QFETCH(QString, noLabel);
+    AppLocalizations::load(language);
+
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QPointer<ConfirmDialog> dialog = new ConfirmDialog(QStringLiteral("CLOSE"),
+                                                       QStringLiteral("Are you sure?"), &window);
+    QSignalSpy yes(dialog, &ConfirmDialog::yes);
+    QSignalSpy no(dialog, &ConfirmDialog::no);
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(dialog->isModal() || dialog->windowModality() != Qt::NonModal);
+
+    auto *yesButton = dialog->findChild<QPushButton *>(QStringLiteral("yesButton"));
+    auto *noButton = dialog->findChild<QPushButton *>(QStringLiteral("noButton"));
+    QVERIFY(yesButton && noButton);
+    QCOMPARE(yesButton->text(), yesLabel);
+    QCOMPARE(noButton->text(), noLabel);
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    // Nor does the window's close button (a close request from the window system).
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    qApp->notify(dialog, &request); // sendEvent would clear the flag
+    QVERIFY(!request.isAccepted());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(yes.count() + no.count(), 0);
+
+    // Closing from code (the application quitting) is not held up, and answers nothing.
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(yes.count() + no.count(), 0);
+}
+
+void TestWidgetKit::confirmationAnswers_data()
+{
+    QTest::addColumn<bool>("pressYes");
+    QTest::newRow("YES") << true;
+    QTest::newRow("NO") << false;
+}
+
+void TestWidgetKit::confirmationAnswers()
+{
+    QFETCH(bool, pressYes);
+
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    int yesCalls = 0;
+    int noCalls = 0;
+    QPointer<ConfirmDialog> dialog = ConfirmDialog::ask(
+        &window, QStringLiteral("REMOVE ITEM"), QStringLiteral("Remove?"),
+        [&] {
+            // The dialog is already out of the way when the answer runs.
+            QVERIFY(!dialog || !dialog->isVisible());
+            ++yesCalls;
+        },
+        [&] { ++noCalls; });
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    QTest::mouseClick(dialog->findChild<QPushButton *>(pressYes ? QStringLiteral("yesButton")
+                                                                : QStringLiteral("noButton")),
+                      Qt::LeftButton);
+    QCOMPARE(yesCalls, pressYes ? 1 : 0);
+    QCOMPARE(noCalls, pressYes ? 0 : 1);
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void TestWidgetKit::pushSlidesInFromTheRightEdge_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+void TestWidgetKit::pushSlidesInFromTheRightEdge()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QApplication::setLayoutDirection(direction);
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStackedWidget *area = window.screenArea();
+
+    QPointer<QWidget> first = namedScreen(QStringLiteral("first"));
+    QVERIFY(MyNavigator::replaceAll(first));
+    QPointer<QWidget> form = namedScreen(QStringLiteral("form"));
+    QVERIFY(MyNavigator::push(form));
+
+    QCOMPARE(MyNavigator::current(), form.data());
+    QCOMPARE(MyNavigator::depth(), 2);
+    QVERIFY(MyNavigator::isAnimating());
+    QPropertyAnimation *slide = slideOf(form);
+    QVERIFY(slide);
+    QCOMPARE(slide->propertyName(), QByteArray("pos"));
+    QCOMPARE(slide->duration(), 300);
+    QCOMPARE(slide->easingCurve().type(), QEasingCurve::Linear);
+    QCOMPARE(slide->startValue().toPoint(), QPoint(area->width(), 0));
+    QCOMPARE(slide->endValue().toPoint(), QPoint(0, 0));
+    QVERIFY(form->x() > 0);
+    QVERIFY(first->isVisible()); // still in sight under the sliding form
+
+    QTRY_VERIFY(!MyNavigator::isAnimating());
+    QCOMPARE(form->pos(), QPoint(0, 0));
+    QCOMPARE(form->size(), area->contentsRect().size());
+    QVERIFY(!first->isVisible());
+    QVERIFY(first); // pushed over, not deleted
+}
+
+void TestWidgetKit::popSlidesOutThenDeletes()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStackedWidget *area = window.screenArea();
+
+    QPointer<QWidget> first = namedScreen(QStringLiteral("first"));
+    MyNavigator::replaceAll(first);
+    QVERIFY(!MyNavigator::pop()); // the bottom screen stays
+    QPointer<QWidget> form = namedScreen(QStringLiteral("form"));
+    MyNavigator::push(form);
+    MyNavigator::finishAnimations();
+
+    QVERIFY(MyNavigator::pop());
+    QCOMPARE(MyNavigator::current(), first.data());
+    QCOMPARE(MyNavigator::depth(), 1);
+    QVERIFY(form);
+    QVERIFY(form->isVisible()); // sliding out over the screen below
+    QPropertyAnimation *slide = slideOf(form);
+    QVERIFY(slide);
+    QCOMPARE(slide->duration(), 300);
+    QCOMPARE(slide->startValue().toPoint(), QPoint(0, 0));
+    QCOMPARE(slide->endValue().toPoint(), QPoint(area->width(), 0));
+
+    QTRY_VERIFY(form.isNull());
+    QVERIFY(first && first->isVisible());
+}
+
+void TestWidgetKit::replaceDeletesOnlyTheTopScreen()
+{
+    MainWindow window;
+    QPointer<QWidget> bottom = namedScreen(QStringLiteral("bottom"));
+    QPointer<QWidget> top = namedScreen(QStringLiteral("top"));
+    MyNavigator::replaceAll(bottom);
+    MyNavigator::push(top);
+
+    QPointer<QWidget> other = namedScreen(QStringLiteral("other"));
+    QVERIFY(MyNavigator::replace(other));
+    QCOMPARE(MyNavigator::current(), other.data());
+    QCOMPARE(MyNavigator::depth(), 2);
+    QTRY_VERIFY(top.isNull());
+    QVERIFY(bottom);
+    QCOMPARE(window.screenArea()->widget(0), bottom.data());
+}
+
+void TestWidgetKit::replaceAllLeavesOneScreen()
+{
+    MainWindow window;
+    QList<QPointer<QWidget>> old;
+    for (const char *name : {"a", "b", "c"}) {
+        old << namedScreen(QString::fromLatin1(name));
+        MyNavigator::push(old.last());
+    }
+    QCOMPARE(MyNavigator::depth(), 3);
+
+    QPointer<QWidget> fresh = namedScreen(QStringLiteral("fresh"));
+    QVERIFY(MyNavigator::replaceAll(fresh));
+    QCOMPARE(MyNavigator::depth(), 1);
+    QCOMPARE(MyNavigator::current(), fresh.data());
+    QTRY_VERIFY(std::all_of(old.begin(), old.end(), [](const auto &p) { return p.isNull(); }));
+}
+
+void TestWidgetKit::goToHomeScreenNeedsTheHomeRoute()
+{
+    MainWindow window;
+    QPointer<QWidget> splash = namedScreen(QStringLiteral("splash"));
+    QPointer<QWidget> settings = namedScreen(QStringLiteral("settings"));
+    MyNavigator::replaceAll(splash);
+    MyNavigator::push(settings);
+
+    QVERIFY(!MyNavigator::goToHomeScreen());
+    QCOMPARE(MyNavigator::current(), settings.data());
+    QCOMPARE(MyNavigator::depth(), 2);
+
+    int made = 0;
+    MyNavigator::registerRoute(QStringLiteral("/home"), [&made] {
+        ++made;
+        return namedScreen(QStringLiteral("home"));
+    });
+    QVERIFY(MyNavigator::goToHomeScreen());
+    QCOMPARE(made, 1);
+    QCOMPARE(MyNavigator::current()->objectName(), QStringLiteral("home"));
+    // Only the top screen gives way: the splash stays below the home screen.
+    QCOMPARE(MyNavigator::depth(), 2);
+    QTRY_VERIFY(settings.isNull());
+    QVERIFY(splash);
+    QCOMPARE(window.screenArea()->widget(0), splash.data());
+}
+
+void TestWidgetKit::navigationDuringASlideSettlesItFirst()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QPointer<QWidget> first = namedScreen(QStringLiteral("first"));
+    QPointer<QWidget> second = namedScreen(QStringLiteral("second"));
+    MyNavigator::replaceAll(first);
+    MyNavigator::push(second);
+    QVERIFY(MyNavigator::isAnimating());
+
+    // Popping at once ends the slide in, then slides the screen out.
+    QVERIFY(MyNavigator::pop());
+    QCOMPARE(MyNavigator::current(), first.data());
+    QTRY_VERIFY(second.isNull());
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->pos(), QPoint(0, 0));
+}
+
+void TestWidgetKit::globalIconIs28High()
+{
+    std::unique_ptr<QLabel> icon(globalIcon());
+    QVERIFY(!icon->pixmap().isNull());
+    QCOMPARE(icon->height(), 28);
+    QCOMPARE(icon->width(), 28); // the icon is square
+    QCOMPARE(icon->contentsMargins(), QMargins());
+}
+
+QTEST_MAIN(TestWidgetKit)
+#include "tst_widget_kit.moc"
