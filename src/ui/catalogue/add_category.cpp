@@ -9,10 +9,9 @@
 #include <QLineEdit>
 
 AddCategory::AddCategory(Refresh refresh, QWidget *parent)
-    : CategoryForm({AppLocalizations::pick(QStringLiteral("Add category"), QStringLiteral("إضافة فئة")),
-                    AppLocalizations::pick(QStringLiteral("Please enter category details"),
-                                           QStringLiteral("الرجاء إدخال تفاصيل الفئة")),
-                    AppLocalizations::pick(QStringLiteral("ADD CATEGORY"), QStringLiteral("إضافة فئة"))},
+    : CategoryForm({tr("Add category"),
+                    tr("Please enter category details"),
+                    tr("ADD CATEGORY")},
                    std::move(refresh), parent)
 {
     setObjectName(QStringLiteral("addCategory"));
@@ -49,7 +48,7 @@ void AddCategory::_postItem()
     case CategoryOps::SaveOutcome::NotFound:
         return;
     case CategoryOps::SaveOutcome::CodeExists:
-        _showToast(AppLocalizations::pick(QStringLiteral("CATEGORY CODE IS EXIST"), QStringLiteral("كود الفئة موجود")));
+        _showToast(tr("CATEGORY CODE IS EXIST"));
         return;
     case CategoryOps::SaveOutcome::Saved:
         break;
@@ -57,8 +56,7 @@ void AddCategory::_postItem()
     data.categories = saved->categories;
     data.filteredCategories = data.categories;
     _resetFiled();
-    _showProductToast(AppLocalizations::pick(QStringLiteral("NEW CATEGORY ADDED"),
-                                             QStringLiteral("تمت إضافة فئة جديدة")));
+    _showProductToast(tr("NEW CATEGORY ADDED"));
     if (m_refresh)
         m_refresh();
 }

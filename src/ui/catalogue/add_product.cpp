@@ -12,17 +12,16 @@
 
 AddProduct::AddProduct(QString barcode, std::function<void()> refresh, QWidget *parent)
     : ProductFormScreen(false,
-                        {AppLocalizations::pick(QStringLiteral("Add products"), QStringLiteral("أضف منتجات")),
-                         AppLocalizations::pick(QStringLiteral("Enter product square image and details to add new one"),
-                                                QStringLiteral("أدخل صورة المنتج والتفاصيل لإضافة صورة جديدة")),
-                         AppLocalizations::pick(QStringLiteral("ADD PRODUCT"), QStringLiteral("أضف منتج"))},
+                        {tr("Add products"),
+                         tr("Enter product square image and details to add new one"),
+                         tr("ADD PRODUCT")},
                         parent),
       barcode(std::move(barcode)),
       refresh(std::move(refresh))
 {
     setObjectName(QStringLiteral("addProduct"));
 
-    m_categories = new QPushButton(AppLocalizations::pick(QStringLiteral("Categories"), QStringLiteral("التصنيفات")));
+    m_categories = new QPushButton(tr("Categories"));
     m_categories->setObjectName(QStringLiteral("categoriesButton"));
     addTitleButton(m_categories);
     // The form stays below the category list with its entries.

@@ -62,10 +62,10 @@ CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
     m_nameError = new QLabel(content);
 
     QWidget *codeBox = makeField(m_codeField, m_codeError,
-                                 AppLocalizations::pick(QStringLiteral("Category code"), QStringLiteral("كود الفئة")),
+                                 tr("Category code"),
                                  appIcon(AppIcon::Tag, GlobalColors::primary), QStringLiteral("code"));
     QWidget *nameBox = makeField(m_nameField, m_nameError,
-                                 AppLocalizations::pick(QStringLiteral("Category name"), QStringLiteral("اسم التصنيف")),
+                                 tr("Category name"),
                                  appIcon(AppIcon::Category, GlobalColors::primary), QStringLiteral("name"));
 
     connect(m_codeField, &QLineEdit::returnPressed, m_nameField, [this] { m_nameField->setFocus(Qt::OtherFocusReason); });
@@ -134,11 +134,9 @@ void CategoryForm::submit()
     const bool codeValid = CategoryOps::isCodeTextValid(m_codeField->text());
     const bool nameValid = CategoryOps::isNameTextValid(m_nameField->text());
     m_codeError->setText(codeValid ? QString()
-                                   : AppLocalizations::pick(QStringLiteral("Please enter at least 1 digit"),
-                                                            QStringLiteral("الرجاء إدخال رقم واحد على الأقل")));
+                                   : tr("Please enter at least 1 digit"));
     m_nameError->setText(nameValid ? QString()
-                                   : AppLocalizations::pick(QStringLiteral("Category name"),
-                                                            QStringLiteral("اسم التصنيف")));
+                                   : tr("Category name"));
     if (codeValid && nameValid) {
         // One save at a time; the button stays off until this one has ended.
         m_saving = true;
@@ -167,6 +165,5 @@ void CategoryForm::_showToast(const QString &text)
 
 QString CategoryForm::notSavedText()
 {
-    return AppLocalizations::pick(QStringLiteral("CATEGORIES COULD NOT BE SAVED"),
-                                  QStringLiteral("تعذر حفظ الفئات"));
+    return tr("CATEGORIES COULD NOT BE SAVED");
 }

@@ -110,17 +110,17 @@ CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
 
-    m_addButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Add category"), QStringLiteral("إضافة فئة")));
+    m_addButton = new QPushButton(tr("Add category"));
     m_addButton->setObjectName(QStringLiteral("addCategoryButton"));
     connect(m_addButton, &QPushButton::clicked, this, &CategoryScreen::openAdd);
     QWidget *titleBar = makeListTitleBar(
-        this, AppLocalizations::pick(QStringLiteral("Categories"), QStringLiteral("التصنيفات")), m_addButton);
+        this, tr("Categories"), m_addButton);
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setMaxLength(searchMaxLength);
     m_searchField->setPlaceholderText(
-        AppLocalizations::pick(QStringLiteral("Search product"), QStringLiteral("البحث عن المنتج")));
+        tr("Search product"));
     decorateSearchField(m_searchField, [this] { cancelSearch(); });
     // Only the user's changes search; emptying the field from here does not.
     connect(m_searchField, &QLineEdit::textEdited, this, &CategoryScreen::applySearch);

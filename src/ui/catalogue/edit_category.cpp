@@ -8,10 +8,9 @@
 #include <QLineEdit>
 
 EditCategory::EditCategory(const QVariantMap &data, Refresh refresh, QWidget *parent)
-    : CategoryForm({AppLocalizations::pick(QStringLiteral("Edit category"), QStringLiteral("تحرير الفئة")),
-                    AppLocalizations::pick(QStringLiteral("Please edit category details"),
-                                           QStringLiteral("الرجاء تحرير تفاصيل الفئة")),
-                    AppLocalizations::pick(QStringLiteral("EDIT CATEGORY"), QStringLiteral("تحرير الفئة"))},
+    : CategoryForm({tr("Edit category"),
+                    tr("Please edit category details"),
+                    tr("EDIT CATEGORY")},
                    std::move(refresh), parent),
       m_data(data),
       m_formerCode(data.value(QStringLiteral("category_code")).toLongLong()),
@@ -35,10 +34,10 @@ void EditCategory::_postItem()
     case CategoryOps::SaveOutcome::CodeNotANumber:
         return;
     case CategoryOps::SaveOutcome::CodeExists:
-        _showToast(AppLocalizations::pick(QStringLiteral("CATEGORY CODE IS EXIST"), QStringLiteral("كود الفئة موجود")));
+        _showToast(tr("CATEGORY CODE IS EXIST"));
         return;
     case CategoryOps::SaveOutcome::NotFound:
-        _showToast(AppLocalizations::pick(QStringLiteral("CATEGORY NOT FOUND"), QStringLiteral("الفئة غير موجودة")));
+        _showToast(tr("CATEGORY NOT FOUND"));
         return;
     case CategoryOps::SaveOutcome::Saved:
         break;

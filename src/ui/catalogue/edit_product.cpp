@@ -15,10 +15,9 @@
 
 EditProduct::EditProduct(QVariantMap data, std::function<void()> refresh, QWidget *parent)
     : ProductFormScreen(true,
-                        {AppLocalizations::pick(QStringLiteral("Edit product"), QStringLiteral("تحرير المنتج")),
-                         AppLocalizations::pick(QStringLiteral("Enter product square image and details to edit"),
-                                                QStringLiteral("أدخل صورة المنتج والتفاصيل للتعديل")),
-                         AppLocalizations::pick(QStringLiteral("EDIT PRODUCT"), QStringLiteral("تحرير المنتج"))},
+                        {tr("Edit product"),
+                         tr("Enter product square image and details to edit"),
+                         tr("EDIT PRODUCT")},
                         parent),
       data(std::move(data)),
       refresh(std::move(refresh))
@@ -33,7 +32,7 @@ EditProduct::EditProduct(QVariantMap data, std::function<void()> refresh, QWidge
 
     if (Access::currentUserIsAdmin()) {
         m_delete = new QPushButton(appIcon(AppIcon::Delete, GlobalColors::white),
-                                   AppLocalizations::pick(QStringLiteral("DELETE PRODUCT"), QStringLiteral("حذف المنتج")));
+                                   tr("DELETE PRODUCT"));
         m_delete->setObjectName(QStringLiteral("deleteButton"));
         addFormButton(m_delete);
         connect(m_delete, &QPushButton::clicked, this, &EditProduct::_deleteProductDialogue);
@@ -72,9 +71,8 @@ void EditProduct::_deleteProductDialogue()
         return;
     const QPointer<EditProduct> self(this);
     ConfirmDialog::ask(
-        this, AppLocalizations::pick(QStringLiteral("DELETE PRODUCT"), QStringLiteral("حذف المنتج")),
-        AppLocalizations::pick(QStringLiteral("Are you sure you want to delete the product?"),
-                               QStringLiteral("هل أنت متأكد أنك تريد حذف المنتج؟")),
+        this, tr("DELETE PRODUCT"),
+        tr("Are you sure you want to delete the product?"),
         [self] {
             if (self)
                 self->_passwordDialog();

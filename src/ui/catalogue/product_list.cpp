@@ -159,17 +159,17 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->addWidget(m_progressBar);
 
-    m_addButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Add product"), QStringLiteral("أضف منتج")));
+    m_addButton = new QPushButton(tr("Add product"));
     m_addButton->setObjectName(QStringLiteral("addProductButton"));
     connect(m_addButton, &QPushButton::clicked, this, &ProductList::openAdd);
     QWidget *titleBar = makeListTitleBar(
-        this, AppLocalizations::pick(QStringLiteral("Products"), QStringLiteral("منتجات")), m_addButton);
+        this, tr("Products"), m_addButton);
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setMaxLength(searchMaxLength);
     m_searchField->setPlaceholderText(
-        AppLocalizations::pick(QStringLiteral("Search product"), QStringLiteral("البحث عن المنتج")));
+        tr("Search product"));
     decorateSearchField(m_searchField, [this] { cancelSearch(); });
     // Only the user's changes search; emptying the field from here does not.
     connect(m_searchField, &QLineEdit::textEdited, this, &ProductList::applySearch);
@@ -204,10 +204,10 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setHorizontalSpacing(28);
     grid->setVerticalSpacing(2);
-    const QStringList headers{AppLocalizations::pick(QStringLiteral("PRODUCTS"), QStringLiteral("منتجات")),
-                              AppLocalizations::pick(QStringLiteral("COST"), QStringLiteral("كلفة")),
-                              AppLocalizations::pick(QStringLiteral("PRICE"), QStringLiteral("سعر")),
-                              AppLocalizations::pick(QStringLiteral("EST. PROFIT"), QStringLiteral("الربح المتوقع"))};
+    const QStringList headers{tr("PRODUCTS"),
+                              tr("COST"),
+                              tr("PRICE"),
+                              tr("EST. PROFIT")};
     const QStringList names{QStringLiteral("totalProducts"), QStringLiteral("totalCost"), QStringLiteral("totalPrice"),
                             QStringLiteral("totalProfit")};
     for (int i = 0; i < headers.size(); ++i) {
@@ -225,7 +225,7 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
         grid->addWidget(value, 1, i);
         m_totalLabels.append(value);
     }
-    m_exportButton = new QPushButton(AppLocalizations::pick(QStringLiteral("Export"), QStringLiteral("التصدير")),
+    m_exportButton = new QPushButton(tr("Export"),
                                      totalsBar);
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
     m_exportButton->setIcon(appIcon(AppIcon::Document, GlobalColors::primary, 22));
@@ -385,8 +385,7 @@ void InventoryExportJob::setClock(Clock clock) { g_inventoryClock = std::move(cl
 
 QString InventoryExportJob::failedText()
 {
-    return AppLocalizations::pick(QStringLiteral("COULD NOT EXPORT THE INVENTORY LIST"),
-                                  QStringLiteral("تعذر تصدير قائمة الجرد"));
+    return tr("COULD NOT EXPORT THE INVENTORY LIST");
 }
 
 InventoryExportJob::InventoryExportJob(ProductList *tab) : m_tab(tab), m_window(tab ? tab->window() : nullptr) {}

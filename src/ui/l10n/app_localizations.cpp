@@ -1,5 +1,7 @@
 #include "ui/l10n/app_localizations.h"
 
+#include "core/l10n/catalogue.h"
+
 #include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
@@ -32,7 +34,7 @@ QString AppLocalizations::pick(const QString &english, const QString &arabic)
 bool AppLocalizations::load(const QString &language)
 {
     std::unique_ptr<AppLocalizations> table = lookupAppLocalizations(language);
-    if (!table)
+    if (!table || !Catalogue::install(language))
         return false;
     activeTable() = std::move(table);
     QGuiApplication::setLayoutDirection(isArabic() ? Qt::RightToLeft : Qt::LeftToRight);

@@ -83,19 +83,19 @@ SupplierFormScreen::SupplierFormScreen(const Texts &texts, Refresh refresh, QWid
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
     fields->addWidget(makeField(Field::Contact,
-                                AppLocalizations::pick(QStringLiteral("Supplier contact"), QStringLiteral("الاتصال بالمورد")),
+                                tr("Supplier contact"),
                                 appIcon(AppIcon::Smartphone, GlobalColors::primary), QStringLiteral("contact"),
                                 SupplierForm::contactMaxLength));
     fields->addWidget(makeField(Field::Name,
-                                AppLocalizations::pick(QStringLiteral("Supplier name"), QStringLiteral("اسم المورد")),
+                                tr("Supplier name"),
                                 appIcon(AppIcon::Person, GlobalColors::primary), QStringLiteral("name"),
                                 SupplierForm::nameMaxLength));
     fields->addWidget(makeField(Field::Address,
-                                AppLocalizations::pick(QStringLiteral("Supplier address"), QStringLiteral("عنوان المورد")),
+                                tr("Supplier address"),
                                 appIcon(AppIcon::Pin, GlobalColors::primary), QStringLiteral("address"),
                                 SupplierForm::addressMaxLength));
     fields->addWidget(makeField(Field::TaxNo,
-                                AppLocalizations::pick(QStringLiteral("Tax number"), QStringLiteral("الرقم ضريبة")),
+                                tr("Tax number"),
                                 appIcon(AppIcon::Card, GlobalColors::primary), QStringLiteral("taxNo"),
                                 SupplierForm::taxNoMaxLength));
 
@@ -266,10 +266,9 @@ void SupplierFormScreen::submit()
 // ---- the add form ---------------------------------------------------------------
 
 AddSupplier::AddSupplier(Refresh refresh, QWidget *parent)
-    : SupplierFormScreen({AppLocalizations::pick(QStringLiteral("Add supplier"), QStringLiteral("إضافة مورد")),
-                          AppLocalizations::pick(QStringLiteral("Enter supplier details to add new one"),
-                                                 QStringLiteral("أدخل تفاصيل المورد لإضافة واحد جديد")),
-                          AppLocalizations::pick(QStringLiteral("ADD SUPPLIER"), QStringLiteral("إضافة مورد")),
+    : SupplierFormScreen({tr("Add supplier"),
+                          tr("Enter supplier details to add new one"),
+                          tr("ADD SUPPLIER"),
                           appIcon(AppIcon::Plus, GlobalColors::white)},
                          std::move(refresh), parent)
 {
@@ -284,10 +283,9 @@ SupplierForm::SaveResult AddSupplier::_saveSupplier(const SupplierForm::Fields &
 // ---- the edit form --------------------------------------------------------------
 
 EditSupplier::EditSupplier(QVariantMap data, Refresh refresh, QWidget *parent)
-    : SupplierFormScreen({AppLocalizations::pick(QStringLiteral("Edit supplier"), QStringLiteral("تحرير المورد")),
-                          AppLocalizations::pick(QStringLiteral("Enter supplier details to edit"),
-                                                 QStringLiteral("أدخل تفاصيل المورد للتعديل")),
-                          AppLocalizations::pick(QStringLiteral("EDIT SUPPLIER"), QStringLiteral("تحرير المورد")),
+    : SupplierFormScreen({tr("Edit supplier"),
+                          tr("Enter supplier details to edit"),
+                          tr("EDIT SUPPLIER"),
                           appIcon(AppIcon::Edit, GlobalColors::white)},
                          std::move(refresh), parent),
       data(std::move(data)), m_opened(SupplierForm::fieldsOfEditData(this->data))

@@ -13,6 +13,7 @@
 #include "documents/invoice/a4_invoice.h"
 #include "documents/receipt/receipt_document.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,10 +32,8 @@ namespace {
 QString failedText(A4InvoiceJob::Mode mode)
 {
     return mode == A4InvoiceJob::Mode::Share
-               ? AppLocalizations::pick(QStringLiteral("COULD NOT SHARE THE INVOICE"),
-                                        QStringLiteral("تعذرت مشاركة الفاتورة"))
-               : AppLocalizations::pick(QStringLiteral("COULD NOT PRINT THE INVOICE"),
-                                        QStringLiteral("تعذرت طباعة الفاتورة"));
+               ? QCoreApplication::translate("A4InvoiceJob", "COULD NOT SHARE THE INVOICE")
+               : QCoreApplication::translate("A4InvoiceJob", "COULD NOT PRINT THE INVOICE");
 }
 
 // The printer of a job: the receipt printer by name, or a listed one by position.
@@ -212,7 +211,7 @@ A4PrinterListDialog::A4PrinterListDialog(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#a4PrinterListDialog { background-color: %1; }")
                       .arg(GlobalColors::css(GlobalColors::lightGreen)));
-    setWindowTitle(AppLocalizations::pick(QStringLiteral("PRINT RECEIPT"), QStringLiteral("اطبع الايصال")));
+    setWindowTitle(tr("PRINT RECEIPT"));
 
     auto *column = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("      ") + windowTitle(), this);
@@ -245,7 +244,7 @@ A4PrinterListDialog::A4PrinterListDialog(QWidget *parent) : QDialog(parent)
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 5, 10);
     actions->addStretch();
-    auto *cancel = new QPushButton(AppLocalizations::pick(QStringLiteral("CANCEL"), QStringLiteral("إلغاء")), this);
+    auto *cancel = new QPushButton(tr("CANCEL"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setStyleSheet(QStringLiteral("font-weight: 700;"));
     actions->addWidget(cancel);

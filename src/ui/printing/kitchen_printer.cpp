@@ -59,8 +59,7 @@ KitchenScreenHooks KitchenTicketJob::hooksOf(QWidget *screen)
 
 QString KitchenTicketJob::failedText()
 {
-    return AppLocalizations::pick(QStringLiteral("COULD NOT PRINT THE KITCHEN ORDER TICKET"),
-                                  QStringLiteral("تعذرت طباعة تذكرة طلب المطبخ"));
+    return tr("COULD NOT PRINT THE KITCHEN ORDER TICKET");
 }
 
 void KitchenTicketJob::setFlags(bool busy, bool reprintingKot)

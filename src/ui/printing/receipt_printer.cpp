@@ -16,6 +16,7 @@
 
 #include "documents/receipt/receipt_document.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -62,10 +63,8 @@ Result<QByteArray> defaultBuilder(const QList<ReceiptPrintModel> &lines, Receipt
 QString failedText(ReceiptJob::Kind kind)
 {
     return kind == ReceiptJob::Kind::Share80mm
-               ? AppLocalizations::pick(QStringLiteral("COULD NOT SHARE THE RECEIPT"),
-                                        QStringLiteral("تعذرت مشاركة الإيصال"))
-               : AppLocalizations::pick(QStringLiteral("COULD NOT PRINT THE RECEIPT"),
-                                        QStringLiteral("تعذرت طباعة الإيصال"));
+               ? QCoreApplication::translate("ReceiptJob", "COULD NOT SHARE THE RECEIPT")
+               : QCoreApplication::translate("ReceiptJob", "COULD NOT PRINT THE RECEIPT");
 }
 
 } // namespace
@@ -130,7 +129,7 @@ void ReceiptJob::showScreenToast(QWidget *screen, const QString &text)
 {
     if (!screen || !screen->isVisible())
         return;
-    Toast::show(screen, text, GlobalColors::red, 5000, Toast::Place::Centre, 18);
+    Toast::show(screen, text, Toast::Kind::Error, Toast::lingeringErrorDurationMs);
 }
 
 QPageSize ReceiptJob::rollPageSize()
@@ -245,9 +244,8 @@ PrintReceiptDialog::PrintReceiptDialog(QWidget *parent, Purpose purpose) : QDial
     const bool kitchen = purpose == Purpose::KitchenTickets;
     setObjectName(kitchen ? QStringLiteral("printKotDialog") : QStringLiteral("printReceiptDialog"));
     setModal(true);
-    setWindowTitle(kitchen ? AppLocalizations::pick(QStringLiteral("PRINT THE LAST KOT AGAIN?"),
-                                                    QStringLiteral("اطبع آخر KOT مرة أخرى؟"))
-                           : AppLocalizations::pick(QStringLiteral("PRINT RECEIPT"), QStringLiteral("اطبع الايصال")));
+    setWindowTitle(kitchen ? tr("PRINT THE LAST KOT AGAIN?")
+                           : tr("PRINT RECEIPT"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#%1 { background-color: %2; }")
                       .arg(objectName(), GlobalColors::css(GlobalColors::lightGreen)));
@@ -270,8 +268,7 @@ PrintReceiptDialog::PrintReceiptDialog(QWidget *parent, Purpose purpose) : QDial
     row->addStretch();
     column->addLayout(row);
     if (!kitchen) {
-        auto *a4 = new QPushButton(AppLocalizations::pick(QStringLiteral("Select A4 Printer ..."),
-                                                          QStringLiteral("... A4 حدد طابعة")),
+        auto *a4 = new QPushButton(tr("Select A4 Printer ..."),
                                    this);
         a4->setObjectName(QStringLiteral("selectA4PrinterButton"));
         a4->setFixedWidth(230);
@@ -306,7 +303,7 @@ SharePaperDialog::SharePaperDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("paperSizeDialog"));
     setModal(true);
     const QString sea = GlobalColors::css(GlobalColors::seaGreen);
-    setWindowTitle(AppLocalizations::pick(QStringLiteral("SELECT PAPER SIZE"), QStringLiteral("حدد حجم الورق")));
+    setWindowTitle(tr("SELECT PAPER SIZE"));
 
     auto *column = new QVBoxLayout(this);
     auto *title = new QLabel(windowTitle(), this);
@@ -326,9 +323,9 @@ SharePaperDialog::SharePaperDialog(QWidget *parent) : QDialog(parent)
                        "QCheckBox::indicator:checked { background-color: %1; }")
             .arg(sea);
     auto *row = new QHBoxLayout;
-    m_a4 = new QCheckBox(AppLocalizations::pick(QStringLiteral("A4 Paper"), QStringLiteral("ورق A4")), this);
+    m_a4 = new QCheckBox(tr("A4 Paper"), this);
     m_a4->setObjectName(QStringLiteral("a4PaperBox"));
-    m_roll = new QCheckBox(AppLocalizations::pick(QStringLiteral("80MM Roll"), QStringLiteral("80 ملم لف")), this);
+    m_roll = new QCheckBox(tr("80MM Roll"), this);
     m_roll->setObjectName(QStringLiteral("rollPaperBox"));
     for (QCheckBox *box : {m_a4, m_roll}) {
         box->setStyleSheet(boxStyle);
@@ -342,10 +339,10 @@ SharePaperDialog::SharePaperDialog(QWidget *parent) : QDialog(parent)
 
     auto *actions = new QHBoxLayout;
     actions->addStretch();
-    auto *cancel = new QPushButton(AppLocalizations::pick(QStringLiteral("CANCEL"), QStringLiteral("إلغاء")), this);
+    auto *cancel = new QPushButton(tr("CANCEL"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_done = new QPushButton(AppLocalizations::pick(QStringLiteral("DONE"), QStringLiteral("انتهى")), this);
+    m_done = new QPushButton(tr("DONE"), this);
     m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; color: white; background-color: %1;"
                                          " border-radius: 4px; padding: 6px 14px; }"
@@ -389,7 +386,7 @@ ReceiptActions::ReceiptActions(QWidget *screen, std::function<bool()> isBusy, st
         return button;
     };
     m_share = makeButton(QStringLiteral("shareButton"), AppIcon::Document);
-    m_share->setToolTip(AppLocalizations::pick(QStringLiteral("Export to PDF"), QStringLiteral("تصدير الى بي دي إف")));
+    m_share->setToolTip(tr("Export to PDF"));
     m_reprint = makeButton(QStringLiteral("reprintButton"), AppIcon::Printer);
     m_kot = makeButton(QStringLiteral("reprintKotButton"), AppIcon::Menu);
 
@@ -587,10 +584,9 @@ void ReceiptActions::refresh()
     m_reprint->setIcon(appIcon(AppIcon::Printer, m_reprinting ? QColor(Qt::yellow) : GlobalColors::lightGreen, 26));
     const bool noPrinters = globalPrinters().printerList.isEmpty();
     const QString reconnect =
-        AppLocalizations::pick(QStringLiteral("Reconnect the printer"), QStringLiteral("أعد توصيل الطابعة"));
+        tr("Reconnect the printer");
     m_reprint->setToolTip(noPrinters ? reconnect
-                                     : AppLocalizations::pick(QStringLiteral("Print last invoice"),
-                                                              QStringLiteral("طباعة الفاتورة الأخيرة")));
+                                     : tr("Print last invoice"));
 
     placeKotButton();
     m_kot->setVisible(available && KitchenTicketRules::ticketsSetUp(appData().kotPrintCopies,
@@ -598,6 +594,5 @@ void ReceiptActions::refresh()
     m_kot->setEnabled(!m_reprintingKot);
     m_kot->setIcon(appIcon(AppIcon::Menu, m_reprintingKot ? QColor(Qt::yellow) : GlobalColors::lightGreen, 26));
     m_kot->setToolTip(noPrinters ? reconnect
-                                 : AppLocalizations::pick(QStringLiteral("Print last KOT"),
-                                                          QStringLiteral("اطبع آخر تذكرة طلب في المطبخ")));
+                                 : tr("Print last KOT"));
 }

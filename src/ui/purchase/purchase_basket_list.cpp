@@ -175,15 +175,15 @@ void PurchaseBasketRow::draw(int index, const PurchaseCartListModel &line, bool 
     m_name->setStyleSheet(QStringLiteral("color: %1;").arg(GlobalColors::css(GlobalColors::greyLight)));
     m_name->setText(line.item);
     m_name->setToolTip(line.item);
-    m_code->setText(AppLocalizations::pick(QStringLiteral("Code"), QStringLiteral("الشفرة")) + QStringLiteral(": ")
+    m_code->setText(tr("Code") + QStringLiteral(": ")
                     + line.barcode);
     m_cost->setText(QLatin1Char(' ') + AppLocalizations::of().cost() + QStringLiteral(": ") + isolated(fixedText(line.cost, 2))
                     + QLatin1Char(' '));
-    m_stock->setText(AppLocalizations::pick(QStringLiteral("Stock"), QStringLiteral("متوفرة")) + QStringLiteral(": ")
+    m_stock->setText(tr("Stock") + QStringLiteral(": ")
                      + isolated(fixedText(line.onHandQty, 2)));
     m_stock->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;")
                                .arg(GlobalColors::css(line.onHandQty > 0.0 ? GlobalColors::greyGreen : GlobalColors::red)));
-    m_tax->setText(QLatin1Char(' ') + AppLocalizations::pick(QStringLiteral("Tax"), QStringLiteral("ضريبة"))
+    m_tax->setText(QLatin1Char(' ') + tr("Tax")
                    + QStringLiteral(": ") + isolated(fixedText(line.taxRate, 2) + QLatin1Char('%')));
     m_quantity->setText(fixedText(line.itemQty, 3));
     m_edited = false;

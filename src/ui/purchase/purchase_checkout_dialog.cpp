@@ -58,12 +58,12 @@ QPushButton *methodButton(const QString &name, const QString &text, QWidget *par
 // ---- EDIT QUANTITY ---------------------------------------------------------
 
 PurchaseQuantityDialog::PurchaseQuantityDialog(const QString &quantityText, QWidget *parent)
-    : LineEditDialog(AppLocalizations::pick(QStringLiteral("EDIT QUANTITY"), QStringLiteral("تحرير الكمية")), parent)
+    : LineEditDialog(tr("EDIT QUANTITY"), parent)
 {
     setObjectName(QStringLiteral("purchaseQuantityDialog"));
     m_quantity = new PatternLineEdit(AppData::quantityPattern, PatternLineEdit::Mode::WholeText, this);
     m_quantity->setObjectName(QStringLiteral("quantityField"));
-    m_quantity->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Enter quantity"), QStringLiteral("أدخل الكمية")));
+    m_quantity->setPlaceholderText(tr("Enter quantity"));
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_quantity->setText(quantityText);
     setFields({m_quantity});
@@ -110,7 +110,7 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    const QString title = AppLocalizations::pick(QStringLiteral("CHECKOUT SALE"), QStringLiteral("الخروج للبيع"));
+    const QString title = tr("CHECKOUT SALE");
     setWindowTitle(title);
     // 350 wide, narrower only when the window is.
     const int room = parent ? parent->window()->width() - 20 : 350;
@@ -164,8 +164,8 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    grid->addWidget(caption(AppLocalizations::pick(QStringLiteral("Paid Amount"), QStringLiteral("المبلغ المدفوع")), this), 0, 0);
-    grid->addWidget(caption(AppLocalizations::pick(QStringLiteral("Tax Inclusive"), QStringLiteral("شامل الضريبة")), this), 0, 1);
+    grid->addWidget(caption(tr("Paid Amount"), this), 0, 0);
+    grid->addWidget(caption(tr("Tax Inclusive"), this), 0, 1);
     grid->addWidget(m_paidField, 1, 0);
     grid->addWidget(m_totalField, 1, 1);
 
@@ -176,8 +176,8 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
     m_balanceLine->setWordWrap(true);
 
     m_accountButton = methodButton(QStringLiteral("accountButton"),
-                                   AppLocalizations::pick(QStringLiteral("ACCOUNT"), QStringLiteral("الحساب")), this);
-    m_cashButton = methodButton(QStringLiteral("cashButton"), AppLocalizations::pick(QStringLiteral("CASH"), QStringLiteral("نقد")),
+                                   tr("ACCOUNT"), this);
+    m_cashButton = methodButton(QStringLiteral("cashButton"), tr("CASH"),
                                 this);
     connect(m_accountButton, &QPushButton::clicked, this,
             [this] { choose(QString::fromLatin1(PurchaseCheckout::accountMethod)); });

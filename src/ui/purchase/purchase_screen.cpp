@@ -157,7 +157,7 @@ QWidget *PurchaseScreen::_buildAppBar()
     });
 
     m_clearButton = barButton(QStringLiteral("clearBasketButton"), appIcon(AppIcon::CartOutline, GlobalColors::white),
-                              AppLocalizations::pick(QStringLiteral("Clear basket"), QStringLiteral("سلة نظيفة")), m_appBar);
+                              tr("Clear basket"), m_appBar);
     m_clearButton->setMinimumSize(56, 40);
     connect(m_clearButton, &QToolButton::clicked, this, &PurchaseScreen::askClearBasket);
     m_badge = new QLabel(m_clearButton);
@@ -179,8 +179,7 @@ QWidget *PurchaseScreen::_selectSupplier()
     bar->setStyleSheet(fieldStyle());
     m_supplierField = new SuggestionField(bar);
     m_supplierField->setObjectName(QStringLiteral("supplierField"));
-    m_supplierField->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Select supplier / Mobile"),
-                                                               QStringLiteral("حدد المورد / الجوال")));
+    m_supplierField->setPlaceholderText(tr("Select supplier / Mobile"));
     m_supplierField->addAction(appIcon(AppIcon::Smartphone, GlobalColors::primary), QLineEdit::LeadingPosition);
     m_supplierField->setFillOnChoose(false);
     m_supplierField->setProvider([this](const QString &text) { return _supplierRows(text); });
@@ -211,7 +210,7 @@ QWidget *PurchaseScreen::_selectSupplier()
         _focusScanField();
     });
     auto *addSupplier = barButton(QStringLiteral("addSupplierButton"), appIcon(AppIcon::Person, GlobalColors::primary),
-                                  AppLocalizations::pick(QStringLiteral("Add a new supplier"), QStringLiteral("إضافة مورد جديد")),
+                                  tr("Add a new supplier"),
                                   bar);
     addSupplier->setAutoRaise(true);
     connect(addSupplier, &QToolButton::clicked, this, [this] {
@@ -241,7 +240,7 @@ QWidget *PurchaseScreen::_headerContent()
     m_dateField->setObjectName(QStringLiteral("dateField"));
     m_dateField->setReadOnly(true);
     m_dateField->setCursor(Qt::PointingHandCursor);
-    const QString date = AppLocalizations::pick(QStringLiteral("Date"), QStringLiteral("تاريخ"));
+    const QString date = tr("Date");
     m_dateField->setPlaceholderText(date);
     m_dateField->setToolTip(date);
     m_dateField->addAction(appIcon(AppIcon::Calendar, GlobalColors::primary), QLineEdit::LeadingPosition);
@@ -249,7 +248,7 @@ QWidget *PurchaseScreen::_headerContent()
 
     m_invoiceField = new QLineEdit(bar);
     m_invoiceField->setObjectName(QStringLiteral("invoiceField"));
-    const QString invoice = AppLocalizations::pick(QStringLiteral("Invoice#"), QStringLiteral("رقم الفاتورة"));
+    const QString invoice = tr("Invoice#");
     m_invoiceField->setPlaceholderText(invoice);
     m_invoiceField->setToolTip(invoice);
     m_invoiceField->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -304,7 +303,7 @@ QWidget *PurchaseScreen::_posButtons()
     m_scan->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhUppercaseOnly);
     m_total = parts.total;
 
-    m_addPurchase = new QPushButton(QLatin1Char(' ') + AppLocalizations::pick(QStringLiteral("ADD PURCHASE"), QStringLiteral("إضافة شراء"))
+    m_addPurchase = new QPushButton(QLatin1Char(' ') + tr("ADD PURCHASE")
                                         + QLatin1Char(' '),
                                     bar);
     m_addPurchase->setObjectName(QStringLiteral("addPurchaseButton"));
@@ -395,12 +394,12 @@ void PurchaseScreen::_report(const QString &operation, const Status &status)
 
 void PurchaseScreen::_showToast(const LocalText &text)
 {
-    Toast::show(this, localised(text), GlobalColors::red, 1000, Toast::Place::Centre, 18);
+    Toast::show(this, localised(text), Toast::Kind::Error, Toast::briefErrorDurationMs);
 }
 
 void PurchaseScreen::_showBarcodeToast(const LocalText &text)
 {
-    Toast::show(this, localised(text), GlobalColors::red, 2000, Toast::Place::Centre, 18);
+    Toast::show(this, localised(text), Toast::Kind::Error, Toast::errorDurationMs);
 }
 
 void PurchaseScreen::refresh()
@@ -502,8 +501,8 @@ QStringList PurchaseScreen::_supplierRows(const QString &text)
     const QList<SupplierListModel> &suppliers = appData().suppliers;
     m_supplierRows.clear();
     QStringList rows;
-    const QString contact = AppLocalizations::pick(QStringLiteral("Contact number"), QStringLiteral("رقم الاتصال"));
-    const QString tax = AppLocalizations::pick(QStringLiteral("Tax number"), QStringLiteral("الرقم ضريبة"));
+    const QString contact = tr("Contact number");
+    const QString tax = tr("Tax number");
     for (qsizetype at : PurchaseSearch::searchSuppliers(suppliers, text)) {
         const SupplierListModel &s = suppliers.at(at);
         m_supplierRows.append(s);

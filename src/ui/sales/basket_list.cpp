@@ -158,12 +158,12 @@ void BasketRow::draw(int index, const CartListModel &line, bool selected)
 
     m_name->setText(line.item);
     m_name->setToolTip(line.item);
-    m_code->setText(AppLocalizations::pick(QStringLiteral("Code"), QStringLiteral("الشفرة")) + QStringLiteral(": ")
+    m_code->setText(tr("Code") + QStringLiteral(": ")
                     + line.barcode);
     m_price->setText(QLatin1Char(' ') + AppLocalizations::of().price() + QStringLiteral(": ")
                      + fixedText(line.price, 2) + QLatin1Char(' '));
     // The number is isolated so that a negative stock keeps its sign in front in Arabic.
-    m_stock->setText(AppLocalizations::pick(QStringLiteral("Stock"), QStringLiteral("متوفرة")) + QStringLiteral(": ")
+    m_stock->setText(tr("Stock") + QStringLiteral(": ")
                      + QChar(0x2066) + fixedText(line.onHandQty, 2) + QChar(0x2069));
     const bool stockOut = line.onHandQty <= 0.0;
     if (m_stock->property("stockOut") != QVariant(stockOut) || m_stock->styleSheet().isEmpty()) {

@@ -183,8 +183,7 @@ QWidget *CartScreen::_buildAppBar()
     connect(m_menuButton, &QToolButton::clicked, this, &CartScreen::openDrawer);
 
     m_customerButton = barButton(QStringLiteral("customerButton"), appIcon(AppIcon::Person, GlobalColors::white),
-                                 AppLocalizations::pick(QStringLiteral("Enter customer details"),
-                                                        QStringLiteral("أدخل تفاصيل العميل")),
+                                 tr("Enter customer details"),
                                  m_appBar);
     connect(m_customerButton, &QToolButton::clicked, this, [this] { setCustomerBarShown(!m_customerBarShown); });
 
@@ -199,7 +198,7 @@ QWidget *CartScreen::_buildAppBar()
     });
 
     m_clearButton = barButton(QStringLiteral("clearBasketButton"), appIcon(AppIcon::CartOutline, GlobalColors::white),
-                              AppLocalizations::pick(QStringLiteral("Clear basket"), QStringLiteral("سلة نظيفة")),
+                              tr("Clear basket"),
                               m_appBar);
     m_clearButton->setMinimumSize(44, 40);
     connect(m_clearButton, &QToolButton::clicked, this, &CartScreen::askClearBasket);
@@ -234,8 +233,7 @@ QWidget *CartScreen::_selectCustomer()
                                           GlobalColors::css(GlobalColors::greyGreenAccent)));
     m_customerField = new SuggestionField(m_customerBar);
     m_customerField->setObjectName(QStringLiteral("customerField"));
-    m_customerField->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Select customer / Mobile"),
-                                                               QStringLiteral("حدد رقم العميل / الهاتف المحمول")));
+    m_customerField->setPlaceholderText(tr("Select customer / Mobile"));
     m_customerField->addAction(appIcon(AppIcon::Smartphone, GlobalColors::primary), QLineEdit::LeadingPosition);
     m_customerField->setFillOnChoose(false);
     m_customerField->setProvider([this](const QString &text) { return _customerRows(text); });
@@ -341,7 +339,7 @@ QWidget *CartScreen::_posButtons()
     m_scan = parts.scan;
     m_total = parts.total;
 
-    m_checkout = new QPushButton(AppLocalizations::pick(QStringLiteral("CHECKOUT"), QStringLiteral("الدفع")), bar);
+    m_checkout = new QPushButton(tr("CHECKOUT"), bar);
     m_checkout->setObjectName(QStringLiteral("checkoutButton"));
     m_checkout->setFixedSize(150, 47);
     m_checkout->setFocusPolicy(Qt::NoFocus);
@@ -611,8 +609,8 @@ void CartScreen::_handleScan(const SalesBasket::AddResult &result)
     case SalesBasket::ScanOutcome::Dropped:
         return;
     case SalesBasket::ScanOutcome::Invalid:
-        Toast::show(this, AppLocalizations::pick(QStringLiteral("INVALID BARCODE"), QStringLiteral("الباركود غير صالح")),
-                    GlobalColors::red, 1000, Toast::Place::Centre, 18);
+        Toast::show(this, tr("INVALID BARCODE"),
+                    Toast::Kind::Error, Toast::briefErrorDurationMs);
         m_itemSearch->clear();
         build();
         return;
@@ -637,8 +635,8 @@ void CartScreen::_afterAdding(const SalesBasket::AddResult &result)
 {
     if (result.outcome == SalesBasket::ScanOutcome::Unknown) {
         Toast::show(this,
-                    AppLocalizations::pick(QStringLiteral("CAN'T FIND THIS ITEM"), QStringLiteral("لا يمكن العثور على هذا البند")),
-                    GlobalColors::red, 1000, Toast::Place::Centre, 18);
+                    tr("CAN'T FIND THIS ITEM"),
+                    Toast::Kind::Error, Toast::briefErrorDurationMs);
         return;
     }
     if (result.outcome != SalesBasket::ScanOutcome::Added)
@@ -708,9 +706,9 @@ QStringList CartScreen::_customerRows(const QString &text)
         const CustomerListModel &c = customers.at(i);
         m_customerRows.append(c);
         rows << c.name + QLatin1Char('\n')
-                    + AppLocalizations::pick(QStringLiteral("Contact number"), QStringLiteral("رقم الاتصال"))
+                    + tr("Contact number")
                     + QStringLiteral(": ") + c.contactNo + QLatin1Char('\n')
-                    + AppLocalizations::pick(QStringLiteral("Tax number"), QStringLiteral("الرقم ضريبة"))
+                    + tr("Tax number")
                     + QStringLiteral(": ") + c.taxNo;
     }
     return rows;

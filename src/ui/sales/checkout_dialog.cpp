@@ -225,7 +225,7 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent)
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    const QString title = AppLocalizations::pick(QStringLiteral("CHECKOUT SALE"), QStringLiteral("الخروج للبيع"));
+    const QString title = tr("CHECKOUT SALE");
     setWindowTitle(title);
     setFixedWidth(350);
     setStyleSheet(QStringLiteral(
@@ -246,11 +246,9 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent)
     titleRow->addWidget(close);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
-    m_inclusiveBox = new QCheckBox(AppLocalizations::pick(QStringLiteral("Tax incl price"),
-                                                          QStringLiteral("السعر شامل الضريبة")), this);
+    m_inclusiveBox = new QCheckBox(tr("Tax incl price"), this);
     m_inclusiveBox->setObjectName(QStringLiteral("taxInclusiveBox"));
-    m_exclusiveBox = new QCheckBox(AppLocalizations::pick(QStringLiteral("Tax excl price"),
-                                                          QStringLiteral("السعر بدون ضريبة")), this);
+    m_exclusiveBox = new QCheckBox(tr("Tax excl price"), this);
     m_exclusiveBox->setObjectName(QStringLiteral("taxExclusiveBox"));
     for (QCheckBox *box : {m_inclusiveBox, m_exclusiveBox})
         box->setFocusPolicy(Qt::NoFocus);
@@ -282,8 +280,8 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent)
 
     auto *discountGrid = new QGridLayout;
     discountGrid->setHorizontalSpacing(12);
-    discountGrid->addWidget(fieldLabel(AppLocalizations::pick(QStringLiteral("Disc. Rate%"), QStringLiteral("معدل الخصم%")), this), 0, 0);
-    discountGrid->addWidget(fieldLabel(AppLocalizations::pick(QStringLiteral("Disc. Amount"), QStringLiteral("مقدار الخصم")), this), 0, 1);
+    discountGrid->addWidget(fieldLabel(tr("Disc. Rate%"), this), 0, 0);
+    discountGrid->addWidget(fieldLabel(tr("Disc. Amount"), this), 0, 1);
     discountGrid->addWidget(m_rateField, 1, 0);
     discountGrid->addWidget(m_amountField, 1, 1);
 
@@ -294,9 +292,9 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent)
 
     auto *paidGrid = new QGridLayout;
     paidGrid->setHorizontalSpacing(12);
-    paidGrid->addWidget(fieldLabel(AppLocalizations::pick(QStringLiteral("Paid Amount"), QStringLiteral("المبلغ المدفوع")), this), 0, 0);
+    paidGrid->addWidget(fieldLabel(tr("Paid Amount"), this), 0, 0);
     // The total carries this label in both modes.
-    paidGrid->addWidget(fieldLabel(AppLocalizations::pick(QStringLiteral("Tax Inclusive"), QStringLiteral("شامل الضريبة")), this), 0, 1);
+    paidGrid->addWidget(fieldLabel(tr("Tax Inclusive"), this), 0, 1);
     paidGrid->addWidget(m_paidField, 1, 0);
     paidGrid->addWidget(m_totalField, 1, 1);
 
@@ -305,7 +303,7 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent)
     m_balanceLine->setAlignment(Qt::AlignCenter);
     m_balanceLine->setMinimumHeight(28);
 
-    m_checkoutButton = new QPushButton(AppLocalizations::pick(QStringLiteral("CHECKOUT"), QStringLiteral("الدفع")), this);
+    m_checkoutButton = new QPushButton(tr("CHECKOUT"), this);
     m_checkoutButton->setObjectName(QStringLiteral("checkoutSaleButton"));
     m_checkoutButton->setFixedHeight(50);
     m_checkoutButton->setAutoDefault(false);
@@ -366,8 +364,7 @@ void CheckoutDialog::chooseTaxMode(bool inclusive)
     setFocus();
     const Status stored = CompleteSale::storeTaxMode(inclusive);
     if (!stored) {
-        Toast::error(this, AppLocalizations::pick(QStringLiteral("TAX MODE NOT SAVED"),
-                                                  QStringLiteral("لم يتم حفظ وضع الضريبة")));
+        Toast::error(this, tr("TAX MODE NOT SAVED"));
         showTaxMode();
         return;
     }

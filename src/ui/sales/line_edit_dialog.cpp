@@ -104,17 +104,17 @@ void LineEditDialog::showMessage(const QString &text)
 // ---- EDIT QUANTITY ---------------------------------------------------------
 
 EditQuantityDialog::EditQuantityDialog(const QString &quantityText, double price, QWidget *parent)
-    : LineEditDialog(AppLocalizations::pick(QStringLiteral("EDIT QUANTITY"), QStringLiteral("تحرير الكمية")), parent),
+    : LineEditDialog(tr("EDIT QUANTITY"), parent),
       m_price(price)
 {
     setObjectName(QStringLiteral("editQuantityDialog"));
     m_quantity = new PatternLineEdit(AppData::quantityPattern, PatternLineEdit::Mode::WholeText, this);
     m_quantity->setObjectName(QStringLiteral("quantityField"));
-    m_quantity->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Enter quantity"), QStringLiteral("أدخل الكمية")));
+    m_quantity->setPlaceholderText(tr("Enter quantity"));
     m_quantity->setText(quantityText);
     m_amount = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
     m_amount->setObjectName(QStringLiteral("amountField"));
-    m_amount->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Enter an amount"), QStringLiteral("أدخل مبلغًا")));
+    m_amount->setPlaceholderText(tr("Enter an amount"));
     setFields({m_quantity, m_amount});
 
     // The written quantity is not filtered: a large amount may give more than
@@ -155,12 +155,12 @@ bool EditQuantityDialog::eventFilter(QObject *watched, QEvent *event)
 // ---- CHANGE PRICE ----------------------------------------------------------
 
 ChangePriceDialog::ChangePriceDialog(double price, QWidget *parent)
-    : LineEditDialog(AppLocalizations::pick(QStringLiteral("CHANGE PRICE"), QStringLiteral("تغيير السعر")), parent)
+    : LineEditDialog(tr("CHANGE PRICE"), parent)
 {
     setObjectName(QStringLiteral("changePriceDialog"));
     m_price = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
     m_price->setObjectName(QStringLiteral("priceField"));
-    m_price->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Enter an amount"), QStringLiteral("أدخل مبلغًا")));
+    m_price->setPlaceholderText(tr("Enter an amount"));
     m_price->setText(fixedText(price, 2));
     setFields({m_price});
     m_price->setFocus(Qt::OtherFocusReason);
@@ -195,13 +195,12 @@ bool ChangePriceDialog::eventFilter(QObject *watched, QEvent *event)
 // ---- PRODUCT NAME ----------------------------------------------------------
 
 ProductNameDialog::ProductNameDialog(const QString &name, QWidget *parent)
-    : LineEditDialog(AppLocalizations::pick(QStringLiteral("PRODUCT NAME"), QStringLiteral("اسم المنتج ووصفه")), parent)
+    : LineEditDialog(tr("PRODUCT NAME"), parent)
 {
     setObjectName(QStringLiteral("productNameDialog"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("nameField"));
-    m_name->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Product name and description"),
-                                                      QStringLiteral("اسم المنتج ووصفه")));
+    m_name->setPlaceholderText(tr("Product name and description"));
     m_name->setText(name);
     setFields({m_name});
     m_name->setFocus(Qt::OtherFocusReason);

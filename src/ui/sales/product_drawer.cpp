@@ -186,7 +186,7 @@ ProductDrawer::ProductDrawer(QWidget *parent) : QFrame(parent)
                                  " padding: 6px; font-size: 16px; }")
                       .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::greyGreenAccent)));
 
-    auto *header = new QLabel(AppLocalizations::pick(QStringLiteral("Products"), QStringLiteral("منتجات")), this);
+    auto *header = new QLabel(tr("Products"), this);
     header->setObjectName(QStringLiteral("drawerTitle"));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setFixedHeight(56);
@@ -196,7 +196,7 @@ ProductDrawer::ProductDrawer(QWidget *parent) : QFrame(parent)
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("drawerSearchField"));
-    m_search->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Search product"), QStringLiteral("البحث عن المنتج")));
+    m_search->setPlaceholderText(tr("Search product"));
     m_search->setMaxLength(searchMaxLength);
     m_search->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textEdited, this, &ProductDrawer::searchEdited);
@@ -271,7 +271,7 @@ void ProductDrawer::showCategories()
     const QString style = QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1;"
                                          " border-radius: 6px; padding: 6px 14px; font-size: 15px; }")
                               .arg(GlobalColors::css(GlobalColors::primary));
-    m_all = new QPushButton(AppLocalizations::pick(QStringLiteral("All"), QStringLiteral("كل")));
+    m_all = new QPushButton(tr("All"));
     m_all->setObjectName(QStringLiteral("categoryAll"));
     m_all->setStyleSheet(style);
     m_all->setFocusPolicy(Qt::NoFocus);

@@ -537,9 +537,8 @@ void SalesList::loadFailed(const QString &message)
 {
     DebugLog::write(QStringLiteral("fetchSales error: ") + message);
     Toast::show(this,
-                AppLocalizations::pick(QStringLiteral("SALES COULD NOT BE READ"),
-                                       QStringLiteral("تعذرت قراءة المبيعات")),
-                GlobalColors::red, Toast::errorDurationMs, Toast::Place::Bottom);
+                tr("SALES COULD NOT BE READ"),
+                Toast::Kind::Error, Toast::errorDurationMs, Toast::Place::Bottom);
     setBusy(false);
     Q_EMIT loaded();
 }

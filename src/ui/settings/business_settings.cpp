@@ -46,14 +46,9 @@ namespace {
 using Field = BusinessSettingsField;
 namespace Data = BusinessSettingsData;
 
-QString tr2(const char *english, const char *arabic)
-{
-    return AppLocalizations::pick(QString::fromUtf8(english), QString::fromUtf8(arabic));
-}
-
 QString fileSystemError()
 {
-    return tr2("Something went wrong with the file system", "حدث خطأ في نظام الملفات");
+    return BusinessSettings::tr("Something went wrong with the file system");
 }
 
 // The form's pictures are drawn at double density so that they stay sharp
@@ -266,7 +261,7 @@ void BusinessSettings::_progressBar(QVBoxLayout *into)
 
 void BusinessSettings::_title(QVBoxLayout *into)
 {
-    auto *title = new QLabel(tr2("Business Settings", "إعدادات العمل"), this);
+    auto *title = new QLabel(tr("Business Settings"), this);
     title->setObjectName(QStringLiteral("titleBar"));
     title->setAlignment(Qt::AlignCenter);
     title->setFixedHeight(50);
@@ -293,7 +288,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     scroll->setWidget(content);
     into->addWidget(scroll, 1);
 
-    auto *intro = new QLabel(tr2("Enter your business details.", "أدخل تفاصيل عملك."), content);
+    auto *intro = new QLabel(tr("Enter your business details."), content);
     intro->setObjectName(QStringLiteral("introLine"));
     intro->setStyleSheet(QStringLiteral("color: grey; font-size: 18px;"));
     form->addWidget(intro);
@@ -384,35 +379,35 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     const QString quantity = AppData::quantityPattern;
     const QString twoDigits = AppData::twoDigitPattern;
 
-    addField(form, {Field::BusinessName, tr2("Business name", "الاسم التجاري"), AppIcon::Shop, {}, 60, true, false,
+    addField(form, {Field::BusinessName, tr("Business name"), AppIcon::Shop, {}, 60, true, false,
                     Qt::ImhUppercaseOnly, {}});
-    addField(form, {Field::BusinessType, tr2("Business type / Service type", "نوع العمل / نوع الخدمة"), AppIcon::Tag,
+    addField(form, {Field::BusinessType, tr("Business type / Service type"), AppIcon::Tag,
                     {}, 60, true, false, Qt::ImhNone, {}});
-    addField(form, {Field::BusinessAddress, tr2("Business address", "عنوان العمل"), AppIcon::Pin, {}, 140, true,
+    addField(form, {Field::BusinessAddress, tr("Business address"), AppIcon::Pin, {}, 140, true,
                     false, Qt::ImhNone, {}});
-    addField(form, {Field::ContactNumber, tr2("Contact number", "رقم الاتصال"), AppIcon::Smartphone, {}, 60, true, false,
+    addField(form, {Field::ContactNumber, tr("Contact number"), AppIcon::Smartphone, {}, 60, true, false,
                     Qt::ImhDialableCharactersOnly, {}});
-    addField(form, {Field::BusinessEmail, tr2("Business email", "بريد العمل"), AppIcon::Mail, {}, 42, true, false,
+    addField(form, {Field::BusinessEmail, tr("Business email"), AppIcon::Mail, {}, 42, true, false,
                     Qt::ImhEmailCharactersOnly, {}});
-    addField(form, {Field::BusinessWebsite, tr2("Business website", "موقع الأعمال التجارية"), AppIcon::Globe, {}, 36,
+    addField(form, {Field::BusinessWebsite, tr("Business website"), AppIcon::Globe, {}, 36,
                     true, false, Qt::ImhUrlCharactersOnly, {}});
 
     QHBoxLayout *row = newRow();
-    addField(row, {Field::CountryCode, tr2("Country code", "رقم البلد"), AppIcon::Flag, quantity, 0, false, true,
+    addField(row, {Field::CountryCode, tr("Country code"), AppIcon::Flag, quantity, 0, false, true,
                    Qt::ImhNone, {}});
-    addField(row, {Field::TaxNumber, tr2("Tax number", "الرقم ضريبة"), AppIcon::Document, {}, 20, true, false,
+    addField(row, {Field::TaxNumber, tr("Tax number"), AppIcon::Document, {}, 20, true, false,
                    Qt::ImhDigitsOnly, {}});
     row = newRow();
-    addField(row, {Field::CrNumber, tr2("CR Number", "رقم السجل التجاري"), AppIcon::Card, {}, 20, false, true,
+    addField(row, {Field::CrNumber, tr("CR Number"), AppIcon::Card, {}, 20, false, true,
                    Qt::ImhDigitsOnly, {}});
-    QHBoxLayout *taxRow = addField(row, {Field::CommonTaxRate, tr2("Common tax rate", "معدل الضريبة المشترك"),
+    QHBoxLayout *taxRow = addField(row, {Field::CommonTaxRate, tr("Common tax rate"),
                                          AppIcon::Percent, quantity, 5, false, false, Qt::ImhFormattedNumbersOnly, {}});
     m_taxReset = new QToolButton(this);
     m_taxReset->setObjectName(QStringLiteral("taxResetButton"));
     m_taxReset->setIcon(drawIcon(AppIcon::Restore, GlobalColors::greyLight));
     m_taxReset->setIconSize(QSize(20, 20));
     m_taxReset->setFocusPolicy(Qt::NoFocus);
-    m_taxReset->setToolTip(tr2("Reset tax rate of all products", "إعادة تعيين معدل الضريبة لجميع المنتجات"));
+    m_taxReset->setToolTip(tr("Reset tax rate of all products"));
     connect(m_taxReset, &QToolButton::clicked, this, &BusinessSettings::_resetTaxDialogue);
     taxRow->addWidget(m_taxReset, 0, Qt::AlignVCenter);
 
@@ -425,7 +420,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
         line->setStyleSheet(QStringLiteral("color: #9e9e9e;"));
         return line;
     };
-    auto *headerText = new QLabel(tr2("Invoice Settings", "إعدادات الفاتورة"), content);
+    auto *headerText = new QLabel(tr("Invoice Settings"), content);
     headerText->setObjectName(QStringLiteral("invoiceSettingsHeader"));
     headerText->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
     header->addWidget(rule(), 1);
@@ -436,21 +431,21 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     _headerLogoBox(form, content);
 
     row = newRow();
-    QHBoxLayout *invoiceRow = addField(row, {Field::InvoiceNumber, tr2("Invoice#", "رقم الفاتورة"), AppIcon::Hash,
+    QHBoxLayout *invoiceRow = addField(row, {Field::InvoiceNumber, tr("Invoice#"), AppIcon::Hash,
                                              quantity, 0, false, true, Qt::ImhDigitsOnly, {}});
     m_invoiceReset = new QToolButton(this);
     m_invoiceReset->setObjectName(QStringLiteral("invoiceResetButton"));
     m_invoiceReset->setIcon(drawIcon(AppIcon::Restore, GlobalColors::greyLight));
     m_invoiceReset->setIconSize(QSize(20, 20));
     m_invoiceReset->setFocusPolicy(Qt::NoFocus);
-    m_invoiceReset->setToolTip(tr2("Long press to reset", "اضغط لفترة طويلة لإعادة التعيين"));
+    m_invoiceReset->setToolTip(tr("Long press to reset"));
     // Only a deliberate long press gives up a running invoice number.
     connect(m_invoiceReset, &QToolButton::pressed, m_longPress, qOverload<>(&QTimer::start));
     connect(m_invoiceReset, &QToolButton::released, m_longPress, &QTimer::stop);
     invoiceRow->addWidget(m_invoiceReset, 0, Qt::AlignVCenter);
     m_fields.value(Field::InvoiceNumber).edit->installEventFilter(this);
 
-    QHBoxLayout *tokenRow = addField(row, {Field::TokenNumber, tr2("Token# (Tick to turn on)", "رمز# (ضع علامة للتشغيل)"),
+    QHBoxLayout *tokenRow = addField(row, {Field::TokenNumber, tr("Token# (Tick to turn on)"),
                                            std::nullopt, twoDigits, 2, false, true, Qt::ImhDigitsOnly, {}});
     m_tokenTick = new QCheckBox(this);
     m_tokenTick->setObjectName(QStringLiteral("tokenTick"));
@@ -461,9 +456,9 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     connect(m_fields.value(Field::TokenNumber).edit, &QLineEdit::textChanged, this, &BusinessSettings::_rebuild);
 
     row = newRow();
-    addField(row, {Field::FooterText1, tr2("Footer text 1", "نص التذييل 1"), AppIcon::Menu, {}, 0, false, true,
+    addField(row, {Field::FooterText1, tr("Footer text 1"), AppIcon::Menu, {}, 0, false, true,
                    Qt::ImhNone, {}});
-    addField(row, {Field::FooterText2, tr2("Footer text 2", "نص التذييل 2"), AppIcon::Menu, {}, 0, false, false,
+    addField(row, {Field::FooterText2, tr("Footer text 2"), AppIcon::Menu, {}, 0, false, false,
                    Qt::ImhNone, {}});
 
     row = newRow();
@@ -498,14 +493,11 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     };
     const Option options[] = {
         {BusinessSettingsFlag::CategorisedKotPrinting, "categorisedKotPrintingBox",
-         tr2("CATEGORISED KOT PRINTING: Categorises the ordered items and prints separate KOTs for preparation in the kitchen",
-             "طباعة KOT المصنفة: يصنف العناصر المطلوبة ويطبع KOTs منفصلة للتحضير في المطبخ")},
+         tr("CATEGORISED KOT PRINTING: Categorises the ordered items and prints separate KOTs for preparation in the kitchen")},
         {BusinessSettingsFlag::SmartCheckout, "smartCheckoutBox",
-         tr2("SMART CHECKOUT: Easy checkout process without selecting Tax Inclusive or Tax Exclusive and no Discount option",
-             "الدفع الذكي والطباعة التلقائية: عملية دفع سهلة بدون تحديد خيار شامل أو شامل ضريبي وبدون خصم")},
+         tr("SMART CHECKOUT: Easy checkout process without selecting Tax Inclusive or Tax Exclusive and no Discount option")},
         {BusinessSettingsFlag::AutoPrint, "autoPrintBox",
-         tr2("AUTO BILL PRINT: Automatically print the invoice without prompting the print dialog box",
-             "طباعة الفاتورة تلقائيًا: طباعة الفاتورة تلقائيًا دون المطالبة بمربع حوار الطباعة")},
+         tr("AUTO BILL PRINT: Automatically print the invoice without prompting the print dialog box")},
     };
     for (const Option &option : options) {
         auto *optionRow = new QHBoxLayout;
@@ -529,7 +521,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     // and in reading order in both directions.
     m_update = new QPushButton(content);
     m_update->setObjectName(QStringLiteral("updateButton"));
-    m_update->setAccessibleName(tr2("Update", "تحديث"));
+    m_update->setAccessibleName(tr("Update"));
     m_update->setFixedHeight(50);
     m_update->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: 6px; }"
                                            "QPushButton:disabled { background-color: #bdbdbd; }"
@@ -540,7 +532,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     updateLayout->setSpacing(8);
     auto *updateIcon = new QLabel(m_update);
     updateIcon->setPixmap(drawIcon(AppIcon::Upload, GlobalColors::white).pixmap(22, 22));
-    auto *updateText = new QLabel(tr2("Update", "تحديث"), m_update);
+    auto *updateText = new QLabel(tr("Update"), m_update);
     updateText->setObjectName(QStringLiteral("updateButtonText"));
     for (QLabel *part : {updateIcon, updateText})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -782,8 +774,7 @@ void BusinessSettings::_saveBusinessSettings(const BusinessSettingsForm &form)
 
 void BusinessSettings::_showToast()
 {
-    Toast::show(this, tr2("CHANGES HAVE BEEN UPDATED", "تم تحديث التغييرات"), GlobalColors::greyGreen,
-                toastDurationMs, Toast::Place::Centre, 18);
+    Toast::show(this, tr("CHANGES HAVE BEEN UPDATED"), Toast::Kind::Success, toastDurationMs);
 }
 
 void BusinessSettings::_leave()
@@ -817,7 +808,7 @@ void BusinessSettings::_headerLogoBox(QVBoxLayout *into, QWidget *content)
     m_logoRemove->setIconSize(QSize(20, 20));
     m_logoRemove->setAutoRaise(true);
     m_logoRemove->setFocusPolicy(Qt::NoFocus);
-    m_logoRemove->setToolTip(tr2("Click to reset", "انقر لإعادة التعيين"));
+    m_logoRemove->setToolTip(tr("Click to reset"));
     connect(m_logoRemove, &QToolButton::clicked, this, &BusinessSettings::removeHeaderLogo);
     top->addWidget(caption);
     top->addStretch(1);
@@ -933,9 +924,8 @@ void BusinessSettings::_resetTaxDialogue()
     if (!Access::currentUserIsAdmin())
         return;
     QPointer<BusinessSettings> self(this);
-    ConfirmDialog::ask(this, tr2("RESET TAX RATE", "إعادة تعيين معدل الضريبة"),
-                       tr2("Are you sure you want to reset the tax on all inventory products?",
-                           "هل أنت متأكد من أنك تريد إعادة ضبط الضريبة على منتجات المخزون بالكامل؟"),
+    ConfirmDialog::ask(this, tr("RESET TAX RATE"),
+                       tr("Are you sure you want to reset the tax on all inventory products?"),
                        [self] {
                            if (self)
                                self->_resetTax();

@@ -31,14 +31,9 @@
 
 namespace {
 
-QString tr2(const char *english, const char *arabic)
-{
-    return AppLocalizations::pick(QString::fromUtf8(english), QString::fromUtf8(arabic));
-}
-
 QString fileSystemError()
 {
-    return tr2("Something went wrong with the file system", "حدث خطأ في نظام الملفات");
+    return PrinterList::tr("Something went wrong with the file system");
 }
 
 enum class Glyph { Print, Refresh, Check };
@@ -168,19 +163,19 @@ MarginDialog::MarginDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("marginDialog"));
     setModal(true);
-    setWindowTitle(tr2("SET MARGIN (mm)", "ضبط الهامش (مم)"));
+    setWindowTitle(tr("SET MARGIN (mm)"));
     setStyleSheet(QStringLiteral("QDialog#marginDialog { background-color: %1; }")
                       .arg(GlobalColors::css(GlobalColors::lightGreen)));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(dialogTitle(tr2("SET MARGIN (mm)", "ضبط الهامش (مم)"), this));
+    layout->addWidget(dialogTitle(tr("SET MARGIN (mm)"), this));
     layout->addWidget(divider(this));
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     const char *names[4] = {"marginLeftField", "marginRightField", "marginTopField", "marginBottomField"};
-    const QString labels[4] = {tr2("Left margin", "الهامش الأيسر"), tr2("Right margin", "الهامش الأيمن"),
-                               tr2("Top margin", "الهامش العلوي"), tr2("Bottom margin", "الهامش السفلي")};
+    const QString labels[4] = {tr("Left margin"), tr("Right margin"),
+                               tr("Top margin"), tr("Bottom margin")};
     const double current[4] = {appData().marginLeft, appData().marginRight, appData().marginTop,
                                appData().marginBottom};
     for (int side = 0; side < 4; ++side) {
@@ -203,8 +198,8 @@ MarginDialog::MarginDialog(QWidget *parent) : QDialog(parent)
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    QPushButton *cancel = dialogButton(tr2("CANCEL", "إلغاء"), "marginCancelButton", false, this);
-    QPushButton *doneButton = dialogButton(tr2("DONE", "انتهى"), "marginDoneButton", true, this);
+    QPushButton *cancel = dialogButton(tr("CANCEL"), "marginCancelButton", false, this);
+    QPushButton *doneButton = dialogButton(tr("DONE"), "marginDoneButton", true, this);
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     // Closes first: the paper-size dialog is back at once, the writes follow.
     connect(doneButton, &QPushButton::clicked, this, [this] {
@@ -235,21 +230,21 @@ PaperSizeDialog::PaperSizeDialog(int position, const QString &name, QWidget *par
 {
     setObjectName(QStringLiteral("paperSizeDialog"));
     setModal(true);
-    setWindowTitle(tr2("SELECT PAPER SIZE", "حدد حجم الورق"));
+    setWindowTitle(tr("SELECT PAPER SIZE"));
     setStyleSheet(QStringLiteral("QDialog#paperSizeDialog { background-color: %1; }")
                       .arg(GlobalColors::css(GlobalColors::lightGreen)));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(dialogTitle(tr2("SELECT PAPER SIZE", "حدد حجم الورق"), this));
+    layout->addWidget(dialogTitle(tr("SELECT PAPER SIZE"), this));
     layout->addWidget(divider(this));
 
     auto *ticks = new QWidget(this);
     ticks->setMinimumWidth(300);
     auto *tickRow = new QHBoxLayout(ticks);
     tickRow->setContentsMargins(0, 8, 0, 8);
-    m_a4Box = new QCheckBox(tr2("A4 Paper", "ورق A4"), ticks);
+    m_a4Box = new QCheckBox(tr("A4 Paper"), ticks);
     m_a4Box->setObjectName(QStringLiteral("a4Tick"));
-    m_rollBox = new QCheckBox(tr2("80MM Roll", "80 ملم لف"), ticks);
+    m_rollBox = new QCheckBox(tr("80MM Roll"), ticks);
     m_rollBox->setObjectName(QStringLiteral("rollTick"));
     for (QCheckBox *box : {m_a4Box, m_rollBox})
         box->setStyleSheet(roundTick.arg(GlobalColors::css(GlobalColors::primary)));
@@ -263,9 +258,9 @@ PaperSizeDialog::PaperSizeDialog(int position, const QString &name, QWidget *par
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    m_setMargin = dialogButton(tr2("SET MARGIN", "ضبط الهامش"), "setMarginButton", false, this);
-    QPushButton *cancel = dialogButton(tr2("CANCEL", "إلغاء"), "cancelButton", false, this);
-    m_done = dialogButton(tr2("DONE", "انتهى"), "doneButton", true, this);
+    m_setMargin = dialogButton(tr("SET MARGIN"), "setMarginButton", false, this);
+    QPushButton *cancel = dialogButton(tr("CANCEL"), "cancelButton", false, this);
+    m_done = dialogButton(tr("DONE"), "doneButton", true, this);
     connect(m_setMargin, &QPushButton::clicked, this, [this] {
         auto *margins = new MarginDialog(this);
         margins->setAttribute(Qt::WA_DeleteOnClose);
@@ -360,7 +355,7 @@ PrinterList::PrinterList(QWidget *parent) : QWidget(parent)
     m_refresh->setFixedSize(56, 56);
     m_refresh->setIcon(QIcon(drawGlyph(Glyph::Refresh, Qt::white, 28)));
     m_refresh->setIconSize(QSize(28, 28));
-    m_refresh->setToolTip(tr2("Refresh", "تحديث"));
+    m_refresh->setToolTip(tr("Refresh"));
     m_refresh->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; border-radius: 28px; }")
                                  .arg(GlobalColors::css(GlobalColors::greyGreen)));
     connect(m_refresh, &QToolButton::clicked, this, [this] {
@@ -383,7 +378,7 @@ PrinterList::PrinterList(QWidget *parent) : QWidget(parent)
 
 void PrinterList::_title(QVBoxLayout *into)
 {
-    auto *title = new QLabel(tr2("Select the Printer", "حدد الطابعة"), this);
+    auto *title = new QLabel(tr("Select the Printer"), this);
     title->setObjectName(QStringLiteral("titleBar"));
     title->setAlignment(Qt::AlignCenter);
     title->setFixedHeight(50);
@@ -400,7 +395,7 @@ QString PrinterList::deviceStatus() const
 
 QString PrinterList::_foundText(qsizetype count) const
 {
-    return QString::number(count) + QLatin1Char(' ') + tr2("Device(s) found", "تم العثور على جهاز (أجهزة)");
+    return QString::number(count) + QLatin1Char(' ') + tr("Device(s) found");
 }
 
 void PrinterList::_setDeviceStatus(const QString &text)
@@ -517,6 +512,6 @@ void PrinterList::_onSelectDevice(int position, const QString &name, bool is80mm
         Toast::error(this, fileSystemError());
         return;
     }
-    _setDeviceStatus(tr2("Printer selected", "تم تحديد الطابعة") + QStringLiteral(": ") + name);
+    _setDeviceStatus(tr("Printer selected") + QStringLiteral(": ") + name);
     _fillRows();
 }

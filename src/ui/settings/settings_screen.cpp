@@ -35,7 +35,7 @@ SettingsScreen::PageFactory SettingsScreen::pageFactory(int index) { return page
 
 SettingsScreen::SettingsScreen(QWidget *parent)
     : DashboardScreen(QStringLiteral("settings"),
-                      AppLocalizations::pick(QStringLiteral("Settings"), QStringLiteral("إعدادات")), pages(),
+                      tr("Settings"), pages(),
                       &SettingsScreen::pageFactory, parent)
 {
 }

@@ -68,11 +68,10 @@ AboutScreen::AboutScreen(QWidget *parent) : QWidget(parent)
     upper->addStretch(1);
     upper->addWidget(AppLocalizations::of().localeName() == QLatin1String("en") ? getLogoEnglish(body)
                                                                                 : getLogoArabic(body));
-    upper->addWidget(line(AppLocalizations::pick(QStringLiteral("Simplified Billing App"),
-                                                 QStringLiteral("تطبيق فوترة مبسط")),
+    upper->addWidget(line(tr("Simplified Billing App"),
                           "aboutDescription", 20, GlobalColors::accent, body));
     upper->addSpacing(5);
-    upper->addWidget(line(AppLocalizations::pick(QStringLiteral("Version"), QStringLiteral("إصدار"))
+    upper->addWidget(line(tr("Version")
                               + QStringLiteral(": ") + _version,
                           "aboutVersion", 14, GlobalColors::accent, body));
     upper->addStretch(1);
@@ -80,8 +79,7 @@ AboutScreen::AboutScreen(QWidget *parent) : QWidget(parent)
     auto *lower = new QVBoxLayout;
     lower->setSpacing(0);
     lower->addSpacing(20);
-    lower->addWidget(line(AppLocalizations::pick(QStringLiteral("Made by Kestrune Enterprises"),
-                                                 QStringLiteral("صنع بواسطة كسترون للمؤسسات")),
+    lower->addWidget(line(tr("Made by Kestrune Enterprises"),
                           "aboutCredit", 15, GlobalColors::textBg, body));
     lower->addWidget(line(QStringLiteral("support@kestrune.com"), "aboutContact", 15, GlobalColors::textBg, body));
     lower->addStretch(1);

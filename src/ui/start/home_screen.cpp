@@ -323,18 +323,16 @@ void HomeScreen::onWindowClose()
 void HomeScreen::_closeTindrel()
 {
     ConfirmDialog::ask(
-        this, AppLocalizations::pick(QStringLiteral("CLOSE"), QStringLiteral("يغلق")),
-        AppLocalizations::pick(QStringLiteral("Are you sure you want to close the Tindrel?"),
-                               QStringLiteral("هل أنت متأكد أنك تريد إغلاق التندرل؟")),
+        this, tr("CLOSE"),
+        tr("Are you sure you want to close the Tindrel?"),
         [this] { _backupAndClose(); }, [this] { m_closing = false; });
 }
 
 void HomeScreen::_showToast()
 {
     Toast::show(this,
-                AppLocalizations::pick(QStringLiteral("CLOSING TINDREL POS, PLEASE WAIT..."),
-                                       QStringLiteral("إغلاق نقاط بيع التندرل، يرجى الانتظار...")),
-                GlobalColors::greyGreen, closeDelayMs, Toast::Place::Centre);
+                tr("CLOSING TINDREL POS, PLEASE WAIT..."),
+                Toast::Kind::Success, closeDelayMs);
 }
 
 void HomeScreen::_backupAndClose()

@@ -23,12 +23,12 @@ constexpr int iconSize = 20;
 
 QString usernameLabel()
 {
-    return AppLocalizations::pick(QStringLiteral("Username"), QStringLiteral("اسم المستخدم"));
+    return LoginDialog::tr("Username");
 }
 
 QString passwordLabel()
 {
-    return AppLocalizations::pick(QStringLiteral("Password"), QStringLiteral("السر"));
+    return LoginDialog::tr("Password");
 }
 
 // The field icons are drawn here rather than taken from any icon set.
@@ -148,10 +148,10 @@ LoginDialog::LoginDialog(QWidget *parent)
     m_error->setObjectName(QStringLiteral("loginError"));
 
     m_continue = new QPushButton(
-        AppLocalizations::pick(QStringLiteral("CONTINUE LAST SHIFT"), QStringLiteral("تواصل لآخر تسجيل دخول")), this);
+        tr("CONTINUE LAST SHIFT"), this);
     m_continue->setObjectName(QStringLiteral("continueLastShiftButton"));
     m_newShift = new QPushButton(
-        AppLocalizations::pick(QStringLiteral("NEW SHIFT LOGIN"), QStringLiteral("تسجيل دخول جديد")), this);
+        tr("NEW SHIFT LOGIN"), this);
     m_newShift->setObjectName(QStringLiteral("newShiftButton"));
     for (QPushButton *button : {m_continue, m_newShift}) {
         button->setAutoDefault(false);
@@ -232,17 +232,15 @@ void LoginDialog::submit(Login::Shift shift)
 
     switch (attempt.outcome) {
     case Login::Outcome::InvalidCredentials:
-        m_error->setText(AppLocalizations::pick(QStringLiteral("Enter valid password"),
-                                                QStringLiteral("أدخل كلمة مرور صالحة")));
+        m_error->setText(tr("Enter valid password"));
         return;
     case Login::Outcome::Blocked:
-        m_error->setText(AppLocalizations::pick(QStringLiteral("User blocked!"), QStringLiteral("المستخدم المحظور!")));
+        m_error->setText(tr("User blocked!"));
         return;
     case Login::Outcome::Failed:
         // Shown under the dialog, over the splash's window, so that it is not hidden behind it.
         Toast::error(parentWidget() ? parentWidget() : this,
-                     AppLocalizations::pick(QStringLiteral("Something went wrong with the file system"),
-                                            QStringLiteral("حدث خطأ في نظام الملفات")),
+                     tr("Something went wrong with the file system"),
                      Toast::Place::Bottom);
         return;
     case Login::Outcome::LoggedIn:

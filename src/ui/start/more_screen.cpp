@@ -38,7 +38,7 @@ void MoreScreen::openSalesReport()
 }
 
 MoreScreen::MoreScreen(QWidget *parent)
-    : DashboardScreen(QStringLiteral("more"), AppLocalizations::pick(QStringLiteral("More"), QStringLiteral("أكثر")),
+    : DashboardScreen(QStringLiteral("more"), tr("More"),
                       pages(), &MoreScreen::pageFactory, parent)
 {
 }

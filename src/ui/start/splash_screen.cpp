@@ -37,13 +37,12 @@ SplashScreen::QuitFunction &quitFunction()
 
 QString restoreTitle()
 {
-    return AppLocalizations::pick(QStringLiteral("Restore"), QStringLiteral("استعادة"));
+    return SplashScreen::tr("Restore");
 }
 
 QString fileSystemError()
 {
-    return AppLocalizations::pick(QStringLiteral("Something went wrong with the file system"),
-                                  QStringLiteral("حدث خطأ في نظام الملفات"));
+    return SplashScreen::tr("Something went wrong with the file system");
 }
 
 QPixmap scaledLogo(const char *resource, int height, qreal ratio)
@@ -139,12 +138,12 @@ SplashScreen::SplashScreen(QWidget *parent)
     auto *spinner = new SpinningLines(this);
 
     auto *credit = new QLabel(
-        AppLocalizations::pick(QStringLiteral("Powered by Kestrune"), QStringLiteral("مدعوم من كسترون")), this);
+        tr("Powered by Kestrune"), this);
     credit->setObjectName(QStringLiteral("splashCredit"));
     credit->setAlignment(Qt::AlignCenter);
     credit->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
 
-    auto *versionLine = new QLabel(AppLocalizations::pick(QStringLiteral("Version"), QStringLiteral("إصدار"))
+    auto *versionLine = new QLabel(tr("Version")
                                        + QStringLiteral(": ") + QString::fromLatin1(version),
                                    this);
     versionLine->setObjectName(QStringLiteral("splashVersion"));
@@ -342,11 +341,8 @@ void SplashScreen::_initRestore()
 {
     ConfirmDialog *dialog = ConfirmDialog::ask(
         this, restoreTitle(),
-        AppLocalizations::pick(
-            QStringLiteral("Warning! Restore from backup will be replaced all current data from Tindrel. "
-                           "Are you sure you want to continue?"),
-            QStringLiteral("تحذير! الاستعادة من النسخة الاحتياطية سيتم استبدال جميع البيانات الحالية من التندرل. "
-                           "هل أنت متأكد أنك تريد الاستمرار؟")),
+        tr("Warning! Restore from backup will be replaced all current data from Tindrel. "
+           "Are you sure you want to continue?"),
         [this] { _copyJsonFile([this] { _initRestore(); }); }, [] { _restart(); });
     dialog->setObjectName(QStringLiteral("restoreConfirmation"));
 }
@@ -375,8 +371,7 @@ void SplashScreen::_copyJsonFile(const std::function<void()> &askAgain)
         return;
     }
     m_restarting = true;
-    _showToastSuccess(AppLocalizations::pick(QStringLiteral("Restore is complete!"),
-                                             QStringLiteral("اكتملت الاستعادة!")));
+    _showToastSuccess(tr("Restore is complete!"));
     QTimer::singleShot(restartDelayMs, this, [] { _restart(); });
 }
 

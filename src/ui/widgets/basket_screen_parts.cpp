@@ -9,6 +9,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/suggestion_field.h"
 
+#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QFrame>
 #include <QGuiApplication>
@@ -124,7 +125,7 @@ PosBar posBar(QWidget *parent, const QString &totalName, int scanMaxLength, std:
     QLineEdit *scan = new QLineEdit(bar);
     parts.scan = scan;
     scan->setObjectName(QStringLiteral("scanField"));
-    scan->setPlaceholderText(AppLocalizations::pick(QStringLiteral("SCAN BARCODE"), QStringLiteral("مسح الباركود")));
+    scan->setPlaceholderText(QCoreApplication::translate("BasketScreenParts", "SCAN BARCODE"));
     scan->setMaxLength(scanMaxLength);
     const QPixmap barcode(QString::fromLatin1(GlobalAssets::barcode));
     if (!barcode.isNull())
@@ -222,11 +223,11 @@ void ProductSuggestionDelegate::paint(QPainter *painter, const QStyleOptionViewI
     const QRect thirdBottom = third.adjusted(0, third.height() / 2, 0, 0);
     painter->setPen(p->itemQty > 0.0 ? GlobalColors::green : GlobalColors::red);
     painter->drawText(thirdTop, details,
-                      AppLocalizations::pick(QStringLiteral("Stock"), QStringLiteral("متوفرة")) + QStringLiteral(": ")
+                      QCoreApplication::translate("ProductSuggestionDelegate", "Stock") + QStringLiteral(": ")
                           + isolated(fixedText(p->itemQty, 3)));
     painter->setPen(GlobalColors::greyLight);
     painter->drawText(thirdBottom, details,
-                      AppLocalizations::pick(QStringLiteral("Code"), QStringLiteral("الشفرة")) + QStringLiteral(": ")
+                      QCoreApplication::translate("ProductSuggestionDelegate", "Code") + QStringLiteral(": ")
                           + p->barcode);
     painter->setPen(GlobalColors::greyGreenAccent);
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -238,7 +239,7 @@ SuggestionField *itemSearchField(QWidget *parent, std::function<QStringList(cons
 {
     auto *field = new SuggestionField(parent);
     field->setObjectName(QStringLiteral("itemSearchField"));
-    field->setPlaceholderText(AppLocalizations::pick(QStringLiteral("Select items"), QStringLiteral("اختر العناصر")));
+    field->setPlaceholderText(QCoreApplication::translate("BasketScreenParts", "Select items"));
     field->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
     field->setFillOnChoose(false);
     field->setProvider(std::move(rows));
@@ -251,17 +252,15 @@ SuggestionField *itemSearchField(QWidget *parent, std::function<QStringList(cons
 
 ConfirmDialog *askRemoveItem(QWidget *parent, std::function<void()> onYes)
 {
-    return ConfirmDialog::ask(parent, AppLocalizations::pick(QStringLiteral("REMOVE ITEM"), QStringLiteral("إزالة بند")),
-                              AppLocalizations::pick(QStringLiteral("Do you really want to remove this item from basket?"),
-                                                     QStringLiteral("هل تريد حقًا إزالة هذا العنصر من السلة؟")),
+    return ConfirmDialog::ask(parent, QCoreApplication::translate("BasketScreenParts", "REMOVE ITEM"),
+                              QCoreApplication::translate("BasketScreenParts", "Do you really want to remove this item from basket?"),
                               std::move(onYes));
 }
 
 ConfirmDialog *askClearBasket(QWidget *parent, std::function<void()> onYes)
 {
-    return ConfirmDialog::ask(parent, AppLocalizations::pick(QStringLiteral("Clear basket"), QStringLiteral("سلة نظيفة")),
-                              AppLocalizations::pick(QStringLiteral("Do you really want to clear all items from basket?"),
-                                                     QStringLiteral("هل تريد حقًا مسح كافة العناصر من السلة؟")),
+    return ConfirmDialog::ask(parent, QCoreApplication::translate("BasketScreenParts", "Clear basket"),
+                              QCoreApplication::translate("BasketScreenParts", "Do you really want to clear all items from basket?"),
                               std::move(onYes));
 }
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/toast.h"
 
-#include "ui/theme/global_colors.h"
+#include "ui/theme/kit_styles.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -64,8 +64,7 @@ QPointer<QLabel> &shown()
 
 } // namespace
 
-QLabel *Toast::show(QWidget *anyWidget, const QString &text, const QColor &background,
-                    int durationMs, Place place, int fontSize)
+QLabel *Toast::show(QWidget *anyWidget, const QString &text, Kind kind, int durationMs, Place place)
 {
     if (!anyWidget)
         return nullptr;
@@ -80,11 +79,7 @@ QLabel *Toast::show(QWidget *anyWidget, const QString &text, const QColor &backg
     // A toast only informs: clicks go to whatever lies beneath it.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFocusPolicy(Qt::NoFocus);
-    label->setStyleSheet(QStringLiteral("QLabel#toast { background-color: %1; color: %2;"
-                                        " border-radius: 12px; padding: 10px 24px;"
-                                        " font-size: %3px; }")
-                             .arg(GlobalColors::css(background), GlobalColors::css(GlobalColors::white))
-                             .arg(fontSize));
+    label->setStyleSheet(Theme::Kit::toast(kind == Kind::Success ? Theme::Colour::success : Theme::Colour::error));
     label->reposition();
     label->show();
     shown() = label;
@@ -99,12 +94,12 @@ QLabel *Toast::show(QWidget *anyWidget, const QString &text, const QColor &backg
 
 QLabel *Toast::success(QWidget *anyWidget, const QString &text, Place place)
 {
-    return show(anyWidget, text, GlobalColors::greyGreen, successDurationMs, place);
+    return show(anyWidget, text, Kind::Success, successDurationMs, place);
 }
 
 QLabel *Toast::error(QWidget *anyWidget, const QString &text, Place place)
 {
-    return show(anyWidget, text, GlobalColors::red, errorDurationMs, place);
+    return show(anyWidget, text, Kind::Error, errorDurationMs, place);
 }
 
 QLabel *Toast::current()

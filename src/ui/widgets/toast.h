@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 class QLabel;
@@ -20,20 +19,31 @@ public:
         Bottom, // centred across the window, its lower edge 50 above the window's
     };
 
-    static constexpr int defaultFontSize = 18;
+    // What the toast says, which gives its colour.
+    enum class Kind {
+        Success,
+        Error,
+    };
+
     static constexpr int bottomGap = 50;
+
+    // How long a toast stays. Every caller names one of these (or a delay of
+    // its own screen that the toast must cover).
     static constexpr int successDurationMs = 1000;
     static constexpr int errorDurationMs = 2000;
+    // A scan that found nothing: the next scan must not wait behind the toast.
+    static constexpr int briefErrorDurationMs = 1000;
+    // A print that failed is read from across the counter.
+    static constexpr int lingeringErrorDurationMs = 5000;
 
     // Shows `text` over the window of `anyWidget`. The label has the object
     // name "toast" and is a child of that window. nullptr without a widget.
-    static QLabel *show(QWidget *anyWidget, const QString &text, const QColor &background,
-                        int durationMs, Place place = Place::Centre,
-                        int fontSize = defaultFontSize);
+    static QLabel *show(QWidget *anyWidget, const QString &text, Kind kind, int durationMs,
+                        Place place = Place::Centre);
 
-    // Grey-green for 1 s.
+    // A success toast for 1 s.
     static QLabel *success(QWidget *anyWidget, const QString &text, Place place = Place::Centre);
-    // Red for 2 s.
+    // An error toast for 2 s.
     static QLabel *error(QWidget *anyWidget, const QString &text, Place place = Place::Centre);
 
     // The toast on show, or nullptr.

@@ -260,8 +260,8 @@ void TestWidgetKit::toastPlace()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QLabel *toast = Toast::show(&window, QStringLiteral("CAN'T FIND THIS ITEM"), GlobalColors::red,
-                                5000, place, 18);
+    QLabel *toast = Toast::show(&window, QStringLiteral("CAN'T FIND THIS ITEM"), Toast::Kind::Error,
+                                Toast::lingeringErrorDurationMs, place);
     QVERIFY(toast);
     // Centred across the window; in its middle, or with its lower edge 50 above the window's.
     auto inPlace = [&] {

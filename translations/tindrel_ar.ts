@@ -1,0 +1,878 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar" sourcelanguage="en">
+<context>
+    <name>A4InvoiceJob</name>
+    <message>
+        <source>COULD NOT SHARE THE INVOICE</source>
+        <translation>تعذرت مشاركة الفاتورة</translation>
+    </message>
+    <message>
+        <source>COULD NOT PRINT THE INVOICE</source>
+        <translation>تعذرت طباعة الفاتورة</translation>
+    </message>
+</context>
+<context>
+    <name>A4PrinterListDialog</name>
+    <message>
+        <source>PRINT RECEIPT</source>
+        <translation>اطبع الايصال</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>AboutScreen</name>
+    <message>
+        <source>Simplified Billing App</source>
+        <translation>تطبيق فوترة مبسط</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>إصدار</translation>
+    </message>
+    <message>
+        <source>Made by Kestrune Enterprises</source>
+        <translation>صنع بواسطة كسترون للمؤسسات</translation>
+    </message>
+</context>
+<context>
+    <name>AddCategory</name>
+    <message>
+        <source>Add category</source>
+        <translation>إضافة فئة</translation>
+    </message>
+    <message>
+        <source>Please enter category details</source>
+        <translation>الرجاء إدخال تفاصيل الفئة</translation>
+    </message>
+    <message>
+        <source>ADD CATEGORY</source>
+        <translation>إضافة فئة</translation>
+    </message>
+    <message>
+        <source>CATEGORY CODE IS EXIST</source>
+        <translation>كود الفئة موجود</translation>
+    </message>
+    <message>
+        <source>NEW CATEGORY ADDED</source>
+        <translation>تمت إضافة فئة جديدة</translation>
+    </message>
+</context>
+<context>
+    <name>AddProduct</name>
+    <message>
+        <source>Add products</source>
+        <translation>أضف منتجات</translation>
+    </message>
+    <message>
+        <source>Enter product square image and details to add new one</source>
+        <translation>أدخل صورة المنتج والتفاصيل لإضافة صورة جديدة</translation>
+    </message>
+    <message>
+        <source>ADD PRODUCT</source>
+        <translation>أضف منتج</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>التصنيفات</translation>
+    </message>
+</context>
+<context>
+    <name>AddSupplier</name>
+    <message>
+        <source>Add supplier</source>
+        <translation>إضافة مورد</translation>
+    </message>
+    <message>
+        <source>Enter supplier details to add new one</source>
+        <translation>أدخل تفاصيل المورد لإضافة واحد جديد</translation>
+    </message>
+    <message>
+        <source>ADD SUPPLIER</source>
+        <translation>إضافة مورد</translation>
+    </message>
+</context>
+<context>
+    <name>BasketRow</name>
+    <message>
+        <source>Code</source>
+        <translation>الشفرة</translation>
+    </message>
+    <message>
+        <source>Stock</source>
+        <translation>متوفرة</translation>
+    </message>
+</context>
+<context>
+    <name>BasketScreenParts</name>
+    <message>
+        <source>SCAN BARCODE</source>
+        <translation>مسح الباركود</translation>
+    </message>
+    <message>
+        <source>Select items</source>
+        <translation>اختر العناصر</translation>
+    </message>
+    <message>
+        <source>REMOVE ITEM</source>
+        <translation>إزالة بند</translation>
+    </message>
+    <message>
+        <source>Do you really want to remove this item from basket?</source>
+        <translation>هل تريد حقًا إزالة هذا العنصر من السلة؟</translation>
+    </message>
+    <message>
+        <source>Clear basket</source>
+        <translation>سلة نظيفة</translation>
+    </message>
+    <message>
+        <source>Do you really want to clear all items from basket?</source>
+        <translation>هل تريد حقًا مسح كافة العناصر من السلة؟</translation>
+    </message>
+</context>
+<context>
+    <name>BusinessSettings</name>
+    <message>
+        <source>Something went wrong with the file system</source>
+        <translation>حدث خطأ في نظام الملفات</translation>
+    </message>
+    <message>
+        <source>Business Settings</source>
+        <translation>إعدادات العمل</translation>
+    </message>
+    <message>
+        <source>Enter your business details.</source>
+        <translation>أدخل تفاصيل عملك.</translation>
+    </message>
+    <message>
+        <source>Business name</source>
+        <translation>الاسم التجاري</translation>
+    </message>
+    <message>
+        <source>Business type / Service type</source>
+        <translation>نوع العمل / نوع الخدمة</translation>
+    </message>
+    <message>
+        <source>Business address</source>
+        <translation>عنوان العمل</translation>
+    </message>
+    <message>
+        <source>Contact number</source>
+        <translation>رقم الاتصال</translation>
+    </message>
+    <message>
+        <source>Business email</source>
+        <translation>بريد العمل</translation>
+    </message>
+    <message>
+        <source>Business website</source>
+        <translation>موقع الأعمال التجارية</translation>
+    </message>
+    <message>
+        <source>Country code</source>
+        <translation>رقم البلد</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>الرقم ضريبة</translation>
+    </message>
+    <message>
+        <source>CR Number</source>
+        <translation>رقم السجل التجاري</translation>
+    </message>
+    <message>
+        <source>Common tax rate</source>
+        <translation>معدل الضريبة المشترك</translation>
+    </message>
+    <message>
+        <source>Reset tax rate of all products</source>
+        <translation>إعادة تعيين معدل الضريبة لجميع المنتجات</translation>
+    </message>
+    <message>
+        <source>Invoice Settings</source>
+        <translation>إعدادات الفاتورة</translation>
+    </message>
+    <message>
+        <source>Invoice#</source>
+        <translation>رقم الفاتورة</translation>
+    </message>
+    <message>
+        <source>Long press to reset</source>
+        <translation>اضغط لفترة طويلة لإعادة التعيين</translation>
+    </message>
+    <message>
+        <source>Token# (Tick to turn on)</source>
+        <translation>رمز# (ضع علامة للتشغيل)</translation>
+    </message>
+    <message>
+        <source>Footer text 1</source>
+        <translation>نص التذييل 1</translation>
+    </message>
+    <message>
+        <source>Footer text 2</source>
+        <translation>نص التذييل 2</translation>
+    </message>
+    <message>
+        <source>CATEGORISED KOT PRINTING: Categorises the ordered items and prints separate KOTs for preparation in the kitchen</source>
+        <translation>طباعة KOT المصنفة: يصنف العناصر المطلوبة ويطبع KOTs منفصلة للتحضير في المطبخ</translation>
+    </message>
+    <message>
+        <source>SMART CHECKOUT: Easy checkout process without selecting Tax Inclusive or Tax Exclusive and no Discount option</source>
+        <translation>الدفع الذكي والطباعة التلقائية: عملية دفع سهلة بدون تحديد خيار شامل أو شامل ضريبي وبدون خصم</translation>
+    </message>
+    <message>
+        <source>AUTO BILL PRINT: Automatically print the invoice without prompting the print dialog box</source>
+        <translation>طباعة الفاتورة تلقائيًا: طباعة الفاتورة تلقائيًا دون المطالبة بمربع حوار الطباعة</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>CHANGES HAVE BEEN UPDATED</source>
+        <translation>تم تحديث التغييرات</translation>
+    </message>
+    <message>
+        <source>Click to reset</source>
+        <translation>انقر لإعادة التعيين</translation>
+    </message>
+    <message>
+        <source>RESET TAX RATE</source>
+        <translation>إعادة تعيين معدل الضريبة</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset the tax on all inventory products?</source>
+        <translation>هل أنت متأكد من أنك تريد إعادة ضبط الضريبة على منتجات المخزون بالكامل؟</translation>
+    </message>
+</context>
+<context>
+    <name>CartScreen</name>
+    <message>
+        <source>Enter customer details</source>
+        <translation>أدخل تفاصيل العميل</translation>
+    </message>
+    <message>
+        <source>Clear basket</source>
+        <translation>سلة نظيفة</translation>
+    </message>
+    <message>
+        <source>Select customer / Mobile</source>
+        <translation>حدد رقم العميل / الهاتف المحمول</translation>
+    </message>
+    <message>
+        <source>CHECKOUT</source>
+        <translation>الدفع</translation>
+    </message>
+    <message>
+        <source>INVALID BARCODE</source>
+        <translation>الباركود غير صالح</translation>
+    </message>
+    <message>
+        <source>CAN&apos;T FIND THIS ITEM</source>
+        <translation>لا يمكن العثور على هذا البند</translation>
+    </message>
+    <message>
+        <source>Contact number</source>
+        <translation>رقم الاتصال</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>الرقم ضريبة</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryForm</name>
+    <message>
+        <source>Category code</source>
+        <translation>كود الفئة</translation>
+    </message>
+    <message>
+        <source>Category name</source>
+        <translation>اسم التصنيف</translation>
+    </message>
+    <message>
+        <source>Please enter at least 1 digit</source>
+        <translation>الرجاء إدخال رقم واحد على الأقل</translation>
+    </message>
+    <message>
+        <source>CATEGORIES COULD NOT BE SAVED</source>
+        <translation>تعذر حفظ الفئات</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryScreen</name>
+    <message>
+        <source>Add category</source>
+        <translation>إضافة فئة</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>التصنيفات</translation>
+    </message>
+    <message>
+        <source>Search product</source>
+        <translation>البحث عن المنتج</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePriceDialog</name>
+    <message>
+        <source>CHANGE PRICE</source>
+        <translation>تغيير السعر</translation>
+    </message>
+    <message>
+        <source>Enter an amount</source>
+        <translation>أدخل مبلغًا</translation>
+    </message>
+</context>
+<context>
+    <name>CheckoutDialog</name>
+    <message>
+        <source>CHECKOUT SALE</source>
+        <translation>الخروج للبيع</translation>
+    </message>
+    <message>
+        <source>Tax incl price</source>
+        <translation>السعر شامل الضريبة</translation>
+    </message>
+    <message>
+        <source>Tax excl price</source>
+        <translation>السعر بدون ضريبة</translation>
+    </message>
+    <message>
+        <source>Disc. Rate%</source>
+        <translation>معدل الخصم%</translation>
+    </message>
+    <message>
+        <source>Disc. Amount</source>
+        <translation>مقدار الخصم</translation>
+    </message>
+    <message>
+        <source>Paid Amount</source>
+        <translation>المبلغ المدفوع</translation>
+    </message>
+    <message>
+        <source>Tax Inclusive</source>
+        <translation>شامل الضريبة</translation>
+    </message>
+    <message>
+        <source>CHECKOUT</source>
+        <translation>الدفع</translation>
+    </message>
+    <message>
+        <source>TAX MODE NOT SAVED</source>
+        <translation>لم يتم حفظ وضع الضريبة</translation>
+    </message>
+</context>
+<context>
+    <name>EditCategory</name>
+    <message>
+        <source>Edit category</source>
+        <translation>تحرير الفئة</translation>
+    </message>
+    <message>
+        <source>Please edit category details</source>
+        <translation>الرجاء تحرير تفاصيل الفئة</translation>
+    </message>
+    <message>
+        <source>EDIT CATEGORY</source>
+        <translation>تحرير الفئة</translation>
+    </message>
+    <message>
+        <source>CATEGORY CODE IS EXIST</source>
+        <translation>كود الفئة موجود</translation>
+    </message>
+    <message>
+        <source>CATEGORY NOT FOUND</source>
+        <translation>الفئة غير موجودة</translation>
+    </message>
+</context>
+<context>
+    <name>EditProduct</name>
+    <message>
+        <source>Edit product</source>
+        <translation>تحرير المنتج</translation>
+    </message>
+    <message>
+        <source>Enter product square image and details to edit</source>
+        <translation>أدخل صورة المنتج والتفاصيل للتعديل</translation>
+    </message>
+    <message>
+        <source>EDIT PRODUCT</source>
+        <translation>تحرير المنتج</translation>
+    </message>
+    <message>
+        <source>DELETE PRODUCT</source>
+        <translation>حذف المنتج</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the product?</source>
+        <translation>هل أنت متأكد أنك تريد حذف المنتج؟</translation>
+    </message>
+</context>
+<context>
+    <name>EditQuantityDialog</name>
+    <message>
+        <source>EDIT QUANTITY</source>
+        <translation>تحرير الكمية</translation>
+    </message>
+    <message>
+        <source>Enter quantity</source>
+        <translation>أدخل الكمية</translation>
+    </message>
+    <message>
+        <source>Enter an amount</source>
+        <translation>أدخل مبلغًا</translation>
+    </message>
+</context>
+<context>
+    <name>EditSupplier</name>
+    <message>
+        <source>Edit supplier</source>
+        <translation>تحرير المورد</translation>
+    </message>
+    <message>
+        <source>Enter supplier details to edit</source>
+        <translation>أدخل تفاصيل المورد للتعديل</translation>
+    </message>
+    <message>
+        <source>EDIT SUPPLIER</source>
+        <translation>تحرير المورد</translation>
+    </message>
+</context>
+<context>
+    <name>HomeScreen</name>
+    <message>
+        <source>CLOSE</source>
+        <translation>يغلق</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close the Tindrel?</source>
+        <translation>هل أنت متأكد أنك تريد إغلاق التندرل؟</translation>
+    </message>
+    <message>
+        <source>CLOSING TINDREL POS, PLEASE WAIT...</source>
+        <translation>إغلاق نقاط بيع التندرل، يرجى الانتظار...</translation>
+    </message>
+</context>
+<context>
+    <name>InventoryExportJob</name>
+    <message>
+        <source>COULD NOT EXPORT THE INVENTORY LIST</source>
+        <translation>تعذر تصدير قائمة الجرد</translation>
+    </message>
+</context>
+<context>
+    <name>KitchenTicketJob</name>
+    <message>
+        <source>COULD NOT PRINT THE KITCHEN ORDER TICKET</source>
+        <translation>تعذرت طباعة تذكرة طلب المطبخ</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>Username</source>
+        <translation>اسم المستخدم</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>السر</translation>
+    </message>
+    <message>
+        <source>CONTINUE LAST SHIFT</source>
+        <translation>تواصل لآخر تسجيل دخول</translation>
+    </message>
+    <message>
+        <source>NEW SHIFT LOGIN</source>
+        <translation>تسجيل دخول جديد</translation>
+    </message>
+    <message>
+        <source>Enter valid password</source>
+        <translation>أدخل كلمة مرور صالحة</translation>
+    </message>
+    <message>
+        <source>User blocked!</source>
+        <translation>المستخدم المحظور!</translation>
+    </message>
+    <message>
+        <source>Something went wrong with the file system</source>
+        <translation>حدث خطأ في نظام الملفات</translation>
+    </message>
+</context>
+<context>
+    <name>MarginDialog</name>
+    <message>
+        <source>SET MARGIN (mm)</source>
+        <translation>ضبط الهامش (مم)</translation>
+    </message>
+    <message>
+        <source>Left margin</source>
+        <translation>الهامش الأيسر</translation>
+    </message>
+    <message>
+        <source>Right margin</source>
+        <translation>الهامش الأيمن</translation>
+    </message>
+    <message>
+        <source>Top margin</source>
+        <translation>الهامش العلوي</translation>
+    </message>
+    <message>
+        <source>Bottom margin</source>
+        <translation>الهامش السفلي</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>DONE</source>
+        <translation>انتهى</translation>
+    </message>
+</context>
+<context>
+    <name>MoreScreen</name>
+    <message>
+        <source>More</source>
+        <translation>أكثر</translation>
+    </message>
+</context>
+<context>
+    <name>PaperSizeDialog</name>
+    <message>
+        <source>SELECT PAPER SIZE</source>
+        <translation>حدد حجم الورق</translation>
+    </message>
+    <message>
+        <source>A4 Paper</source>
+        <translation>ورق A4</translation>
+    </message>
+    <message>
+        <source>80MM Roll</source>
+        <translation>80 ملم لف</translation>
+    </message>
+    <message>
+        <source>SET MARGIN</source>
+        <translation>ضبط الهامش</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>DONE</source>
+        <translation>انتهى</translation>
+    </message>
+</context>
+<context>
+    <name>PrintReceiptDialog</name>
+    <message>
+        <source>PRINT THE LAST KOT AGAIN?</source>
+        <translation>اطبع آخر KOT مرة أخرى؟</translation>
+    </message>
+    <message>
+        <source>PRINT RECEIPT</source>
+        <translation>اطبع الايصال</translation>
+    </message>
+    <message>
+        <source>Select A4 Printer ...</source>
+        <translation>... A4 حدد طابعة</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterList</name>
+    <message>
+        <source>Something went wrong with the file system</source>
+        <translation>حدث خطأ في نظام الملفات</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Select the Printer</source>
+        <translation>حدد الطابعة</translation>
+    </message>
+    <message>
+        <source>Device(s) found</source>
+        <translation>تم العثور على جهاز (أجهزة)</translation>
+    </message>
+    <message>
+        <source>Printer selected</source>
+        <translation>تم تحديد الطابعة</translation>
+    </message>
+</context>
+<context>
+    <name>ProductDrawer</name>
+    <message>
+        <source>Products</source>
+        <translation>منتجات</translation>
+    </message>
+    <message>
+        <source>Search product</source>
+        <translation>البحث عن المنتج</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>كل</translation>
+    </message>
+</context>
+<context>
+    <name>ProductList</name>
+    <message>
+        <source>Add product</source>
+        <translation>أضف منتج</translation>
+    </message>
+    <message>
+        <source>Products</source>
+        <translation>منتجات</translation>
+    </message>
+    <message>
+        <source>Search product</source>
+        <translation>البحث عن المنتج</translation>
+    </message>
+    <message>
+        <source>PRODUCTS</source>
+        <translation>منتجات</translation>
+    </message>
+    <message>
+        <source>COST</source>
+        <translation>كلفة</translation>
+    </message>
+    <message>
+        <source>PRICE</source>
+        <translation>سعر</translation>
+    </message>
+    <message>
+        <source>EST. PROFIT</source>
+        <translation>الربح المتوقع</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>التصدير</translation>
+    </message>
+</context>
+<context>
+    <name>ProductNameDialog</name>
+    <message>
+        <source>PRODUCT NAME</source>
+        <translation>اسم المنتج ووصفه</translation>
+    </message>
+    <message>
+        <source>Product name and description</source>
+        <translation>اسم المنتج ووصفه</translation>
+    </message>
+</context>
+<context>
+    <name>ProductSuggestionDelegate</name>
+    <message>
+        <source>Stock</source>
+        <translation>متوفرة</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>الشفرة</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseBasketRow</name>
+    <message>
+        <source>Code</source>
+        <translation>الشفرة</translation>
+    </message>
+    <message>
+        <source>Stock</source>
+        <translation>متوفرة</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>ضريبة</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseCheckoutDialog</name>
+    <message>
+        <source>CHECKOUT SALE</source>
+        <translation>الخروج للبيع</translation>
+    </message>
+    <message>
+        <source>Paid Amount</source>
+        <translation>المبلغ المدفوع</translation>
+    </message>
+    <message>
+        <source>Tax Inclusive</source>
+        <translation>شامل الضريبة</translation>
+    </message>
+    <message>
+        <source>ACCOUNT</source>
+        <translation>الحساب</translation>
+    </message>
+    <message>
+        <source>CASH</source>
+        <translation>نقد</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseQuantityDialog</name>
+    <message>
+        <source>EDIT QUANTITY</source>
+        <translation>تحرير الكمية</translation>
+    </message>
+    <message>
+        <source>Enter quantity</source>
+        <translation>أدخل الكمية</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseScreen</name>
+    <message>
+        <source>Clear basket</source>
+        <translation>سلة نظيفة</translation>
+    </message>
+    <message>
+        <source>Select supplier / Mobile</source>
+        <translation>حدد المورد / الجوال</translation>
+    </message>
+    <message>
+        <source>Add a new supplier</source>
+        <translation>إضافة مورد جديد</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>تاريخ</translation>
+    </message>
+    <message>
+        <source>Invoice#</source>
+        <translation>رقم الفاتورة</translation>
+    </message>
+    <message>
+        <source>ADD PURCHASE</source>
+        <translation>إضافة شراء</translation>
+    </message>
+    <message>
+        <source>Contact number</source>
+        <translation>رقم الاتصال</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>الرقم ضريبة</translation>
+    </message>
+</context>
+<context>
+    <name>ReceiptActions</name>
+    <message>
+        <source>Export to PDF</source>
+        <translation>تصدير الى بي دي إف</translation>
+    </message>
+    <message>
+        <source>Reconnect the printer</source>
+        <translation>أعد توصيل الطابعة</translation>
+    </message>
+    <message>
+        <source>Print last invoice</source>
+        <translation>طباعة الفاتورة الأخيرة</translation>
+    </message>
+    <message>
+        <source>Print last KOT</source>
+        <translation>اطبع آخر تذكرة طلب في المطبخ</translation>
+    </message>
+</context>
+<context>
+    <name>ReceiptJob</name>
+    <message>
+        <source>COULD NOT SHARE THE RECEIPT</source>
+        <translation>تعذرت مشاركة الإيصال</translation>
+    </message>
+    <message>
+        <source>COULD NOT PRINT THE RECEIPT</source>
+        <translation>تعذرت طباعة الإيصال</translation>
+    </message>
+</context>
+<context>
+    <name>SalesList</name>
+    <message>
+        <source>SALES COULD NOT BE READ</source>
+        <translation>تعذرت قراءة المبيعات</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Settings</source>
+        <translation>إعدادات</translation>
+    </message>
+</context>
+<context>
+    <name>SharePaperDialog</name>
+    <message>
+        <source>SELECT PAPER SIZE</source>
+        <translation>حدد حجم الورق</translation>
+    </message>
+    <message>
+        <source>A4 Paper</source>
+        <translation>ورق A4</translation>
+    </message>
+    <message>
+        <source>80MM Roll</source>
+        <translation>80 ملم لف</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>DONE</source>
+        <translation>انتهى</translation>
+    </message>
+</context>
+<context>
+    <name>SplashScreen</name>
+    <message>
+        <source>Restore</source>
+        <translation>استعادة</translation>
+    </message>
+    <message>
+        <source>Something went wrong with the file system</source>
+        <translation>حدث خطأ في نظام الملفات</translation>
+    </message>
+    <message>
+        <source>Powered by Kestrune</source>
+        <translation>مدعوم من كسترون</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>إصدار</translation>
+    </message>
+    <message>
+        <source>Warning! Restore from backup will be replaced all current data from Tindrel. Are you sure you want to continue?</source>
+        <translation>تحذير! الاستعادة من النسخة الاحتياطية سيتم استبدال جميع البيانات الحالية من التندرل. هل أنت متأكد أنك تريد الاستمرار؟</translation>
+    </message>
+    <message>
+        <source>Restore is complete!</source>
+        <translation>اكتملت الاستعادة!</translation>
+    </message>
+</context>
+<context>
+    <name>SupplierFormScreen</name>
+    <message>
+        <source>Supplier contact</source>
+        <translation>الاتصال بالمورد</translation>
+    </message>
+    <message>
+        <source>Supplier name</source>
+        <translation>اسم المورد</translation>
+    </message>
+    <message>
+        <source>Supplier address</source>
+        <translation>عنوان المورد</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>الرقم ضريبة</translation>
+    </message>
+</context>
+</TS>
