@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/printing/receipt_printer.h"
+#include "ui/printing/receipt_actions.h"
 
 #include <QDialog>
 #include <QObject>

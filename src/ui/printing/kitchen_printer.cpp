@@ -5,7 +5,7 @@
 #include "ui/l10n/app_localizations.h"
 #include "documents/printing/printing_service.h"
 #include "core/printing/receipt_print_rules.h"
-#include "ui/printing/receipt_printer.h"
+#include "ui/printing/receipt_actions.h"
 #include "core/utilities/debug_log.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/purchase/purchase_checkout.h"
-#include "ui/sales/line_edit_dialog.h"
+#include "ui/widgets/line_edit_dialog.h"
 
 #include <QDialog>
 

@@ -9,7 +9,7 @@
 #include "ui/catalogue/add_product.h"
 #include "ui/purchase/purchase_basket_list.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
-#include "ui/sales/line_edit_dialog.h"
+#include "ui/widgets/line_edit_dialog.h"
 #include "ui/parties/supplier_form_screen.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"

@@ -5,7 +5,7 @@
 #include "core/global/global_values.h"
 #include "ui/l10n/app_localizations.h"
 #include "documents/printing/printing_service.h"
-#include "ui/printing/receipt_printer.h"
+#include "ui/printing/receipt_actions.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "ui/widgets/toast.h"

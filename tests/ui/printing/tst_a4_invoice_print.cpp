@@ -7,7 +7,7 @@
 #include "ui/l10n/app_localizations.h"
 #include "ui/printing/a4_invoice_printer.h"
 #include "documents/printing/fake_printing_service.h"
-#include "ui/printing/receipt_printer.h"
+#include "ui/printing/receipt_actions.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"

@@ -6,7 +6,7 @@
 #include "ui/l10n/app_localizations.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/printing/kitchen_printer.h"
-#include "ui/printing/receipt_printer.h"
+#include "ui/printing/receipt_actions.h"
 #include "ui/sales/cart_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"

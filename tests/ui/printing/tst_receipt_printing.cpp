@@ -6,7 +6,7 @@
 #include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
 #include "documents/printing/fake_printing_service.h"
-#include "ui/printing/receipt_printer.h"
+#include "ui/printing/receipt_actions.h"
 #include "ui/sales/checkout_dialog.h"
 #include "ui/sales/sale_checkout.h"
 #include "ui/sales/cart_screen.h"

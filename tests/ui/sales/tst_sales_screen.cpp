@@ -8,7 +8,7 @@
 #include "documents/printing/fake_printing_service.h"
 #include "ui/catalogue/add_product.h"
 #include "ui/sales/basket_list.h"
-#include "ui/sales/line_edit_dialog.h"
+#include "ui/widgets/line_edit_dialog.h"
 #include "ui/sales/product_drawer.h"
 #include "ui/sales/cart_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"

@@ -1,4 +1,4 @@
-#include "ui/sales/line_edit_dialog.h"
+#include "ui/widgets/line_edit_dialog.h"
 
 #include "core/catalogue/number_text.h"
 #include "ui/theme/global_colors.h"

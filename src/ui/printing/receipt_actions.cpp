@@ -1,4 +1,4 @@
-#include "ui/printing/receipt_printer.h"
+#include "ui/printing/receipt_actions.h"
 
 #include "ui/theme/global_colors.h"
 #include "core/global/global_printer.h"
