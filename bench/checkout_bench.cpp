@@ -8,6 +8,7 @@
 #include "core/models/sales_models.h"
 #include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/time_ordered_id.h"
 
@@ -76,11 +77,11 @@ struct Fixture {
         QList<ProductsModel> products;
         for (int i = 0; i < productCount; ++i)
             products.append(stockedProduct(i));
-        (void)SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("AL NOOR BAKERY"));
-        (void)SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QString::number(lines / 3 + 1));
-        (void)SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 1);
-        (void)SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products));
-        (void)SharedPreferencesHelper::setString(QStringLiteral("sales"), SalesModel::listToText(sales));
+        (void)SharedPreferencesHelper::setString(StoreKeys::businessName, QStringLiteral("AL NOOR BAKERY"));
+        (void)SharedPreferencesHelper::setString(StoreKeys::invoiceNumber, QString::number(lines / 3 + 1));
+        (void)SharedPreferencesHelper::setInt(StoreKeys::tokenNumber, 1);
+        (void)SharedPreferencesHelper::setString(StoreKeys::products, ProductsModel::listToText(products));
+        (void)SharedPreferencesHelper::setString(StoreKeys::sales, SalesModel::listToText(sales));
         appData().tokenNumber = 1;
     }
     ~Fixture()

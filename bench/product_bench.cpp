@@ -6,6 +6,7 @@
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/app_paths.h"
 
 #include <benchmark/benchmark.h>
@@ -55,7 +56,7 @@ struct Fixture {
     {
         AppPaths::setDataFolderOverride(dir.path());
         SharedPreferencesHelper::discardLoaded();
-        (void)SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(catalogue(size)));
+        (void)SharedPreferencesHelper::setString(StoreKeys::products, ProductsModel::listToText(catalogue(size)));
     }
     ~Fixture()
     {

@@ -1,6 +1,7 @@
 // Store load and write cost with a large sales history, next to the floor of
 // writing the same bytes safely (write, fsync, rename, fsync of the folder).
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/app_paths.h"
 
 #include "bench_floor.h"
@@ -52,10 +53,10 @@ struct Fixture {
     {
         AppPaths::setDataFolderOverride(dir.path());
         SharedPreferencesHelper::discardLoaded();
-        (void)SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("AL NOOR BAKERY"));
-        (void)SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("1"));
-        (void)SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 1);
-        (void)SharedPreferencesHelper::setString(QStringLiteral("sales"), salesText(lines));
+        (void)SharedPreferencesHelper::setString(StoreKeys::businessName, QStringLiteral("AL NOOR BAKERY"));
+        (void)SharedPreferencesHelper::setString(StoreKeys::invoiceNumber, QStringLiteral("1"));
+        (void)SharedPreferencesHelper::setInt(StoreKeys::tokenNumber, 1);
+        (void)SharedPreferencesHelper::setString(StoreKeys::sales, salesText(lines));
     }
     ~Fixture()
     {
@@ -81,7 +82,7 @@ void BM_StoreSetString(benchmark::State &state)
     Fixture f(int(state.range(0)));
     qint64 n = 0;
     for (auto _ : state) {
-        if (!SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QString::number(++n)))
+        if (!SharedPreferencesHelper::setString(StoreKeys::invoiceNumber, QString::number(++n)))
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
@@ -96,7 +97,7 @@ void BM_StoreFirstWriteAfterLoad(benchmark::State &state)
         SharedPreferencesHelper::discardLoaded();
         (void)SharedPreferencesHelper::initialize();
         state.ResumeTiming();
-        (void)SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("9"));
+        (void)SharedPreferencesHelper::setString(StoreKeys::invoiceNumber, QStringLiteral("9"));
     }
 }
 

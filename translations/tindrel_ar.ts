@@ -79,6 +79,10 @@
         <source>Categories</source>
         <translation>التصنيفات</translation>
     </message>
+    <message>
+        <source>NEW PRODUCT ADDED</source>
+        <translation>تمت إضافة منتج جديد</translation>
+    </message>
 </context>
 <context>
     <name>AddSupplier</name>
@@ -96,6 +100,24 @@
     </message>
 </context>
 <context>
+    <name>AppBar</name>
+    <message>
+        <source>Tindrel</source>
+        <translation>التندرل</translation>
+    </message>
+</context>
+<context>
+    <name>Basket</name>
+    <message>
+        <source>Enter valid number</source>
+        <translation>أدخل رقمًا صالحًا</translation>
+    </message>
+    <message>
+        <source>Enter a valid name</source>
+        <translation>أدخل اسمًا صالحًا</translation>
+    </message>
+</context>
+<context>
     <name>BasketRow</name>
     <message>
         <source>Code</source>
@@ -104,6 +126,10 @@
     <message>
         <source>Stock</source>
         <translation>متوفرة</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>سعر</translation>
     </message>
 </context>
 <context>
@@ -247,6 +273,73 @@
         <source>Are you sure you want to reset the tax on all inventory products?</source>
         <translation>هل أنت متأكد من أنك تريد إعادة ضبط الضريبة على منتجات المخزون بالكامل؟</translation>
     </message>
+    <message>
+        <source>Select header logo (JPG 420 x 120 px)</source>
+        <translation>Select header logo (JPG 420 x 120 px)</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)</translation>
+    </message>
+    <message>
+        <source>Receipt print copies</source>
+        <translation>Receipt print copies</translation>
+    </message>
+    <message>
+        <source>KOT- FOR RESTAURANTS</source>
+        <translation>KOT- FOR RESTAURANTS</translation>
+    </message>
+    <message>
+        <source>KOT Copies</source>
+        <translation>KOT Copies</translation>
+    </message>
+    <message>
+        <source>  SELECT KOT PRINTER</source>
+        <translation>  SELECT KOT PRINTER</translation>
+    </message>
+    <message>
+        <source>Header logo (JPG 420 x 120 px)</source>
+        <translation>Header logo (JPG 420 x 120 px)</translation>
+    </message>
+</context>
+<context>
+    <name>BusinessSettingsData</name>
+    <message>
+        <source>Please enter your business name</source>
+        <translation>الرجاء إدخال اسم عملك.</translation>
+    </message>
+    <message>
+        <source>Enter business type</source>
+        <translation>أدخل نوع العمل</translation>
+    </message>
+    <message>
+        <source>Please enter business address</source>
+        <translation>الرجاء إدخال عنوان العمل.</translation>
+    </message>
+    <message>
+        <source>Enter a valid mobile number</source>
+        <translation>أدخل رقم هاتف محمول صالح</translation>
+    </message>
+    <message>
+        <source>Business email</source>
+        <translation>بريد العمل</translation>
+    </message>
+    <message>
+        <source>Enter your country code</source>
+        <translation>أدخل رمز بلدك</translation>
+    </message>
+    <message>
+        <source>Enter starting invoice number</source>
+        <translation>أدخل رقم فاتورة البداية</translation>
+    </message>
+    <message>
+        <source>Minimum value should be 1 or above</source>
+        <translation>Minimum value should be 1 or above</translation>
+    </message>
+    <message>
+        <source>Please select KOT Printer</source>
+        <translation>Please select KOT Printer</translation>
+    </message>
 </context>
 <context>
     <name>CartScreen</name>
@@ -282,6 +375,18 @@
         <source>Tax number</source>
         <translation>الرقم ضريبة</translation>
     </message>
+    <message>
+        <source>Price</source>
+        <translation>سعر</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>فئة</translation>
+    </message>
+    <message>
+        <source>Add new product</source>
+        <translation>Add new product</translation>
+    </message>
 </context>
 <context>
     <name>CategoryForm</name>
@@ -315,6 +420,21 @@
     <message>
         <source>Search product</source>
         <translation>البحث عن المنتج</translation>
+    </message>
+    <message>
+        <source>SL#</source>
+        <translation>رقم الأمر</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryTableModel</name>
+    <message>
+        <source>CODE </source>
+        <translation>رمز الفئة</translation>
+    </message>
+    <message>
+        <source>CATEGORY </source>
+        <translation>فئة</translation>
     </message>
 </context>
 <context>
@@ -365,6 +485,73 @@
     <message>
         <source>TAX MODE NOT SAVED</source>
         <translation>لم يتم حفظ وضع الضريبة</translation>
+    </message>
+</context>
+<context>
+    <name>CheckoutMath</name>
+    <message>
+        <source>The discount cannot be more than the total</source>
+        <translation>لا يمكن أن يكون الخصم أكبر من الإجمالي</translation>
+    </message>
+    <message>
+        <source>Change: %1</source>
+        <translation>Change: %1</translation>
+    </message>
+    <message>
+        <source>Due: %1</source>
+        <translation>Due: %1</translation>
+    </message>
+    <message>
+        <source>Please enter the amount paid</source>
+        <translation>الرجاء إدخال المبلغ المدفوع</translation>
+    </message>
+</context>
+<context>
+    <name>CompleteSale</name>
+    <message>
+        <source>THE BASKET IS EMPTY</source>
+        <translation>السلة فارغة</translation>
+    </message>
+    <message>
+        <source>SALE NOT SAVED: THE INVOICE NUMBER CANNOT BE READ, CHECK THE BUSINESS SETTINGS</source>
+        <translation>لم يتم حفظ البيع: لا يمكن قراءة رقم الفاتورة، تحقق من إعدادات العمل</translation>
+    </message>
+    <message>
+        <source>SALE NOT SAVED: THE STORED DATA CANNOT BE READ</source>
+        <translation>لم يتم حفظ البيع: تعذرت قراءة البيانات المخزنة</translation>
+    </message>
+    <message>
+        <source>SALE NOT SAVED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم حفظ البيع، يرجى المحاولة مرة أخرى</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>YES</source>
+        <translation>نعم</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>لا</translation>
+    </message>
+</context>
+<context>
+    <name>DatePicker</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>DrawerTileDelegate</name>
+    <message>
+        <source>Price</source>
+        <translation>سعر</translation>
     </message>
 </context>
 <context>
@@ -459,6 +646,29 @@
     </message>
 </context>
 <context>
+    <name>HomeTabBar</name>
+    <message>
+        <source>Settings</source>
+        <translation>إعدادات</translation>
+    </message>
+    <message>
+        <source>Products</source>
+        <translation>منتجات</translation>
+    </message>
+    <message>
+        <source>Sale</source>
+        <translation>يبيع</translation>
+    </message>
+    <message>
+        <source>Purchase</source>
+        <translation>شراء</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>أكثر</translation>
+    </message>
+</context>
+<context>
     <name>InventoryExportJob</name>
     <message>
         <source>COULD NOT EXPORT THE INVENTORY LIST</source>
@@ -470,6 +680,17 @@
     <message>
         <source>COULD NOT PRINT THE KITCHEN ORDER TICKET</source>
         <translation>تعذرت طباعة تذكرة طلب المطبخ</translation>
+    </message>
+</context>
+<context>
+    <name>LineEditDialog</name>
+    <message>
+        <source>CANCEL</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>DONE</source>
+        <translation>انتهى</translation>
     </message>
 </context>
 <context>
@@ -501,6 +722,17 @@
     <message>
         <source>Something went wrong with the file system</source>
         <translation>حدث خطأ في نظام الملفات</translation>
+    </message>
+    <message>
+        <source>Tindrel</source>
+        <translation>التندرل</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Tindrel</source>
+        <translation>التندرل</translation>
     </message>
 </context>
 <context>
@@ -540,6 +772,30 @@
         <source>More</source>
         <translation>أكثر</translation>
     </message>
+    <message>
+        <source>Sales</source>
+        <translation>مبيعات</translation>
+    </message>
+    <message>
+        <source>Purchase</source>
+        <translation>شراء</translation>
+    </message>
+    <message>
+        <source>Sales RTN</source>
+        <translation>عائد المبيعات</translation>
+    </message>
+    <message>
+        <source>Purch. RTN</source>
+        <translation>عائد شراء</translation>
+    </message>
+    <message>
+        <source>Customers</source>
+        <translation>عملاء</translation>
+    </message>
+    <message>
+        <source>Suppliers</source>
+        <translation>الموردين</translation>
+    </message>
 </context>
 <context>
     <name>PaperSizeDialog</name>
@@ -566,6 +822,44 @@
     <message>
         <source>DONE</source>
         <translation>انتهى</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordPrompt</name>
+    <message>
+        <source>ENTER PASSWORD</source>
+        <translation>أدخل كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Admin password</source>
+        <translation>كلمة سر المشرف</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>DONE</source>
+        <translation>انتهى</translation>
+    </message>
+    <message>
+        <source>Enter valid password</source>
+        <translation>أدخل كلمة مرور صالحة</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentMethodDialog</name>
+    <message>
+        <source>PAYMENT METHOD</source>
+        <translation>PAYMENT METHOD</translation>
+    </message>
+    <message>
+        <source> CANCEL </source>
+        <translation> CANCEL </translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>CONTINUE</translation>
     </message>
 </context>
 <context>
@@ -622,6 +916,64 @@
     </message>
 </context>
 <context>
+    <name>ProductForm</name>
+    <message>
+        <source>Category name</source>
+        <translation>اسم التصنيف</translation>
+    </message>
+    <message>
+        <source>Product code or barcode</source>
+        <translation>رمز المنتج أو الباركود</translation>
+    </message>
+    <message>
+        <source>Product name and description</source>
+        <translation>اسم المنتج ووصفه</translation>
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation>تاريخ الانتهاء</translation>
+    </message>
+    <message>
+        <source>Reorder point</source>
+        <translation>إعادة ترتيب الكمية</translation>
+    </message>
+    <message>
+        <source>Open Qty</source>
+        <translation>كمية مفتوحة</translation>
+    </message>
+    <message>
+        <source>Unit cost</source>
+        <translation>تكلفة الوحدة</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>سعر الوحدة</translation>
+    </message>
+    <message>
+        <source>Tax rate</source>
+        <translation>معدل الضريبة</translation>
+    </message>
+    <message>
+        <source>Enter a valid product code</source>
+        <translation>أدخل رمز منتج صالح</translation>
+    </message>
+    <message>
+        <source>Please enter at least 4 digits</source>
+        <translation>الرجاء إدخال 4 أرقام على الأقل</translation>
+    </message>
+    <message>
+        <source>Please enter item name and description</source>
+        <translation>الرجاء إدخال اسم العنصر والوصف</translation>
+    </message>
+</context>
+<context>
+    <name>ProductFormScreen</name>
+    <message>
+        <source>CANNOT USE THIS PICTURE</source>
+        <translation>تعذر استخدام هذه الصورة</translation>
+    </message>
+</context>
+<context>
     <name>ProductList</name>
     <message>
         <source>Add product</source>
@@ -655,6 +1007,49 @@
         <source>Export</source>
         <translation>التصدير</translation>
     </message>
+    <message>
+        <source>SL#</source>
+        <translation>رقم الأمر</translation>
+    </message>
+</context>
+<context>
+    <name>ProductListTableModel</name>
+    <message>
+        <source>ITEM &amp; DESCRIPTION</source>
+        <translation>وصف السلعة</translation>
+    </message>
+    <message>
+        <source>CODE</source>
+        <translation>الشفرة</translation>
+    </message>
+    <message>
+        <source>CATEGORY</source>
+        <translation>فئة</translation>
+    </message>
+    <message>
+        <source>EXPIRY</source>
+        <translation>الانتهاء</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>كمية</translation>
+    </message>
+    <message>
+        <source>PRICE</source>
+        <translation>سعر</translation>
+    </message>
+    <message>
+        <source>COST</source>
+        <translation>كلفة</translation>
+    </message>
+    <message>
+        <source>TAX%</source>
+        <translation>ضريبة%</translation>
+    </message>
+    <message>
+        <source>TAX AMT</source>
+        <translation>قيمة الضريبة</translation>
+    </message>
 </context>
 <context>
     <name>ProductNameDialog</name>
@@ -668,6 +1063,25 @@
     </message>
 </context>
 <context>
+    <name>ProductOps</name>
+    <message>
+        <source>BARCODE IS EXIST</source>
+        <translation>الباركود موجود</translation>
+    </message>
+    <message>
+        <source>PRODUCT NOT FOUND</source>
+        <translation>المنتج غير موجود</translation>
+    </message>
+    <message>
+        <source>CANNOT READ THE STORED PRODUCTS</source>
+        <translation>تعذرت قراءة المنتجات المخزنة</translation>
+    </message>
+    <message>
+        <source>PRODUCTS COULD NOT BE SAVED</source>
+        <translation>تعذر حفظ المنتجات</translation>
+    </message>
+</context>
+<context>
     <name>ProductSuggestionDelegate</name>
     <message>
         <source>Stock</source>
@@ -676,6 +1090,33 @@
     <message>
         <source>Code</source>
         <translation>الشفرة</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseBasket</name>
+    <message>
+        <source>FILL SUPPLIER DETAILS</source>
+        <translation>املأ تفاصيل المورد</translation>
+    </message>
+    <message>
+        <source>INVALID BARCODE</source>
+        <translation>الباركود غير صالح</translation>
+    </message>
+    <message>
+        <source>CAN&apos;T FIND THIS ITEM</source>
+        <translation>لا يمكن العثور على هذا البند</translation>
+    </message>
+    <message>
+        <source>No Items Found!</source>
+        <translation>No Items Found!</translation>
+    </message>
+    <message>
+        <source>Enter a valid quantity</source>
+        <translation>Enter a valid quantity</translation>
+    </message>
+    <message>
+        <source>Enter quantity</source>
+        <translation>أدخل الكمية</translation>
     </message>
 </context>
 <context>
@@ -691,6 +1132,29 @@
     <message>
         <source>Tax</source>
         <translation>ضريبة</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>كلفة</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseCheckout</name>
+    <message>
+        <source>Please enter the amount paid</source>
+        <translation>الرجاء إدخال المبلغ المدفوع</translation>
+    </message>
+    <message>
+        <source>THE BASKET IS EMPTY</source>
+        <translation>السلة فارغة</translation>
+    </message>
+    <message>
+        <source>PURCHASE NOT SAVED: THE STORED DATA CANNOT BE READ</source>
+        <translation>لم يتم حفظ الشراء: تعذرت قراءة البيانات المخزنة</translation>
+    </message>
+    <message>
+        <source>PURCHASE NOT SAVED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم حفظ الشراء، يرجى المحاولة مرة أخرى</translation>
     </message>
 </context>
 <context>
@@ -761,6 +1225,18 @@
         <source>Tax number</source>
         <translation>الرقم ضريبة</translation>
     </message>
+    <message>
+        <source>Cost</source>
+        <translation>كلفة</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>سعر</translation>
+    </message>
+    <message>
+        <source>Add new product</source>
+        <translation>Add new product</translation>
+    </message>
 </context>
 <context>
     <name>ReceiptActions</name>
@@ -805,6 +1281,22 @@
         <source>Settings</source>
         <translation>إعدادات</translation>
     </message>
+    <message>
+        <source>Users</source>
+        <translation>المستخدمين</translation>
+    </message>
+    <message>
+        <source>Business</source>
+        <translation>عمل</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>طابعة</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>عن</translation>
+    </message>
 </context>
 <context>
     <name>SharePaperDialog</name>
@@ -827,6 +1319,129 @@
     <message>
         <source>DONE</source>
         <translation>انتهى</translation>
+    </message>
+</context>
+<context>
+    <name>SoldItems</name>
+    <message>
+        <source>BILLER</source>
+        <translation>شخص بيل</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>تاريخ</translation>
+    </message>
+    <message>
+        <source>INVOICE NO</source>
+        <translation>رقم الفاتورة</translation>
+    </message>
+    <message>
+        <source>ITEM</source>
+        <translation>وصف السلعة</translation>
+    </message>
+    <message>
+        <source>PRICE</source>
+        <translation>سعر</translation>
+    </message>
+    <message>
+        <source>DISCOUNT</source>
+        <translation>خصم</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>كمية</translation>
+    </message>
+    <message>
+        <source>TAX%</source>
+        <translation>ضريبة%</translation>
+    </message>
+    <message>
+        <source>TAX AMT</source>
+        <translation>قيمة الضريبة</translation>
+    </message>
+    <message>
+        <source>BILL AMT</source>
+        <translation>مبلغ الفاتورة</translation>
+    </message>
+    <message>
+        <source>PROFIT</source>
+        <translation>ربح</translation>
+    </message>
+    <message>
+        <source>PAYMENT METHOD</source>
+        <translation>طرق الدفع</translation>
+    </message>
+    <message>
+        <source>SALES</source>
+        <translation>مبيعات</translation>
+    </message>
+    <message>
+        <source>CASH</source>
+        <translation>نقدا</translation>
+    </message>
+    <message>
+        <source>CREDIT</source>
+        <translation>ائتماني</translation>
+    </message>
+    <message>
+        <source>ACCOUNT</source>
+        <translation>الحساب</translation>
+    </message>
+    <message>
+        <source>CARD</source>
+        <translation>بطاقة</translation>
+    </message>
+    <message>
+        <source>TOTAL BILL</source>
+        <translation>إجمالي الفاتورة</translation>
+    </message>
+    <message>
+        <source>TAX</source>
+        <translation>ضريبة</translation>
+    </message>
+    <message>
+        <source>RUNNING SHIFT</source>
+        <translation>تشغيل التحول</translation>
+    </message>
+    <message>
+        <source>TODAY</source>
+        <translation>المبيعات اليوم</translation>
+    </message>
+    <message>
+        <source>YESTERDAY</source>
+        <translation>في الامس</translation>
+    </message>
+    <message>
+        <source>THIS MONTH</source>
+        <translation>هذا الشهر</translation>
+    </message>
+    <message>
+        <source>LAST MONTH</source>
+        <translation>الشهر الماضي</translation>
+    </message>
+    <message>
+        <source>THIS YEAR</source>
+        <translation>هذه السنة</translation>
+    </message>
+    <message>
+        <source>LAST YEAR</source>
+        <translation>العام الماضي</translation>
+    </message>
+    <message>
+        <source>ALL</source>
+        <translation>الكل</translation>
+    </message>
+    <message>
+        <source>SL/RTN</source>
+        <translation>رقم / إرجاع</translation>
+    </message>
+    <message>
+        <source>SOLD ITEMS</source>
+        <translation>العناصر المباعة</translation>
+    </message>
+    <message>
+        <source>Search for sold items</source>
+        <translation>البحث عن العناصر المباعة</translation>
     </message>
 </context>
 <context>
@@ -854,6 +1469,44 @@
     <message>
         <source>Restore is complete!</source>
         <translation>اكتملت الاستعادة!</translation>
+    </message>
+</context>
+<context>
+    <name>SuggestionField</name>
+    <message>
+        <source>No Items Found!</source>
+        <translation>No Items Found!</translation>
+    </message>
+</context>
+<context>
+    <name>SupplierForm</name>
+    <message>
+        <source>NEW SUPPLIER ADDED</source>
+        <translation>تمت إضافة مورد جديد</translation>
+    </message>
+    <message>
+        <source>MOBILE NUMBER EXISTS</source>
+        <translation>الرقم موجود بالفعل</translation>
+    </message>
+    <message>
+        <source>Please enter supplier contact</source>
+        <translation>الرجاء إدخال جهة الاتصال المورد</translation>
+    </message>
+    <message>
+        <source>Please enter supplier name</source>
+        <translation>الرجاء إدخال اسم المورد</translation>
+    </message>
+    <message>
+        <source>Please enter supplier address</source>
+        <translation>الرجاء إدخال عنوان المورد</translation>
+    </message>
+    <message>
+        <source>SUPPLIER NOT SAVED: THE STORED SUPPLIERS CANNOT BE READ</source>
+        <translation>لم يتم حفظ المورد: تعذرت قراءة الموردين المخزنين</translation>
+    </message>
+    <message>
+        <source>SUPPLIER NOT SAVED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم حفظ المورد، يرجى المحاولة مرة أخرى</translation>
     </message>
 </context>
 <context>

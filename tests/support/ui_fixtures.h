@@ -7,6 +7,7 @@
 #include "core/global/global_values.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/seams.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
@@ -158,6 +159,12 @@ inline void screenshotLanguages()
 inline QString screenshotFolder()
 {
     return qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+}
+
+// Every seam a test may have set, the documents' ones too, back to its default.
+inline void resetSeams()
+{
+    Seams::current().reset();
 }
 
 } // namespace UiFixtures

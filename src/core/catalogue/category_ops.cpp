@@ -1,6 +1,7 @@
 #include "core/catalogue/category_ops.h"
 
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 
 #include <QRegularExpression>
@@ -18,7 +19,7 @@ bool hasCode(const QList<ProductCategoryModel> &categories, qint64 code)
 
 Status writeList(const QList<ProductCategoryModel> &categories)
 {
-    return SharedPreferencesHelper::setString(CategoryOps::storeKey,
+    return SharedPreferencesHelper::setString(StoreKeys::categories,
                                               ProductCategoryModel::listToText(categories));
 }
 
@@ -95,14 +96,15 @@ qint64 CategoryOps::suggestedCode(const QList<ProductCategoryModel> &categories)
 Result<std::optional<QList<ProductCategoryModel>>> CategoryOps::readStored()
 {
     using Answer = Result<std::optional<QList<ProductCategoryModel>>>;
-    const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(storeKey);
+    const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(StoreKeys::categories);
     if (!text)
         return Answer::failure(text.error());
     if (!text->has_value() || (*text)->isEmpty())
         return std::optional<QList<ProductCategoryModel>>();
     Result<QList<ProductCategoryModel>> records = ProductCategoryModel::listFromText(*text);
     if (!records)
-        return Answer::failure(QStringLiteral("\"%1\" cannot be read: %2").arg(storeKey, records.error()));
+        return Answer::failure(
+            QStringLiteral("\"%1\" cannot be read: %2").arg(QLatin1String(StoreKeys::categories), records.error()));
     return std::optional<QList<ProductCategoryModel>>(std::move(records).value());
 }
 

@@ -16,8 +16,6 @@
 // last); whoever shows it sorts it by code.
 namespace CategoryOps {
 
-inline const QString storeKey = QStringLiteral("categories");
-
 // The code text as a whole number: digits with an optional sign, blanks
 // around them ignored ("007" is 7, " -3 " is -3). No value for anything else,
 // a number outside 64 signed bits included.

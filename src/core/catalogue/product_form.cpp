@@ -46,23 +46,23 @@ LocalText label(ProductField field)
 {
     switch (field) {
     case ProductField::Category:
-        return {QStringLiteral("Category name"), QStringLiteral("اسم التصنيف")};
+        return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Category name")};
     case ProductField::Barcode:
-        return {QStringLiteral("Product code or barcode"), QStringLiteral("رمز المنتج أو الباركود")};
+        return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Product code or barcode")};
     case ProductField::Name:
-        return {QStringLiteral("Product name and description"), QStringLiteral("اسم المنتج ووصفه")};
+        return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Product name and description")};
     case ProductField::ExpiryDate:
-        return {QStringLiteral("Expiry date"), QStringLiteral("تاريخ الانتهاء")};
+        return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Expiry date")};
     case ProductField::ReorderPoint:
-        return {QStringLiteral("Reorder point"), QStringLiteral("إعادة ترتيب الكمية")};
+        return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Reorder point")};
     case ProductField::OpenQty:
-        return {QStringLiteral("Open Qty"), QStringLiteral("كمية مفتوحة")};
+        return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Open Qty")};
     case ProductField::UnitCost:
-        return {QStringLiteral("Unit cost"), QStringLiteral("تكلفة الوحدة")};
+        return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Unit cost")};
     case ProductField::UnitPrice:
-        return {QStringLiteral("Unit price"), QStringLiteral("سعر الوحدة")};
+        return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Unit price")};
     case ProductField::TaxRate:
-        return {QStringLiteral("Tax rate"), QStringLiteral("معدل الضريبة")};
+        return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Tax rate")};
     }
     return {};
 }
@@ -73,15 +73,13 @@ LocalText check(ProductField field, const QString &text)
     case ProductField::Barcode:
         // Counts characters of any kind, although the message speaks of digits.
         if (text.isEmpty())
-            return {QStringLiteral("Enter a valid product code"), QStringLiteral("أدخل رمز منتج صالح")};
+            return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Enter a valid product code")};
         if (text.size() < barcodeMinLength)
-            return {QStringLiteral("Please enter at least 4 digits"),
-                    QStringLiteral("الرجاء إدخال 4 أرقام على الأقل")};
+            return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Please enter at least 4 digits")};
         return {};
     case ProductField::Name:
         if (text.size() < nameMinLength)
-            return {QStringLiteral("Please enter item name and description"),
-                    QStringLiteral("الرجاء إدخال اسم العنصر والوصف")};
+            return {"ProductForm", QT_TRANSLATE_NOOP("ProductForm", "Please enter item name and description")};
         return {};
     case ProductField::OpenQty:
     case ProductField::UnitCost:

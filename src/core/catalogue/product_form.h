@@ -50,7 +50,7 @@ inline constexpr const char *expiryDateFormat = "yyyy-MM-dd";
 
 QList<ProductField> allFields();
 
-// The field's label in both languages.
+// The field's label.
 LocalText label(ProductField field);
 
 // The message of the field's check on submit, empty when the text passes.

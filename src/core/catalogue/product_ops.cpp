@@ -3,6 +3,7 @@
 #include "core/catalogue/number_text.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ OpResult failed(Outcome outcome, QString detail = {})
 Status write(QList<ProductRef> &products)
 {
     sortByName(products);
-    return SharedPreferencesHelper::setString(QLatin1String(storeKey),
+    return SharedPreferencesHelper::setString(QLatin1String(StoreKeys::products),
                                               encodeJsonText(ProductsModel::encodeToJson(products)));
 }
 
@@ -57,7 +58,7 @@ Result<StoredList> readStored(bool *textUnreadable)
 {
     if (textUnreadable)
         *textUnreadable = false;
-    const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(QLatin1String(storeKey));
+    const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(QLatin1String(StoreKeys::products));
     if (!text)
         return Result<StoredList>::failure(text.error());
     StoredList stored;
@@ -80,14 +81,13 @@ LocalText OpResult::message() const
     case Outcome::Done:
         return {};
     case Outcome::DuplicateBarcode:
-        return {QStringLiteral("BARCODE IS EXIST"), QStringLiteral("الباركود موجود")};
+        return {"ProductOps", QT_TRANSLATE_NOOP("ProductOps", "BARCODE IS EXIST")};
     case Outcome::NotFound:
-        return {QStringLiteral("PRODUCT NOT FOUND"), QStringLiteral("المنتج غير موجود")};
+        return {"ProductOps", QT_TRANSLATE_NOOP("ProductOps", "PRODUCT NOT FOUND")};
     case Outcome::Unreadable:
-        return {QStringLiteral("CANNOT READ THE STORED PRODUCTS"),
-                QStringLiteral("تعذرت قراءة المنتجات المخزنة")};
+        return {"ProductOps", QT_TRANSLATE_NOOP("ProductOps", "CANNOT READ THE STORED PRODUCTS")};
     case Outcome::WriteFailed:
-        return {QStringLiteral("PRODUCTS COULD NOT BE SAVED"), QStringLiteral("تعذر حفظ المنتجات")};
+        return {"ProductOps", QT_TRANSLATE_NOOP("ProductOps", "PRODUCTS COULD NOT BE SAVED")};
     }
     return {};
 }

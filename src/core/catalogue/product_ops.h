@@ -20,8 +20,6 @@
 // succeeds leaves the three lists as one list, sorted by product name.
 namespace ProductCatalogue {
 
-inline constexpr const char *storeKey = "products";
-
 // Why a change did not happen.
 enum class Outcome {
     Done,

@@ -1,6 +1,7 @@
 #include "core/catalogue/stock_deltas.h"
 
 #include "core/catalogue/product_ops.h"
+#include "core/shared_preferences/store_keys.h"
 
 #include <QHash>
 
@@ -29,7 +30,7 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
             products[*found].itemQty += delta.qty;
     }
     return std::optional<SharedPreferencesHelper::Change>(SharedPreferencesHelper::Change{
-        QLatin1String(ProductCatalogue::storeKey), StoreValue(ProductsModel::listToText(products))});
+        QLatin1String(StoreKeys::products), StoreValue(ProductsModel::listToText(products))});
 }
 
 std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes,

@@ -3,6 +3,7 @@
 #include "core/global/global_values.h"
 #include "core/models/json_support.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 #include "core/utilities/time_ordered_id.h"
 
@@ -14,8 +15,6 @@
 namespace SupplierForm {
 
 namespace {
-
-const QString key = QLatin1String(storeKey);
 
 SaveResult ended(Outcome outcome, bool edit, const QString &detail = QString())
 {
@@ -33,7 +32,7 @@ SaveResult ended(Outcome outcome, bool edit, const QString &detail = QString())
 ::Result<std::optional<QList<SupplierListModel>>> readStored()
 {
     using R = ::Result<std::optional<QList<SupplierListModel>>>;
-    const auto text = SharedPreferencesHelper::getString(key);
+    const auto text = SharedPreferencesHelper::getString(StoreKeys::suppliers);
     if (!text)
         return R::failure(text.error());
     if (!text->has_value() || (*text)->isEmpty())
@@ -77,23 +76,23 @@ LocalText invalidMessage(const QString &text, const LocalText &message)
 
 LocalText newSupplierAdded()
 {
-    return {QStringLiteral("NEW SUPPLIER ADDED"), QStringLiteral("تمت إضافة مورد جديد")};
+    return {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "NEW SUPPLIER ADDED")};
 }
 
 LocalText mobileNumberExists()
 {
-    return {QStringLiteral("MOBILE NUMBER EXISTS"), QStringLiteral("الرقم موجود بالفعل")};
+    return {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "MOBILE NUMBER EXISTS")};
 }
 
 FieldMessages validate(const Fields &fields)
 {
     FieldMessages m;
-    m.contact = invalidMessage(fields.contact, {QStringLiteral("Please enter supplier contact"),
-                                                QStringLiteral("الرجاء إدخال جهة الاتصال المورد")});
-    m.name = invalidMessage(fields.name, {QStringLiteral("Please enter supplier name"),
-                                          QStringLiteral("الرجاء إدخال اسم المورد")});
-    m.address = invalidMessage(fields.address, {QStringLiteral("Please enter supplier address"),
-                                                QStringLiteral("الرجاء إدخال عنوان المورد")});
+    m.contact = invalidMessage(fields.contact,
+                               {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "Please enter supplier contact")});
+    m.name = invalidMessage(fields.name,
+                            {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "Please enter supplier name")});
+    m.address = invalidMessage(fields.address,
+                               {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "Please enter supplier address")});
     return m;
 }
 
@@ -127,11 +126,10 @@ LocalText SaveResult::message() const
     case Outcome::DuplicateContact:
         return mobileNumberExists();
     case Outcome::Unreadable:
-        return {QStringLiteral("SUPPLIER NOT SAVED: THE STORED SUPPLIERS CANNOT BE READ"),
-                QStringLiteral("لم يتم حفظ المورد: تعذرت قراءة الموردين المخزنين")};
+        return {"SupplierForm",
+                QT_TRANSLATE_NOOP("SupplierForm", "SUPPLIER NOT SAVED: THE STORED SUPPLIERS CANNOT BE READ")};
     case Outcome::WriteFailed:
-        return {QStringLiteral("SUPPLIER NOT SAVED, PLEASE TRY AGAIN"),
-                QStringLiteral("لم يتم حفظ المورد، يرجى المحاولة مرة أخرى")};
+        return {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "SUPPLIER NOT SAVED, PLEASE TRY AGAIN")};
     case Outcome::Invalid:
     case Outcome::NotFound:
         break;
@@ -184,7 +182,9 @@ SaveResult addSupplier(const Fields &fields)
     DebugLog::write(QString::fromStdString(record.toJson().dump()));
 
     list.append(record);
-    if (const Status written = SharedPreferencesHelper::setString(key, SupplierListModel::listToText(list)); !written)
+    if (const Status written =
+            SharedPreferencesHelper::setString(StoreKeys::suppliers, SupplierListModel::listToText(list));
+        !written)
         return ended(Outcome::WriteFailed, false, written.error());
 
     shareWritten(list);
@@ -236,7 +236,9 @@ SaveResult editSupplier(const Fields &opened, const Fields &fields)
     record.contactNo = fields.contact;
     record.taxNo = fields.taxNo;
     const SupplierListModel changed = record;
-    if (const Status written = SharedPreferencesHelper::setString(key, SupplierListModel::listToText(list)); !written)
+    if (const Status written =
+            SharedPreferencesHelper::setString(StoreKeys::suppliers, SupplierListModel::listToText(list));
+        !written)
         return ended(Outcome::WriteFailed, true, written.error());
 
     shareWritten(list);

@@ -18,8 +18,6 @@
 // cannot be read is never overwritten.
 namespace SupplierForm {
 
-inline constexpr const char *storeKey = "suppliers";
-
 // The most characters each field takes (the field's length limit).
 inline constexpr int contactMaxLength = 15;
 inline constexpr int nameMaxLength = 42;
@@ -94,9 +92,9 @@ struct SaveResult {
     bool edit = false;
 };
 
-// "NEW SUPPLIER ADDED" / "تمت إضافة مورد جديد".
+// "NEW SUPPLIER ADDED".
 LocalText newSupplierAdded();
-// "MOBILE NUMBER EXISTS" / "الرقم موجود بالفعل".
+// "MOBILE NUMBER EXISTS".
 LocalText mobileNumberExists();
 
 // ADD SUPPLIER: validates, refuses a contact that a supplier in memory or in

@@ -88,13 +88,6 @@ QString totalText(const QString &currency, double total)
     return currency + QLatin1Char(' ') + fixedText(total, 2);
 }
 
-EdgeTexts numberRow(qint64 tokenNumberSetting, const KitchenTicket &ticket)
-{
-    if (tokenNumberSetting < 1)
-        return {QStringLiteral(" Ticket No: ") + ticket.invoiceNo, QStringLiteral(" تذكرة رقم: ")};
-    return {QStringLiteral(" Token No: ") + QString::number(ticket.salesTokenNumber), QStringLiteral(" رقم الرمز: ")};
-}
-
 QString jobName(const KitchenTicket &ticket)
 {
     // The named part is cleaned on its own, so that a trailing dot of a

@@ -56,14 +56,6 @@ QString itemQuantityText(double quantity);
 // there is no currency).
 QString totalText(const QString &currency, double total);
 
-// The number row: with tokens off (setting below 1) " Ticket No: " and the
-// invoice number, otherwise " Token No: " and the sale's token number.
-struct EdgeTexts {
-    QString left;
-    QString right;
-};
-EdgeTexts numberRow(qint64 tokenNumberSetting, const KitchenTicket &ticket);
-
 // "Tindrel_Kot_" with the invoice number (plain) or the category, and ".pdf",
 // cleaned for use as a job name.
 QString jobName(const KitchenTicket &ticket);

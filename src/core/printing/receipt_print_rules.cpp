@@ -2,6 +2,7 @@
 
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/safe_file_name.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ QString shareFileName(const ReceiptPrintModel &firstLine)
 Result<QList<ReceiptPrintModel>> loadLastPrint()
 {
     using R = Result<QList<ReceiptPrintModel>>;
-    const auto stored = SharedPreferencesHelper::getString(QString::fromLatin1(lastPrintKey));
+    const auto stored = SharedPreferencesHelper::getString(QString::fromLatin1(StoreKeys::lastPrint));
     if (!stored)
         return R::failure(stored.error());
     if (!stored->has_value())

@@ -15,8 +15,6 @@ inline constexpr int buildDelayMs = 250;
 // Each copy is followed by this pause, the last one too.
 inline constexpr int copyGapMs = 2000;
 
-inline constexpr const char *lastPrintKey = "last_print";
-
 // The toast for a receipt printer that the last listing marked as not available.
 QString printerNotConnectedText();
 

@@ -78,17 +78,17 @@ void moveSums(const PurchaseCartListModel &line, double change)
 
 LocalText PurchaseBasket::fillSupplierDetails()
 {
-    return {QStringLiteral("FILL SUPPLIER DETAILS"), QStringLiteral("املأ تفاصيل المورد")};
+    return {"PurchaseBasket", QT_TRANSLATE_NOOP("PurchaseBasket", "FILL SUPPLIER DETAILS")};
 }
 
 LocalText PurchaseBasket::invalidBarcode()
 {
-    return {QStringLiteral("INVALID BARCODE"), QStringLiteral("الباركود غير صالح")};
+    return {"PurchaseBasket", QT_TRANSLATE_NOOP("PurchaseBasket", "INVALID BARCODE")};
 }
 
 LocalText PurchaseBasket::cantFindItem()
 {
-    return {QStringLiteral("CAN'T FIND THIS ITEM"), QStringLiteral("لا يمكن العثور على هذا البند")};
+    return {"PurchaseBasket", QT_TRANSLATE_NOOP("PurchaseBasket", "CAN'T FIND THIS ITEM")};
 }
 
 LocalText PurchaseBasket::AddResult::message() const
@@ -418,7 +418,7 @@ QList<ProductRef> searchItems(const QList<ProductRef> &products, const QString &
 
 LocalText noItemsFound()
 {
-    return {QStringLiteral("No Items Found!"), QStringLiteral("No Items Found!")};
+    return {"PurchaseBasket", QT_TRANSLATE_NOOP("PurchaseBasket", "No Items Found!")};
 }
 
 } // namespace PurchaseSearch
@@ -437,12 +437,12 @@ std::optional<double> validQuantity(const QString &text)
 
 LocalText enterValidQuantity()
 {
-    return {QStringLiteral("Enter a valid quantity"), QStringLiteral("Enter a valid quantity")};
+    return {"PurchaseBasket", QT_TRANSLATE_NOOP("PurchaseBasket", "Enter a valid quantity")};
 }
 
 LocalText enterQuantity()
 {
-    return {QStringLiteral("Enter quantity"), QStringLiteral("أدخل الكمية")};
+    return {"PurchaseBasket", QT_TRANSLATE_NOOP("PurchaseBasket", "Enter quantity")};
 }
 
 std::optional<double> rowQuantity(const QString &text)

@@ -83,11 +83,11 @@ public:
 
     // ---- texts -------------------------------------------------------------
 
-    // "FILL SUPPLIER DETAILS" / "املأ تفاصيل المورد".
+    // "FILL SUPPLIER DETAILS".
     static LocalText fillSupplierDetails();
-    // "INVALID BARCODE" / "الباركود غير صالح".
+    // "INVALID BARCODE".
     static LocalText invalidBarcode();
-    // "CAN'T FIND THIS ITEM" / "لا يمكن العثور على هذا البند".
+    // "CAN'T FIND THIS ITEM".
     static LocalText cantFindItem();
 
     // ---- header and supplier -----------------------------------------------
@@ -220,7 +220,7 @@ namespace PurchaseEdits {
 std::optional<double> validQuantity(const QString &text);
 // DONE refused: "Enter a valid quantity" (both languages).
 LocalText enterValidQuantity();
-// Enter refused: "Enter quantity" / "أدخل الكمية".
+// Enter refused: "Enter quantity".
 LocalText enterQuantity();
 // A row's quantity field on Enter or when it loses the focus: the number to
 // apply, or nothing (empty text: the quantity stays and the row is rebuilt).

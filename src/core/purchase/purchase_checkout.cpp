@@ -4,14 +4,13 @@
 #include "core/catalogue/stock_deltas.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 #include "core/utilities/time_ordered_id.h"
 
 namespace PurchaseCheckout {
 
 namespace {
-
-const QString purchaseKey = QStringLiteral("purchase");
 
 Outcome failed(Failure failure, const QString &detail)
 {
@@ -68,8 +67,8 @@ void balanceAmount(Fields &fields)
 std::optional<Payment> methodPressed(Fields &fields, const QString &paymentMethod)
 {
     if (fields.paidText.trimmed().isEmpty()) {
-        fields.balanceText = {QStringLiteral("Please enter the amount paid"),
-                              QStringLiteral("الرجاء إدخال المبلغ المدفوع")};
+        fields.balanceText = {"PurchaseCheckout",
+                              QT_TRANSLATE_NOOP("PurchaseCheckout", "Please enter the amount paid")};
         return std::nullopt;
     }
     PurchaseCheckout::balanceAmount(fields);
@@ -84,15 +83,14 @@ LocalText Outcome::message() const
     case Failure::None:
         return {};
     case Failure::EmptyBasket:
-        return {QStringLiteral("THE BASKET IS EMPTY"), QStringLiteral("السلة فارغة")};
+        return {"PurchaseCheckout", QT_TRANSLATE_NOOP("PurchaseCheckout", "THE BASKET IS EMPTY")};
     case Failure::MissingSupplierDetails:
         return PurchaseBasket::fillSupplierDetails();
     case Failure::StoredDataUnreadable:
-        return {QStringLiteral("PURCHASE NOT SAVED: THE STORED DATA CANNOT BE READ"),
-                QStringLiteral("لم يتم حفظ الشراء: تعذرت قراءة البيانات المخزنة")};
+        return {"PurchaseCheckout",
+                QT_TRANSLATE_NOOP("PurchaseCheckout", "PURCHASE NOT SAVED: THE STORED DATA CANNOT BE READ")};
     case Failure::WriteFailed:
-        return {QStringLiteral("PURCHASE NOT SAVED, PLEASE TRY AGAIN"),
-                QStringLiteral("لم يتم حفظ الشراء، يرجى المحاولة مرة أخرى")};
+        return {"PurchaseCheckout", QT_TRANSLATE_NOOP("PurchaseCheckout", "PURCHASE NOT SAVED, PLEASE TRY AGAIN")};
     }
     return {};
 }
@@ -122,7 +120,7 @@ Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &paymen
         line.invoiceNo = invoiceNo;
     }
 
-    const auto storedPurchases = SharedPreferencesHelper::getString(purchaseKey);
+    const auto storedPurchases = SharedPreferencesHelper::getString(StoreKeys::purchase);
     if (!storedPurchases)
         return failed(Failure::StoredDataUnreadable, storedPurchases.error());
     Result<StoredPurchases> purchases = appendPurchaseToStoredText(*storedPurchases, lines);
@@ -131,7 +129,7 @@ Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &paymen
 
     // Each line raises the first stored product with its barcode, as the basket found it.
     QList<SharedPreferencesHelper::Change> changes;
-    changes.append({purchaseKey, StoreValue(purchases->text)});
+    changes.append({StoreKeys::purchase, StoreValue(purchases->text)});
     if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, +1.0)))
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
 

@@ -496,12 +496,12 @@ namespace BasketEdits {
 
 LocalText enterValidNumber()
 {
-    return {QStringLiteral("Enter valid number"), QStringLiteral("أدخل رقمًا صالحًا")};
+    return {"Basket", QT_TRANSLATE_NOOP("Basket", "Enter valid number")};
 }
 
 LocalText enterValidName()
 {
-    return {QStringLiteral("Enter a valid name"), QStringLiteral("أدخل اسمًا صالحًا")};
+    return {"Basket", QT_TRANSLATE_NOOP("Basket", "Enter a valid name")};
 }
 
 std::optional<double> validQuantity(const QString &text)

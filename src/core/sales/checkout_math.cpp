@@ -12,13 +12,7 @@ namespace {
 
 LocalText discountTooLarge()
 {
-    return {QStringLiteral("The discount cannot be more than the total"),
-            QStringLiteral("لا يمكن أن يكون الخصم أكبر من الإجمالي")};
-}
-
-LocalText sameInBoth(const QString &text)
-{
-    return {text, text};
+    return {"CheckoutMath", QT_TRANSLATE_NOOP("CheckoutMath", "The discount cannot be more than the total")};
 }
 
 // A discount beyond the total is refused; the sums' floating-point dust
@@ -196,16 +190,17 @@ void balanceAmount(CheckoutFields &fields)
     // Both figures are shown with 2 decimals; so is their difference.
     fields.balance = roundedTo(paid - total, 2);
     if (fields.balance >= 0.0)
-        fields.balanceText = sameInBoth(QStringLiteral("Change: ") + moneyText(fields.balance));
+        fields.balanceText = LocalText{"CheckoutMath", QT_TRANSLATE_NOOP("CheckoutMath", "Change: %1")}
+                                 .with(moneyText(fields.balance));
     else
-        fields.balanceText = sameInBoth(QStringLiteral("Due: ") + moneyText(-fields.balance));
+        fields.balanceText = LocalText{"CheckoutMath", QT_TRANSLATE_NOOP("CheckoutMath", "Due: %1")}
+                                 .with(moneyText(-fields.balance));
 }
 
 std::optional<CheckoutDecision> checkoutPressed(CheckoutFields &fields, const BasketTotals &totals)
 {
     if (fields.paidText.trimmed().isEmpty()) {
-        fields.balanceText = {QStringLiteral("Please enter the amount paid"),
-                              QStringLiteral("الرجاء إدخال المبلغ المدفوع")};
+        fields.balanceText = {"CheckoutMath", QT_TRANSLATE_NOOP("CheckoutMath", "Please enter the amount paid")};
         return std::nullopt;
     }
     // Whatever was typed in the rate field, the sale's discount follows the amount.

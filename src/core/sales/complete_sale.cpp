@@ -3,6 +3,7 @@
 #include "core/catalogue/stock_deltas.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 
 #include <QHash>
@@ -12,11 +13,6 @@
 namespace CompleteSale {
 
 namespace {
-
-const QString lastPrintKey = QStringLiteral("last_print");
-const QString salesKey = QStringLiteral("sales");
-const QString invoiceNumberKey = QStringLiteral("invoice_number");
-const QString tokenNumberKey = QStringLiteral("token_number");
 
 Outcome failed(Failure failure, const QString &detail)
 {
@@ -90,16 +86,15 @@ LocalText Outcome::message() const
     case Failure::None:
         return {};
     case Failure::EmptyBasket:
-        return {QStringLiteral("THE BASKET IS EMPTY"), QStringLiteral("السلة فارغة")};
+        return {"CompleteSale", QT_TRANSLATE_NOOP("CompleteSale", "THE BASKET IS EMPTY")};
     case Failure::InvoiceNumberUnreadable:
-        return {QStringLiteral("SALE NOT SAVED: THE INVOICE NUMBER CANNOT BE READ, CHECK THE BUSINESS SETTINGS"),
-                QStringLiteral("لم يتم حفظ البيع: لا يمكن قراءة رقم الفاتورة، تحقق من إعدادات العمل")};
+        return {"CompleteSale",
+                QT_TRANSLATE_NOOP("CompleteSale",
+                                  "SALE NOT SAVED: THE INVOICE NUMBER CANNOT BE READ, CHECK THE BUSINESS SETTINGS")};
     case Failure::StoredDataUnreadable:
-        return {QStringLiteral("SALE NOT SAVED: THE STORED DATA CANNOT BE READ"),
-                QStringLiteral("لم يتم حفظ البيع: تعذرت قراءة البيانات المخزنة")};
+        return {"CompleteSale", QT_TRANSLATE_NOOP("CompleteSale", "SALE NOT SAVED: THE STORED DATA CANNOT BE READ")};
     case Failure::WriteFailed:
-        return {QStringLiteral("SALE NOT SAVED, PLEASE TRY AGAIN"),
-                QStringLiteral("لم يتم حفظ البيع، يرجى المحاولة مرة أخرى")};
+        return {"CompleteSale", QT_TRANSLATE_NOOP("CompleteSale", "SALE NOT SAVED, PLEASE TRY AGAIN")};
     }
     return {};
 }
@@ -126,7 +121,7 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
 
     // The number is read from the store at each sale, so that two sales can
     // never carry one number, whatever the screen last saw.
-    const auto storedInvoice = SharedPreferencesHelper::getString(invoiceNumberKey);
+    const auto storedInvoice = SharedPreferencesHelper::getString(StoreKeys::invoiceNumber);
     if (!storedInvoice)
         return failed(Failure::InvoiceNumberUnreadable, storedInvoice.error());
     if (!storedInvoice->has_value())
@@ -143,7 +138,7 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     // A stored token that is absent or of another kind is left as it is.
     std::optional<qint64> nextToken;
     if (app.tokenNumber > 0) {
-        const auto storedToken = SharedPreferencesHelper::getInt(tokenNumberKey);
+        const auto storedToken = SharedPreferencesHelper::getInt(StoreKeys::tokenNumber);
         if (storedToken && storedToken->has_value() && **storedToken < std::numeric_limits<qint64>::max())
             nextToken = **storedToken + 1;
         else
@@ -176,7 +171,7 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
         DebugLog::write(QStringLiteral("discount: ") + QString::number(line.price * line.discountRate / 100.0));
     }
 
-    const auto storedSales = SharedPreferencesHelper::getString(salesKey);
+    const auto storedSales = SharedPreferencesHelper::getString(StoreKeys::sales);
     if (!storedSales)
         return failed(Failure::StoredDataUnreadable, storedSales.error());
     Result<NewSalesText> sales = salesTextAfter(*storedSales, lines);
@@ -184,11 +179,11 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
         return failed(Failure::StoredDataUnreadable, sales.error());
 
     QList<SharedPreferencesHelper::Change> changes;
-    changes.append({lastPrintKey, StoreValue(CartListModel::listToText(lines))});
-    changes.append({salesKey, StoreValue(sales->text)});
-    changes.append({invoiceNumberKey, StoreValue(nextInvoice)});
+    changes.append({StoreKeys::lastPrint, StoreValue(CartListModel::listToText(lines))});
+    changes.append({StoreKeys::sales, StoreValue(sales->text)});
+    changes.append({StoreKeys::invoiceNumber, StoreValue(nextInvoice)});
     if (nextToken)
-        changes.append({tokenNumberKey, StoreValue(*nextToken)});
+        changes.append({StoreKeys::tokenNumber, StoreValue(*nextToken)});
     // Each line lowers the first stored product with its barcode, as the basket found it.
     if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, -1.0)))
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
@@ -225,7 +220,7 @@ void forgetVerifiedHistory()
 
 Status storeTaxMode(bool taxInclusive)
 {
-    const Status written = SharedPreferencesHelper::setBool(QStringLiteral("tax_inclusive_price"), taxInclusive);
+    const Status written = SharedPreferencesHelper::setBool(StoreKeys::taxInclusivePrice, taxInclusive);
     if (written)
         appData().taxInclusivePrice = taxInclusive;
     return written;

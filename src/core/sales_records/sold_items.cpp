@@ -2,6 +2,7 @@
 
 #include "core/catalogue/number_text.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 
 #include <QDate>
 #include <QStringMatcher>
@@ -34,37 +35,42 @@ QString monthText(int year, int month)
     return fourDigits(year) + QLatin1Char('-') + twoDigits(month);
 }
 
-struct ColumnInfo {
-    const char *english;
-    const char *arabic;
-    int width;
+LocalText entry(const char *source)
+{
+    return {"SoldItems", source};
+}
+
+const char *const columnNames[SoldItems::columnCount] = {
+    QT_TRANSLATE_NOOP("SoldItems", "BILLER"),
+    QT_TRANSLATE_NOOP("SoldItems", "DATE"),
+    QT_TRANSLATE_NOOP("SoldItems", "INVOICE NO"),
+    QT_TRANSLATE_NOOP("SoldItems", "ITEM"),
+    QT_TRANSLATE_NOOP("SoldItems", "PRICE"),
+    QT_TRANSLATE_NOOP("SoldItems", "DISCOUNT"),
+    QT_TRANSLATE_NOOP("SoldItems", "QTY"),
+    QT_TRANSLATE_NOOP("SoldItems", "TAX%"),
+    QT_TRANSLATE_NOOP("SoldItems", "TAX AMT"),
+    QT_TRANSLATE_NOOP("SoldItems", "BILL AMT"),
+    QT_TRANSLATE_NOOP("SoldItems", "PROFIT"),
+    QT_TRANSLATE_NOOP("SoldItems", "PAYMENT METHOD"),
 };
 
-const ColumnInfo columnInfo[SoldItems::columnCount] = {
-    {"BILLER", "شخص بيل", 130},
-    {"DATE", "تاريخ", 130},
-    {"INVOICE NO", "رقم الفاتورة", 120},
-    {"ITEM", "وصف السلعة", 250},
-    {"PRICE", "سعر", 100},
-    {"DISCOUNT", "خصم", 100},
-    {"QTY", "كمية", 100},
-    {"TAX%", "ضريبة%", 100},
-    {"TAX AMT", "قيمة الضريبة", 100},
-    {"BILL AMT", "مبلغ الفاتورة", 100},
-    {"PROFIT", "ربح", 100},
-    {"PAYMENT METHOD", "طرق الدفع", 170},
+const char *const totalNames[SoldItems::totalColumnCount] = {
+    QT_TRANSLATE_NOOP("SoldItems", "SALES"),
+    QT_TRANSLATE_NOOP("SoldItems", "CASH"),
+    QT_TRANSLATE_NOOP("SoldItems", "CREDIT"),
+    QT_TRANSLATE_NOOP("SoldItems", "ACCOUNT"),
+    QT_TRANSLATE_NOOP("SoldItems", "CARD"),
+    QT_TRANSLATE_NOOP("SoldItems", "TOTAL BILL"),
+    QT_TRANSLATE_NOOP("SoldItems", "TAX"),
+    QT_TRANSLATE_NOOP("SoldItems", "PROFIT"),
 };
 
-const char *const totalLabels[SoldItems::totalColumnCount][2] = {
-    {"SALES", "مبيعات"},
-    {"CASH", "نقدا"},
-    {"CREDIT", "ائتماني"},
-    {"ACCOUNT", "الحساب"},
-    {"CARD", "بطاقة"},
-    {"TOTAL BILL", "إجمالي الفاتورة"},
-    {"TAX", "ضريبة"},
-    {"PROFIT", "ربح"},
-};
+// Both forms in one text, English over Arabic, whatever language is installed.
+QString bothForms(const LocalText &message)
+{
+    return message.english() + QLatin1Char('\n') + message.arabic();
+}
 
 } // namespace
 
@@ -74,14 +80,14 @@ QList<SoldItems::PeriodChip> SoldItems::buildPeriodChips(bool hasUsers)
 {
     QList<PeriodChip> chips;
     if (hasUsers)
-        chips.append({Period::RunningShift, QStringLiteral("RUNNING SHIFT"), QStringLiteral("تشغيل التحول")});
-    chips.append({Period::Today, QStringLiteral("TODAY"), QStringLiteral("المبيعات اليوم")});
-    chips.append({Period::Yesterday, QStringLiteral("YESTERDAY"), QStringLiteral("في الامس")});
-    chips.append({Period::ThisMonth, QStringLiteral("THIS MONTH"), QStringLiteral("هذا الشهر")});
-    chips.append({Period::LastMonth, QStringLiteral("LAST MONTH"), QStringLiteral("الشهر الماضي")});
-    chips.append({Period::ThisYear, QStringLiteral("THIS YEAR"), QStringLiteral("هذه السنة")});
-    chips.append({Period::LastYear, QStringLiteral("LAST YEAR"), QStringLiteral("العام الماضي")});
-    chips.append({Period::All, QStringLiteral("ALL"), QStringLiteral("الكل")});
+        chips.append({Period::RunningShift, entry(QT_TRANSLATE_NOOP("SoldItems", "RUNNING SHIFT"))});
+    chips.append({Period::Today, entry(QT_TRANSLATE_NOOP("SoldItems", "TODAY"))});
+    chips.append({Period::Yesterday, entry(QT_TRANSLATE_NOOP("SoldItems", "YESTERDAY"))});
+    chips.append({Period::ThisMonth, entry(QT_TRANSLATE_NOOP("SoldItems", "THIS MONTH"))});
+    chips.append({Period::LastMonth, entry(QT_TRANSLATE_NOOP("SoldItems", "LAST MONTH"))});
+    chips.append({Period::ThisYear, entry(QT_TRANSLATE_NOOP("SoldItems", "THIS YEAR"))});
+    chips.append({Period::LastYear, entry(QT_TRANSLATE_NOOP("SoldItems", "LAST YEAR"))});
+    chips.append({Period::All, entry(QT_TRANSLATE_NOOP("SoldItems", "ALL"))});
     return chips;
 }
 
@@ -149,9 +155,9 @@ SoldItems::Payment SoldItems::paymentOf(const QString &paymentMethod)
 
 // ----- Texts ----------------------------------------------------------------
 
-QString SoldItems::totalLabel(TotalColumn column, bool arabic)
+LocalText SoldItems::totalLabel(TotalColumn column)
 {
-    return QString::fromUtf8(totalLabels[int(column)][arabic ? 1 : 0]);
+    return entry(totalNames[int(column)]);
 }
 
 QString SoldItems::totalText(const Totals &totals, TotalColumn column)
@@ -177,35 +183,29 @@ QString SoldItems::totalText(const Totals &totals, TotalColumn column)
     return QString();
 }
 
-QString SoldItems::columnHeader(Column column, bool arabic)
+LocalText SoldItems::columnHeader(Column column)
 {
-    const ColumnInfo &info = columnInfo[int(column)];
-    return QString::fromUtf8(arabic ? info.arabic : info.english);
+    return entry(columnNames[int(column)]);
 }
 
 QString SoldItems::columnHeaderText(Column column)
 {
-    return columnHeader(column, false) + QLatin1Char('\n') + columnHeader(column, true);
-}
-
-int SoldItems::columnWidth(Column column)
-{
-    return columnInfo[int(column)].width;
+    return bothForms(columnHeader(column));
 }
 
 QString SoldItems::cornerText()
 {
-    return QStringLiteral("SL/RTN\nرقم / إرجاع");
+    return bothForms(entry(QT_TRANSLATE_NOOP("SoldItems", "SL/RTN")));
 }
 
-QString SoldItems::titleText(bool arabic)
+LocalText SoldItems::titleText()
 {
-    return arabic ? QStringLiteral("العناصر المباعة") : QStringLiteral("SOLD ITEMS");
+    return entry(QT_TRANSLATE_NOOP("SoldItems", "SOLD ITEMS"));
 }
 
-QString SoldItems::searchHint(bool arabic)
+LocalText SoldItems::searchHint()
 {
-    return arabic ? QStringLiteral("البحث عن العناصر المباعة") : QStringLiteral("Search for sold items");
+    return entry(QT_TRANSLATE_NOOP("SoldItems", "Search for sold items"));
 }
 
 QString SoldItems::moneyText(double value)
@@ -222,7 +222,7 @@ QString SoldItems::quantityText(double value)
 
 Result<std::optional<QString>> SoldItems::readStoredText()
 {
-    return SharedPreferencesHelper::getString(QStringLiteral("sales"));
+    return SharedPreferencesHelper::getString(StoreKeys::sales);
 }
 
 Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QString> &storedText)

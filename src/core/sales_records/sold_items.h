@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/l10n/local_text.h"
 #include "core/models/sales_models.h"
 #include "core/utilities/result.h"
 
@@ -31,8 +32,7 @@ public:
 
     struct PeriodChip {
         Period period;
-        QString label;       // "TODAY", ...
-        QString labelArabic; // "المبيعات اليوم", ...
+        LocalText label; // "TODAY", ...
     };
 
     // RUNNING SHIFT (only with users stored), TODAY, YESTERDAY, THIS MONTH,
@@ -80,7 +80,7 @@ public:
     // The eight columns of the totals strip, in the order it shows them.
     enum class TotalColumn { Sales, Cash, Credit, Account, Card, TotalBill, Tax, Profit };
     static constexpr int totalColumnCount = 8;
-    static QString totalLabel(TotalColumn column, bool arabic);
+    static LocalText totalLabel(TotalColumn column);
     // SALES as a whole number, the others with 2 decimals.
     static QString totalText(const Totals &totals, TotalColumn column);
 
@@ -91,15 +91,15 @@ public:
         PaymentMethod
     };
     static constexpr int columnCount = 12;
-    // "BILLER", ... or its Arabic name.
-    static QString columnHeader(Column column, bool arabic);
-    // Both names in one text, English over Arabic, as the header cells show it.
+    // "BILLER", ...
+    static LocalText columnHeader(Column column);
+    // Both names in one text, English over Arabic, as the header cells show it
+    // in either language.
     static QString columnHeaderText(Column column);
-    static int columnWidth(Column column);
     // The corner cell: "SL/RTN" over its Arabic form.
     static QString cornerText();
-    static QString titleText(bool arabic); // "SOLD ITEMS"
-    static QString searchHint(bool arabic); // "Search for sold items"
+    static LocalText titleText(); // "SOLD ITEMS"
+    static LocalText searchHint(); // "Search for sold items"
 
     // Money with 2 decimals, quantities with 3; C locale, halves away from zero.
     static QString moneyText(double value);

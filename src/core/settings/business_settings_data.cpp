@@ -6,6 +6,7 @@
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 
 #include <QLocale>
@@ -59,9 +60,9 @@ bool hasPrinter(const std::optional<QString> &name)
     return name.has_value() && !name->isEmpty();
 }
 
-QString pick(bool arabic, const char *english, const char *arabicText)
+LocalText message(const char *source)
 {
-    return arabic ? QString::fromUtf8(arabicText) : QString::fromUtf8(english);
+    return {"BusinessSettingsData", source};
 }
 
 // The kitchen printer's name and its index always move together.
@@ -85,13 +86,13 @@ QString BusinessSettingsData::defaultFooterText2()
 
 Status BusinessSettingsData::storeDefaultFooterText2IfAbsent()
 {
-    const auto present = SharedPreferencesHelper::getString(key(Keys::footerText2));
+    const auto present = SharedPreferencesHelper::getString(key(StoreKeys::footerText2));
     // A value of another kind is not the business's own text: the credit line replaces it.
     if (present.ok() && present.value().has_value())
         return {};
     if (!present.ok() && !SharedPreferencesHelper::initialize().ok())
         return Status::failure(present.error());
-    return SharedPreferencesHelper::setString(key(Keys::footerText2), defaultFooterText2());
+    return SharedPreferencesHelper::setString(key(StoreKeys::footerText2), defaultFooterText2());
 }
 
 Result<BusinessSettingsForm> BusinessSettingsData::load()
@@ -101,27 +102,27 @@ Result<BusinessSettingsForm> BusinessSettingsData::load()
 
     const AppData &app = appData();
     BusinessSettingsForm form;
-    form.businessName = readText(Keys::businessName).value_or(QString());
-    form.businessType = readText(Keys::businessType).value_or(QString());
-    form.businessAddress = readText(Keys::businessAddress).value_or(QString());
-    form.contactNumber = readText(Keys::contactNumber).value_or(QString());
-    form.businessEmail = readText(Keys::businessEmail).value_or(QString());
-    form.businessWebsite = readText(Keys::businessWebsite).value_or(QString());
-    form.businessTaxNumber = readText(Keys::businessTaxNumber).value_or(QString());
-    form.commonTaxRate = readText(Keys::commonTaxRate).value_or(QString());
-    form.businessCrNumber = readText(Keys::businessCrNumber).value_or(QString());
-    form.countryCode = readText(Keys::countryCode).value_or(QStringLiteral("966"));
-    form.headerLogoPath = readText(Keys::headerLogoPath).value_or(QString());
-    form.invoiceNumber = readText(Keys::invoiceNumber).value_or(QStringLiteral("1"));
-    form.tokenNumber = QString::number(readWhole(Keys::tokenNumber).value_or(0));
-    form.footerText1 = readText(Keys::footerText1).value_or(app.footerText1);
-    form.footerText2 = readText(Keys::footerText2).value_or(app.footerText2);
-    form.receiptPrintCopies = QString::number(readWhole(Keys::receiptPrintCopies).value_or(1));
-    form.kotPrinterName = readText(Keys::selectedKotPrinterName);
-    form.kotPrintCopies = QString::number(readWhole(Keys::kotPrintCopies).value_or(0));
-    form.categorisedKotPrinting = readFlag(Keys::categorisedKotPrinting).value_or(false);
-    form.smartCheckout = readFlag(Keys::smartCheckout).value_or(true);
-    form.autoPrint = readFlag(Keys::autoPrint).value_or(true);
+    form.businessName = readText(StoreKeys::businessName).value_or(QString());
+    form.businessType = readText(StoreKeys::businessType).value_or(QString());
+    form.businessAddress = readText(StoreKeys::businessAddress).value_or(QString());
+    form.contactNumber = readText(StoreKeys::contactNumber).value_or(QString());
+    form.businessEmail = readText(StoreKeys::businessEmail).value_or(QString());
+    form.businessWebsite = readText(StoreKeys::businessWebsite).value_or(QString());
+    form.businessTaxNumber = readText(StoreKeys::businessTaxNumber).value_or(QString());
+    form.commonTaxRate = readText(StoreKeys::commonTaxRate).value_or(QString());
+    form.businessCrNumber = readText(StoreKeys::businessCrNumber).value_or(QString());
+    form.countryCode = readText(StoreKeys::countryCode).value_or(QStringLiteral("966"));
+    form.headerLogoPath = readText(StoreKeys::headerLogoPath).value_or(QString());
+    form.invoiceNumber = readText(StoreKeys::invoiceNumber).value_or(QStringLiteral("1"));
+    form.tokenNumber = QString::number(readWhole(StoreKeys::tokenNumber).value_or(0));
+    form.footerText1 = readText(StoreKeys::footerText1).value_or(app.footerText1);
+    form.footerText2 = readText(StoreKeys::footerText2).value_or(app.footerText2);
+    form.receiptPrintCopies = QString::number(readWhole(StoreKeys::receiptPrintCopies).value_or(1));
+    form.kotPrinterName = readText(StoreKeys::selectedKotPrinterName);
+    form.kotPrintCopies = QString::number(readWhole(StoreKeys::kotPrintCopies).value_or(0));
+    form.categorisedKotPrinting = readFlag(StoreKeys::categorisedKotPrinting).value_or(false);
+    form.smartCheckout = readFlag(StoreKeys::smartCheckout).value_or(true);
+    form.autoPrint = readFlag(StoreKeys::autoPrint).value_or(true);
     return form;
 }
 
@@ -145,32 +146,38 @@ BusinessSettingsForm BusinessSettingsData::preparedForUpdate(BusinessSettingsFor
     return form;
 }
 
-BusinessSettingsMessages BusinessSettingsData::validate(const BusinessSettingsForm &form, bool firstRun, bool arabic)
+BusinessSettingsMessages BusinessSettingsData::validate(const BusinessSettingsForm &form, bool firstRun)
 {
     using F = BusinessSettingsField;
     BusinessSettingsMessages messages;
 
     if (firstRun && form.businessName.size() < 2)
-        messages.insert(F::BusinessName, pick(arabic, "Please enter your business name", "الرجاء إدخال اسم عملك."));
+        messages.insert(F::BusinessName,
+                        message(QT_TRANSLATE_NOOP("BusinessSettingsData", "Please enter your business name")));
     if (firstRun && form.businessType.size() < 2)
-        messages.insert(F::BusinessType, pick(arabic, "Enter business type", "أدخل نوع العمل"));
+        messages.insert(F::BusinessType, message(QT_TRANSLATE_NOOP("BusinessSettingsData", "Enter business type")));
     if (firstRun && form.businessAddress.size() < 5)
-        messages.insert(F::BusinessAddress, pick(arabic, "Please enter business address", "الرجاء إدخال عنوان العمل."));
+        messages.insert(F::BusinessAddress,
+                        message(QT_TRANSLATE_NOOP("BusinessSettingsData", "Please enter business address")));
     const bool contactRequired = firstRun || !form.contactNumber.isEmpty();
     if (contactRequired && form.contactNumber.size() < 10)
-        messages.insert(F::ContactNumber, pick(arabic, "Enter a valid mobile number", "أدخل رقم هاتف محمول صالح"));
+        messages.insert(F::ContactNumber,
+                        message(QT_TRANSLATE_NOOP("BusinessSettingsData", "Enter a valid mobile number")));
     if (firstRun && form.businessEmail.isEmpty())
-        messages.insert(F::BusinessEmail, pick(arabic, "Business email", "بريد العمل"));
+        messages.insert(F::BusinessEmail, message(QT_TRANSLATE_NOOP("BusinessSettingsData", "Business email")));
     if (form.countryCode.isEmpty())
-        messages.insert(F::CountryCode, pick(arabic, "Enter your country code", "أدخل رمز بلدك"));
+        messages.insert(F::CountryCode, message(QT_TRANSLATE_NOOP("BusinessSettingsData", "Enter your country code")));
     // The next sale takes this number, so it must be a whole number of at least 1.
     if (wholeNumber(form.invoiceNumber).value_or(0) < 1)
-        messages.insert(F::InvoiceNumber, pick(arabic, "Enter starting invoice number", "أدخل رقم فاتورة البداية"));
+        messages.insert(F::InvoiceNumber,
+                        message(QT_TRANSLATE_NOOP("BusinessSettingsData", "Enter starting invoice number")));
     if (wholeNumber(form.receiptPrintCopies).value_or(0) < 1)
-        messages.insert(F::ReceiptPrintCopies, QStringLiteral("Minimum value should be 1 or above"));
+        messages.insert(F::ReceiptPrintCopies,
+                        message(QT_TRANSLATE_NOOP("BusinessSettingsData", "Minimum value should be 1 or above")));
     const BusinessSettingsForm prepared = preparedForUpdate(form);
     if (wholeNumber(prepared.kotPrintCopies).value_or(0) > 0 && !hasPrinter(form.kotPrinterName))
-        messages.insert(F::KotPrintCopies, QStringLiteral("Please select KOT Printer"));
+        messages.insert(F::KotPrintCopies,
+                        message(QT_TRANSLATE_NOOP("BusinessSettingsData", "Please select KOT Printer")));
     return messages;
 }
 
@@ -203,28 +210,28 @@ Status BusinessSettingsData::save(const BusinessSettingsForm &form)
         return step(name, SharedPreferencesHelper::setInt(key(name), value));
     };
 
-    const bool written = text(Keys::businessName, businessName)
-        && text(Keys::businessType, form.businessType)
-        && text(Keys::businessAddress, form.businessAddress)
-        && text(Keys::contactNumber, form.contactNumber)
-        && text(Keys::businessEmail, form.businessEmail)
-        && text(Keys::businessWebsite, form.businessWebsite)
-        && text(Keys::businessTaxNumber, form.businessTaxNumber)
-        && text(Keys::countryCode, form.countryCode)
-        && text(Keys::headerLogoPath, form.headerLogoPath)
-        && text(Keys::invoiceNumber, form.invoiceNumber)
-        && whole(Keys::tokenNumber, *token)
-        && text(Keys::businessCrNumber, form.businessCrNumber)
-        && text(Keys::commonTaxRate, form.commonTaxRate)
-        && text(Keys::footerText1, form.footerText1)
-        && text(Keys::footerText2, form.footerText2)
-        && whole(Keys::receiptPrintCopies, *receiptCopies)
-        && whole(Keys::kotPrintCopies, *kotCopies)
+    const bool written = text(StoreKeys::businessName, businessName)
+        && text(StoreKeys::businessType, form.businessType)
+        && text(StoreKeys::businessAddress, form.businessAddress)
+        && text(StoreKeys::contactNumber, form.contactNumber)
+        && text(StoreKeys::businessEmail, form.businessEmail)
+        && text(StoreKeys::businessWebsite, form.businessWebsite)
+        && text(StoreKeys::businessTaxNumber, form.businessTaxNumber)
+        && text(StoreKeys::countryCode, form.countryCode)
+        && text(StoreKeys::headerLogoPath, form.headerLogoPath)
+        && text(StoreKeys::invoiceNumber, form.invoiceNumber)
+        && whole(StoreKeys::tokenNumber, *token)
+        && text(StoreKeys::businessCrNumber, form.businessCrNumber)
+        && text(StoreKeys::commonTaxRate, form.commonTaxRate)
+        && text(StoreKeys::footerText1, form.footerText1)
+        && text(StoreKeys::footerText2, form.footerText2)
+        && whole(StoreKeys::receiptPrintCopies, *receiptCopies)
+        && whole(StoreKeys::kotPrintCopies, *kotCopies)
         && (hasPrinter(form.kotPrinterName)
-                ? text(Keys::selectedKotPrinterName, *form.kotPrinterName)
-                : step(Keys::selectedKotPrinterName,
-                       SharedPreferencesHelper::remove(key(Keys::selectedKotPrinterName))))
-        && step(FirstRun::key, FirstRun::markCompleted());
+                ? text(StoreKeys::selectedKotPrinterName, *form.kotPrinterName)
+                : step(StoreKeys::selectedKotPrinterName,
+                       SharedPreferencesHelper::remove(key(StoreKeys::selectedKotPrinterName))))
+        && step(StoreKeys::firstRunCompleted, FirstRun::markCompleted());
     if (!written)
         return failed;
 
@@ -255,11 +262,11 @@ QString BusinessSettingsData::flagKey(BusinessSettingsFlag flag)
 {
     switch (flag) {
     case BusinessSettingsFlag::CategorisedKotPrinting:
-        return key(Keys::categorisedKotPrinting);
+        return key(StoreKeys::categorisedKotPrinting);
     case BusinessSettingsFlag::SmartCheckout:
-        return key(Keys::smartCheckout);
+        return key(StoreKeys::smartCheckout);
     case BusinessSettingsFlag::AutoPrint:
-        return key(Keys::autoPrint);
+        return key(StoreKeys::autoPrint);
     }
     return {};
 }
@@ -346,7 +353,7 @@ bool BusinessSettingsData::kotPrinterListShown(const QString &kotCopiesText)
 Result<BusinessSettingsData::TaxResetOutcome> BusinessSettingsData::resetTaxRate(const QString &rateText)
 {
     using R = Result<TaxResetOutcome>;
-    const auto stored = SharedPreferencesHelper::getString(QStringLiteral("products"));
+    const auto stored = SharedPreferencesHelper::getString(key(StoreKeys::products));
     if (!stored.ok())
         return R::failure(stored.error());
     if (!stored.value().has_value() || stored.value()->isEmpty())
@@ -367,8 +374,8 @@ Result<BusinessSettingsData::TaxResetOutcome> BusinessSettingsData::resetTaxRate
     }
 
     const Status written = SharedPreferencesHelper::apply({
-        {QStringLiteral("products"), StoreValue(ProductsModel::listToText(list))},
-        {key(Keys::commonTaxRate), StoreValue(rateText)},
+        {key(StoreKeys::products), StoreValue(ProductsModel::listToText(list))},
+        {key(StoreKeys::commonTaxRate), StoreValue(rateText)},
     });
     if (!written)
         return R::failure(written.error());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/l10n/local_text.h"
 #include "core/utilities/result.h"
 
 #include <QMap>
@@ -72,34 +73,9 @@ struct BusinessSettingsForm {
 };
 
 // The message under each field that failed; fields that passed are absent.
-using BusinessSettingsMessages = QMap<BusinessSettingsField, QString>;
+using BusinessSettingsMessages = QMap<BusinessSettingsField, LocalText>;
 
 namespace BusinessSettingsData {
-
-// Store keys.
-namespace Keys {
-inline constexpr const char *businessName = "business_name";
-inline constexpr const char *businessType = "business_type";
-inline constexpr const char *businessAddress = "business_address";
-inline constexpr const char *contactNumber = "contact_number";
-inline constexpr const char *businessEmail = "business_email";
-inline constexpr const char *businessWebsite = "business_website";
-inline constexpr const char *businessTaxNumber = "business_tax_number";
-inline constexpr const char *businessCrNumber = "business_cr_number";
-inline constexpr const char *commonTaxRate = "common_tax_rate";
-inline constexpr const char *countryCode = "country_code";
-inline constexpr const char *headerLogoPath = "header_logo_path";
-inline constexpr const char *invoiceNumber = "invoice_number";
-inline constexpr const char *tokenNumber = "token_number";
-inline constexpr const char *footerText1 = "footer_text1";
-inline constexpr const char *footerText2 = "footer_text2";
-inline constexpr const char *receiptPrintCopies = "receipt_print_copies";
-inline constexpr const char *kotPrintCopies = "kot_print_copies";
-inline constexpr const char *selectedKotPrinterName = "selected_kot_printer_name";
-inline constexpr const char *categorisedKotPrinting = "categorised_kot_printing";
-inline constexpr const char *smartCheckout = "smart_checkout";
-inline constexpr const char *autoPrint = "auto_print";
-} // namespace Keys
 
 // The credit line that is the second footer until the business sets its own.
 QString defaultFooterText2();
@@ -124,7 +100,7 @@ void applyOpening(const BusinessSettingsForm &form);
 BusinessSettingsForm preparedForUpdate(BusinessSettingsForm form);
 
 // The checks of Update. On the first run the business profile is demanded.
-BusinessSettingsMessages validate(const BusinessSettingsForm &form, bool firstRun, bool arabic);
+BusinessSettingsMessages validate(const BusinessSettingsForm &form, bool firstRun);
 
 // Stores every key in a fixed order, each write finished before the next:
 // business_name (in capitals), business_type, business_address,

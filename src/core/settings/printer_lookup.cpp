@@ -1,6 +1,7 @@
 #include "core/settings/printer_lookup.h"
 
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 
 #include <QStringList>
@@ -55,9 +56,9 @@ Status PrinterLookup::getSavedPrinter()
     std::optional<QString> name;
     std::optional<bool> is80mm;
     // All three are read, so that every unreadable key is reported.
-    bool receiptRead = readKey(&SharedPreferencesHelper::getInt, QStringLiteral("printer_index"), index, failures);
-    receiptRead = readKey(&SharedPreferencesHelper::getString, QStringLiteral("printer_name"), name, failures) && receiptRead;
-    receiptRead = readKey(&SharedPreferencesHelper::getBool, QStringLiteral("printer80mm"), is80mm, failures) && receiptRead;
+    bool receiptRead = readKey(&SharedPreferencesHelper::getInt, StoreKeys::printerIndex, index, failures);
+    receiptRead = readKey(&SharedPreferencesHelper::getString, StoreKeys::printerName, name, failures) && receiptRead;
+    receiptRead = readKey(&SharedPreferencesHelper::getBool, StoreKeys::printer80mm, is80mm, failures) && receiptRead;
     if (receiptRead && index && name) {
         // The stored position is only a first guess; the caller finds the
         // printer by name. One that does not fit an int is no position at all.
@@ -67,7 +68,7 @@ Status PrinterLookup::getSavedPrinter()
     }
 
     std::optional<QString> kotName;
-    if (readKey(&SharedPreferencesHelper::getString, QStringLiteral("selected_kot_printer_name"), kotName, failures)
+    if (readKey(&SharedPreferencesHelper::getString, StoreKeys::selectedKotPrinterName, kotName, failures)
         && kotName && !printers.kotPrinterName.isEmpty()) {
         printers.kotPrinterIndex = findPrinterByName(printers.kotPrinterList, printers.kotPrinterName);
         DebugLog::write(QStringLiteral("Kot printer: ") + *kotName);

@@ -2,6 +2,7 @@
 
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 
 #include <QLocale>
@@ -38,9 +39,9 @@ Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is
     const QString name = listed.at(index).name;
     // Index, name and paper describe one choice: they reach the disk together.
     const Status stored = SharedPreferencesHelper::apply({
-        {key(Keys::printerIndex), StoreValue(qint64(index))},
-        {key(Keys::printerName), StoreValue(name)},
-        {key(Keys::printer80mm), StoreValue(is80mm)},
+        {key(StoreKeys::printerIndex), StoreValue(qint64(index))},
+        {key(StoreKeys::printerName), StoreValue(name)},
+        {key(StoreKeys::printer80mm), StoreValue(is80mm)},
     });
     if (!stored)
         return stored;
@@ -66,10 +67,10 @@ std::optional<Margins> parseMargins(const QString &left, const QString &right, c
 Status storeMargins(const Margins &margins)
 {
     const Status stored = SharedPreferencesHelper::apply({
-        {key(Keys::marginLeft), StoreValue(margins.left)},
-        {key(Keys::marginRight), StoreValue(margins.right)},
-        {key(Keys::marginTop), StoreValue(margins.top)},
-        {key(Keys::marginBottom), StoreValue(margins.bottom)},
+        {key(StoreKeys::marginLeft), StoreValue(margins.left)},
+        {key(StoreKeys::marginRight), StoreValue(margins.right)},
+        {key(StoreKeys::marginTop), StoreValue(margins.top)},
+        {key(StoreKeys::marginBottom), StoreValue(margins.bottom)},
     });
     if (!stored)
         return stored;

@@ -12,16 +12,6 @@
 // screen that chooses them.
 namespace PrinterSelection {
 
-namespace Keys {
-inline constexpr const char *printerIndex = "printer_index";
-inline constexpr const char *printerName = "printer_name";
-inline constexpr const char *printer80mm = "printer80mm";
-inline constexpr const char *marginLeft = "margin_left";
-inline constexpr const char *marginRight = "margin_right";
-inline constexpr const char *marginTop = "margin_top";
-inline constexpr const char *marginBottom = "margin_bottom";
-} // namespace Keys
-
 // A margin larger than this (in millimetres) is taken as this.
 inline constexpr double maxMarginMm = 20.0;
 

@@ -1,6 +1,7 @@
 #include "core/start/first_run.h"
 
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 
 #include <optional>
 
@@ -15,14 +16,14 @@ Result<bool> FirstRun::isFirstRun()
     if (const Status loaded = SharedPreferencesHelper::initialize(); !loaded)
         return Result<bool>::failure(loaded.error());
     // A value of another kind counts as never set.
-    const auto completed = SharedPreferencesHelper::getBool(QString::fromLatin1(key));
+    const auto completed = SharedPreferencesHelper::getBool(QString::fromLatin1(StoreKeys::firstRunCompleted));
     g_answer = !(completed.ok() && completed.value().value_or(false));
     return *g_answer;
 }
 
 Status FirstRun::markCompleted()
 {
-    return SharedPreferencesHelper::setBool(QString::fromLatin1(key), true);
+    return SharedPreferencesHelper::setBool(QString::fromLatin1(StoreKeys::firstRunCompleted), true);
 }
 
 void FirstRun::resetForTests()

@@ -8,9 +8,6 @@
 // settings have been saved, so a first run cut short asks again next time.
 namespace FirstRun {
 
-// The store key of the flag: true once business settings were saved.
-inline constexpr const char *key = "first_run_completed";
-
 // True on the first run. Fails (and keeps no answer) when the store cannot be
 // read, so the next question tries again.
 Result<bool> isFirstRun();

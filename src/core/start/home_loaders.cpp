@@ -5,6 +5,7 @@
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 
 #include <QStringList>
 
@@ -55,7 +56,7 @@ void sortByName(QList<T> &records)
 
 Status HomeLoaders::getProducts()
 {
-    return loadList<ProductsModel>(QStringLiteral("products"), [](QList<ProductsModel> records) {
+    return loadList<ProductsModel>(StoreKeys::products, [](QList<ProductsModel> records) {
         AppData &data = appData();
         data.products = toProductRefs(records);
         data.filteredProducts = data.products;
@@ -65,7 +66,7 @@ Status HomeLoaders::getProducts()
 
 Status HomeLoaders::getCategories()
 {
-    return loadList<ProductCategoryModel>(QStringLiteral("categories"), [](QList<ProductCategoryModel> records) {
+    return loadList<ProductCategoryModel>(StoreKeys::categories, [](QList<ProductCategoryModel> records) {
         std::stable_sort(records.begin(), records.end(),
                          [](const ProductCategoryModel &a, const ProductCategoryModel &b) {
                              return a.categoryCode < b.categoryCode;
@@ -76,7 +77,7 @@ Status HomeLoaders::getCategories()
 
 Status HomeLoaders::getCustomers()
 {
-    return loadList<CustomerListModel>(QStringLiteral("customers"), [](QList<CustomerListModel> records) {
+    return loadList<CustomerListModel>(StoreKeys::customers, [](QList<CustomerListModel> records) {
         sortByName(records);
         AppData &data = appData();
         data.customers = std::move(records);
@@ -86,7 +87,7 @@ Status HomeLoaders::getCustomers()
 
 Status HomeLoaders::getSuppliers()
 {
-    return loadList<SupplierListModel>(QStringLiteral("suppliers"), [](QList<SupplierListModel> records) {
+    return loadList<SupplierListModel>(StoreKeys::suppliers, [](QList<SupplierListModel> records) {
         sortByName(records);
         AppData &data = appData();
         data.suppliers = std::move(records);

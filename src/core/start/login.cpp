@@ -3,6 +3,7 @@
 #include "core/global/global_values.h"
 #include "core/start/startup_loader.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 #include "core/utilities/password_helper.h"
 #include "core/utilities/time_ordered_id.h"
@@ -38,7 +39,7 @@ bool Login::isBlocked(const UserListModel &user)
 
 Status Login::_editLastLogin(int index, const QString &typedPassword, const QDateTime &now)
 {
-    const QString usersKey = QStringLiteral("users");
+    const QString usersKey = QString::fromLatin1(StoreKeys::users);
     const Result<std::optional<QString>> stored = SharedPreferencesHelper::getString(usersKey);
     if (!stored)
         return Status::failure(stored.error());
@@ -98,7 +99,7 @@ Login::Attempt Login::attempt(const QString &username, const QString &password, 
 
     if (shift == Shift::New) {
         const QString shiftId = timeOrderedIdText();
-        if (const Status st = SharedPreferencesHelper::setString(QStringLiteral("shift_id"), shiftId); !st) {
+        if (const Status st = SharedPreferencesHelper::setString(StoreKeys::shiftId, shiftId); !st) {
             result.outcome = Outcome::Failed;
             result.error = st.error();
             return result;

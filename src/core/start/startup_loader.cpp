@@ -4,6 +4,7 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ Result<QList<UserListModel>> StartupLoader::_parseUsersJson(const QString &text)
 
 Result<QList<UserListModel>> StartupLoader::readStoredUsers()
 {
-    const Result<std::optional<QString>> stored = SharedPreferencesHelper::getString(QStringLiteral("users"));
+    const Result<std::optional<QString>> stored = SharedPreferencesHelper::getString(StoreKeys::users);
     if (!stored)
         return Result<QList<UserListModel>>::failure(stored.error());
     if (!stored.value() || stored.value()->isEmpty())
@@ -72,7 +73,7 @@ Result<QList<UserListModel>> StartupLoader::readStoredUsers()
 
 Status StartupLoader::_getUsers()
 {
-    const Result<std::optional<QString>> stored = SharedPreferencesHelper::getString(QStringLiteral("users"));
+    const Result<std::optional<QString>> stored = SharedPreferencesHelper::getString(StoreKeys::users);
     if (!stored) {
         DebugLog::write(QStringLiteral("_getUsers error: ") + stored.error());
         return Status::failure(stored.error());
@@ -94,33 +95,33 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
     if (defaultWriteFailed)
         *defaultWriteFailed = false;
     KeyReader r;
-    const auto businessName = r.text("business_name");
-    const auto businessType = r.text("business_type");
-    const auto businessAddress = r.text("business_address");
-    const auto contactNumber = r.text("contact_number");
-    const auto businessEmail = r.text("business_email");
-    const auto businessWebsite = r.text("business_website");
-    const auto businessTaxNumber = r.text("business_tax_number");
-    const auto countryCode = r.text("country_code");
-    const auto headerLogoPath = r.text("header_logo_path");
-    const auto invoiceNumber = r.text("invoice_number");
-    const auto tokenNumber = r.whole("token_number");
-    const auto shiftId = r.text("shift_id");
-    const auto businessCrNumber = r.text("business_cr_number");
-    const auto commonTaxRate = r.text("common_tax_rate");
-    const auto footerText1 = r.text("footer_text1");
-    const auto footerText2 = r.text("footer_text2");
-    const auto taxInclusivePrice = r.flag("tax_inclusive_price");
-    const auto receiptPrintCopies = r.whole("receipt_print_copies");
-    const auto kotPrintCopies = r.whole("kot_print_copies");
-    const auto categorisedKotPrinting = r.flag("categorised_kot_printing");
-    const auto kotPrinterName = r.text("selected_kot_printer_name");
-    const auto smartCheckout = r.flag("smart_checkout");
-    const auto autoPrint = r.flag("auto_print");
-    const auto marginLeft = r.real("margin_left");
-    const auto marginRight = r.real("margin_right");
-    const auto marginTop = r.real("margin_top");
-    const auto marginBottom = r.real("margin_bottom");
+    const auto businessName = r.text(StoreKeys::businessName);
+    const auto businessType = r.text(StoreKeys::businessType);
+    const auto businessAddress = r.text(StoreKeys::businessAddress);
+    const auto contactNumber = r.text(StoreKeys::contactNumber);
+    const auto businessEmail = r.text(StoreKeys::businessEmail);
+    const auto businessWebsite = r.text(StoreKeys::businessWebsite);
+    const auto businessTaxNumber = r.text(StoreKeys::businessTaxNumber);
+    const auto countryCode = r.text(StoreKeys::countryCode);
+    const auto headerLogoPath = r.text(StoreKeys::headerLogoPath);
+    const auto invoiceNumber = r.text(StoreKeys::invoiceNumber);
+    const auto tokenNumber = r.whole(StoreKeys::tokenNumber);
+    const auto shiftId = r.text(StoreKeys::shiftId);
+    const auto businessCrNumber = r.text(StoreKeys::businessCrNumber);
+    const auto commonTaxRate = r.text(StoreKeys::commonTaxRate);
+    const auto footerText1 = r.text(StoreKeys::footerText1);
+    const auto footerText2 = r.text(StoreKeys::footerText2);
+    const auto taxInclusivePrice = r.flag(StoreKeys::taxInclusivePrice);
+    const auto receiptPrintCopies = r.whole(StoreKeys::receiptPrintCopies);
+    const auto kotPrintCopies = r.whole(StoreKeys::kotPrintCopies);
+    const auto categorisedKotPrinting = r.flag(StoreKeys::categorisedKotPrinting);
+    const auto kotPrinterName = r.text(StoreKeys::selectedKotPrinterName);
+    const auto smartCheckout = r.flag(StoreKeys::smartCheckout);
+    const auto autoPrint = r.flag(StoreKeys::autoPrint);
+    const auto marginLeft = r.real(StoreKeys::marginLeft);
+    const auto marginRight = r.real(StoreKeys::marginRight);
+    const auto marginTop = r.real(StoreKeys::marginTop);
+    const auto marginBottom = r.real(StoreKeys::marginBottom);
     if (!r.ok()) {
         DebugLog::write(QStringLiteral("_getData error: ") + r.error());
         return Status::failure(r.error());
@@ -171,11 +172,11 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
         return st;
     };
     if (!countryCode) {
-        if (const Status st = storeDefault("country_code", countryCodeDefault, d.countryCode); !st)
+        if (const Status st = storeDefault(StoreKeys::countryCode, countryCodeDefault, d.countryCode); !st)
             return st;
     }
     if (!invoiceNumber) {
-        if (const Status st = storeDefault("invoice_number", invoiceNumberDefault, d.invoiceNumber); !st)
+        if (const Status st = storeDefault(StoreKeys::invoiceNumber, invoiceNumberDefault, d.invoiceNumber); !st)
             return st;
     }
     return {};

@@ -1,5 +1,7 @@
 #include "documents/inventory/inventory_list.h"
 
+#include "documents/inventory/inventory_list_texts.h"
+
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,6 +12,7 @@ namespace InventoryListDocument {
 namespace {
 
 using namespace Layout;
+namespace Texts = InventoryListTexts;
 
 constexpr double base = 12.0;
 constexpr double cellPadding = 5.0;
@@ -19,8 +22,7 @@ const QColor grey(0x9E, 0x9E, 0x9E);
 // is embedded right to left so its colon stays at its own end.
 QString dateLine(const QString &dateTime)
 {
-    return QStringLiteral("Date:    ") + dateTime + QStringLiteral(" ") + QChar(0x202B) + QStringLiteral("تاريخ:")
-           + QChar(0x202C);
+    return Texts::dateEnglish + dateTime + QStringLiteral(" ") + QChar(0x202B) + Texts::dateArabic + QChar(0x202C);
 }
 
 TextStyle style(double size, bool bold, Qt::Alignment align, Padding padding = {})
@@ -91,13 +93,11 @@ PagedTable productTable(const InventoryList::Data &data)
     const QList<Qt::Alignment> aligns{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                                       Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
     QList<QList<Cell>> rows;
-    rows.append(tableRow({QStringLiteral("س.ل"), QStringLiteral("منتجات"), QStringLiteral("تاريخ الانتهاء"),
-                          QStringLiteral("مخزون"), QStringLiteral("السعر"), QStringLiteral("كلفة"),
-                          QStringLiteral("ضريبة٪"), QStringLiteral("الربحية")},
+    rows.append(tableRow({Texts::serialArabic, Texts::itemsArabic, Texts::expiryDateArabic, Texts::stockArabic,
+                          Texts::priceArabic, Texts::costArabic, Texts::vatRateArabic, Texts::profitArabic},
                          aligns, true));
-    rows.append(tableRow({QStringLiteral("SL#"), QStringLiteral("ITEMS"), QStringLiteral("EXPIRY DATE"),
-                          QStringLiteral("STOCK"), QStringLiteral("PRICE"), QStringLiteral("COST"),
-                          QStringLiteral("VAT%"), QStringLiteral("PROFIT")},
+    rows.append(tableRow({Texts::serialEnglish, Texts::itemsEnglish, Texts::expiryDateEnglish, Texts::stockEnglish,
+                          Texts::priceEnglish, Texts::costEnglish, Texts::vatRateEnglish, Texts::profitEnglish},
                          aligns, false));
     for (const InventoryList::Row &r : data.rows)
         rows.append(tableRow({r.number, r.item, r.expiryDate, r.stock, r.price, r.cost, r.taxRate, r.profit}, aligns,
@@ -111,21 +111,20 @@ PagedTable totalsTable(const InventoryList::Data &data)
                                       Qt::AlignRight};
     const InventoryList::Totals &t = data.totals;
     QList<QList<Cell>> rows;
-    rows.append(tableRow({QString(), QStringLiteral("منتجات"), QStringLiteral("السعر"), QStringLiteral("كلفة"),
-                          QStringLiteral("الربحية")},
+    rows.append(tableRow({QString(), Texts::itemsArabic, Texts::priceArabic, Texts::costArabic, Texts::profitArabic},
                          aligns, true));
-    rows.append(tableRow({QStringLiteral("مجموع"), QStringLiteral("ITEMS"), QStringLiteral("PRICE"),
-                          QStringLiteral("COST"), QStringLiteral("PROFIT")},
+    rows.append(tableRow({Texts::totalArabic, Texts::itemsEnglish, Texts::priceEnglish, Texts::costEnglish,
+                          Texts::profitEnglish},
                          aligns, false));
-    rows.append(tableRow({QStringLiteral("TOTAL"), t.items, t.price, t.cost, t.profit}, aligns, false));
+    rows.append(tableRow({Texts::totalEnglish, t.items, t.price, t.cost, t.profit}, aligns, false));
     return solidTable(std::move(rows));
 }
 
 // The two titles side by side, 20 points apart, centred as a pair.
 BlockPtr titleLine(double width)
 {
-    const BlockPtr english = text(QStringLiteral("INVENTORY LIST"), style(1.7 * base, true, Qt::AlignLeft, {}));
-    const BlockPtr arabic = text(QStringLiteral("قائمة الجرد"), style(1.8 * base, true, Qt::AlignLeft, {}));
+    const BlockPtr english = text(Texts::titleEnglish, style(1.7 * base, true, Qt::AlignLeft, {}));
+    const BlockPtr arabic = text(Texts::titleArabic, style(1.8 * base, true, Qt::AlignLeft, {}));
     const double englishWidth = english->naturalWidth() + 1;
     const double arabicWidth = arabic->naturalWidth() + 1;
     const double start = std::max(0.0, (width - englishWidth - 20 - arabicWidth) / 2);
@@ -142,7 +141,7 @@ BlockPtr businessBlock(const InventoryList::Business &b)
                    text(b.email, line),
                    text(b.website, line),
                    gap(10),
-                   text(QStringLiteral("VAT: ") + b.taxNumber, line)});
+                   text(Texts::vatNumber + b.taxNumber, line)});
 }
 
 } // namespace
@@ -169,7 +168,7 @@ Result<Layout::PagedDocument> layOut(const InventoryList::Data &data)
     const QString footerText = data.business.footerText2;
     doc.setFooter([footerText, cm](int page, int pages) {
         return column({std::make_shared<GreyEdgeRow>(
-                           footerText, QStringLiteral("Page %1 of %2").arg(page).arg(pages), base),
+                           footerText, Texts::pageOfPages.arg(page).arg(pages), base),
                        gap(1 * cm)});
     });
 
@@ -183,14 +182,14 @@ Result<Layout::PagedDocument> layOut(const InventoryList::Data &data)
     doc.addSpace(20);
     doc.addTable(totalsTable(data));
 
-    const QString signedFor = QStringLiteral("For ") + data.business.name;
+    const QString signedFor = Texts::signedFor + data.business.name;
     const BlockPtr signature =
         column({gap(10),
                 text(signedFor, style(14, false, Qt::AlignRight, {0, 2 * Layout::pointsPerMm, 0,
                                                                   4 * Layout::pointsPerMm})),
                 gap(20),
-                text(QStringLiteral("المفوض بالتوقيع"), style(1.1 * base, false, Qt::AlignRight)),
-                text(QStringLiteral("Authorised Signatory"), style(base, false, Qt::AlignRight))});
+                text(Texts::signatoryArabic, style(1.1 * base, false, Qt::AlignRight)),
+                text(Texts::signatoryEnglish, style(base, false, Qt::AlignRight))});
     doc.addBlock(signature, signedFor, 2);
     return doc.layOut();
 }
@@ -200,7 +199,7 @@ Result<QByteArray> buildPdf(const InventoryList::Data &data)
     const Result<Layout::PagedDocument> laidOut = layOut(data);
     if (!laidOut)
         return Result<QByteArray>::failure(laidOut.error());
-    return laidOut->toPdf(QStringLiteral("INVENTORY LIST"));
+    return laidOut->toPdf(Texts::titleEnglish);
 }
 
 } // namespace InventoryListDocument

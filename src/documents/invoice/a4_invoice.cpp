@@ -1,5 +1,6 @@
 #include "documents/invoice/a4_invoice.h"
 
+#include "documents/invoice/a4_invoice_texts.h"
 #include "core/sales/receipt_totals.h"
 #include "core/sales/tax_qr.h"
 #include "core/utilities/safe_file_name.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 using namespace Layout;
+namespace Texts = A4InvoiceTexts;
 
 namespace {
 
@@ -223,9 +225,9 @@ BlockPtr partiesRow(const InvoiceData &d, const ReceiptContext &c, double width)
     QList<BlockPtr> business{text(c.businessName, style(base * 1.1, Qt::AlignLeft, true)),
                              text(c.businessType, style(base * 0.9)), gap(5)};
     if (!c.businessTaxNumber.isEmpty())
-        business << text(QStringLiteral("VAT: ") + c.businessTaxNumber, style(base * 0.8));
+        business << text(Texts::vatNumber + c.businessTaxNumber, style(base * 0.8));
     if (!c.businessCrNumber.isEmpty())
-        business << text(QStringLiteral("CR No: ") + c.businessCrNumber, style(base * 0.8));
+        business << text(Texts::crNumber + c.businessCrNumber, style(base * 0.8));
 
     QList<BlockPtr> right;
     if (c.countryCode == QLatin1String("966"))
@@ -252,20 +254,20 @@ BlockPtr numberRow(const InvoiceData &d)
 {
     const double size = base * 0.8;
     return std::make_shared<InlineRow>(
-        QList<InlineRow::Part>{{text(QStringLiteral("Invoice#:    ") + d.invoiceNo, style(size, Qt::AlignLeft, true))},
-                               {text(QStringLiteral("رقم الفاتورة:"), style(size, Qt::AlignLeft, true))},
+        QList<InlineRow::Part>{{text(Texts::invoiceNumberEnglish + d.invoiceNo, style(size, Qt::AlignLeft, true))},
+                               {text(Texts::invoiceNumberArabic, style(size, Qt::AlignLeft, true))},
                                {nullptr, 50},
-                               {text(QStringLiteral("Date:    ") + d.salesDate, style(size))},
-                               {text(QStringLiteral("تاريخ:"), style(size))}},
+                               {text(Texts::dateEnglish + d.salesDate, style(size))},
+                               {text(Texts::dateArabic, style(size))}},
         InlineRow::Mode::Spread);
 }
 
 BlockPtr titleRow()
 {
     return std::make_shared<InlineRow>(
-        QList<InlineRow::Part>{{text(QStringLiteral("TAX INVOICE"), style(base * 1.2, Qt::AlignLeft, true))},
+        QList<InlineRow::Part>{{text(Texts::titleEnglish, style(base * 1.2, Qt::AlignLeft, true))},
                                {nullptr, 20},
-                               {text(QStringLiteral("الفاتورة الضريبة"), style(base * 1.3, Qt::AlignLeft, true))}},
+                               {text(Texts::titleArabic, style(base * 1.3, Qt::AlignLeft, true))}},
         InlineRow::Mode::Centre);
 }
 
@@ -280,12 +282,11 @@ PagedTable itemTable(const InvoiceData &d)
 {
     const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
-    const QStringList arabic{QStringLiteral("س.ل"),   QStringLiteral("منتجات"), QStringLiteral("السعر"),
-                             QStringLiteral("الكمية"), QStringLiteral("خصم"),    QStringLiteral("ضريبة٪"),
-                             QStringLiteral("ضريبة"),  QStringLiteral("مقدار")};
-    const QStringList english{QStringLiteral("SL#"),  QStringLiteral("ITEMS"), QStringLiteral("PRICE"),
-                              QStringLiteral("QTY"),  QStringLiteral("DISC"),  QStringLiteral("VAT%"),
-                              QStringLiteral("VAT"),  QStringLiteral("AMT")};
+    const QStringList arabic{Texts::serialArabic,   Texts::itemsArabic,    Texts::priceArabic, Texts::quantityArabic,
+                             Texts::discountArabic, Texts::vatRateArabic,  Texts::vatArabic,   Texts::amountArabic};
+    const QStringList english{Texts::serialEnglish,   Texts::itemsEnglish,   Texts::priceEnglish,
+                              Texts::quantityEnglish, Texts::discountEnglish, Texts::vatRateEnglish,
+                              Texts::vatEnglish,      Texts::amountEnglish};
     auto row = [&](const QStringList &values, double size, bool bold) {
         QList<Cell> cells;
         for (qsizetype c = 0; c < values.size(); ++c)
@@ -318,11 +319,11 @@ PagedTable totalsTable(const InvoiceData &d)
     };
     const InvoiceTotals &t = d.totals;
     PagedTable table;
-    table.rows << row({QString(), QStringLiteral("منتجات"), QStringLiteral("السعر"), QStringLiteral("الكمية"),
-                       QStringLiteral("خصم"), QStringLiteral("ضريبة"), QStringLiteral("مقدار")})
-               << row({QStringLiteral("مجموع"), QStringLiteral("ITEMS"), QStringLiteral("PRICE"), QStringLiteral("QTY"),
-                       QStringLiteral("DISC"), QStringLiteral("VAT"), QStringLiteral("NET AMT")})
-               << row({QStringLiteral("TOTAL"), QString::number(d.lines.size()), ReceiptText::money(t.subtotal()),
+    table.rows << row({QString(), Texts::itemsArabic, Texts::priceArabic, Texts::quantityArabic,
+                       Texts::discountArabic, Texts::vatArabic, Texts::amountArabic})
+               << row({Texts::totalArabic, Texts::itemsEnglish, Texts::priceEnglish, Texts::quantityEnglish,
+                       Texts::discountEnglish, Texts::vatEnglish, Texts::netAmountEnglish})
+               << row({Texts::totalEnglish, QString::number(d.lines.size()), ReceiptText::money(t.subtotal()),
                        ReceiptText::money(t.count), ReceiptText::money(t.discount), ReceiptText::money(t.vat),
                        ReceiptText::money(t.total)});
     table.headingRows = 1;
@@ -336,12 +337,12 @@ QString sellerName(const InvoiceData &d, const ReceiptContext &c)
 
 BlockPtr closingRow(const InvoiceData &d, const ReceiptContext &c)
 {
-    const BlockPtr payment = text(QStringLiteral("Payment Method: ") + d.paymentMethod.toUpper(), style(base));
+    const BlockPtr payment = text(Texts::paymentMethod + d.paymentMethod.toUpper(), style(base));
     TextStyle forLine = style(base, Qt::AlignRight);
     forLine.padding = Padding{0, 2 * pointsPerMm, 0, 4 * pointsPerMm};
-    const BlockPtr signature = column({text(QStringLiteral("For ") + sellerName(d, c), forLine), gap(15),
-                                       text(QStringLiteral("المفوض بالتوقيع"), style(base * 1.1, Qt::AlignRight)),
-                                       text(QStringLiteral("Authorised Signatory"), style(base, Qt::AlignRight))});
+    const BlockPtr signature = column({text(Texts::signedFor + sellerName(d, c), forLine), gap(15),
+                                       text(Texts::signatoryArabic, style(base * 1.1, Qt::AlignRight)),
+                                       text(Texts::signatoryEnglish, style(base, Qt::AlignRight))});
     return table({0.5, 0.5}, {{Cell{payment, true}, Cell{signature, true}}});
 }
 
@@ -353,8 +354,7 @@ BlockPtr footer(const ReceiptContext &c, int page, int pages)
     TextStyle right = style(base, Qt::AlignRight);
     right.color = grey;
     right.maxLines = 1;
-    const QString pageText = QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ") +
-                             QString::number(pages);
+    const QString pageText = Texts::page + QString::number(page) + Texts::pageOf + QString::number(pages);
     const double small = base * 0.8;
     QList<InlineRow::Part> contacts;
     // A space after the e-mail too, so it does not run into the website.
@@ -398,7 +398,7 @@ Result<PagedDocument> layOut(const QList<Line> &lines, const ReceiptContext &c)
     doc.addSpace(10);
     doc.addTable(totalsTable(d));
     doc.addSpace(5);
-    doc.addBlock(closingRow(d, c), QStringLiteral("For ") + sellerName(d, c), 2);
+    doc.addBlock(closingRow(d, c), Texts::signedFor + sellerName(d, c), 2);
     return doc.layOut();
 }
 
@@ -408,7 +408,7 @@ Result<QByteArray> build(const QList<Line> &lines, const ReceiptContext &c)
     const Result<PagedDocument> doc = layOut(lines, c);
     if (!doc)
         return Result<QByteArray>::failure(doc.error());
-    return doc->toPdf(QStringLiteral("TAX INVOICE"));
+    return doc->toPdf(Texts::titleEnglish);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "documents/kitchen/kitchen_ticket.h"
 
 #include "core/global/global_values.h"
+#include "documents/kitchen/kitchen_number_row.h"
+#include "documents/kitchen/kitchen_ticket_texts.h"
 #include "documents/layout/layout_kit.h"
 #include "documents/layout/roll_page.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 
 using namespace Layout;
+namespace Texts = KitchenTicketTexts;
 
 namespace {
 
@@ -109,25 +112,23 @@ BlockPtr ticketBody(const KitchenTicket &ticket, const KitchenTicketContext &c, 
     categoryLine.padding = heading.padding;
 
     QList<BlockPtr> body;
-    body << text(QStringLiteral("تذكرة طلب المطبخ"), heading)
-         << text(QStringLiteral("KITCHEN ORDER TICKET"), subheading);
+    body << text(Texts::titleArabic, heading) << text(Texts::titleEnglish, subheading);
     if (ticket.category)
-        body << text(QStringLiteral("** ") + *ticket.category + QStringLiteral(" **"), categoryLine);
+        body << text(Texts::categoryOpen + *ticket.category + Texts::categoryClose, categoryLine);
     body << gap(5);
 
-    const KitchenTicketRules::EdgeTexts number = KitchenTicketRules::numberRow(c.tokenNumber, ticket);
-    body << edgeRow(QStringLiteral(" Date: ") + ticket.salesDate, QStringLiteral(" تاريخ: "), baseSize, 15)
+    const KitchenNumberRow number = KitchenNumberRow::of(c.tokenNumber, ticket);
+    body << edgeRow(Texts::dateEnglish + ticket.salesDate, Texts::dateArabic, baseSize, 15)
          << edgeRow(number.left, number.right, baseSize, 15)
-         << edgeRow(QStringLiteral(" Payment Method: ") + ticket.paymentMethod, QStringLiteral(" طريقة الدفع: "),
-                    baseSize)
+         << edgeRow(Texts::paymentMethodEnglish + ticket.paymentMethod, Texts::paymentMethodArabic, baseSize)
          << rule() << gap(5);
 
     for (const ReceiptPrintModel &line : ticket.lines)
         body << itemRow(line, contentWidth);
 
     body << rule()
-         << spreadRow({KitchenTicketRules::totalText(c.currency, ticket.total), QStringLiteral("TOTAL"),
-                       QStringLiteral("المجموع")},
+         << spreadRow({KitchenTicketRules::totalText(c.currency, ticket.total), Texts::totalEnglish,
+                       Texts::totalArabic},
                       itemSize, true, contentWidth)
          << rule()
          << text(c.footerText2, style(baseSize, false, Qt::AlignHCenter, ticket.category ? 10 : -1));
@@ -169,7 +170,7 @@ Result<QByteArray> buildKitchenTicketPdf(const KitchenTicket &ticket, const Kitc
     const Result<BlockPtr> body = bodyFor(ticket, context);
     if (!body)
         return Result<QByteArray>::failure(body.error());
-    return rollPagePdf(*body, marginsOf(context), QStringLiteral("KITCHEN ORDER TICKET"));
+    return rollPagePdf(*body, marginsOf(context), Texts::titleEnglish);
 }
 
 Result<QImage> renderKitchenTicketImage(const KitchenTicket &ticket, const KitchenTicketContext &context, int dpi)

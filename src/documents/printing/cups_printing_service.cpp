@@ -1,4 +1,4 @@
-#include "documents/printing/printing_service.h"
+#include "documents/printing/cups_printing_service.h"
 
 #include "core/utilities/safe_file_name.h"
 
@@ -7,23 +7,10 @@
 #include <algorithm>
 
 namespace {
-PrintingService *g_installed = nullptr;
-
 QString option(cups_dest_t *dest, const char *name)
 {
     return QString::fromUtf8(cupsGetOption(name, dest->num_options, dest->options));
 }
-}
-
-PrintingService &PrintingService::instance()
-{
-    static CupsPrintingService cups;
-    return g_installed ? *g_installed : cups;
-}
-
-void PrintingService::setInstance(PrintingService *service)
-{
-    g_installed = service;
 }
 
 Result<QList<PrinterInfo>> CupsPrintingService::listPrinters()

@@ -25,16 +25,6 @@ public:
     virtual Status printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
                             const QPageSize &pageSize) = 0;
 
-    // The service in use (CUPS unless another one was installed).
+    // The service in use: CUPS unless PrintSeams names another one.
     static PrintingService &instance();
-    // Installs a service (not owned); nullptr goes back to CUPS.
-    static void setInstance(PrintingService *service);
-};
-
-// The printers of the local CUPS server (or of the one CUPS_SERVER names).
-class CupsPrintingService final : public PrintingService {
-public:
-    Result<QList<PrinterInfo>> listPrinters() override;
-    Status printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
-                    const QPageSize &pageSize) override;
 };

@@ -3,12 +3,14 @@
 #include "core/global/global_values.h"
 #include "documents/layout/layout_kit.h"
 #include "documents/layout/roll_page.h"
+#include "documents/receipt/receipt_texts.h"
 #include "core/sales/receipt_totals.h"
 #include "core/sales/tax_qr.h"
 
 #include <QFile>
 
 using namespace Layout;
+namespace Texts = ReceiptTexts;
 
 namespace {
 
@@ -66,8 +68,8 @@ void addSellerBlock(QList<BlockPtr> &body, const ReceiptPrintModel &first, const
              << text(singleSpaced(first.customerAddress), centred(9, true, 12, 1))
              << text(first.contact, centred(9, false, 12));
         if (!first.customerTaxNo.isEmpty())
-            body << centredRow({{QStringLiteral("VAT: "), 9}, {first.customerTaxNo, 12},
-                                {QStringLiteral("رقم ضريبة:  "), 9}}, 12);
+            body << centredRow({{Texts::vatNumberEnglish, 9}, {first.customerTaxNo, 12},
+                                {Texts::customerVatNumberArabic, 9}}, 12);
     } else {
         body << text(c.businessName, centred(14.4, true, 15, 1))
              << text(c.businessType, centred(12, true))
@@ -76,12 +78,11 @@ void addSellerBlock(QList<BlockPtr> &body, const ReceiptPrintModel &first, const
              << text(c.businessEmail, centred(9))
              << text(c.businessWebsite, centred(9));
         if (!c.businessTaxNumber.isEmpty())
-            body << centredRow({{QStringLiteral("VAT: "), 9}, {c.businessTaxNumber + QLatin1Char(' '), 9},
-                                {QStringLiteral("رقم ضريبة: "), 9}}, 12);
+            body << centredRow({{Texts::vatNumberEnglish, 9}, {c.businessTaxNumber + QLatin1Char(' '), 9},
+                                {Texts::vatNumberArabic, 9}}, 12);
     }
     if (!c.businessCrNumber.isEmpty())
-        body << centredRow({{QStringLiteral("CR No: "), 9}, {c.businessCrNumber, 9},
-                            {QStringLiteral("رقم. س. تي: "), 9}}, 12);
+        body << centredRow({{Texts::crNumberEnglish, 9}, {c.businessCrNumber, 9}, {Texts::crNumberArabic, 9}}, 12);
 }
 
 void addBillTo(QList<BlockPtr> &body, const ReceiptPrintModel &first)
@@ -89,36 +90,36 @@ void addBillTo(QList<BlockPtr> &body, const ReceiptPrintModel &first)
     if (first.thirdPartyInvoice)
         return;
     if (!first.customerName.isEmpty())
-        body << centredRow({{QStringLiteral("BILL TO: "), 9}, {first.customerName, 9},
-                            {QStringLiteral("إلى من:  "), 9}}, 12);
+        body << centredRow({{Texts::billToEnglish, 9}, {first.customerName, 9}, {Texts::billToArabic, 9}}, 12);
     if (!first.customerAddress.isEmpty())
         body << text(first.customerAddress, centred(9, false, 12));
     if (!first.contact.isEmpty())
         body << text(first.contact, centred(9, false, 12));
     if (!first.customerTaxNo.isEmpty())
-        body << centredRow({{QStringLiteral("VAT: "), 9}, {first.customerTaxNo, 9},
-                            {QStringLiteral("رقم ضريبة:  "), 9}}, 12);
+        body << centredRow({{Texts::vatNumberEnglish, 9}, {first.customerTaxNo, 9},
+                            {Texts::customerVatNumberArabic, 9}}, 12);
     if (!first.customerName.isEmpty())
         body << gap(10);
 }
 
 void addSaleDetails(QList<BlockPtr> &body, const ReceiptPrintModel &first, double base)
 {
-    body << edgeRow(QStringLiteral(" Date: ") + first.salesDate, QStringLiteral(" تاريخ: "), base, 15);
+    body << edgeRow(Texts::dateEnglish + first.salesDate, Texts::dateArabic, base, 15);
     if (!first.billerName.isEmpty())
-        body << edgeRow(QStringLiteral(" Biller: ") + first.billerName, QStringLiteral(" شخص بيل: "), base, 15);
-    body << edgeRow(QStringLiteral(" Invoice No: ") + first.invoiceNo, QStringLiteral(" رقم الفاتورة: "), base, 15)
-         << edgeRow(QStringLiteral(" Payment Method: ") + first.paymentMethod, QStringLiteral(" طريقة الدفع: "),
-                    base);
+        body << edgeRow(Texts::billerEnglish + first.billerName, Texts::billerArabic, base, 15);
+    body << edgeRow(Texts::invoiceNumberEnglish + first.invoiceNo, Texts::invoiceNumberArabic, base, 15)
+         << edgeRow(Texts::paymentMethodEnglish + first.paymentMethod, Texts::paymentMethodArabic, base);
 }
 
 BlockPtr itemHeader(double base)
 {
     const Padding pad{4, -2, 4, -2};
-    auto cell = [&](const char *label) { return Cell{text(QString::fromUtf8(label), aligned(base, Qt::AlignRight, pad))}; };
+    auto cell = [&](const QString &label) { return Cell{text(label, aligned(base, Qt::AlignRight, pad))}; };
     return table({0.28, 0.26, 0.26, 0.20},
-                 {{cell("مقدار"), cell("كمية"), cell("السعر"), cell("منتج")},
-                  {cell("AMT"), cell("QTY"), cell("PRICE"), cell("ITEM")}},
+                 {{cell(Texts::amountArabic), cell(Texts::quantityArabic), cell(Texts::priceArabic),
+                   cell(Texts::itemArabic)},
+                  {cell(Texts::amountEnglish), cell(Texts::quantityEnglish), cell(Texts::priceEnglish),
+                   cell(Texts::itemEnglish)}},
                  TableStyle{true, false});
 }
 
@@ -155,18 +156,18 @@ BlockPtr totalsTable(const InvoiceTotals &t, double base)
     const Padding valuePad{4, -3, 13, -3};
     const Padding labelPad{4, -3, 4, -3};
     QList<QList<Cell>> rows;
-    auto row = [&](const QString &value, const QString &english, const char *arabic, bool top = false) {
+    auto row = [&](const QString &value, const QString &english, const QString &arabic, bool top = false) {
         rows.append({Cell{text(value, aligned(base, Qt::AlignRight, valuePad)), top},
                      Cell{text(english, aligned(base, Qt::AlignLeft, labelPad)), top},
-                     Cell{text(QString::fromUtf8(arabic), aligned(base, Qt::AlignRight, labelPad)), top}});
+                     Cell{text(arabic, aligned(base, Qt::AlignRight, labelPad)), top}});
     };
-    row(ReceiptText::money(t.count), QStringLiteral("COUNT"), "عدد العناصر");
-    row(ReceiptText::money(t.subtotal()), QStringLiteral("SUBTOTAL"), "م. الفرعي");
+    row(ReceiptText::money(t.count), Texts::countEnglish, Texts::countArabic);
+    row(ReceiptText::money(t.subtotal()), Texts::subtotalEnglish, Texts::subtotalArabic);
     if (t.discount > 0)
-        row(ReceiptText::money(t.discount), QStringLiteral("DISCOUNT"), "خصم");
-    row(ReceiptText::money(t.net), QStringLiteral("NET"), "بعد الخصم");
+        row(ReceiptText::money(t.discount), Texts::discountEnglish, Texts::discountArabic);
+    row(ReceiptText::money(t.net), Texts::netEnglish, Texts::netArabic);
     if (t.vat > 0)
-        row(ReceiptText::money(t.vat), ReceiptText::vatLabel(t.vatRate), "قيمة الضريبة", true);
+        row(ReceiptText::money(t.vat), ReceiptText::vatLabel(t.vatRate), Texts::vatArabic, true);
     return table({33.0 / 99, 30.0 / 99, 36.0 / 99}, rows);
 }
 
@@ -176,8 +177,8 @@ BlockPtr totalBox(const InvoiceTotals &t, const ReceiptContext &c)
     const double v = c.page.totalLabelVerticalPadding;
     const Padding labelPad{4, v, 4, v};
     TextStyle amount = aligned(16, Qt::AlignHCenter, Padding{2, 0, 2, 0}, true);
-    BlockPtr labels = table({1.0}, {{Cell{text(QStringLiteral("TOTAL INCL. VAT"), aligned(base, Qt::AlignRight, labelPad))}},
-                                    {Cell{text(QStringLiteral("الإجمالي ش. الضريبة ") + c.currency,
+    BlockPtr labels = table({1.0}, {{Cell{text(Texts::totalEnglish, aligned(base, Qt::AlignRight, labelPad))}},
+                                    {Cell{text(Texts::totalArabic + c.currency,
                                                aligned(base, Qt::AlignRight, labelPad)),
                                           false, true}}});
     return table({0.37, 0.63}, {{Cell{text(ReceiptText::money(t.total), amount)}, Cell{labels}}},
@@ -206,8 +207,7 @@ Result<BlockPtr> receiptBody(const QList<ReceiptPrintModel> &lines, const Receip
     arabicTitle.padding = Padding{4, 0, 4, 0};
     TextStyle englishTitle = centred(12, true);
     englishTitle.padding = Padding{4, 0, 4, 0};
-    body << text(QStringLiteral("فاتورة ضريبية مبسطة"), arabicTitle)
-         << text(QStringLiteral("SIMPLIFIED TAX INVOICE"), englishTitle) << gap(5);
+    body << text(Texts::titleArabic, arabicTitle) << text(Texts::titleEnglish, englishTitle) << gap(5);
     addSaleDetails(body, first, base);
     body << itemHeader(base) << gap(3);
     const QList<double> widths = itemCellWidths(c.page, contentWidth);
@@ -222,7 +222,7 @@ Result<BlockPtr> receiptBody(const QList<ReceiptPrintModel> &lines, const Receip
     }
     body << gap(5);
     if (c.tokenNumber >= 1)
-        body << text(QStringLiteral("TOKEN# ") + QString::number(first.salesTokenNumber), centred(18));
+        body << text(Texts::token + QString::number(first.salesTokenNumber), centred(18));
     body << text(c.footerText1, centred(base)) << text(c.footerText2, centred(base));
     return column(body);
 }
@@ -287,7 +287,7 @@ Result<QByteArray> buildReceiptPdf(const QList<ReceiptPrintModel> &lines, const 
     Result<BlockPtr> body = receiptBody(lines, context, rollContentWidth(margins));
     if (!body)
         return Result<QByteArray>::failure(body.error());
-    return rollPagePdf(*body, margins, QStringLiteral("SIMPLIFIED TAX INVOICE"));
+    return rollPagePdf(*body, margins, Texts::titleEnglish);
 }
 
 Result<QImage> renderReceiptImage(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context, int dpi)

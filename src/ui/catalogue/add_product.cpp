@@ -2,7 +2,6 @@
 
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/catalogue/category_screen.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
@@ -38,11 +37,11 @@ void AddProduct::_postItem(const ProductsModel &record)
     if (!result.ok()) {
         if (!result.detail.isEmpty())
             DebugLog::write(result.detail);
-        _showToast(result.message());
+        _showToast(result.message().text());
         return;
     }
     _resetFiled();
-    _showProductToast({QStringLiteral("NEW PRODUCT ADDED"), QStringLiteral("تمت إضافة منتج جديد")});
+    _showProductToast(tr("NEW PRODUCT ADDED"));
     if (refresh)
         refresh();
 }

@@ -1,11 +1,11 @@
 #include "ui/catalogue/category_form.h"
 
 #include "core/catalogue/category_ops.h"
-#include "ui/theme/global_colors.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/catalogue_styles.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/toast.h"
 
@@ -21,20 +21,7 @@ CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
     : QWidget(parent), m_refresh(std::move(refresh))
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("CategoryForm { background-color: %1; }"
-                                 "QLabel#formTitle { color: %2; font-size: 20px; }"
-                                 "QLabel#formIntroduction { color: %3; font-size: 16px; }"
-                                 "QLabel[role=\"fieldLabel\"] { color: %2; font-size: 14px; }"
-                                 "QLabel[role=\"fieldError\"] { color: %4; font-size: 13px; }"
-                                 "QLineEdit { background: %5; border: 1px solid %2; border-radius: 4px;"
-                                 " padding: 8px; font-size: 16px; }"
-                                 "QLineEdit:focus { border: 2px solid %2; }"
-                                 "QPushButton#saveButton { background-color: %2; color: white;"
-                                 " font-size: 16px; padding: 10px 24px; border-radius: 4px; }"
-                                 "QPushButton#saveButton:disabled { background-color: %6; }")
-                      .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::primary),
-                           GlobalColors::css(GlobalColors::greyLight), GlobalColors::css(GlobalColors::red),
-                           GlobalColors::css(GlobalColors::white), GlobalColors::css(GlobalColors::lightGrey)));
+    setStyleSheet(Theme::Catalogue::categoryForm());
 
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
@@ -63,15 +50,15 @@ CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
 
     QWidget *codeBox = makeField(m_codeField, m_codeError,
                                  tr("Category code"),
-                                 appIcon(AppIcon::Tag, GlobalColors::primary), QStringLiteral("code"));
+                                 appIcon(AppIcon::Tag, Theme::Colour::primary), QStringLiteral("code"));
     QWidget *nameBox = makeField(m_nameField, m_nameError,
                                  tr("Category name"),
-                                 appIcon(AppIcon::Category, GlobalColors::primary), QStringLiteral("name"));
+                                 appIcon(AppIcon::Category, Theme::Colour::primary), QStringLiteral("name"));
 
     connect(m_codeField, &QLineEdit::returnPressed, m_nameField, [this] { m_nameField->setFocus(Qt::OtherFocusReason); });
     connect(m_nameField, &QLineEdit::returnPressed, m_nameField, [this] { m_nameField->clearFocus(); });
 
-    m_saveButton = new QPushButton(appIcon(AppIcon::Plus, GlobalColors::white), texts.button, content);
+    m_saveButton = new QPushButton(appIcon(AppIcon::Plus, Theme::Colour::onPrimary), texts.button, content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setAutoDefault(false);
     connect(m_saveButton, &QPushButton::clicked, this, &CategoryForm::submit);
@@ -106,7 +93,7 @@ QWidget *CategoryForm::makeField(QLineEdit *field, QLabel *error, const QString 
     field->setObjectName(name + QStringLiteral("Field"));
     field->setPlaceholderText(label);
     field->addAction(icon, QLineEdit::LeadingPosition);
-    QAction *clear = field->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent),
+    QAction *clear = field->addAction(appIcon(AppIcon::Cancel, Theme::Colour::outline),
                                       QLineEdit::TrailingPosition);
     clear->setObjectName(name + QStringLiteral("Clear"));
     // Empties its own field only; it does not validate.

@@ -1,21 +1,18 @@
 #include "ui/catalogue/category_screen.h"
 
 #include "core/catalogue/category_ops.h"
-#include "ui/theme/global_colors.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/catalogue/add_category.h"
+#include "ui/catalogue/bilingual_header.h"
+#include "ui/catalogue/category_table_model.h"
 #include "ui/catalogue/edit_category.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/widgets/app_bar.h"
-#include "ui/theme/app_icons.h"
+#include "ui/theme/catalogue_styles.h"
 #include "ui/widgets/list_title_bar.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/data_table.h"
 
-#include <QAbstractTableModel>
-#include <QAction>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,88 +21,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-// The shown categories, two columns: code and name.
-class CategoryTableModel : public QAbstractTableModel {
-public:
-    explicit CategoryTableModel(QObject *parent)
-        : QAbstractTableModel(parent),
-          m_arrow(appIcon(AppIcon::ArrowForward, GlobalColors::primary, 16))
-    {
-        m_headers = {QStringLiteral("CODE \nرمز الفئة"), QStringLiteral("CATEGORY \nفئة")};
-    }
-
-    void setCategories(const QList<ProductCategoryModel> &categories)
-    {
-        beginResetModel();
-        m_categories = categories;
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_categories.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 2; }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_categories.size())
-            return {};
-        const ProductCategoryModel &category = m_categories.at(index.row());
-        switch (role) {
-        case Qt::DisplayRole:
-            return index.column() == 0 ? QString::number(category.categoryCode) : category.categoryName;
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal) {
-            if (role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
-                return m_headers.at(section);
-            return {};
-        }
-        switch (role) {
-        case Qt::DisplayRole:
-            return QString::number(section + 1);
-        case Qt::DecorationRole:
-            return m_arrow;
-        case Qt::FontRole: {
-            QFont font;
-            font.setPixelSize(14);
-            return font;
-        }
-        default:
-            return {};
-        }
-    }
-
-private:
-    QList<ProductCategoryModel> m_categories;
-    QStringList m_headers;
-    QIcon m_arrow;
-};
-
-} // namespace
-
 CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("categoryScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("CategoryScreen { background-color: %1; }"
-                                 "QLabel#screenTitle { color: %2; font-size: 20px; }"
-                                 "QPushButton#addCategoryButton { color: %2; background: transparent;"
-                                 " border: 1px solid %2; border-radius: 4px; padding: 6px 14px; font-size: 15px; }"
-                                 "QLineEdit#searchField { background: %3; border: 1px solid %4; border-radius: 4px;"
-                                 " padding: 8px; font-size: 16px; }")
-                      .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::primary),
-                           GlobalColors::css(GlobalColors::white), GlobalColors::css(GlobalColors::greyGreenAccent)));
+    setStyleSheet(Theme::Catalogue::categoryScreen());
 
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
@@ -129,7 +49,7 @@ CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
     m_table->setObjectName(QStringLiteral("categoryTable"));
     m_model = new CategoryTableModel(m_table);
     m_table->setModel(m_model);
-    m_table->setCornerText(QStringLiteral("SL#\nرقم الأمر"));
+    m_table->setCornerText(bilingualHeader("CategoryScreen", QT_TRANSLATE_NOOP("CategoryScreen", "SL#")));
     m_table->setHeaderHeight(50);
     m_table->setRowHeight(50);
     m_table->setRowHeaderWidth(80);

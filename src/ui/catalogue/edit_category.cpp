@@ -2,7 +2,6 @@
 
 #include "core/catalogue/category_ops.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/shell/my_navigator.h"
 
 #include <QLineEdit>

@@ -2,11 +2,10 @@
 
 #include "core/catalogue/product_ops.h"
 #include "core/users/access.h"
-#include "ui/theme/global_colors.h"
-#include "ui/l10n/app_localizations.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/password_prompt.h"
 
@@ -31,7 +30,7 @@ EditProduct::EditProduct(QVariantMap data, std::function<void()> refresh, QWidge
     getImageLocation();
 
     if (Access::currentUserIsAdmin()) {
-        m_delete = new QPushButton(appIcon(AppIcon::Delete, GlobalColors::white),
+        m_delete = new QPushButton(appIcon(AppIcon::Delete, Theme::Colour::onPrimary),
                                    tr("DELETE PRODUCT"));
         m_delete->setObjectName(QStringLiteral("deleteButton"));
         addFormButton(m_delete);
@@ -47,7 +46,7 @@ void EditProduct::_postItem(const ProductsModel &record)
         // The form stays open with every entry, so nothing typed is lost.
         if (!result.detail.isEmpty())
             DebugLog::write(result.detail);
-        _showToast(result.message());
+        _showToast(result.message().text());
         return;
     }
     _resetFiled();
@@ -93,7 +92,7 @@ void EditProduct::_deleteProduct()
             DebugLog::write(result.detail);
         // A product that is no longer there leaves the screen as it is, without a word.
         if (result.outcome != ProductCatalogue::Outcome::NotFound)
-            _showToast(result.message());
+            _showToast(result.message().text());
         return;
     }
     if (refresh)

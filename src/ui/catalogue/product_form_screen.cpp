@@ -1,14 +1,15 @@
 #include "ui/catalogue/product_form_screen.h"
 
-#include "ui/theme/global_colors.h"
 #include "core/global/global_values.h"
 #include "documents/images/product_image.h"
-#include "ui/l10n/app_localizations.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/shell/seams.h"
 #include "core/utilities/safe_file_name.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/catalogue_styles.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/date_picker.h"
 #include "ui/widgets/pattern_line_edit.h"
@@ -34,12 +35,6 @@
 namespace {
 
 constexpr int pictureSide = 150;
-
-ProductFormScreen::PictureChooser &pictureChooser()
-{
-    static ProductFormScreen::PictureChooser chooser;
-    return chooser;
-}
 
 // The field that takes the focus when Enter is pressed in a field.
 std::optional<ProductField> nextField(ProductField field)
@@ -89,33 +84,11 @@ QPixmap roundedPicture(const QImage &image)
 
 } // namespace
 
-void ProductFormScreen::setPictureChooser(PictureChooser chooser)
-{
-    pictureChooser() = std::move(chooser);
-}
-
 ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget *parent)
     : QWidget(parent), m_editForm(editForm)
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("ProductFormScreen { background-color: %1; }"
-                                 "QLabel#formTitle { color: %2; font-size: 20px; }"
-                                 "QLabel#formHint { color: %3; font-size: 16px; }"
-                                 "QLabel[role=\"fieldLabel\"] { color: %2; font-size: 14px; }"
-                                 "QLabel[role=\"fieldError\"] { color: %4; font-size: 13px; }"
-                                 "QLineEdit { background: %5; border: 1px solid %2; border-radius: 4px;"
-                                 " padding: 8px; font-size: 16px; }"
-                                 "QLineEdit:focus { border: 2px solid %2; }"
-                                 "QPushButton[role=\"formButton\"] { background-color: %2; color: white;"
-                                 " font-size: 18px; border-radius: 4px; padding: 0 24px; }"
-                                 "QPushButton#deleteButton { background-color: %4; }"
-                                 "QPushButton[role=\"formButton\"]:disabled { background-color: %6; }"
-                                 "QPushButton[role=\"titleButton\"] { color: %2; background: transparent;"
-                                 " border: 1px solid %2; border-radius: 4px; padding: 6px 14px; font-size: 15px; }"
-                                 "QToolButton#addPhotoButton { border: none; background: transparent; }")
-                      .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::primary),
-                           GlobalColors::css(GlobalColors::greyLight), GlobalColors::css(GlobalColors::red),
-                           GlobalColors::css(GlobalColors::white), GlobalColors::css(GlobalColors::lightGrey)));
+    setStyleSheet(Theme::Catalogue::productForm());
 
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
@@ -148,7 +121,7 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     m_picture->setAlignment(Qt::AlignCenter);
     m_addPhoto = new QToolButton(content);
     m_addPhoto->setObjectName(QStringLiteral("addPhotoButton"));
-    m_addPhoto->setIcon(appIcon(AppIcon::AddPhoto, GlobalColors::primary, 36));
+    m_addPhoto->setIcon(appIcon(AppIcon::AddPhoto, Theme::Colour::primary, 36));
     m_addPhoto->setIconSize(QSize(36, 36));
     connect(m_addPhoto, &QToolButton::clicked, this, &ProductFormScreen::pickPicture);
     auto *pictureRow = new QHBoxLayout;
@@ -189,14 +162,14 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     QWidget *taxBox = makeField(ProductField::TaxRate, tax, content);
 
     // The name's clear button empties a name that is not empty.
-    QAction *clearName = name->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent),
+    QAction *clearName = name->addAction(appIcon(AppIcon::Cancel, Theme::Colour::outline),
                                          QLineEdit::TrailingPosition);
     clearName->setObjectName(QStringLiteral("nameClear"));
     connect(clearName, &QAction::triggered, name, [name] {
         if (!name->text().isEmpty())
             name->clear();
     });
-    expiry->addAction(appIcon(AppIcon::Calendar, GlobalColors::primary), QLineEdit::TrailingPosition);
+    expiry->addAction(appIcon(AppIcon::Calendar, Theme::Colour::primary), QLineEdit::TrailingPosition);
     expiry->installEventFilter(this);
 
     for (ProductField f : ProductForm::allFields()) {
@@ -222,8 +195,8 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     grid->addWidget(priceBox, 5, 0);
     grid->addWidget(taxBox, 5, 1);
 
-    m_submit = new QPushButton(editForm ? appIcon(AppIcon::Edit, GlobalColors::white)
-                                        : appIcon(AppIcon::Plus, GlobalColors::white),
+    m_submit = new QPushButton(editForm ? appIcon(AppIcon::Edit, Theme::Colour::onPrimary)
+                                        : appIcon(AppIcon::Plus, Theme::Colour::onPrimary),
                                texts.button, content);
     m_submit->setObjectName(QStringLiteral("submitButton"));
     m_submit->setProperty("role", QStringLiteral("formButton"));
@@ -261,7 +234,7 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
 QWidget *ProductFormScreen::makeField(ProductField which, QLineEdit *field, QWidget *parent)
 {
     auto *box = new QWidget(parent);
-    const QString label = localised(ProductForm::label(which));
+    const QString label = ProductForm::label(which).text();
     auto *caption = new QLabel(label, box);
     caption->setProperty("role", QStringLiteral("fieldLabel"));
     field->setParent(box);
@@ -332,7 +305,7 @@ void ProductFormScreen::_selectCategory()
             field->setText(m_categoryRows.at(index).categoryName);
     });
 
-    QAction *arrow = field->addAction(appIcon(AppIcon::DropDown, GlobalColors::primary),
+    QAction *arrow = field->addAction(appIcon(AppIcon::DropDown, Theme::Colour::primary),
                                       QLineEdit::TrailingPosition);
     arrow->setObjectName(QStringLiteral("categoryArrow"));
     connect(arrow, &QAction::triggered, this, [this, field] {
@@ -404,7 +377,7 @@ void ProductFormScreen::submit()
     const ProductFormValues v = values();
     const QMap<ProductField, LocalText> failures = ProductForm::validate(v);
     for (ProductField f : ProductForm::allFields())
-        m_errors.value(f)->setText(failures.contains(f) ? localised(failures.value(f)) : QString());
+        m_errors.value(f)->setText(failures.contains(f) ? failures.value(f).text() : QString());
     if (!failures.isEmpty())
         return;
 
@@ -426,8 +399,8 @@ void ProductFormScreen::pickPicture()
         if (self && !path.isEmpty())
             self->usePickedFile(path);
     };
-    if (pictureChooser()) {
-        pictureChooser()(this, onChosen);
+    if (const Seams::FileChooser &chooser = Seams::current().pictureChooser) {
+        chooser(this, onChosen);
         return;
     }
     auto *dialog = new QFileDialog(this, QStringLiteral("Select image"));
@@ -444,7 +417,7 @@ void ProductFormScreen::usePickedFile(const QString &path)
     const Result<QString> stored = ProductImage::storePicked(path);
     if (!stored) {
         DebugLog::write(stored.error());
-        _showToast({QStringLiteral("CANNOT USE THIS PICTURE"), QStringLiteral("تعذر استخدام هذه الصورة")});
+        _showToast(tr("CANNOT USE THIS PICTURE"));
         return;
     }
     // The name changes only once its file is written.
@@ -471,20 +444,15 @@ void ProductFormScreen::showPicture()
     if (m_showsPicture)
         m_picture->setPixmap(roundedPicture(image));
     else
-        m_picture->setPixmap(appPixmap(AppIcon::Picture, GlobalColors::greyGreenAccent, pictureSide));
+        m_picture->setPixmap(appPixmap(AppIcon::Picture, Theme::Colour::outline, pictureSide));
 }
 
-void ProductFormScreen::_showToast(const LocalText &text)
+void ProductFormScreen::_showToast(const QString &text)
 {
-    Toast::error(this, localised(text), Toast::Place::Bottom);
+    Toast::error(this, text, Toast::Place::Bottom);
 }
 
-void ProductFormScreen::_showProductToast(const LocalText &text)
+void ProductFormScreen::_showProductToast(const QString &text)
 {
-    Toast::success(this, localised(text), Toast::Place::Bottom);
-}
-
-QString ProductFormScreen::localised(const LocalText &text)
-{
-    return AppLocalizations::pick(text.english, text.arabic);
+    Toast::success(this, text, Toast::Place::Bottom);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/l10n/local_text.h"
 #include "core/catalogue/product_form.h"
 #include "core/models/product_models.h"
 
@@ -25,13 +24,6 @@ class SuggestionField;
 class ProductFormScreen : public QWidget {
     Q_OBJECT
 public:
-    // Asks the user for a picture file and hands its path over; calls nothing
-    // when the user cancels.
-    using PictureChooser =
-        std::function<void(QWidget *parent, std::function<void(const QString &path)> onChosen)>;
-    // Replaces the system's file dialog (tests); an empty chooser restores it.
-    static void setPictureChooser(PictureChooser chooser);
-
     AppBar *appBar() const { return m_appBar; }
     QLineEdit *field(ProductField which) const { return m_fields.value(which); }
     QLabel *errorLabel(ProductField which) const { return m_errors.value(which); }
@@ -79,9 +71,8 @@ protected:
     void addFormButton(QPushButton *button);
 
     // Red for 2 s / grey-green for 1 s, at the bottom of the window.
-    void _showToast(const LocalText &text);
-    void _showProductToast(const LocalText &text);
-    static QString localised(const LocalText &text);
+    void _showToast(const QString &text);
+    void _showProductToast(const QString &text);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -6,54 +6,27 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-namespace {
-
-std::unique_ptr<AppLocalizations> &activeTable()
+QString AppLocalizations::localeName()
 {
-    static std::unique_ptr<AppLocalizations> table = std::make_unique<AppLocalizationsEn>();
-    return table;
-}
-
-} // namespace
-
-const AppLocalizations &AppLocalizations::of()
-{
-    return *activeTable();
+    return Catalogue::installedLanguage();
 }
 
 bool AppLocalizations::isArabic()
 {
-    return of().localeName() == QLatin1String("ar");
-}
-
-QString AppLocalizations::pick(const QString &english, const QString &arabic)
-{
-    return isArabic() ? arabic : english;
+    return localeName() == QLatin1String("ar");
 }
 
 bool AppLocalizations::load(const QString &language)
 {
-    std::unique_ptr<AppLocalizations> table = lookupAppLocalizations(language);
-    if (!table || !Catalogue::install(language))
+    if (!Catalogue::install(language))
         return false;
-    activeTable() = std::move(table);
     QGuiApplication::setLayoutDirection(isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
     return true;
 }
 
-std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString &language)
-{
-    const QString code = L10n::languageCode(language);
-    if (code == QLatin1String("ar"))
-        return std::make_unique<AppLocalizationsAr>();
-    if (code == QLatin1String("en"))
-        return std::make_unique<AppLocalizationsEn>();
-    return nullptr;
-}
-
 QStringList L10n::all()
 {
-    return {QStringLiteral("en"), QStringLiteral("ar")};
+    return Catalogue::languages();
 }
 
 QString L10n::languageCode(const QString &localeName)

@@ -1,11 +1,11 @@
 #include "ui/parties/supplier_form_screen.h"
 
-#include "ui/theme/global_colors.h"
-#include "ui/l10n/app_localizations.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/palette.h"
+#include "ui/theme/parties_styles.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/toast.h"
 
@@ -21,11 +21,6 @@
 
 namespace {
 
-QString localised(const LocalText &text)
-{
-    return AppLocalizations::pick(text.english, text.arabic);
-}
-
 int slot(SupplierFormScreen::Field which)
 {
     return int(which);
@@ -37,20 +32,7 @@ SupplierFormScreen::SupplierFormScreen(const Texts &texts, Refresh refresh, QWid
     : QWidget(parent), m_refresh(std::move(refresh))
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("SupplierFormScreen { background-color: %1; }"
-                                 "QLabel#formTitle { color: %2; font-size: 20px; }"
-                                 "QLabel#formIntroduction { color: %3; font-size: 16px; }"
-                                 "QLabel[role=\"fieldLabel\"] { color: %2; font-size: 14px; }"
-                                 "QLabel[role=\"fieldError\"] { color: %4; font-size: 13px; }"
-                                 "QLineEdit { background: %5; border: 1px solid %2; border-radius: 4px;"
-                                 " padding: 8px; font-size: 16px; }"
-                                 "QLineEdit:focus { border: 2px solid %2; }"
-                                 "QPushButton#saveButton { background-color: %2; color: white;"
-                                 " font-size: 16px; padding: 0 24px; border-radius: 4px; }"
-                                 "QPushButton#saveButton:disabled { background-color: %6; }")
-                      .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::primary),
-                           GlobalColors::css(GlobalColors::greyLight), GlobalColors::css(GlobalColors::red),
-                           GlobalColors::css(GlobalColors::white), GlobalColors::css(GlobalColors::lightGrey)));
+    setStyleSheet(Theme::Parties::supplierForm());
 
     m_appBar = new AppBar(true, this);
     m_appBar->setObjectName(QStringLiteral("appBar"));
@@ -69,7 +51,7 @@ SupplierFormScreen::SupplierFormScreen(const Texts &texts, Refresh refresh, QWid
     content->setObjectName(QStringLiteral("formContent"));
     auto *person = new QLabel(content);
     person->setObjectName(QStringLiteral("formPicture"));
-    person->setPixmap(appPixmap(AppIcon::Person, GlobalColors::primary, 80, devicePixelRatioF()));
+    person->setPixmap(appPixmap(AppIcon::Person, Theme::Colour::primary, 80, devicePixelRatioF()));
     person->setAlignment(Qt::AlignCenter);
     auto *intro = new QLabel(texts.introduction, content);
     intro->setObjectName(QStringLiteral("formIntroduction"));
@@ -84,19 +66,19 @@ SupplierFormScreen::SupplierFormScreen(const Texts &texts, Refresh refresh, QWid
     fields->setSpacing(8);
     fields->addWidget(makeField(Field::Contact,
                                 tr("Supplier contact"),
-                                appIcon(AppIcon::Smartphone, GlobalColors::primary), QStringLiteral("contact"),
+                                appIcon(AppIcon::Smartphone, Theme::Colour::primary), QStringLiteral("contact"),
                                 SupplierForm::contactMaxLength));
     fields->addWidget(makeField(Field::Name,
                                 tr("Supplier name"),
-                                appIcon(AppIcon::Person, GlobalColors::primary), QStringLiteral("name"),
+                                appIcon(AppIcon::Person, Theme::Colour::primary), QStringLiteral("name"),
                                 SupplierForm::nameMaxLength));
     fields->addWidget(makeField(Field::Address,
                                 tr("Supplier address"),
-                                appIcon(AppIcon::Pin, GlobalColors::primary), QStringLiteral("address"),
+                                appIcon(AppIcon::Pin, Theme::Colour::primary), QStringLiteral("address"),
                                 SupplierForm::addressMaxLength));
     fields->addWidget(makeField(Field::TaxNo,
                                 tr("Tax number"),
-                                appIcon(AppIcon::Card, GlobalColors::primary), QStringLiteral("taxNo"),
+                                appIcon(AppIcon::Card, Theme::Colour::primary), QStringLiteral("taxNo"),
                                 SupplierForm::taxNoMaxLength));
 
     // Enter walks contact, name, address, tax number; the last one stays.
@@ -115,7 +97,7 @@ SupplierFormScreen::SupplierFormScreen(const Texts &texts, Refresh refresh, QWid
     buttonIcon->setPixmap(texts.buttonIcon.pixmap(QSize(22, 22), devicePixelRatioF()));
     auto *buttonText = new QLabel(texts.button, m_saveButton);
     buttonText->setObjectName(QStringLiteral("saveButtonText"));
-    buttonText->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    buttonText->setStyleSheet(Theme::Parties::saveButtonText());
     for (QLabel *part : {buttonIcon, buttonText})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *buttonRow = new QHBoxLayout(m_saveButton);
@@ -160,7 +142,7 @@ QWidget *SupplierFormScreen::makeField(Field which, const QString &label, const 
     field->setToolTip(label);
     field->setMaxLength(maxLength);
     field->addAction(icon, QLineEdit::LeadingPosition);
-    QAction *clear = field->addAction(appIcon(AppIcon::Cancel, GlobalColors::greyGreenAccent), QLineEdit::TrailingPosition);
+    QAction *clear = field->addAction(appIcon(AppIcon::Cancel, Theme::Colour::outline), QLineEdit::TrailingPosition);
     clear->setObjectName(name + QStringLiteral("Clear"));
     // Empties its own field after the current frame; an empty field stays as it is.
     connect(clear, &QAction::triggered, field, [field] {
@@ -219,7 +201,7 @@ void SupplierFormScreen::showMessages(const SupplierForm::FieldMessages &message
 {
     const LocalText shown[3] = {messages.contact, messages.name, messages.address};
     for (int i = 0; i < 3; ++i) {
-        m_errors[i]->setText(localised(shown[i]));
+        m_errors[i]->setText(shown[i].text());
         m_errors[i]->setVisible(!shown[i].isEmpty());
     }
 }
@@ -248,9 +230,9 @@ void SupplierFormScreen::submit()
     const LocalText message = result.message();
     if (!message.isEmpty()) {
         if (result.isSuccessToast())
-            Toast::success(this, localised(message), Toast::Place::Bottom);
+            Toast::success(this, message.text(), Toast::Place::Bottom);
         else
-            Toast::error(this, localised(message), Toast::Place::Bottom);
+            Toast::error(this, message.text(), Toast::Place::Bottom);
     }
     if (!result.closesForm())
         return;
@@ -261,40 +243,4 @@ void SupplierFormScreen::submit()
         m_refresh();
     if (alive && MyNavigator::canPop() && MyNavigator::current() == this)
         MyNavigator::pop();
-}
-
-// ---- the add form ---------------------------------------------------------------
-
-AddSupplier::AddSupplier(Refresh refresh, QWidget *parent)
-    : SupplierFormScreen({tr("Add supplier"),
-                          tr("Enter supplier details to add new one"),
-                          tr("ADD SUPPLIER"),
-                          appIcon(AppIcon::Plus, GlobalColors::white)},
-                         std::move(refresh), parent)
-{
-    setObjectName(QStringLiteral("addSupplier"));
-}
-
-SupplierForm::SaveResult AddSupplier::_saveSupplier(const SupplierForm::Fields &fields)
-{
-    return SupplierForm::addSupplier(fields);
-}
-
-// ---- the edit form --------------------------------------------------------------
-
-EditSupplier::EditSupplier(QVariantMap data, Refresh refresh, QWidget *parent)
-    : SupplierFormScreen({tr("Edit supplier"),
-                          tr("Enter supplier details to edit"),
-                          tr("EDIT SUPPLIER"),
-                          appIcon(AppIcon::Edit, GlobalColors::white)},
-                         std::move(refresh), parent),
-      data(std::move(data)), m_opened(SupplierForm::fieldsOfEditData(this->data))
-{
-    setObjectName(QStringLiteral("editSupplier"));
-    setValues(m_opened);
-}
-
-SupplierForm::SaveResult EditSupplier::_saveSupplier(const SupplierForm::Fields &fields)
-{
-    return SupplierForm::editSupplier(m_opened, fields);
 }

@@ -3,7 +3,6 @@
 #include "core/parties/supplier_form.h"
 
 #include <QIcon>
-#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -67,35 +66,4 @@ private:
     QLabel *m_errors[4] = {};
     QPushButton *m_saveButton = nullptr;
     bool m_saving = false;
-};
-
-// The form that adds a supplier. After a stored supplier it empties its
-// fields, shows "NEW SUPPLIER ADDED", calls `refresh` once and closes; the
-// opener picks the new supplier itself.
-class AddSupplier : public SupplierFormScreen {
-    Q_OBJECT
-public:
-    explicit AddSupplier(Refresh refresh = {}, QWidget *parent = nullptr);
-
-protected:
-    SupplierForm::SaveResult _saveSupplier(const SupplierForm::Fields &fields) override;
-};
-
-// The form that changes a supplier, opened with the supplier as a map of its
-// fields plus its "index" (SupplierForm::editData). After a save it empties
-// its fields, calls `refresh` once and closes, without a success toast.
-class EditSupplier : public SupplierFormScreen {
-    Q_OBJECT
-public:
-    explicit EditSupplier(QVariantMap data, Refresh refresh = {}, QWidget *parent = nullptr);
-
-    // The supplier to edit, as given.
-    QVariantMap data;
-
-protected:
-    SupplierForm::SaveResult _saveSupplier(const SupplierForm::Fields &fields) override;
-
-private:
-    // The contact and name the form was opened with: how the stored record is found.
-    SupplierForm::Fields m_opened;
 };

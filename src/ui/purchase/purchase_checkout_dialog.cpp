@@ -1,10 +1,9 @@
 #include "ui/purchase/purchase_checkout_dialog.h"
 
-#include "ui/theme/global_colors.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/theme/app_icons.h"
-#include "ui/widgets/basket_screen_parts.h"
+#include "ui/theme/purchase_styles.h"
+#include "ui/theme/sales_styles.h"
 #include "ui/widgets/pattern_line_edit.h"
 
 #include <QEvent>
@@ -23,9 +22,6 @@
 
 namespace {
 
-using BasketScreenParts::isEnter;
-using BasketScreenParts::localised;
-
 void setTextIfChanged(QLineEdit *field, const QString &text)
 {
     if (field->text() != text)
@@ -36,7 +32,7 @@ QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(GlobalColors::css(GlobalColors::greyLight)));
+    label->setStyleSheet(Theme::Sales::checkoutCaption());
     return label;
 }
 
@@ -55,54 +51,6 @@ QPushButton *methodButton(const QString &name, const QString &text, QWidget *par
 
 } // namespace
 
-// ---- EDIT QUANTITY ---------------------------------------------------------
-
-PurchaseQuantityDialog::PurchaseQuantityDialog(const QString &quantityText, QWidget *parent)
-    : LineEditDialog(tr("EDIT QUANTITY"), parent)
-{
-    setObjectName(QStringLiteral("purchaseQuantityDialog"));
-    m_quantity = new PatternLineEdit(AppData::quantityPattern, PatternLineEdit::Mode::WholeText, this);
-    m_quantity->setObjectName(QStringLiteral("quantityField"));
-    m_quantity->setPlaceholderText(tr("Enter quantity"));
-    m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_quantity->setText(quantityText);
-    setFields({m_quantity});
-    m_quantity->setFocus(Qt::OtherFocusReason);
-}
-
-void PurchaseQuantityDialog::submit()
-{
-    tryQuantity(PurchaseEdits::enterValidQuantity());
-}
-
-void PurchaseQuantityDialog::tryQuantity(const LocalText &refusal)
-{
-    const std::optional<double> q = PurchaseEdits::validQuantity(m_quantity->text());
-    if (!q) {
-        showMessage(localised(refusal));
-        return;
-    }
-    Q_EMIT quantityChosen(*q);
-    accept();
-}
-
-bool PurchaseQuantityDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_quantity) {
-        if (isEnter(event)) {
-            tryQuantity(PurchaseEdits::enterQuantity());
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_quantity->clear();
-            showMessage(QString());
-        }
-    }
-    return LineEditDialog::eventFilter(watched, event);
-}
-
-// ---- the checkout ----------------------------------------------------------
-
 PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &fields, QWidget *parent)
     : QDialog(parent), m_fields(fields)
 {
@@ -115,22 +63,14 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
     // 350 wide, narrower only when the window is.
     const int room = parent ? parent->window()->width() - 20 : 350;
     setFixedWidth(std::clamp(room, 200, 350));
-    setStyleSheet(QStringLiteral("PurchaseCheckoutDialog { background-color: %1; }"
-                                 "QLineEdit { font-size: 16px; padding: 6px; border: 1px solid %2; border-radius: 4px;"
-                                 " background-color: white; }"
-                                 "QLineEdit[readOnly=\"true\"] { background-color: %3; }"
-                                 "QPushButton#accountButton, QPushButton#cashButton { color: white; background-color: %4;"
-                                 " border: none; border-radius: 4px; font-size: 18px; font-weight: bold; }")
-                      .arg(GlobalColors::css(GlobalColors::white), GlobalColors::css(GlobalColors::lightGrey),
-                           GlobalColors::css(GlobalColors::textBg), GlobalColors::css(GlobalColors::primary)));
+    setStyleSheet(Theme::Purchase::checkoutDialog());
 
     auto *heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("checkoutTitle"));
-    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;")
-                               .arg(GlobalColors::css(GlobalColors::greyLight)));
+    heading->setStyleSheet(Theme::Purchase::checkoutTitle());
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("checkoutCloseButton"));
-    close->setIcon(appIcon(AppIcon::Close, GlobalColors::red));
+    close->setIcon(appIcon(AppIcon::Close, Theme::Colour::error));
     close->setIconSize(QSize(24, 24));
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
@@ -141,7 +81,7 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
     titleRow->addWidget(close);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(GlobalColors::css(GlobalColors::greyGreenAccent)));
+    line->setStyleSheet(Theme::Purchase::checkoutDivider());
 
     m_paidField = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
     m_paidField->setObjectName(QStringLiteral("paidField"));
@@ -251,8 +191,6 @@ void PurchaseCheckoutDialog::showFields()
 {
     setTextIfChanged(m_paidField, m_fields.paidText);
     setTextIfChanged(m_totalField, m_fields.totalText);
-    m_balanceLine->setText(localised(m_fields.balanceText));
-    m_balanceLine->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;")
-                                     .arg(GlobalColors::css(m_fields.balanceIsGreen() ? GlobalColors::primary
-                                                                                      : GlobalColors::red)));
+    m_balanceLine->setText(m_fields.balanceText.text());
+    m_balanceLine->setStyleSheet(Theme::Sales::balanceLine(m_fields.balanceIsGreen()));
 }

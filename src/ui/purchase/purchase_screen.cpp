@@ -2,22 +2,23 @@
 
 #include "core/catalogue/number_text.h"
 #include "ui/theme/global_assets.h"
-#include "ui/theme/global_colors.h"
 #include "core/global/global_values.h"
 #include "documents/images/product_image.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/catalogue/add_product.h"
 #include "ui/purchase/purchase_basket_list.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
-#include "ui/widgets/line_edit_dialog.h"
-#include "ui/parties/supplier_form_screen.h"
+#include "ui/purchase/purchase_quantity_dialog.h"
+#include "ui/parties/add_supplier.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/purchase_styles.h"
+#include "ui/theme/sales_styles.h"
 #include "ui/widgets/basket_screen_parts.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/picture_dialog.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
@@ -39,15 +40,6 @@ namespace {
 
 using BasketScreenParts::barButton;
 using BasketScreenParts::isolated;
-using BasketScreenParts::localised;
-
-QString fieldStyle()
-{
-    return QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 6px;"
-                          " padding: 6px; font-size: 16px; }"
-                          "QLineEdit:focus { border: 2px solid %2; }")
-        .arg(GlobalColors::css(GlobalColors::greyGreenAccent), GlobalColors::css(GlobalColors::primary));
-}
 
 // A suggestion of the item search: cost (red) and price in the middle column,
 // the details at the trailing edge.
@@ -55,11 +47,11 @@ BasketScreenParts::SuggestionLook itemLook()
 {
     BasketScreenParts::SuggestionLook look;
     look.cacheKey = QStringLiteral("purchaseItem:");
-    look.noPictureColor = GlobalColors::greyGreen;
+    look.noPictureColor = Theme::Colour::success;
     look.detailsAtEnd = true;
     look.middle = [](const ProductsModel &p) {
-        return std::pair<QString, QString>{AppLocalizations::of().cost() + QStringLiteral(": ") + isolated(fixedText(p.cost, 2)),
-                         AppLocalizations::of().price() + QStringLiteral(": ") + isolated(fixedText(p.price, 2))};
+        return std::pair<QString, QString>{PurchaseScreen::tr("Cost") + QStringLiteral(": ") + isolated(fixedText(p.cost, 2)),
+                         PurchaseScreen::tr("Price") + QStringLiteral(": ") + isolated(fixedText(p.price, 2))};
     };
     return look;
 }
@@ -72,7 +64,7 @@ PurchaseScreen::PurchaseScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("purchaseScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("PurchaseScreen { background-color: %1; }").arg(GlobalColors::css(GlobalColors::scaffoldBg)));
+    setStyleSheet(Theme::Purchase::purchaseScreen());
     GlobalAssets::ensureLoaded();
 
     m_scanQueue = new ScanQueue(this, scanDelayMs);
@@ -146,8 +138,8 @@ QWidget *PurchaseScreen::_buildAppBar()
     m_appBar = new AppBar(false, this);
     m_appBar->setObjectName(QStringLiteral("appBar"));
 
-    m_addProductButton = barButton(QStringLiteral("addProductButton"), appIcon(AppIcon::AddBox, GlobalColors::white),
-                                   QStringLiteral("Add new product"), m_appBar);
+    m_addProductButton = barButton(QStringLiteral("addProductButton"), appIcon(AppIcon::AddBox, Theme::Colour::onPrimary),
+                                   tr("Add new product"), m_appBar);
     connect(m_addProductButton, &QToolButton::clicked, this, [this] {
         QPointer<PurchaseScreen> self(this);
         MyNavigator::push(new AddProduct(appData().unknownBarcode, [self] {
@@ -156,7 +148,7 @@ QWidget *PurchaseScreen::_buildAppBar()
         }));
     });
 
-    m_clearButton = barButton(QStringLiteral("clearBasketButton"), appIcon(AppIcon::CartOutline, GlobalColors::white),
+    m_clearButton = barButton(QStringLiteral("clearBasketButton"), appIcon(AppIcon::CartOutline, Theme::Colour::onPrimary),
                               tr("Clear basket"), m_appBar);
     m_clearButton->setMinimumSize(56, 40);
     connect(m_clearButton, &QToolButton::clicked, this, &PurchaseScreen::askClearBasket);
@@ -164,8 +156,7 @@ QWidget *PurchaseScreen::_buildAppBar()
     m_badge->setObjectName(QStringLiteral("basketBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_badge->setStyleSheet(QStringLiteral("background-color: #E64A19; color: white; border-radius: 8px;"
-                                          " font-weight: bold; padding: 0 3px;"));
+    m_badge->setStyleSheet(Theme::Purchase::basketBadge());
 
     m_appBar->addAction(m_addProductButton);
     m_appBar->addAction(m_clearButton);
@@ -176,11 +167,11 @@ QWidget *PurchaseScreen::_selectSupplier()
 {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("supplierBar"));
-    bar->setStyleSheet(fieldStyle());
+    bar->setStyleSheet(Theme::Purchase::fieldBar());
     m_supplierField = new SuggestionField(bar);
     m_supplierField->setObjectName(QStringLiteral("supplierField"));
     m_supplierField->setPlaceholderText(tr("Select supplier / Mobile"));
-    m_supplierField->addAction(appIcon(AppIcon::Smartphone, GlobalColors::primary), QLineEdit::LeadingPosition);
+    m_supplierField->addAction(appIcon(AppIcon::Smartphone, Theme::Colour::primary), QLineEdit::LeadingPosition);
     m_supplierField->setFillOnChoose(false);
     m_supplierField->setProvider([this](const QString &text) { return _supplierRows(text); });
     m_supplierField->setText(appData().supplierFieldController.text());
@@ -201,7 +192,7 @@ QWidget *PurchaseScreen::_selectSupplier()
         build();
     });
 
-    auto *cancel = barButton(QStringLiteral("supplierCancel"), appIcon(AppIcon::Cancel, GlobalColors::greyGreen), QString(), bar);
+    auto *cancel = barButton(QStringLiteral("supplierCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar);
     cancel->setAutoRaise(true);
     // Only the text goes: the supplier already picked stays.
     connect(cancel, &QToolButton::clicked, this, [this] {
@@ -209,7 +200,7 @@ QWidget *PurchaseScreen::_selectSupplier()
             QTimer::singleShot(0, this, [] { appData().supplierFieldController.clear(); });
         _focusScanField();
     });
-    auto *addSupplier = barButton(QStringLiteral("addSupplierButton"), appIcon(AppIcon::Person, GlobalColors::primary),
+    auto *addSupplier = barButton(QStringLiteral("addSupplierButton"), appIcon(AppIcon::Person, Theme::Colour::primary),
                                   tr("Add a new supplier"),
                                   bar);
     addSupplier->setAutoRaise(true);
@@ -234,7 +225,7 @@ QWidget *PurchaseScreen::_headerContent()
 {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("headerBar"));
-    bar->setStyleSheet(fieldStyle());
+    bar->setStyleSheet(Theme::Purchase::fieldBar());
 
     m_dateField = new QLineEdit(bar);
     m_dateField->setObjectName(QStringLiteral("dateField"));
@@ -243,7 +234,7 @@ QWidget *PurchaseScreen::_headerContent()
     const QString date = tr("Date");
     m_dateField->setPlaceholderText(date);
     m_dateField->setToolTip(date);
-    m_dateField->addAction(appIcon(AppIcon::Calendar, GlobalColors::primary), QLineEdit::LeadingPosition);
+    m_dateField->addAction(appIcon(AppIcon::Calendar, Theme::Colour::primary), QLineEdit::LeadingPosition);
     m_dateField->installEventFilter(this);
 
     m_invoiceField = new QLineEdit(bar);
@@ -252,7 +243,7 @@ QWidget *PurchaseScreen::_headerContent()
     m_invoiceField->setPlaceholderText(invoice);
     m_invoiceField->setToolTip(invoice);
     m_invoiceField->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_invoiceField->addAction(appIcon(AppIcon::Document, GlobalColors::primary), QLineEdit::LeadingPosition);
+    m_invoiceField->addAction(appIcon(AppIcon::Document, Theme::Colour::primary), QLineEdit::LeadingPosition);
     m_invoiceField->installEventFilter(this);
     connect(m_invoiceField, &QLineEdit::textEdited, this, [](const QString &text) { PurchaseBasket::invoiceEdited(text); });
     connect(m_invoiceField, &QLineEdit::returnPressed, this, &PurchaseScreen::_focusScanField);
@@ -269,7 +260,7 @@ QWidget *PurchaseScreen::_selectItemToCart()
 {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("itemBar"));
-    bar->setStyleSheet(fieldStyle());
+    bar->setStyleSheet(Theme::Purchase::fieldBar());
     m_itemSearch = BasketScreenParts::itemSearchField(
         bar, [this](const QString &text) { return _itemRows(text); },
         [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); }, itemLook());
@@ -278,7 +269,7 @@ QWidget *PurchaseScreen::_selectItemToCart()
         m_itemSearch->clear();
         build();
     });
-    auto *cancel = barButton(QStringLiteral("itemSearchCancel"), appIcon(AppIcon::Cancel, GlobalColors::greyGreen), QString(),
+    auto *cancel = barButton(QStringLiteral("itemSearchCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(),
                              bar);
     cancel->setAutoRaise(true);
     connect(cancel, &QToolButton::clicked, this, [this] {
@@ -310,9 +301,7 @@ QWidget *PurchaseScreen::_posButtons()
     m_addPurchase->setFixedSize(200, 47);
     m_addPurchase->setFocusPolicy(Qt::NoFocus);
     m_addPurchase->setCursor(Qt::PointingHandCursor);
-    m_addPurchase->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
-                                                " border-radius: 6px; font-size: 18px; font-weight: bold; }")
-                                     .arg(GlobalColors::css(GlobalColors::primary)));
+    m_addPurchase->setStyleSheet(Theme::Sales::posButton(false));
     connect(m_addPurchase, &QPushButton::clicked, this, &PurchaseScreen::addPurchase);
     parts.row->addWidget(m_addPurchase);
     return bar;
@@ -331,8 +320,8 @@ void PurchaseScreen::build()
         // The largest of 14, 12 and 11 that fits 50 wide.
         QFont font = m_badge->font();
         font.setBold(true);
-        int chosen = 11;
-        for (int size : {14, 12, 11}) {
+        int chosen = Theme::TextSize::caption;
+        for (int size : {Theme::TextSize::body, Theme::TextSize::small, Theme::TextSize::caption}) {
             font.setPixelSize(size);
             if (QFontMetrics(font).horizontalAdvance(*badge) + 6 <= 50) {
                 chosen = size;
@@ -394,12 +383,12 @@ void PurchaseScreen::_report(const QString &operation, const Status &status)
 
 void PurchaseScreen::_showToast(const LocalText &text)
 {
-    Toast::show(this, localised(text), Toast::Kind::Error, Toast::briefErrorDurationMs);
+    Toast::show(this, text.text(), Toast::Kind::Error, Toast::briefErrorDurationMs);
 }
 
 void PurchaseScreen::_showBarcodeToast(const LocalText &text)
 {
-    Toast::show(this, localised(text), Toast::Kind::Error, Toast::errorDurationMs);
+    Toast::show(this, text.text(), Toast::Kind::Error, Toast::errorDurationMs);
 }
 
 void PurchaseScreen::refresh()
@@ -682,7 +671,7 @@ void PurchaseScreen::_initiateCheckout(const PurchaseCheckout::Payment &payment)
         DebugLog::write(QStringLiteral("_savePurchase error: ") + outcome.detail);
         const LocalText message = outcome.message();
         if (!message.isEmpty())
-            Toast::error(this, localised(message));
+            Toast::error(this, message.text());
         build();
         return;
     }

@@ -3,25 +3,28 @@
 #include "core/catalogue/number_text.h"
 #include "core/catalogue/product_ops.h"
 #include "ui/theme/global_assets.h"
-#include "ui/theme/global_colors.h"
 #include "core/global/global_values.h"
 #include "documents/images/product_image.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/printing/receipt_actions.h"
 #include "ui/catalogue/add_product.h"
 #include "ui/sales/basket_list.h"
-#include "ui/widgets/line_edit_dialog.h"
+#include "ui/sales/change_price_dialog.h"
+#include "ui/sales/edit_quantity_dialog.h"
 #include "ui/sales/product_drawer.h"
+#include "ui/sales/product_name_dialog.h"
 #include "core/sales/sales_search.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
 #include "core/utilities/time_ordered_id.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/sales_styles.h"
 #include "ui/widgets/basket_screen_parts.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/picture_dialog.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
@@ -48,7 +51,6 @@ const QString shortDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 const QString longDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 using BasketScreenParts::barButton;
-using BasketScreenParts::localised;
 
 // A suggestion of the item search: price (red) and category in the middle
 // column, the details at the leading edge.
@@ -56,10 +58,10 @@ BasketScreenParts::SuggestionLook itemLook()
 {
     BasketScreenParts::SuggestionLook look;
     look.cacheKey = QStringLiteral("itemRow:");
-    look.noPictureColor = GlobalColors::greyGreenAccent;
+    look.noPictureColor = Theme::Colour::outline;
     look.middle = [](const ProductsModel &p) {
-        return std::pair<QString, QString>{AppLocalizations::of().price() + QStringLiteral(": ") + fixedText(p.price, 2),
-                         AppLocalizations::of().category() + QStringLiteral(": ") + p.category};
+        return std::pair<QString, QString>{CartScreen::tr("Price") + QStringLiteral(": ") + fixedText(p.price, 2),
+                         CartScreen::tr("Category") + QStringLiteral(": ") + p.category};
     };
     return look;
 }
@@ -72,7 +74,7 @@ CartScreen::CartScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("cartScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("CartScreen { background-color: %1; }").arg(GlobalColors::css(GlobalColors::scaffoldBg)));
+    setStyleSheet(Theme::Sales::cartScreen());
     GlobalAssets::ensureLoaded();
 
     m_scanQueue = new ScanQueue(this, scanDelayMs);
@@ -166,7 +168,7 @@ void CartScreen::showEvent(QShowEvent *event)
 
 void CartScreen::_checkLastPrint()
 {
-    const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(QStringLiteral("last_print"));
+    const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(StoreKeys::lastPrint);
     if (text && text->has_value() && !(*text)->isEmpty())
         appData().lastPrintAvailable = true;
 }
@@ -176,19 +178,19 @@ void CartScreen::_checkLastPrint()
 QWidget *CartScreen::_buildAppBar()
 {
     m_appBar = new AppBar(false, this);
-    m_menuButton = barButton(QStringLiteral("menuButton"), appIcon(AppIcon::Menu, GlobalColors::white), QString(), m_appBar);
+    m_menuButton = barButton(QStringLiteral("menuButton"), appIcon(AppIcon::Menu, Theme::Colour::onPrimary), QString(), m_appBar);
     // The menu button leads the bar, before the title.
     if (auto *row = qobject_cast<QHBoxLayout *>(m_appBar->layout()))
         row->insertWidget(0, m_menuButton);
     connect(m_menuButton, &QToolButton::clicked, this, &CartScreen::openDrawer);
 
-    m_customerButton = barButton(QStringLiteral("customerButton"), appIcon(AppIcon::Person, GlobalColors::white),
+    m_customerButton = barButton(QStringLiteral("customerButton"), appIcon(AppIcon::Person, Theme::Colour::onPrimary),
                                  tr("Enter customer details"),
                                  m_appBar);
     connect(m_customerButton, &QToolButton::clicked, this, [this] { setCustomerBarShown(!m_customerBarShown); });
 
-    m_addProductButton = barButton(QStringLiteral("addProductButton"), appIcon(AppIcon::AddBox, GlobalColors::white),
-                                   QStringLiteral("Add new product"), m_appBar);
+    m_addProductButton = barButton(QStringLiteral("addProductButton"), appIcon(AppIcon::AddBox, Theme::Colour::onPrimary),
+                                   tr("Add new product"), m_appBar);
     connect(m_addProductButton, &QToolButton::clicked, this, [this] {
         QPointer<CartScreen> self(this);
         MyNavigator::push(new AddProduct(appData().unknownBarcode, [self] {
@@ -197,7 +199,7 @@ QWidget *CartScreen::_buildAppBar()
         }));
     });
 
-    m_clearButton = barButton(QStringLiteral("clearBasketButton"), appIcon(AppIcon::CartOutline, GlobalColors::white),
+    m_clearButton = barButton(QStringLiteral("clearBasketButton"), appIcon(AppIcon::CartOutline, Theme::Colour::onPrimary),
                               tr("Clear basket"),
                               m_appBar);
     m_clearButton->setMinimumSize(44, 40);
@@ -206,9 +208,7 @@ QWidget *CartScreen::_buildAppBar()
     m_badge->setObjectName(QStringLiteral("basketBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_badge->setStyleSheet(QStringLiteral("background-color: %1; color: white; border-radius: 8px; font-size: 10px;"
-                                          " font-weight: bold; padding: 0 3px;")
-                               .arg(GlobalColors::css(GlobalColors::red)));
+    m_badge->setStyleSheet(Theme::Sales::basketBadge());
 
     // "Export to PDF" and "Print last invoice" belong to the receipt actions, which keep their own flag.
     auto *receipts = new ReceiptActions(this, [this] { return m_busy; }, [this](bool busy) { setBusy(busy); });
@@ -226,15 +226,11 @@ QWidget *CartScreen::_selectCustomer()
     m_customerBar = new QFrame(this);
     m_customerBar->setObjectName(QStringLiteral("customerBar"));
     m_customerBar->setAttribute(Qt::WA_StyledBackground);
-    m_customerBar->setStyleSheet(QStringLiteral("#customerBar { background-color: %1; }"
-                                                "QLineEdit { background: white; border: 1px solid %2; border-radius: 6px;"
-                                                " padding: 6px; font-size: 16px; }")
-                                     .arg(GlobalColors::css(GlobalColors::lightGreen),
-                                          GlobalColors::css(GlobalColors::greyGreenAccent)));
+    m_customerBar->setStyleSheet(Theme::Sales::customerBar());
     m_customerField = new SuggestionField(m_customerBar);
     m_customerField->setObjectName(QStringLiteral("customerField"));
     m_customerField->setPlaceholderText(tr("Select customer / Mobile"));
-    m_customerField->addAction(appIcon(AppIcon::Smartphone, GlobalColors::primary), QLineEdit::LeadingPosition);
+    m_customerField->addAction(appIcon(AppIcon::Smartphone, Theme::Colour::primary), QLineEdit::LeadingPosition);
     m_customerField->setFillOnChoose(false);
     m_customerField->setProvider([this](const QString &text) { return _customerRows(text); });
     m_customerField->setText(appData().customerFieldController.text());
@@ -254,7 +250,7 @@ QWidget *CartScreen::_selectCustomer()
         build();
     });
 
-    auto *cancel = barButton(QStringLiteral("customerCancel"), appIcon(AppIcon::Cancel, GlobalColors::greyGreen), QString(),
+    auto *cancel = barButton(QStringLiteral("customerCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(),
                              m_customerBar);
     cancel->setAutoRaise(true);
     connect(cancel, &QToolButton::clicked, this, [this] {
@@ -275,9 +271,7 @@ QWidget *CartScreen::_selectItemToCart()
 {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("itemBar"));
-    bar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 6px;"
-                                      " padding: 6px; font-size: 16px; }")
-                           .arg(GlobalColors::css(GlobalColors::greyGreenAccent)));
+    bar->setStyleSheet(Theme::Sales::itemBar());
     m_itemSearch = BasketScreenParts::itemSearchField(
         bar, [this](const QString &text) { return _itemRows(text); },
         [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); }, itemLook());
@@ -295,8 +289,8 @@ QWidget *CartScreen::_selectItemToCart()
     dateArea->setFixedWidth(200);
     m_dateLabel = new QLabel(dateArea);
     m_dateLabel->setObjectName(QStringLiteral("salesDateLabel"));
-    m_dateLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(GlobalColors::css(GlobalColors::greyLight)));
-    auto *calendar = barButton(QStringLiteral("calendarButton"), appIcon(AppIcon::Calendar, GlobalColors::primary, 26),
+    m_dateLabel->setStyleSheet(Theme::Sales::salesDate());
+    auto *calendar = barButton(QStringLiteral("calendarButton"), appIcon(AppIcon::Calendar, Theme::Colour::primary, 26),
                                QString(), dateArea);
     calendar->setAutoRaise(true);
     connect(calendar, &QToolButton::clicked, this, &CartScreen::_pickSalesDate);
@@ -363,7 +357,7 @@ void CartScreen::_buildDrawer()
     m_scrim = new QWidget(this);
     m_scrim->setObjectName(QStringLiteral("drawerScrim"));
     m_scrim->setAttribute(Qt::WA_StyledBackground);
-    m_scrim->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 90);"));
+    m_scrim->setStyleSheet(Theme::Sales::drawerScrim());
     m_scrim->installEventFilter(this);
     m_scrim->hide();
 
@@ -411,9 +405,7 @@ void CartScreen::build()
 
     m_progress->setVisible(m_busy);
     m_checkout->setProperty("busy", m_busy);
-    m_checkout->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
-                                             " border-radius: 6px; font-size: 18px; font-weight: bold; }")
-                                  .arg(GlobalColors::css(m_busy ? GlobalColors::lightGrey : GlobalColors::primary)));
+    m_checkout->setStyleSheet(Theme::Sales::posButton(m_busy));
     _fitTotal();
     // The tiles follow the basket while they are seen; opening syncs them.
     if (m_drawer->isVisible())
@@ -451,9 +443,7 @@ void CartScreen::_showHeldButtons()
         button->setProperty("salesId", held.at(i).salesId);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid %1;"
-                                             " border-radius: 6px; font-size: 16px; padding: 6px 12px; }")
-                                  .arg(GlobalColors::css(GlobalColors::greyGreen), GlobalColors::css(GlobalColors::amberAccent)));
+        button->setStyleSheet(Theme::Sales::heldSaleButton());
         const QString id = held.at(i).salesId;
         connect(button, &QPushButton::clicked, this, [this, id] { _restoreHeld(id); });
         m_heldLayout->insertWidget(int(i), button);
@@ -821,7 +811,7 @@ void CartScreen::_clearBasket()
     build();
     if (!status) {
         DebugLog::write(QStringLiteral("_getProducts error: ") + status.error());
-        Toast::error(this, localised(ProductCatalogue::OpResult{ProductCatalogue::Outcome::Unreadable, {}}.message()));
+        Toast::error(this, ProductCatalogue::OpResult{ProductCatalogue::Outcome::Unreadable, {}}.message().text());
     }
 }
 

@@ -1,58 +1,15 @@
 #pragma once
 
-#include "core/models/product_models.h"
-
-#include <QAbstractListModel>
 #include <QFrame>
 #include <QList>
-#include <QStyledItemDelegate>
 
+class DrawerModel;
 class QHBoxLayout;
 class QLineEdit;
 class QListView;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
-
-// The tiles of the product drawer: the records of AppData::drawerProducts, in
-// order. The model keeps the list it shows, so its rows stay valid until the
-// screen syncs it with AppData again.
-class DrawerModel : public QAbstractListModel {
-    Q_OBJECT
-public:
-    enum Role {
-        BarcodeRole = Qt::UserRole + 1,
-        PriceRole,
-        StockRole,
-        PickedRole,
-        PicturePathRole,
-    };
-
-    explicit DrawerModel(QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-    // Takes AppData::drawerProducts again: a new list resets the view, the
-    // same list only repaints (stock and picked quantities move in place).
-    void sync();
-    ProductRef product(int row) const;
-
-private:
-    QList<ProductRef> m_products;
-};
-
-// Paints one tile: the picture, the price across the top, the name across
-// the bottom, the stock turned a quarter at the upper leading corner and the
-// basket quantity at the lower trailing corner.
-class DrawerTileDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-};
 
 // The product drawer: "Products", the search field, a row of category buttons
 // and the grid of five tiles a row. It only shows and reports; the sales

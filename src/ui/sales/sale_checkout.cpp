@@ -1,7 +1,7 @@
 #include "ui/sales/sale_checkout.h"
 
 #include "ui/printing/receipt_actions.h"
-#include "ui/sales/checkout_dialog.h"
+#include "ui/sales/checkout_flow.h"
 #include "ui/sales/cart_screen.h"
 #include "core/sales/checkout_math.h"
 

@@ -1,21 +1,22 @@
 #include "ui/sales_records/sales_list.h"
 
-#include "ui/theme/global_colors.h"
 #include "core/global/global_values.h"
 #include "core/start/startup_loader.h"
-#include "ui/l10n/app_localizations.h"
 #include "core/utilities/debug_log.h"
+#include "ui/sales_records/sales_cell_delegate.h"
+#include "ui/sales_records/sales_list_parts.h"
+#include "ui/sales_records/sales_list_table_model.h"
+#include "ui/sales_records/sold_items_columns.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/sales_records_styles.h"
+#include "ui/widgets/app_bar.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/toast.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFont>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,25 +29,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
 using Column = SoldItems::Column;
+using SalesListParts::pixelFont;
 
-constexpr int cellPadding = 5;
-constexpr int iconSide = 20;
-
-QFont pixelFont(int size, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
+namespace {
 
 // The calculator of the search field: a body with a display and keys.
 QIcon calculatorIcon(const QColor &colour)
@@ -61,89 +51,18 @@ QIcon calculatorIcon(const QColor &colour)
         QPainterPath body;
         body.addRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);
         p.fillPath(body, colour);
+        // The display and the keys are cut out: the colour of the cut does not matter.
         p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillRect(QRectF(7.5, 5, 9, 4), Qt::black);
+        p.fillRect(QRectF(7.5, 5, 9, 4), colour);
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col)
-                p.fillRect(QRectF(7.5 + col * 3.3, 11 + row * 3.3, 2.2, 2.2), Qt::black);
+                p.fillRect(QRectF(7.5 + col * 3.3, 11 + row * 3.3, 2.2, 2.2), colour);
         }
         p.end();
         icon.addPixmap(pixmap);
     }
     return icon;
 }
-
-// A rounded square, ticked or empty.
-QPixmap checkBoxPixmap(bool ticked, qreal dpr)
-{
-    QPixmap pixmap(QSize(iconSide, iconSide) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(2.5, 2.5, 15, 15);
-    if (ticked) {
-        QPainterPath square;
-        square.addRoundedRect(box, 2.5, 2.5);
-        p.fillPath(square, GlobalColors::primary);
-        p.setPen(QPen(GlobalColors::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        QPainterPath tick;
-        tick.moveTo(5.8, 10.2);
-        tick.lineTo(8.6, 13);
-        tick.lineTo(14.4, 7.2);
-        p.drawPath(tick);
-    } else {
-        p.setPen(QPen(GlobalColors::primary, 1.8));
-        p.setBrush(GlobalColors::white);
-        p.drawRoundedRect(box, 2.5, 2.5);
-    }
-    return pixmap;
-}
-
-// Paints every data cell: a space of 5 at both ends, centred text (the ITEM
-// column from its start), and the invoice cell's receipt above its number.
-class SalesCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        opt.state &= ~QStyle::State_HasFocus;
-        const QString text = opt.text;
-        opt.text.clear();
-        opt.icon = QIcon();
-        opt.features &= ~QStyleOptionViewItem::HasDecoration;
-        const QWidget *widget = option.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
-        painter->save();
-        // Dates, numbers and Latin names read left to right in either layout;
-        // the direction of each text follows its own letters.
-        painter->setLayoutDirection(Qt::LayoutDirectionAuto);
-        const QRect inner = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
-        painter->setPen(GlobalColors::greyLight);
-        if (index.column() == int(Column::InvoiceNo)) {
-            const QIcon receipt = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
-            painter->setFont(pixelFont(12));
-            const int textHeight = painter->fontMetrics().height();
-            const int top = inner.top() + (inner.height() - iconSide - textHeight) / 2;
-            receipt.paint(painter, QRect(inner.left() + (inner.width() - iconSide) / 2, top, iconSide, iconSide));
-            const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
-            painter->drawText(QRect(inner.left(), top + iconSide, inner.width(), textHeight), Qt::AlignCenter,
-                              shown);
-        } else {
-            painter->setFont(opt.font);
-            const Qt::Alignment align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-            const Qt::Alignment visual = QStyle::visualAlignment(opt.direction, align);
-            const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
-            painter->drawText(inner, int(visual), shown);
-        }
-        painter->restore();
-    }
-};
 
 // Turning lines while the sales load.
 class LoadingSpinner : public QWidget {
@@ -167,7 +86,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(rect().center());
         for (int i = 0; i < 12; ++i) {
-            QColor colour = GlobalColors::primary;
+            QColor colour = Theme::Colour::primary;
             colour.setAlphaF(0.15 + 0.85 * ((i + 12 - m_step) % 12) / 11.0);
             p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(0, -12), QPointF(0, -22));
@@ -182,93 +101,6 @@ private:
 
 } // namespace
 
-// ----- SalesListTableModel ---------------------------------------------------
-
-SalesListTableModel::SalesListTableModel(const SoldItems *items, QObject *parent)
-    : QAbstractTableModel(parent),
-      m_items(items),
-      m_ticked(checkBoxIcon(true)),
-      m_empty(checkBoxIcon(false)),
-      m_receipt(appIcon(AppIcon::Document, GlobalColors::primary, iconSide))
-{
-}
-
-QIcon SalesListTableModel::checkBoxIcon(bool ticked)
-{
-    QIcon icon;
-    icon.addPixmap(checkBoxPixmap(ticked, 1.0));
-    icon.addPixmap(checkBoxPixmap(ticked, 2.0));
-    return icon;
-}
-
-void SalesListTableModel::reload()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-void SalesListTableModel::selectionChanged()
-{
-    const int rows = rowCount();
-    if (rows > 0)
-        Q_EMIT headerDataChanged(Qt::Vertical, 0, rows - 1);
-}
-
-int SalesListTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_items->shownCount());
-}
-
-int SalesListTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : SoldItems::columnCount;
-}
-
-QVariant SalesListTableModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_items->shownCount())
-        return {};
-    const auto column = Column(index.column());
-    switch (role) {
-    case Qt::DisplayRole:
-        return m_items->cellText(index.row(), column);
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(column == Column::Item ? Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter)
-                                                          : Qt::Alignment(Qt::AlignCenter));
-    case Qt::DecorationRole:
-        if (column == Column::InvoiceNo)
-            return m_receipt;
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant SalesListTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal) {
-        if (role == Qt::DisplayRole && section >= 0 && section < SoldItems::columnCount)
-            return SoldItems::columnHeaderText(Column(section));
-        return {};
-    }
-    if (section < 0 || section >= m_items->shownCount())
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return QString::number(m_items->rowNumber(section));
-    case Qt::DecorationRole:
-        if (m_items->showsCheckBox(section))
-            return m_items->isRowSelected(section) ? m_ticked : m_empty;
-        return {};
-    case Qt::FontRole:
-        return pixelFont(12);
-    default:
-        return {};
-    }
-}
-
-// ----- SalesList -------------------------------------------------------------
-
 SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clock, QWidget *parent)
     : QWidget(parent),
       m_openSalesReport(std::move(openSalesReport)),
@@ -276,16 +108,7 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
 {
     setObjectName(QStringLiteral("salesList"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("SalesList { background-color: %1; }"
-                                 "QLabel#screenTitle { color: %2; font-size: 20px; }"
-                                 "QLineEdit#searchField { background: %3; border: 1px solid %4; border-radius: 4px;"
-                                 " padding: 8px; font-size: 16px; }"
-                                 "QPushButton[chip=\"true\"] { color: %2; background: %3; border: 1px solid %4;"
-                                 " border-radius: 14px; padding: 4px 10px; font-size: 14px; }"
-                                 "QPushButton[chip=\"true\"]:checked { background: %5; border-color: %2; }")
-                      .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::primary),
-                           GlobalColors::css(GlobalColors::white), GlobalColors::css(GlobalColors::greyGreenAccent),
-                           GlobalColors::css(GlobalColors::accent)));
+    setStyleSheet(Theme::SalesRecords::salesList());
 
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
@@ -344,11 +167,10 @@ QPushButton *SalesList::periodChip(int index) const
 
 QWidget *SalesList::_title()
 {
-    const bool arabic = AppLocalizations::isArabic();
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("titleBar"));
     bar->setFixedHeight(50);
-    auto *title = new QLabel(SoldItems::titleText(arabic), bar);
+    auto *title = new QLabel(SoldItems::titleText().text(), bar);
     title->setObjectName(QStringLiteral("screenTitle"));
 
     m_chipGroup = new QButtonGroup(this);
@@ -357,7 +179,7 @@ QWidget *SalesList::_title()
     chips->setSpacing(6);
     const QList<SoldItems::PeriodChip> &periods = m_items.periodChips();
     for (int i = 0; i < periods.size(); ++i) {
-        auto *chip = new QPushButton(arabic ? periods.at(i).labelArabic : periods.at(i).label, bar);
+        auto *chip = new QPushButton(periods.at(i).label.text(), bar);
         chip->setObjectName(QStringLiteral("periodChip%1").arg(i));
         chip->setProperty("chip", true);
         chip->setCheckable(true);
@@ -384,9 +206,9 @@ QWidget *SalesList::_searchField()
     m_searchField = new QLineEdit(row);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setMaxLength(searchMaxLength);
-    m_searchField->setPlaceholderText(SoldItems::searchHint(AppLocalizations::isArabic()));
-    m_searchField->addAction(appIcon(AppIcon::Search, GlobalColors::primary), QLineEdit::LeadingPosition);
-    m_calculator = m_searchField->addAction(calculatorIcon(GlobalColors::primary), QLineEdit::TrailingPosition);
+    m_searchField->setPlaceholderText(SoldItems::searchHint().text());
+    m_searchField->addAction(appIcon(AppIcon::Search, Theme::Colour::primary), QLineEdit::LeadingPosition);
+    m_calculator = m_searchField->addAction(calculatorIcon(Theme::Colour::primary), QLineEdit::TrailingPosition);
     m_calculator->setObjectName(QStringLiteral("calculatorButton"));
     connect(m_calculator, &QAction::triggered, this, &SalesList::calculateSearch);
     // Only the user's changes search; texts put there by chips and taps do not.
@@ -414,7 +236,7 @@ QWidget *SalesList::_middleContent()
     m_table->setRowHeaderWidth(rowHeaderWidth);
     m_table->setDefaultColumnWidth(DataTable::defaultColumnWidth);
     for (int c = 0; c < SoldItems::columnCount; ++c)
-        m_table->setColumnWidthFor(c, SoldItems::columnWidth(Column(c)));
+        m_table->setColumnWidthFor(c, SoldItemsColumns::width(Column(c)));
     m_table->setCellsActivateRows(false);
     connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
         if (column == int(Column::InvoiceNo))
@@ -439,13 +261,10 @@ QWidget *SalesList::_middleContent()
 
 QWidget *SalesList::_bottomContent()
 {
-    const bool arabic = AppLocalizations::isArabic();
     auto *strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("bottomStrip"));
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("QWidget#bottomStrip, QWidget#totalsTable { background-color: %1; }"
-                                        "QLabel { color: %2; }")
-                             .arg(GlobalColors::css(GlobalColors::lightGreen), GlobalColors::css(GlobalColors::primary)));
+    strip->setStyleSheet(Theme::SalesRecords::totalsStrip());
 
     auto *totals = new QWidget;
     totals->setObjectName(QStringLiteral("totalsTable"));
@@ -459,13 +278,13 @@ QWidget *SalesList::_bottomContent()
         const Qt::Alignment align =
             column == SoldItems::TotalColumn::Sales ? Qt::AlignLeading | Qt::AlignVCenter
                                                      : Qt::AlignTrailing | Qt::AlignVCenter;
-        auto *label = new QLabel(SoldItems::totalLabel(column, arabic), totals);
+        auto *label = new QLabel(SoldItems::totalLabel(column).text(), totals);
         label->setObjectName(QStringLiteral("totalLabel%1").arg(c));
-        label->setFont(pixelFont(13, true));
+        label->setFont(pixelFont(Theme::TextSize::note, true));
         label->setAlignment(align);
         auto *value = new QLabel(totals);
         value->setObjectName(QStringLiteral("totalValue%1").arg(c));
-        value->setFont(pixelFont(14));
+        value->setFont(pixelFont(Theme::TextSize::body));
         value->setAlignment(align);
         grid->addWidget(label, 0, c);
         grid->addWidget(value, 1, c);

@@ -2,14 +2,14 @@
 
 #include "core/users/access.h"
 #include "ui/theme/global_assets.h"
-#include "ui/theme/global_colors.h"
+#include "ui/theme/settings_styles.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "documents/images/header_logo.h"
-#include "ui/l10n/app_localizations.h"
 #include "documents/printing/printing_service.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/shell/seams.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/theme/app_icons.h"
@@ -62,15 +62,15 @@ QIcon drawIcon(AppIcon icon, const QColor &colour)
 void tintTick(QCheckBox *box)
 {
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, GlobalColors::primary);
-    palette.setColor(QPalette::WindowText, GlobalColors::primary);
+    palette.setColor(QPalette::Text, Theme::Colour::primary);
+    palette.setColor(QPalette::WindowText, Theme::Colour::primary);
     box->setPalette(palette);
 }
 
 QLabel *iconLabel(AppIcon icon, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(drawIcon(icon, GlobalColors::greyLight).pixmap(20, 20));
+    label->setPixmap(drawIcon(icon, Theme::Colour::text).pixmap(20, 20));
     label->setFixedSize(22, 22);
     return label;
 }
@@ -177,18 +177,12 @@ struct FieldDesc {
     QString hint;         // placeholder
 };
 
-BusinessSettings::LogoPicker &logoPicker()
-{
-    static BusinessSettings::LogoPicker picker;
-    return picker;
-}
-
 void openLogoFileDialog(QWidget *parent, std::function<void(const QString &)> chosen)
 {
-    auto *dialog = new QFileDialog(parent, QStringLiteral("Select header logo (JPG 420 x 120 px)"));
+    auto *dialog = new QFileDialog(parent, BusinessSettings::tr("Select header logo (JPG 420 x 120 px)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"));
+    dialog->setNameFilter(BusinessSettings::tr("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"));
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString &path) { chosen(path); });
     QObject::connect(dialog, &QFileDialog::rejected, dialog, [chosen] { chosen(QString()); });
     dialog->open();
@@ -196,28 +190,11 @@ void openLogoFileDialog(QWidget *parent, std::function<void(const QString &)> ch
 
 } // namespace
 
-void BusinessSettings::setLogoPicker(LogoPicker picker)
-{
-    logoPicker() = std::move(picker);
-}
-
 BusinessSettings::BusinessSettings(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("businessSettings"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "BusinessSettings { background-color: %1; }"
-        "QFrame[role=\"field\"] { background-color: white; border: 1px solid #9e9e9e; border-radius: 10px; }"
-        "QFrame[role=\"field\"][invalid=\"true\"] { border-color: %2; }"
-        "QFrame[role=\"field\"] QLineEdit, QFrame[role=\"field\"] QPlainTextEdit {"
-        " border: none; background: transparent; color: black; font-size: 16px; }"
-        "QFrame[role=\"field\"] QLineEdit[readOnly=\"true\"] { color: #616161; }"
-        "QFrame[role=\"field\"] QToolButton { border: none; background: transparent; }"
-        "QLabel[role=\"fieldLabel\"] { color: grey; font-size: 13px; }"
-        "QLabel[role=\"fieldError\"] { color: %2; font-size: 14px; }"
-        "QLabel[role=\"option\"] { color: %3; font-size: 16px; }")
-                      .arg(GlobalColors::css(GlobalColors::scaffoldBg), GlobalColors::css(GlobalColors::red),
-                           GlobalColors::css(GlobalColors::seaGreen)));
+    setStyleSheet(Theme::Settings::businessSettings());
 
     m_longPress = new QTimer(this);
     m_longPress->setSingleShot(true);
@@ -252,8 +229,7 @@ void BusinessSettings::_progressBar(QVBoxLayout *into)
     m_progress->setRange(0, 0); // running, without a fixed value
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(4);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background-color: #FF5722; }"
-                                             "QProgressBar::chunk { background-color: #FFC107; }"));
+    m_progress->setStyleSheet(Theme::Settings::savingProgress());
     m_progress->hide();
     stripLayout->addWidget(m_progress);
     into->addWidget(strip);
@@ -265,9 +241,7 @@ void BusinessSettings::_title(QVBoxLayout *into)
     title->setObjectName(QStringLiteral("titleBar"));
     title->setAlignment(Qt::AlignCenter);
     title->setFixedHeight(50);
-    title->setStyleSheet(QStringLiteral("QLabel#titleBar { background-color: %1; color: %2; font-size: 18px;"
-                                        " font-weight: 600; border: none; border-bottom: 1px solid #CFD8DC; }")
-                             .arg(GlobalColors::css(GlobalColors::lightGreen), GlobalColors::css(GlobalColors::primary)));
+    title->setStyleSheet(Theme::Settings::businessTitleBar());
     into->addWidget(title);
 }
 
@@ -280,8 +254,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("formContent"));
-    content->setStyleSheet(QStringLiteral("QWidget#formContent { background-color: %1; }")
-                               .arg(GlobalColors::css(GlobalColors::scaffoldBg)));
+    content->setStyleSheet(Theme::Settings::formContent());
     auto *form = new QVBoxLayout(content);
     form->setContentsMargins(24, 16, 24, 24);
     form->setSpacing(10);
@@ -290,7 +263,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
 
     auto *intro = new QLabel(tr("Enter your business details."), content);
     intro->setObjectName(QStringLiteral("introLine"));
-    intro->setStyleSheet(QStringLiteral("color: grey; font-size: 18px;"));
+    intro->setStyleSheet(Theme::Settings::introLine());
     form->addWidget(intro);
 
     // Builds one field: label, outlined box with its icon and text, message under it.
@@ -341,7 +314,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
         if (desc.clearButton) {
             auto *clear = new QToolButton(frame);
             clear->setObjectName(fieldObjectName(desc.field) + QStringLiteral("Clear"));
-            clear->setIcon(drawIcon(AppIcon::Cancel, GlobalColors::lightGrey));
+            clear->setIcon(drawIcon(AppIcon::Cancel, Theme::Colour::muted));
             clear->setIconSize(QSize(18, 18));
             clear->setFocusPolicy(Qt::NoFocus);
             clear->setCursor(Qt::ArrowCursor);
@@ -404,7 +377,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
                                          AppIcon::Percent, quantity, 5, false, false, Qt::ImhFormattedNumbersOnly, {}});
     m_taxReset = new QToolButton(this);
     m_taxReset->setObjectName(QStringLiteral("taxResetButton"));
-    m_taxReset->setIcon(drawIcon(AppIcon::Restore, GlobalColors::greyLight));
+    m_taxReset->setIcon(drawIcon(AppIcon::Restore, Theme::Colour::text));
     m_taxReset->setIconSize(QSize(20, 20));
     m_taxReset->setFocusPolicy(Qt::NoFocus);
     m_taxReset->setToolTip(tr("Reset tax rate of all products"));
@@ -417,12 +390,12 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     auto rule = [content] {
         auto *line = new QFrame(content);
         line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(QStringLiteral("color: #9e9e9e;"));
+        line->setStyleSheet(Theme::Settings::formRule());
         return line;
     };
     auto *headerText = new QLabel(tr("Invoice Settings"), content);
     headerText->setObjectName(QStringLiteral("invoiceSettingsHeader"));
-    headerText->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    headerText->setStyleSheet(Theme::Settings::sectionHeader());
     header->addWidget(rule(), 1);
     header->addWidget(headerText);
     header->addWidget(rule(), 1);
@@ -435,7 +408,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
                                              quantity, 0, false, true, Qt::ImhDigitsOnly, {}});
     m_invoiceReset = new QToolButton(this);
     m_invoiceReset->setObjectName(QStringLiteral("invoiceResetButton"));
-    m_invoiceReset->setIcon(drawIcon(AppIcon::Restore, GlobalColors::greyLight));
+    m_invoiceReset->setIcon(drawIcon(AppIcon::Restore, Theme::Colour::text));
     m_invoiceReset->setIconSize(QSize(20, 20));
     m_invoiceReset->setFocusPolicy(Qt::NoFocus);
     m_invoiceReset->setToolTip(tr("Long press to reset"));
@@ -462,11 +435,11 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
                    Qt::ImhNone, {}});
 
     row = newRow();
-    addField(row, {Field::ReceiptPrintCopies, QStringLiteral("Receipt print copies"), AppIcon::PrinterOutline, {}, 0, false,
+    addField(row, {Field::ReceiptPrintCopies, tr("Receipt print copies"), AppIcon::PrinterOutline, {}, 0, false,
                    true, Qt::ImhDigitsOnly, {}});
-    QHBoxLayout *kotRow = addField(row, {Field::KotPrintCopies, QStringLiteral("KOT- FOR RESTAURANTS"),
+    QHBoxLayout *kotRow = addField(row, {Field::KotPrintCopies, tr("KOT- FOR RESTAURANTS"),
                                          AppIcon::PrinterOutline, twoDigits, 0, false, false, Qt::ImhDigitsOnly,
-                                         QStringLiteral("KOT Copies")});
+                                         tr("KOT Copies")});
     m_kotTick = new QCheckBox(this);
     m_kotTick->setObjectName(QStringLiteral("kotTick"));
     m_kotTick->setFocusPolicy(Qt::NoFocus);
@@ -475,13 +448,10 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     kotRow->insertWidget(0, m_kotTick, 0, Qt::AlignVCenter);
     m_kotPrinters = new QComboBox(this);
     m_kotPrinters->setObjectName(QStringLiteral("kotPrinterList"));
-    m_kotPrinters->setPlaceholderText(QStringLiteral("  SELECT KOT PRINTER"));
+    m_kotPrinters->setPlaceholderText(tr("  SELECT KOT PRINTER"));
     m_kotPrinters->setMinimumContentsLength(14);
     m_kotPrinters->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_kotPrinters->setStyleSheet(QStringLiteral(
-        "QComboBox { border: none; background: transparent; font-size: 14px; }"
-        "QComboBox QAbstractItemView { background-color: %1; border-radius: 10px; }")
-                                     .arg(GlobalColors::css(GlobalColors::accent)));
+    m_kotPrinters->setStyleSheet(Theme::Settings::kotPrinterList());
     connect(m_kotPrinters, &QComboBox::activated, this, &BusinessSettings::_chooseKotPrinter);
     kotRow->addWidget(m_kotPrinters, 0, Qt::AlignVCenter);
     connect(m_fields.value(Field::KotPrintCopies).edit, &QLineEdit::textChanged, this, &BusinessSettings::_rebuild);
@@ -523,15 +493,11 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     m_update->setObjectName(QStringLiteral("updateButton"));
     m_update->setAccessibleName(tr("Update"));
     m_update->setFixedHeight(50);
-    m_update->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: 6px; }"
-                                           "QPushButton:disabled { background-color: #bdbdbd; }"
-                                           "QLabel { color: white; font-size: 18px; background: transparent; }"
-                                           "QLabel:disabled { color: #eeeeee; }")
-                                .arg(GlobalColors::css(GlobalColors::greyGreen)));
+    m_update->setStyleSheet(Theme::Settings::updateButton());
     auto *updateLayout = new QHBoxLayout(m_update);
     updateLayout->setSpacing(8);
     auto *updateIcon = new QLabel(m_update);
-    updateIcon->setPixmap(drawIcon(AppIcon::Upload, GlobalColors::white).pixmap(22, 22));
+    updateIcon->setPixmap(drawIcon(AppIcon::Upload, Theme::Colour::onPrimary).pixmap(22, 22));
     auto *updateText = new QLabel(tr("Update"), m_update);
     updateText->setObjectName(QStringLiteral("updateButtonText"));
     for (QLabel *part : {updateIcon, updateText})
@@ -726,7 +692,7 @@ void BusinessSettings::_toggleFlag(BusinessSettingsFlag flag)
 void BusinessSettings::_showMessages(const BusinessSettingsMessages &messages)
 {
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
-        const QString message = messages.value(it.key());
+        const QString message = messages.value(it.key()).text();
         QLabel *error = it.value().error;
         error->setText(message);
         error->setVisible(!message.isEmpty());
@@ -748,7 +714,7 @@ void BusinessSettings::_onUpdate()
     if (form.kotPrintCopies != _text(Field::KotPrintCopies))
         _setText(Field::KotPrintCopies, form.kotPrintCopies);
 
-    const BusinessSettingsMessages messages = Data::validate(form, appData().firstRun, AppLocalizations::isArabic());
+    const BusinessSettingsMessages messages = Data::validate(form, appData().firstRun);
     _showMessages(messages);
     if (!messages.isEmpty())
         return;
@@ -799,12 +765,12 @@ void BusinessSettings::_headerLogoBox(QVBoxLayout *into, QWidget *content)
 {
     auto *top = new QHBoxLayout;
     top->setContentsMargins(10, 0, 10, 0);
-    auto *caption = new QLabel(QStringLiteral("Header logo (JPG 420 x 120 px)"), content);
+    auto *caption = new QLabel(tr("Header logo (JPG 420 x 120 px)"), content);
     caption->setObjectName(QStringLiteral("headerLogoCaption"));
-    caption->setStyleSheet(QStringLiteral("color: black; font-size: 12px;"));
+    caption->setStyleSheet(Theme::Settings::headerLogoCaption());
     m_logoRemove = new QToolButton(content);
     m_logoRemove->setObjectName(QStringLiteral("headerLogoRemove"));
-    m_logoRemove->setIcon(drawIcon(AppIcon::Delete, GlobalColors::greyLight));
+    m_logoRemove->setIcon(drawIcon(AppIcon::Delete, Theme::Colour::text));
     m_logoRemove->setIconSize(QSize(20, 20));
     m_logoRemove->setAutoRaise(true);
     m_logoRemove->setFocusPolicy(Qt::NoFocus);
@@ -818,14 +784,13 @@ void BusinessSettings::_headerLogoBox(QVBoxLayout *into, QWidget *content)
     m_logoBox = new QFrame(content);
     m_logoBox->setObjectName(QStringLiteral("headerLogoBox"));
     m_logoBox->setFixedHeight(125 + 20);
-    m_logoBox->setStyleSheet(QStringLiteral("QFrame#headerLogoBox { border: 1px solid %1; border-radius: 10px; }")
-                                 .arg(GlobalColors::css(GlobalColors::greyLight)));
+    m_logoBox->setStyleSheet(Theme::Settings::headerLogoBox());
     auto *boxLayout = new QVBoxLayout(m_logoBox);
     boxLayout->setContentsMargins(0, 10, 0, 10);
     m_logoPicture = new QLabel(m_logoBox);
     m_logoPicture->setObjectName(QStringLiteral("headerLogoPicture"));
     m_logoPicture->setAlignment(Qt::AlignCenter);
-    m_logoPicture->setStyleSheet(QStringLiteral("border: none;"));
+    m_logoPicture->setStyleSheet(Theme::Settings::headerLogoPicture());
     boxLayout->addWidget(m_logoPicture, 0, Qt::AlignCenter);
     m_logoBox->installEventFilter(this);
     into->addWidget(m_logoBox);
@@ -868,8 +833,8 @@ void BusinessSettings::pickHeaderLogo()
         self->_showHeaderLogo();
         self->_rebuild();
     };
-    if (logoPicker())
-        logoPicker()(this, chosen);
+    if (const Seams::FileChooser &picker = Seams::current().logoPicker)
+        picker(this, chosen);
     else
         openLogoFileDialog(this, chosen);
 }

@@ -41,11 +41,6 @@ public:
     // Set from a valid Update until the save ends; Update is disabled meanwhile.
     bool isSaving() const { return m_saving; }
 
-    // Asks the user for a picture file and reports its path ("" when none was
-    // chosen). The default opens a file dialog; tests install their own.
-    using LogoPicker = std::function<void(QWidget *parent, std::function<void(const QString &path)> chosen)>;
-    static void setLogoPicker(LogoPicker picker);
-
     // The header-logo box's click and the tax reset's confirmation, as the
     // widgets start them.
     void pickHeaderLogo();

@@ -1,6 +1,5 @@
 #include "ui/settings/settings_screen.h"
 
-#include "ui/l10n/app_localizations.h"
 #include "ui/start/about_screen.h"
 #include "ui/settings/business_settings.h"
 
@@ -20,10 +19,10 @@ Dashboard::PageRegistry<SettingsScreen::pageCount> &pageFactories()
 QList<Dashboard::Page> pages()
 {
     return {
-        {"usersButton", QStringLiteral("Users"), QStringLiteral("المستخدمين"), AppIcon::Person},
-        {"businessButton", QStringLiteral("Business"), QStringLiteral("عمل"), AppIcon::Building},
-        {"printerButton", QStringLiteral("Printer"), QStringLiteral("طابعة"), AppIcon::Printer},
-        {"aboutButton", QStringLiteral("About"), QStringLiteral("عن"), AppIcon::Announcement},
+        {"usersButton", SettingsScreen::tr("Users"), AppIcon::Person},
+        {"businessButton", SettingsScreen::tr("Business"), AppIcon::Building},
+        {"printerButton", SettingsScreen::tr("Printer"), AppIcon::Printer},
+        {"aboutButton", SettingsScreen::tr("About"), AppIcon::Announcement},
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/dashboard.h"
+#include "ui/widgets/dashboard_screen.h"
 
 // The settings dashboard, the body of the home screen's Settings tab: a grid
 // of large round buttons, each opening one settings page over the home screen.

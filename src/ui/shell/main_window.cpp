@@ -1,9 +1,8 @@
 #include "ui/shell/main_window.h"
 
 #include "ui/theme/global_assets.h"
-#include "ui/theme/global_colors.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/theme/palette.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,14 +15,14 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     GlobalAssets::ensureLoaded();
-    setWindowTitle(AppLocalizations::of().title());
+    setWindowTitle(tr("Tindrel"));
     setWindowIcon(QIcon(QString::fromLatin1(GlobalAssets::icon)));
 
     m_screenArea = new QStackedWidget(this);
     m_screenArea->setObjectName(QStringLiteral("screenArea"));
     m_screenArea->setAutoFillBackground(true);
     QPalette palette = m_screenArea->palette();
-    palette.setColor(QPalette::Window, GlobalColors::scaffoldBg);
+    palette.setColor(QPalette::Window, Theme::Colour::background);
     m_screenArea->setPalette(palette);
     setCentralWidget(m_screenArea);
 

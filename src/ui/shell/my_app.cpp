@@ -1,12 +1,13 @@
 #include "ui/shell/my_app.h"
 
 #include "ui/theme/global_assets.h"
-#include "ui/theme/global_colors.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/routes.h"
 #include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/theme/palette.h"
+#include "ui/theme/type_scale.h"
 
 #include <QApplication>
 #include <QFont>
@@ -44,7 +45,7 @@ void MyApp::applyFont(QApplication &app)
     QFont font = app.font();
     font.setFamilies({QString::fromLatin1(GlobalAssets::fontFamily),
                       QString::fromLatin1(GlobalAssets::arabicFontFamily)});
-    font.setPixelSize(14);
+    font.setPixelSize(Theme::TextSize::body);
     app.setFont(font);
 }
 
@@ -55,13 +56,13 @@ void MyApp::applyTheme(QApplication &app)
         app.setStyle(fusion);
 
     QPalette palette = app.style()->standardPalette();
-    palette.setColor(QPalette::Window, GlobalColors::scaffoldBg);
-    palette.setColor(QPalette::Base, GlobalColors::white);
-    palette.setColor(QPalette::AlternateBase, GlobalColors::textBg);
-    palette.setColor(QPalette::Highlight, GlobalColors::primary);
-    palette.setColor(QPalette::HighlightedText, GlobalColors::white);
-    palette.setColor(QPalette::Link, GlobalColors::primary);
-    palette.setColor(QPalette::PlaceholderText, GlobalColors::accent);
+    palette.setColor(QPalette::Window, Theme::Colour::background);
+    palette.setColor(QPalette::Base, Theme::Colour::surface);
+    palette.setColor(QPalette::AlternateBase, Theme::Colour::field);
+    palette.setColor(QPalette::Highlight, Theme::Colour::primary);
+    palette.setColor(QPalette::HighlightedText, Theme::Colour::onPrimary);
+    palette.setColor(QPalette::Link, Theme::Colour::primary);
+    palette.setColor(QPalette::PlaceholderText, Theme::Colour::accent);
     app.setPalette(palette);
 }
 

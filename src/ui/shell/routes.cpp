@@ -1,7 +1,6 @@
 #include "ui/shell/routes.h"
 
-#include "ui/printing/a4_invoice_printer.h"
-#include "ui/printing/kitchen_printer.h"
+#include "ui/printing/screen_job_hooks.h"
 #include "ui/start/home_screen.h"
 #include "ui/start/more_screen.h"
 #include "ui/settings/printer_list.h"

@@ -1,9 +1,9 @@
 #include "ui/start/about_screen.h"
 
 #include "ui/theme/global_assets.h"
-#include "ui/theme/global_colors.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/theme/start_styles.h"
 #include "ui/widgets/app_bar.h"
 
 #include <QLabel>
@@ -29,12 +29,12 @@ QLabel *logo(const char *path, QWidget *parent)
     return label;
 }
 
-QLabel *line(const QString &text, const char *name, int pixelSize, const QColor &colour, QWidget *parent)
+QLabel *line(const QString &text, const char *name, const QString &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;").arg(GlobalColors::css(colour)).arg(pixelSize));
+    label->setStyleSheet(style);
     return label;
 }
 
@@ -60,28 +60,26 @@ AboutScreen::AboutScreen(QWidget *parent) : QWidget(parent)
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("aboutBody"));
     body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("QWidget#aboutBody { background-color: %1; }")
-                            .arg(GlobalColors::css(GlobalColors::greyGreen)));
+    body->setStyleSheet(Theme::Start::aboutBody());
 
     auto *upper = new QVBoxLayout;
     upper->setSpacing(0);
     upper->addStretch(1);
-    upper->addWidget(AppLocalizations::of().localeName() == QLatin1String("en") ? getLogoEnglish(body)
-                                                                                : getLogoArabic(body));
+    upper->addWidget(AppLocalizations::isArabic() ? getLogoArabic(body) : getLogoEnglish(body));
     upper->addWidget(line(tr("Simplified Billing App"),
-                          "aboutDescription", 20, GlobalColors::accent, body));
+                          "aboutDescription", Theme::Start::aboutDescription(), body));
     upper->addSpacing(5);
     upper->addWidget(line(tr("Version")
                               + QStringLiteral(": ") + _version,
-                          "aboutVersion", 14, GlobalColors::accent, body));
+                          "aboutVersion", Theme::Start::aboutVersion(), body));
     upper->addStretch(1);
 
     auto *lower = new QVBoxLayout;
     lower->setSpacing(0);
     lower->addSpacing(20);
     lower->addWidget(line(tr("Made by Kestrune Enterprises"),
-                          "aboutCredit", 15, GlobalColors::textBg, body));
-    lower->addWidget(line(QStringLiteral("support@kestrune.com"), "aboutContact", 15, GlobalColors::textBg, body));
+                          "aboutCredit", Theme::Start::aboutCredit(), body));
+    lower->addWidget(line(QStringLiteral("support@kestrune.com"), "aboutContact", Theme::Start::aboutCredit(), body));
     lower->addStretch(1);
 
     auto *bodyLayout = new QVBoxLayout(body);

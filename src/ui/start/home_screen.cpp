@@ -1,27 +1,22 @@
 #include "ui/start/home_screen.h"
 
-#include "ui/theme/global_colors.h"
 #include "core/global/global_values.h"
 #include "core/start/home_loaders.h"
 #include "core/backup/backup_manager.h"
 #include "core/settings/printer_lookup.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "documents/printing/printing_service.h"
 #include "ui/settings/settings_screen.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/theme/app_icons.h"
+#include "ui/start/home_tab_bar.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/toast.h"
 
 #include <QFutureWatcher>
-#include <QHBoxLayout>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <array>
 
@@ -37,39 +32,6 @@ std::array<HomeScreen::TabFactory, HomeScreen::tabCount> &tabFactories()
     return factories;
 }
 
-struct TabDescription {
-    const char *objectName;
-    QString english;
-    QString arabic;
-    AppIcon icon;
-};
-
-const std::array<TabDescription, HomeScreen::tabCount> &tabDescriptions()
-{
-    static const std::array<TabDescription, HomeScreen::tabCount> tabs = {{
-        {"settingsTab", QStringLiteral("Settings"), QStringLiteral("إعدادات"), AppIcon::Gear},
-        {"productsTab", QStringLiteral("Products"), QStringLiteral("منتجات"), AppIcon::Apps},
-        {"saleTab", QStringLiteral("Sale"), QStringLiteral("يبيع"), AppIcon::Basket},
-        {"purchaseTab", QStringLiteral("Purchase"), QStringLiteral("شراء"), AppIcon::Cart},
-        {"moreTab", QStringLiteral("More"), QStringLiteral("أكثر"), AppIcon::MoreDots},
-    }};
-    return tabs;
-}
-
-QColor mix(const QColor &from, const QColor &to, qreal t)
-{
-    auto channel = [t](int a, int b) { return qRound(a + (b - a) * t); };
-    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
-                  channel(from.blue(), to.blue()), channel(from.alpha(), to.alpha()));
-}
-
-const QColor idleForeground = GlobalColors::primary;
-const QColor idleBackground = QColor(0, 0, 0, 0);
-const QColor selectedForeground = GlobalColors::white;
-const QColor selectedBackground = GlobalColors::primary;
-
-constexpr int tabIconSize = 26;
-
 MainWindow *findMainWindow(QWidget *parent)
 {
     if (parent) {
@@ -82,120 +44,6 @@ MainWindow *findMainWindow(QWidget *parent)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-
-HomeTabItem::HomeTabItem(int index, const QString &label, QWidget *parent)
-    : QAbstractButton(parent), m_index(index)
-{
-    setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(colourChangeMs);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_selection = value.toReal();
-        update();
-    });
-}
-
-void HomeTabItem::setSelected(bool selected, bool animated)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    m_animation->stop();
-    if (!animated) {
-        m_selection = selected ? 1.0 : 0.0;
-        update();
-        return;
-    }
-    m_animation->setStartValue(m_selection);
-    m_animation->setEndValue(selected ? 1.0 : 0.0);
-    m_animation->start();
-}
-
-QColor HomeTabItem::foreground() const
-{
-    return mix(idleForeground, selectedForeground, m_selection);
-}
-
-QColor HomeTabItem::background() const
-{
-    return mix(idleBackground, selectedBackground, m_selection);
-}
-
-QSize HomeTabItem::sizeHint() const
-{
-    const int textWidth = fontMetrics().horizontalAdvance(text());
-    return QSize(qMax(tabIconSize, textWidth) + 24, HomeTabBar::barHeight - 8);
-}
-
-void HomeTabItem::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    const QRectF area = QRectF(rect()).adjusted(4, 2, -4, -2);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(background());
-    painter.drawRoundedRect(area, 10, 10);
-
-    const QColor colour = foreground();
-    const QFontMetrics metrics = fontMetrics();
-    const int contentHeight = tabIconSize + 2 + metrics.height();
-    const qreal top = area.top() + (area.height() - contentHeight) / 2.0;
-    paintAppIcon(painter, tabDescriptions()[m_index].icon,
-                 QRectF(area.center().x() - tabIconSize / 2.0, top, tabIconSize, tabIconSize), colour);
-
-    painter.setPen(colour);
-    painter.setFont(font());
-    painter.drawText(QRectF(area.left(), top + tabIconSize + 2, area.width(), metrics.height()),
-                     Qt::AlignCenter, text());
-}
-
-// ---------------------------------------------------------------------------
-
-HomeTabBar::HomeTabBar(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("homeTabBar"));
-    setAttribute(Qt::WA_StyledBackground);
-    setFixedHeight(barHeight);
-    setStyleSheet(QStringLiteral("HomeTabBar { background-color: %1; border-top: 1px solid %2; }")
-                      .arg(GlobalColors::css(GlobalColors::lightGreen), GlobalColors::css(GlobalColors::accent)));
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
-    layout->setSpacing(4);
-    for (int i = 0; i < HomeScreen::tabCount; ++i) {
-        const TabDescription &tab = tabDescriptions()[i];
-        auto *item = new HomeTabItem(i, AppLocalizations::pick(tab.english, tab.arabic), this);
-        item->setObjectName(QString::fromLatin1(tab.objectName));
-        connect(item, &QAbstractButton::clicked, this, [this, i] { selectTab(i); });
-        layout->addWidget(item);
-        m_items.append(item);
-    }
-}
-
-HomeTabItem *HomeTabBar::item(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-void HomeTabBar::selectTab(int index)
-{
-    if (index < 0 || index >= m_items.size() || index == m_selected)
-        return;
-    const bool animated = m_selected >= 0;
-    m_selected = index;
-    for (HomeTabItem *item : std::as_const(m_items))
-        item->setSelected(item->index() == index, animated);
-    Q_EMIT tabSelected(index);
-}
-
-// ---------------------------------------------------------------------------
 
 void HomeScreen::setTabFactory(int index, TabFactory factory)
 {

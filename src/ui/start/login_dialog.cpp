@@ -1,7 +1,7 @@
 #include "ui/start/login_dialog.h"
 
-#include "ui/theme/global_colors.h"
-#include "ui/l10n/app_localizations.h"
+#include "ui/theme/palette.h"
+#include "ui/theme/start_styles.h"
 #include "ui/start/splash_screen.h"
 #include "ui/widgets/toast.h"
 
@@ -43,7 +43,7 @@ QIcon drawnIcon(Draw draw)
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(GlobalColors::primary);
+        p.setBrush(Theme::Colour::primary);
         draw(p);
         p.end();
         icon.addPixmap(pixmap);
@@ -87,24 +87,6 @@ QLabel *fieldErrorLabel(const QString &objectName, QWidget *parent)
     return label;
 }
 
-QString dialogStyle()
-{
-    return QStringLiteral(
-               "LoginDialog { background-color: %1; }"
-               "QLineEdit { font-size: 16px; padding: 8px 6px; border: 1px solid %2; border-radius: 4px;"
-               " background: white; }"
-               "QLineEdit:focus { border: 2px solid %2; }"
-               "QLabel[role=\"fieldError\"] { color: %3; font-size: 12px; }"
-               "QLabel#loginError { color: %3; font-size: 14px; }"
-               "QPushButton#continueLastShiftButton { color: %2; background: transparent; border: 1px solid %2;"
-               " border-radius: 4px; font-weight: bold; padding: 8px 14px; }"
-               "QPushButton#newShiftButton { color: white; background-color: %3; border: none;"
-               " border-radius: 4px; font-weight: bold; padding: 8px 14px; }"
-               "QPushButton:disabled { opacity: 0.6; }")
-        .arg(GlobalColors::css(GlobalColors::lightGreen), GlobalColors::css(GlobalColors::primary),
-             GlobalColors::css(GlobalColors::red));
-}
-
 } // namespace
 
 LoginDialog::LoginDialog(QWidget *parent)
@@ -116,8 +98,8 @@ LoginDialog::LoginDialog(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     // No close button in the title bar: the only way out is a login.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(AppLocalizations::of().title());
-    setStyleSheet(dialogStyle());
+    setWindowTitle(tr("Tindrel"));
+    setStyleSheet(Theme::Start::loginDialog());
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("loginLogo"));

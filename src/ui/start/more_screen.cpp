@@ -1,7 +1,6 @@
 #include "ui/start/more_screen.h"
 
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/start/home_screen.h"
 
 namespace {
@@ -15,13 +14,12 @@ Dashboard::PageRegistry<MoreScreen::pageCount> &pageFactories()
 QList<Dashboard::Page> pages()
 {
     return {
-        {"salesButton", QStringLiteral("Sales"), QStringLiteral("مبيعات"), AppIcon::ShoppingBag},
-        {"purchaseButton", QStringLiteral("Purchase"), QStringLiteral("شراء"), AppIcon::Cart},
-        {"salesReturnButton", QStringLiteral("Sales RTN"), QStringLiteral("عائد المبيعات"), AppIcon::ReturnSheet},
-        {"purchaseReturnButton", QStringLiteral("Purch. RTN"), QStringLiteral("عائد شراء"),
-         AppIcon::ReturnSheetFilled},
-        {"customersButton", QStringLiteral("Customers"), QStringLiteral("عملاء"), AppIcon::Person},
-        {"suppliersButton", QStringLiteral("Suppliers"), QStringLiteral("الموردين"), AppIcon::TwoPeople},
+        {"salesButton", MoreScreen::tr("Sales"), AppIcon::ShoppingBag},
+        {"purchaseButton", MoreScreen::tr("Purchase"), AppIcon::Cart},
+        {"salesReturnButton", MoreScreen::tr("Sales RTN"), AppIcon::ReturnSheet},
+        {"purchaseReturnButton", MoreScreen::tr("Purch. RTN"), AppIcon::ReturnSheetFilled},
+        {"customersButton", MoreScreen::tr("Customers"), AppIcon::Person},
+        {"suppliersButton", MoreScreen::tr("Suppliers"), AppIcon::TwoPeople},
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/dashboard.h"
+#include "ui/widgets/dashboard_screen.h"
 
 // The More tab: a dashboard of round buttons, each opening one list or report
 // page over the home screen. It also lends the sold-items list the way back to

@@ -2,7 +2,6 @@
 
 #include "core/users/access.h"
 #include "ui/theme/global_assets.h"
-#include "ui/theme/global_colors.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/start/startup_loader.h"
@@ -14,9 +13,12 @@
 #include "ui/start/login_dialog.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/shell/seams.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/password_prompt.h"
 #include "ui/widgets/toast.h"
+#include "ui/theme/palette.h"
+#include "ui/theme/start_styles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,12 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-SplashScreen::QuitFunction &quitFunction()
-{
-    static SplashScreen::QuitFunction quit;
-    return quit;
-}
 
 QString restoreTitle()
 {
@@ -87,11 +83,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(width() / 2.0, height() / 2.0);
         const qreal radius = qMin(width(), height()) / 2.0;
-        QPen pen(Qt::white, radius / 6.0, Qt::SolidLine, Qt::RoundCap);
+        QPen pen(Theme::Colour::onPrimary, radius / 6.0, Qt::SolidLine, Qt::RoundCap);
         for (int i = 0; i < lineCount; ++i) {
             // The line of the current step is opaque; those behind it fade out.
             const int age = (m_step - i + lineCount) % lineCount;
-            QColor colour = Qt::white;
+            QColor colour = Theme::Colour::onPrimary;
             colour.setAlphaF(1.0 - 0.8 * age / (lineCount - 1));
             pen.setColor(colour);
             p.setPen(pen);
@@ -116,17 +112,15 @@ SplashScreen::SplashScreen(QWidget *parent)
     setObjectName(QStringLiteral("splashScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, GlobalColors::primary);
-    palette.setColor(QPalette::WindowText, GlobalColors::white);
+    palette.setColor(QPalette::Window, Theme::Colour::primary);
+    palette.setColor(QPalette::WindowText, Theme::Colour::onPrimary);
     setPalette(palette);
 
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("splashLogo"));
     m_logo->setAlignment(Qt::AlignCenter);
     // The logo is drawn in the primary green: a light plate keeps it readable.
-    m_logo->setStyleSheet(QStringLiteral("QLabel#splashLogo { background-color: %1; border-radius: 24px;"
-                                         " padding: 18px 30px; }")
-                              .arg(GlobalColors::css(GlobalColors::scaffoldBg)));
+    m_logo->setStyleSheet(Theme::Start::splashLogo());
     m_logo->setPixmap(logo(logoHeight, devicePixelRatioF()));
     m_logo->installEventFilter(this);
 
@@ -141,14 +135,14 @@ SplashScreen::SplashScreen(QWidget *parent)
         tr("Powered by Kestrune"), this);
     credit->setObjectName(QStringLiteral("splashCredit"));
     credit->setAlignment(Qt::AlignCenter);
-    credit->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+    credit->setStyleSheet(Theme::Start::splashCredit());
 
     auto *versionLine = new QLabel(tr("Version")
                                        + QStringLiteral(": ") + QString::fromLatin1(version),
                                    this);
     versionLine->setObjectName(QStringLiteral("splashVersion"));
     versionLine->setAlignment(Qt::AlignCenter);
-    versionLine->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
+    versionLine->setStyleSheet(Theme::Start::splashVersion());
 
     auto *upper = new QVBoxLayout;
     upper->addStretch(1);
@@ -194,11 +188,6 @@ QPixmap SplashScreen::getLogoArabic(int height, qreal ratio)
 QPixmap SplashScreen::logo(int height, qreal ratio)
 {
     return AppLocalizations::isArabic() ? getLogoArabic(height, ratio) : getLogoEnglish(height, ratio);
-}
-
-void SplashScreen::setQuitFunction(QuitFunction quit)
-{
-    quitFunction() = std::move(quit);
 }
 
 bool SplashScreen::_isShown() const
@@ -387,7 +376,7 @@ void SplashScreen::_restart()
 
 void SplashScreen::_quit(QWidget *anyWidget)
 {
-    if (const QuitFunction &quit = quitFunction()) {
+    if (const std::function<void()> &quit = Seams::current().quit) {
         quit();
         return;
     }

@@ -37,11 +37,6 @@ public:
     // The logo of the active language.
     static QPixmap logo(int height, qreal ratio = 1.0);
 
-    // How the application ends when the restore offer is declined. Empty (the
-    // default): the main window closes without asking and the application quits.
-    using QuitFunction = std::function<void()>;
-    static void setQuitFunction(QuitFunction quit);
-
     // Set by a long press on the logo while a restore is being asked for: the
     // timed steps then neither load nor navigate.
     bool restoring() const { return m_restoring; }

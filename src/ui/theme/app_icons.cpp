@@ -1,5 +1,7 @@
 #include "ui/theme/app_icons.h"
 
+#include "ui/theme/palette.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -145,8 +147,10 @@ void paintCentredText(QPainter &p, const QString &text, const QColor &colour)
 {
     // The application's font rather than the painter's, so the picture is the
     // same whatever it is painted on.
+    // A height on the 24 grid: it scales with the icon, not with the type scale.
+    constexpr int gridHeight = 17;
     QFont font = QGuiApplication::font();
-    font.setPixelSize(17);
+    font.setPixelSize(gridHeight);
     font.setBold(true);
     p.setFont(font);
     p.setPen(colour);
@@ -311,7 +315,7 @@ void paintOnGrid(QPainter &p, AppIcon icon, const QColor &colour)
         p.drawRect(QRectF(7, 3, 10, 5));
         p.drawRoundedRect(QRectF(3, 8, 18, 9), 1.5, 1.5);
         // The sheet hides the body behind it.
-        p.setBrush(Qt::white);
+        p.setBrush(Theme::Colour::surface);
         p.drawRect(QRectF(7, 13, 10, 8));
         break;
     case AppIcon::Shop:
@@ -478,7 +482,7 @@ void paintOnGrid(QPainter &p, AppIcon icon, const QColor &colour)
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(Theme::Colour::onPrimary, 2.0, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(8.5, 8.5), QPointF(15.5, 15.5));
         p.drawLine(QPointF(15.5, 8.5), QPointF(8.5, 15.5));
         break;

@@ -41,12 +41,41 @@ inline constexpr QColor mutedText = fromArgb(0xFF4E687D);    // secondary lines 
 inline constexpr QColor outline = fromArgb(0xFF99B399);      // field borders, empty pictures
 inline constexpr QColor muted = fromArgb(0xFF979797);        // dividers, disabled buttons
 
+// Shades laid over other colours.
+inline constexpr QColor scrim = fromArgb(0x5A000000);         // behind a drawer; the shadow of dashboard buttons
+inline constexpr QColor pictureBand = fromArgb(0x96000000);   // under a name written across a picture
+inline constexpr QColor badge = fromArgb(0xFFE64A19);         // the count on the purchase basket button
+
+// Printing.
+inline constexpr QColor ink = fromArgb(0xFF000000);           // printer names in the printer choice, form entries
+inline constexpr QColor pending = fromArgb(0xFFFFFF00);       // a reprint button while its job runs
+
+// Greys of forms, bars and dialogs.
+inline constexpr QColor border = fromArgb(0xFF9E9E9E);        // boxes and rules of the business form
+inline constexpr QColor quietText = fromArgb(0xFF616161);     // read-only entries, printer addresses
+inline constexpr QColor labelText = fromArgb(0xFF808080);     // labels over the business form's fields
+inline constexpr QColor separator = fromArgb(0xFFCFD8DC);     // under title strips, between printer rows
+inline constexpr QColor disabled = fromArgb(0xFFBDBDBD);      // a disabled Update, dividers of dialogs
+inline constexpr QColor disabledText = fromArgb(0xFFEEEEEE);  // on a disabled Update
+inline constexpr QColor faint = fromArgb(0xFFE0E0E0);         // a disabled DONE, the scan bar's top edge
+inline constexpr QColor hoverOnPrimary = fromArgb(0x28FFFFFF); // a button of the app bar under the pointer
+
+// Saving under way: the strip under the app bar and its running part.
+inline constexpr QColor busyTrack = fromArgb(0xFFFF5722);
+inline constexpr QColor busyBar = fromArgb(0xFFFFC107);
+
 } // namespace Colour
 
 // "#rrggbb", for style sheets.
 inline QString css(const QColor &colour)
 {
     return colour.name(QColor::HexRgb);
+}
+
+// "rgba(r,g,b,a)", for the see-through ones.
+inline QString cssRgba(const QColor &colour)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
 }
 
 } // namespace Theme

@@ -32,3 +32,17 @@ QString Theme::textRulePt(const QColor &colour, int pointSize, Weight weight)
 {
     return QStringLiteral("color: %1; font-size: %2pt;").arg(css(colour)).arg(pointSize) + withWeight(weight);
 }
+
+QString Theme::entryFormFields(const QString &introName)
+{
+    return QStringLiteral("QLabel#formTitle { color: %1; font-size: %2px; }"
+                          "QLabel#%3 { color: %4; font-size: %5px; }"
+                          "QLabel[role=\"fieldLabel\"] { color: %1; font-size: %6px; }"
+                          "QLabel[role=\"fieldError\"] { color: %7; font-size: %8px; }"
+                          "QLineEdit { background: %9; border: 1px solid %1; border-radius: 4px;"
+                          " padding: 8px; font-size: %5px; }"
+                          "QLineEdit:focus { border: 2px solid %1; }")
+        .arg(css(Colour::primary), QString::number(TextSize::heading), introName, css(Colour::text),
+             QString::number(TextSize::emphasis), QString::number(TextSize::body), css(Colour::error),
+             QString::number(TextSize::note), css(Colour::surface));
+}

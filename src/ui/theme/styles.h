@@ -19,4 +19,8 @@ QString textRulePt(const QColor &colour, int pointSize, Weight weight = Weight::
 // "font-weight: ...;" alone.
 QString weightRule(Weight weight);
 
+// What the entry forms share: the title, the line under it (object name
+// `introName`), the field labels and messages, and the line edits.
+QString entryFormFields(const QString &introName);
+
 } // namespace Theme

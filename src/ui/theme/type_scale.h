@@ -4,6 +4,7 @@
 // and styles name a step here instead of writing a number.
 namespace Theme::TextSize {
 
+inline constexpr int least = 8;      // the floor of a text shrunk to fit
 inline constexpr int tiny = 10;      // badges
 inline constexpr int caption = 11;   // table captions
 inline constexpr int small = 12;     // secondary lines
@@ -15,6 +16,9 @@ inline constexpr int subtitle = 17;  // names in rows
 inline constexpr int title = 18;     // screen and section titles, toasts
 inline constexpr int heading = 20;   // bar titles
 inline constexpr int display = 22;   // the largest figures
+// A basket total takes the largest of these that fits, down to title.
+inline constexpr int totalLarge = 30;
+inline constexpr int totalMedium = 25;
 
 // The print dialogs were laid out in points.
 inline constexpr int dialogTitlePt = 16;

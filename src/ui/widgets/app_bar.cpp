@@ -1,8 +1,7 @@
 #include "ui/widgets/app_bar.h"
 
-#include "ui/theme/global_colors.h"
 #include "ui/theme/global_icons.h"
-#include "ui/l10n/app_localizations.h"
+#include "ui/theme/kit_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,12 +14,7 @@ AppBar::AppBar(bool withBackArrow, QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("appBar"));
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(barHeight);
-    setStyleSheet(QStringLiteral("AppBar { background-color: %1; }"
-                                 "QLabel#appBarTitle { color: %2; font-size: 17px; letter-spacing: 1.5px; }"
-                                 "QToolButton { color: white; background: transparent; border: none;"
-                                 " font-size: 22px; padding: 4px 10px; }"
-                                 "QToolButton:hover { background-color: rgba(255,255,255,40); }")
-                      .arg(GlobalColors::css(GlobalColors::primary), GlobalColors::css(GlobalColors::lightGreen)));
+    setStyleSheet(Theme::Kit::appBar());
 
     m_back = new QToolButton(this);
     m_back->setObjectName(QStringLiteral("backArrow"));
@@ -29,7 +23,7 @@ AppBar::AppBar(bool withBackArrow, QWidget *parent) : QWidget(parent)
     m_back->setVisible(withBackArrow);
     connect(m_back, &QToolButton::clicked, this, &AppBar::backPressed);
 
-    auto *title = new QLabel(AppLocalizations::of().title(), this);
+    auto *title = new QLabel(tr("Tindrel"), this);
     title->setObjectName(QStringLiteral("appBarTitle"));
     title->setAlignment(Qt::AlignCenter);
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "core/l10n/local_text.h"
 #include "core/models/product_models.h"
+#include "ui/widgets/product_suggestion_delegate.h"
 
-#include <QColor>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
-#include <QStyledItemDelegate>
 
 #include <functional>
-#include <utility>
 
 class ConfirmDialog;
 class QFrame;
@@ -26,9 +23,6 @@ class SuggestionField;
 // buttons, the scan bar at the bottom, the item search with its suggestions,
 // the total that shrinks to fit, and the two basket confirmations.
 namespace BasketScreenParts {
-
-// The text in the language on show.
-QString localised(const LocalText &text);
 
 // A number kept left to right inside Arabic text, so that a minus stays in front.
 QString isolated(const QString &number);
@@ -65,31 +59,6 @@ struct PosBar {
 };
 // `submit` gets the scan field's text on Enter, after the field was emptied.
 PosBar posBar(QWidget *parent, const QString &totalName, int scanMaxLength, std::function<void(const QString &)> submit);
-
-// How a suggestion of the item search is painted: the picture and the name,
-// then a middle column of two lines (the first red), then stock (green above
-// 0, red otherwise) and code.
-struct SuggestionLook {
-    // Where the scaled pictures are kept.
-    QString cacheKey;
-    QColor noPictureColor;
-    // The two right columns align to the trailing edge rather than the leading one.
-    bool detailsAtEnd = false;
-    // The middle column's two lines for a product.
-    std::function<std::pair<QString, QString>(const ProductsModel &)> middle;
-};
-
-class ProductSuggestionDelegate : public QStyledItemDelegate {
-public:
-    ProductSuggestionDelegate(std::function<ProductRef(int)> productOf, SuggestionLook look, QObject *parent);
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
-    std::function<ProductRef(int)> m_productOf;
-    SuggestionLook m_look;
-};
 
 // The item search field ("itemSearchField") with its placeholder, its search
 // icon and its suggestions painted as `look` says.

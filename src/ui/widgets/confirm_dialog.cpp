@@ -1,7 +1,6 @@
 #include "ui/widgets/confirm_dialog.h"
 
-#include "ui/theme/global_colors.h"
-#include "ui/l10n/app_localizations.h"
+#include "ui/theme/kit_styles.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -9,26 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString dialogStyle()
-{
-    const QString primary = GlobalColors::css(GlobalColors::primary);
-    return QStringLiteral(
-               "ConfirmDialog { background-color: %1; }"
-               "QLabel#confirmTitle { color: %2; font-size: 18px; font-weight: bold; }"
-               "QLabel#confirmMessage { color: black; font-size: 14px; }"
-               "QPushButton { color: %2; background: transparent; border: 1px solid %2;"
-               " border-radius: 4px; font-size: 16px; padding: 6px 10px; min-width: 64px; }"
-               "QPushButton:hover { background-color: %3; }"
-               "QPushButton:pressed { background-color: %4; }"
-               "QPushButton:focus { border-width: 2px; }")
-        .arg(GlobalColors::css(GlobalColors::lightGreen), primary,
-             GlobalColors::css(GlobalColors::greenAccent), GlobalColors::css(GlobalColors::accent));
-}
-
-} // namespace
 
 ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidget *parent)
     : QDialog(parent)
@@ -40,7 +19,7 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
     // No close button in the title bar: the answer has to be given.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(title);
-    setStyleSheet(dialogStyle());
+    setStyleSheet(Theme::Kit::confirmDialog());
     setMinimumWidth(360);
 
     m_title = new QLabel(title, this);
@@ -51,11 +30,10 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
     m_message->setObjectName(QStringLiteral("confirmMessage"));
     m_message->setWordWrap(true);
 
-    const AppLocalizations &texts = AppLocalizations::of();
-    m_yesButton = new QPushButton(buttonLabel(texts.yes()), this);
+    m_yesButton = new QPushButton(buttonLabel(tr("YES")), this);
     m_yesButton->setObjectName(QStringLiteral("yesButton"));
     m_yesButton->setAutoDefault(false);
-    m_noButton = new QPushButton(buttonLabel(texts.no()), this);
+    m_noButton = new QPushButton(buttonLabel(tr("NO")), this);
     m_noButton->setObjectName(QStringLiteral("noButton"));
     m_noButton->setAutoDefault(false);
 

@@ -1,9 +1,6 @@
 #include "ui/widgets/dashboard.h"
 
-#include "ui/theme/global_colors.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/my_navigator.h"
-#include "ui/widgets/app_bar.h"
+#include "ui/theme/kit_styles.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -78,12 +75,11 @@ QWidget *makeTitle(const QString &name, const QString &text)
     auto *title = new QLabel(text, strip);
     title->setObjectName(name + QStringLiteral("Title"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: bold;")
-                             .arg(GlobalColors::css(GlobalColors::primary)));
+    title->setStyleSheet(Theme::Kit::dashboardTitle());
     auto *line = new QFrame(strip);
     line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background-color: %1;").arg(GlobalColors::css(GlobalColors::lightGrey)));
+    line->setStyleSheet(Theme::Kit::dashboardRule());
 
     auto *layout = new QVBoxLayout(strip);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,23 +99,19 @@ QWidget *makeItem(const Dashboard::Item &entry)
     button->setFixedSize(Dashboard::buttonSize, Dashboard::buttonSize);
     button->setCursor(Qt::PointingHandCursor);
     // The same picture whatever state the button is in.
-    const QPixmap picture = appPixmap(entry.icon, GlobalColors::primary, iconSize, item->devicePixelRatioF());
+    const QPixmap picture = appPixmap(entry.icon, Theme::Colour::primary, iconSize, item->devicePixelRatioF());
     QIcon buttonIcon;
     for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
         buttonIcon.addPixmap(picture, mode);
     button->setIcon(buttonIcon);
     button->setIconSize(QSize(iconSize, iconSize));
     button->setAccessibleName(entry.label);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: %2px; }"
-                                         "QPushButton:hover { background-color: %3; }")
-                              .arg(GlobalColors::css(GlobalColors::accent))
-                              .arg(Dashboard::buttonSize / 2)
-                              .arg(GlobalColors::css(GlobalColors::accent.lighter(108))));
+    button->setStyleSheet(Theme::Kit::dashboardButton(Dashboard::buttonSize / 2));
     // Raised a little, pressed or not.
     auto *shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(3);
     shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 90));
+    shadow->setColor(Theme::Colour::scrim);
     button->setGraphicsEffect(shadow);
     if (entry.onPress)
         QObject::connect(button, &QPushButton::clicked, button, entry.onPress);
@@ -127,7 +119,7 @@ QWidget *makeItem(const Dashboard::Item &entry)
     auto *text = new QLabel(entry.label, item);
     text->setObjectName(entry.objectName + QStringLiteral("Label"));
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg(GlobalColors::css(GlobalColors::primary)));
+    text->setStyleSheet(Theme::Kit::dashboardLabel());
 
     auto *column = new QVBoxLayout(item);
     column->setContentsMargins(0, 0, 0, 0);
@@ -148,9 +140,7 @@ QWidget *Dashboard::make(const QString &name, const QString &title, const QList<
     auto *dashboard = new QWidget;
     dashboard->setObjectName(name + QStringLiteral("Dashboard"));
     dashboard->setAttribute(Qt::WA_StyledBackground);
-    dashboard->setStyleSheet(QStringLiteral("QWidget#%1Dashboard, QWidget#%1Viewport,"
-                                            " QWidget#%1Grid { background-color: %2; }")
-                                 .arg(name, GlobalColors::css(GlobalColors::lightGreen)));
+    dashboard->setStyleSheet(Theme::Kit::dashboard(name));
 
     auto *grid = new DashboardGrid;
     grid->setObjectName(name + QStringLiteral("Grid"));
@@ -175,44 +165,4 @@ QWidget *Dashboard::make(const QString &name, const QString &title, const QList<
     layout->addSpacing(15);
     layout->addWidget(scroll, 1);
     return dashboard;
-}
-
-DashboardScreen::DashboardScreen(const QString &name, const QString &title, const QList<Dashboard::Page> &pages,
-                                 std::function<PageFactory(int)> factoryOf, QWidget *parent)
-    : QWidget(parent), m_pages(pages), m_factoryOf(std::move(factoryOf))
-{
-    setObjectName(name + QStringLiteral("Screen"));
-    m_appBar = new AppBar(false, this);
-
-    QList<Dashboard::Item> items;
-    for (int i = 0; i < m_pages.size(); ++i) {
-        if (!m_factoryOf(i))
-            continue;
-        const Dashboard::Page &page = m_pages.at(i);
-        items.append({QString::fromLatin1(page.objectName), AppLocalizations::pick(page.english, page.arabic),
-                      page.icon, [this, i] { _routeTo(i); }});
-        m_shown.append(i);
-    }
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(Dashboard::make(name, title, items), 1);
-}
-
-QPushButton *DashboardScreen::itemButton(int index) const
-{
-    if (index < 0 || index >= m_pages.size())
-        return nullptr;
-    return findChild<QPushButton *>(QString::fromLatin1(m_pages.at(index).objectName));
-}
-
-void DashboardScreen::_routeTo(int index)
-{
-    const PageFactory factory = m_factoryOf(index);
-    if (!factory)
-        return;
-    if (QWidget *page = factory())
-        MyNavigator::push(page);
 }

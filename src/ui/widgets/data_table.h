@@ -1,31 +1,11 @@
 #pragma once
 
+#include "ui/widgets/data_table_header.h"
+
 #include <QHash>
-#include <QHeaderView>
 #include <QTableView>
 
 class QLabel;
-
-// The header row and the row-header column of a DataTable: each section on
-// light green, its decoration (if the model gives one) centred above its
-// text, the text in the primary colour unless the model gives another. The
-// text may hold line breaks ("English\nعربي"); it is centred unless the
-// model's TextAlignmentRole says otherwise.
-class DataTableHeader : public QHeaderView {
-    Q_OBJECT
-public:
-    explicit DataTableHeader(Qt::Orientation orientation, QWidget *parent = nullptr);
-
-    // The side of a section's decoration; 20 unless set.
-    void setDecorationSize(int size);
-    int decorationSize() const { return m_decorationSize; }
-
-protected:
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
-
-private:
-    int m_decorationSize = 20;
-};
 
 // The scrolling table with a fixed header row and a fixed first column: a
 // QTableView over the caller's QAbstractTableModel, so only the cells in view
@@ -60,7 +40,7 @@ public:
     void setRowHeaderWidth(int width);
     int rowHeaderWidth() const;
 
-    // The text of the corner cell above the row headers ("SL#\nرقم الأمر").
+    // The text of the corner cell above the row headers ("SL#" over its Arabic).
     void setCornerText(const QString &text);
     QString cornerText() const;
     QLabel *cornerCell() const { return m_corner; }

@@ -1,8 +1,9 @@
 #include "ui/widgets/date_picker.h"
 
-#include "ui/theme/global_colors.h"
+#include "ui/theme/kit_styles.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -32,11 +33,7 @@ PickerParts makePicker(QWidget *parent, QDate first, QDate last, QDate shown)
     parts.dialog->setObjectName(QStringLiteral("datePicker"));
     parts.dialog->setAttribute(Qt::WA_DeleteOnClose);
     parts.dialog->setModal(true);
-    parts.dialog->setStyleSheet(QStringLiteral("QDialog#datePicker { background-color: %1; }"
-                                               "QPushButton { color: %2; font-size: 16px;"
-                                               " padding: 6px 16px; }")
-                                    .arg(GlobalColors::css(GlobalColors::lightGreen),
-                                         GlobalColors::css(GlobalColors::primary)));
+    parts.dialog->setStyleSheet(Theme::Kit::datePicker());
 
     parts.calendar = new QCalendarWidget(parts.dialog);
     parts.calendar->setObjectName(QStringLiteral("calendar"));
@@ -46,10 +43,10 @@ PickerParts makePicker(QWidget *parent, QDate first, QDate last, QDate shown)
     parts.calendar->setDateRange(first, last);
     parts.calendar->setSelectedDate(shown);
 
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), parts.dialog);
+    auto *cancel = new QPushButton(QCoreApplication::translate("DatePicker", "Cancel"), parts.dialog);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(false);
-    parts.ok = new QPushButton(QStringLiteral("Done"), parts.dialog);
+    parts.ok = new QPushButton(QCoreApplication::translate("DatePicker", "Done"), parts.dialog);
     parts.ok->setObjectName(QStringLiteral("okButton"));
     parts.ok->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, parts.dialog, &QDialog::reject);

@@ -1,8 +1,7 @@
 #include "ui/widgets/password_prompt.h"
 
 #include "core/users/access.h"
-#include "ui/theme/global_colors.h"
-#include "ui/l10n/app_localizations.h"
+#include "ui/theme/kit_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,27 +18,16 @@ PasswordPrompt::PasswordPrompt(QWidget *parent, Check check)
     setAttribute(Qt::WA_StyledBackground);
     setMinimumWidth(380);
 
-    const AppLocalizations &texts = AppLocalizations::of();
-    setWindowTitle(texts.enterPassword());
-    setStyleSheet(QStringLiteral(
-                      "PasswordPrompt { background-color: %1; }"
-                      "QLabel#passwordTitle { font-size: 18px; font-weight: bold; }"
-                      "QLabel#passwordError { color: %2; font-size: 14px; }"
-                      "QLineEdit { lineedit-password-character: 8226; font-size: 16px; padding: 6px; }"
-                      "QPushButton#cancelButton { font-weight: bold; color: %3; background: transparent;"
-                      " border: none; padding: 8px 14px; }"
-                      "QPushButton#doneButton { font-weight: bold; color: white; background-color: %2;"
-                      " border: none; border-radius: 4px; padding: 8px 18px; }")
-                      .arg(GlobalColors::css(GlobalColors::lightGreen), GlobalColors::css(GlobalColors::red),
-                           GlobalColors::css(GlobalColors::primary)));
+    setWindowTitle(tr("ENTER PASSWORD"));
+    setStyleSheet(Theme::Kit::passwordPrompt());
 
-    auto *title = new QLabel(texts.enterPassword(), this);
+    auto *title = new QLabel(tr("ENTER PASSWORD"), this);
     title->setObjectName(QStringLiteral("passwordTitle"));
 
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("passwordField"));
     m_field->setEchoMode(QLineEdit::Password);
-    m_field->setPlaceholderText(texts.adminPassword());
+    m_field->setPlaceholderText(tr("Admin password"));
     m_field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
 
     m_error = new QLabel(this);
@@ -55,10 +43,10 @@ PasswordPrompt::PasswordPrompt(QWidget *parent, Check check)
     boxLayout->addWidget(m_error);
     boxLayout->addStretch(1);
 
-    m_cancel = new QPushButton(texts.cancel(), this);
+    m_cancel = new QPushButton(tr("CANCEL"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setAutoDefault(false);
-    m_done = new QPushButton(texts.done(), this);
+    m_done = new QPushButton(tr("DONE"), this);
     m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setAutoDefault(false);
 
@@ -94,7 +82,7 @@ PasswordPrompt *PasswordPrompt::ask(QWidget *parent, std::function<void()> onAcc
 void PasswordPrompt::submit()
 {
     if (!m_check(m_field->text())) {
-        m_error->setText(AppLocalizations::of().enterValidPassword());
+        m_error->setText(tr("Enter valid password"));
         return;
     }
     accept();

@@ -2,6 +2,7 @@
 
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
+#include "ui/shell/seams.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -10,8 +11,6 @@
 #include <memory>
 
 namespace {
-
-SavePdfDialog::Ask g_ask;
 
 void fileDialog(QWidget *parent, const QString &fileName, SavePdfDialog::Chosen chosen)
 {
@@ -41,8 +40,8 @@ void fileDialog(QWidget *parent, const QString &fileName, SavePdfDialog::Chosen 
 
 void SavePdfDialog::ask(QWidget *parent, const QString &fileName, Chosen chosen)
 {
-    if (g_ask)
-        g_ask(parent, fileName, std::move(chosen));
+    if (const Seams::SaveFileChooser &chooser = Seams::current().saveFileChooser)
+        chooser(parent, fileName, std::move(chosen));
     else
         fileDialog(parent, fileName, std::move(chosen));
 }
@@ -58,4 +57,3 @@ void SavePdfDialog::save(QWidget *parent, const QString &fileName, const QByteAr
     });
 }
 
-void SavePdfDialog::setAsk(Ask ask) { g_ask = std::move(ask); }

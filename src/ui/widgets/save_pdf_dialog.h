@@ -12,12 +12,11 @@ class QWidget;
 
 // Where a shared or exported PDF goes: the save dialog, opened in the
 // documents folder with the file's name filled in. Tests put their own
-// answer in its place.
+// answer in its place (Seams::saveFileChooser).
 namespace SavePdfDialog {
 
 // `chosen` gets the full path, or "" when the user cancels; exactly once.
 using Chosen = std::function<void(const QString &path)>;
-using Ask = std::function<void(QWidget *parent, const QString &fileName, Chosen chosen)>;
 
 void ask(QWidget *parent, const QString &fileName, Chosen chosen);
 
@@ -26,8 +25,5 @@ void ask(QWidget *parent, const QString &fileName, Chosen chosen);
 // it is not called once `context` is gone.
 void save(QWidget *parent, const QString &fileName, const QByteArray &pdf, QObject *context,
           std::function<void(const Status &saved)> done);
-
-// Replaces the dialog; an empty function restores it.
-void setAsk(Ask ask);
 
 } // namespace SavePdfDialog

@@ -1,6 +1,6 @@
 #include "ui/widgets/suggestion_field.h"
 
-#include "ui/theme/global_colors.h"
+#include "ui/theme/kit_styles.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -35,13 +35,12 @@ SuggestionField::SuggestionField(QWidget *parent) : QLineEdit(parent)
 
     QAbstractItemView *popup = m_completer->popup();
     popup->setObjectName(QStringLiteral("suggestionPopup"));
-    popup->setStyleSheet(QStringLiteral("QAbstractItemView { background-color: %1; color: %2;"
-                                        " font-size: 16px; }"
-                                        "QAbstractItemView::item { padding: 6px;"
-                                        " border-bottom: 1px solid %3; }")
-                             .arg(GlobalColors::css(GlobalColors::lightGreen),
-                                  GlobalColors::css(GlobalColors::greyLight),
-                                  GlobalColors::css(GlobalColors::greyGreenAccent)));
+    popup->setStyleSheet(Theme::Kit::suggestionPopup());
+}
+
+QString SuggestionField::noItemsText()
+{
+    return tr("No Items Found!");
 }
 
 void SuggestionField::setProvider(Provider provider)

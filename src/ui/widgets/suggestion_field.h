@@ -53,7 +53,7 @@ public:
     void hidePopup();
 
     // The text shown when nothing matches (the same in both languages).
-    static QString noItemsText() { return QStringLiteral("No Items Found!"); }
+    static QString noItemsText();
 
 Q_SIGNALS:
     // A suggestion was chosen: its row in the provider's last answer, and its text.

@@ -1,5 +1,6 @@
 #include "core/catalogue/category_ops.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/app_paths.h"
 
 #include <QTemporaryDir>
@@ -47,7 +48,7 @@ QString text(const Categories &list)
 // text when it is not a readable list.
 QString stored()
 {
-    const Result<std::optional<QString>> raw = SharedPreferencesHelper::getString(CategoryOps::storeKey);
+    const Result<std::optional<QString>> raw = SharedPreferencesHelper::getString(StoreKeys::categories);
     if (!raw)
         return QStringLiteral("<store failed>");
     if (!raw->has_value())
@@ -61,13 +62,13 @@ QString stored()
 void store(const QString &value)
 {
     if (value == QLatin1String("<absent>")) {
-        QVERIFY(SharedPreferencesHelper::remove(CategoryOps::storeKey).ok());
+        QVERIFY(SharedPreferencesHelper::remove(StoreKeys::categories).ok());
         return;
     }
     const QString raw = value.startsWith(QLatin1String("<raw>"))
         ? value.mid(5)
         : ProductCategoryModel::listToText(cats(value));
-    QVERIFY(SharedPreferencesHelper::setString(CategoryOps::storeKey, raw).ok());
+    QVERIFY(SharedPreferencesHelper::setString(StoreKeys::categories, raw).ok());
 }
 
 } // namespace

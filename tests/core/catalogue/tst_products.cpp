@@ -168,16 +168,16 @@ private Q_SLOTS:
         QFETCH(ProductField, field);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        QCOMPARE(ProductForm::check(field, text).english, message);
+        QCOMPARE(ProductForm::check(field, text).english(), message);
     }
 
     void checkMessagesCarryBothLanguages()
     {
         const LocalText shortCode = ProductForm::check(ProductField::Barcode, QStringLiteral("abc"));
-        QCOMPARE(shortCode.arabic, QStringLiteral("الرجاء إدخال 4 أرقام على الأقل"));
+        QCOMPARE(shortCode.arabic(), QStringLiteral("الرجاء إدخال 4 أرقام على الأقل"));
         const LocalText tax = ProductForm::check(ProductField::TaxRate, QString());
         QCOMPARE(tax, ProductForm::label(ProductField::TaxRate));
-        QCOMPARE(tax.arabic, QStringLiteral("معدل الضريبة"));
+        QCOMPARE(tax.arabic(), QStringLiteral("معدل الضريبة"));
 
         // An empty form fails exactly the six required fields.
         const auto failures = ProductForm::validate(ProductFormValues{});
@@ -299,8 +299,8 @@ private Q_SLOTS:
 
         const OpResult r = addProduct(product(QStringLiteral("abc123"), QStringLiteral("OTHER")));
         QCOMPARE(r.outcome, Outcome::DuplicateBarcode);
-        QCOMPARE(r.message().english, QStringLiteral("BARCODE IS EXIST"));
-        QCOMPARE(r.message().arabic, QStringLiteral("الباركود موجود"));
+        QCOMPARE(r.message().english(), QStringLiteral("BARCODE IS EXIST"));
+        QCOMPARE(r.message().arabic(), QStringLiteral("الباركود موجود"));
         QCOMPARE(storedText(), before);
         QCOMPARE(appData().unknownBarcode, QStringLiteral("abc123"));
     }
@@ -442,7 +442,7 @@ private Q_SLOTS:
         const OpResult r = editProduct({QStringLiteral("abc1"), QStringLiteral("MILK")},
                                        product(QStringLiteral("abc1"), QStringLiteral("MILK")));
         QCOMPARE(r.outcome, Outcome::NotFound);
-        QCOMPARE(r.message().english, QStringLiteral("PRODUCT NOT FOUND"));
+        QCOMPARE(r.message().english(), QStringLiteral("PRODUCT NOT FOUND"));
         QCOMPARE(storedText(), before);
     }
 
@@ -525,7 +525,7 @@ private Q_SLOTS:
             r = deleteProduct(key);
 
         QCOMPARE(r.outcome, Outcome::Unreadable);
-        QVERIFY(!r.message().english.isEmpty());
+        QVERIFY(!r.message().english().isEmpty());
         QCOMPARE(storedText(), std::optional<QString>(text));
         QVERIFY(isSameList(appData().products, before));
     }

@@ -92,9 +92,9 @@ private Q_SLOTS:
         QFETCH(QString, addressMessage);
 
         const SupplierForm::FieldMessages m = SupplierForm::validate(fields(contact, name, address));
-        QCOMPARE(m.contact.english, contactMessage);
-        QCOMPARE(m.name.english, nameMessage);
-        QCOMPARE(m.address.english, addressMessage);
+        QCOMPARE(m.contact.english(), contactMessage);
+        QCOMPARE(m.name.english(), nameMessage);
+        QCOMPARE(m.address.english(), addressMessage);
         const bool valid = contactMessage.isEmpty() && nameMessage.isEmpty() && addressMessage.isEmpty();
         QCOMPARE(m.ok(), valid);
 
@@ -102,7 +102,7 @@ private Q_SLOTS:
         const SupplierForm::SaveResult r = SupplierForm::addSupplier(fields(contact, name, address));
         QCOMPARE(r.outcome, valid ? Outcome::Done : Outcome::Invalid);
         if (!valid) {
-            QCOMPARE(r.messages.name.english, nameMessage);
+            QCOMPARE(r.messages.name.english(), nameMessage);
             QVERIFY(!r.closesForm());
             QCOMPARE(storedText(), std::nullopt);
         }
@@ -111,11 +111,11 @@ private Q_SLOTS:
     void theMessagesHaveArabicForms()
     {
         const SupplierForm::FieldMessages m = SupplierForm::validate(fields(QString(), QString(), QString()));
-        QCOMPARE(m.contact.arabic, QStringLiteral("الرجاء إدخال جهة الاتصال المورد"));
-        QCOMPARE(m.name.arabic, QStringLiteral("الرجاء إدخال اسم المورد"));
-        QCOMPARE(m.address.arabic, QStringLiteral("الرجاء إدخال عنوان المورد"));
-        QCOMPARE(SupplierForm::newSupplierAdded().arabic, QStringLiteral("تمت إضافة مورد جديد"));
-        QCOMPARE(SupplierForm::mobileNumberExists().arabic, QStringLiteral("الرقم موجود بالفعل"));
+        QCOMPARE(m.contact.arabic(), QStringLiteral("الرجاء إدخال جهة الاتصال المورد"));
+        QCOMPARE(m.name.arabic(), QStringLiteral("الرجاء إدخال اسم المورد"));
+        QCOMPARE(m.address.arabic(), QStringLiteral("الرجاء إدخال عنوان المورد"));
+        QCOMPARE(SupplierForm::newSupplierAdded().arabic(), QStringLiteral("تمت إضافة مورد جديد"));
+        QCOMPARE(SupplierForm::mobileNumberExists().arabic(), QStringLiteral("الرقم موجود بالفعل"));
     }
 
     void aNewSupplierIsStoredWithItsIdAndKeysInOrder_data()
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(r.closesForm());
         QVERIFY(r.isSuccessToast());
-        QCOMPARE(r.message().english, QStringLiteral("NEW SUPPLIER ADDED"));
+        QCOMPARE(r.message().english(), QStringLiteral("NEW SUPPLIER ADDED"));
 
         const QList<SupplierListModel> list = storedList();
         QCOMPARE(list.size(), 1);
@@ -172,7 +172,7 @@ private Q_SLOTS:
         // Known in memory and in the store.
         SupplierForm::SaveResult r = SupplierForm::addSupplier(fields(QStringLiteral("ABC-77"), QStringLiteral("Second")));
         QCOMPARE(r.outcome, Outcome::DuplicateContact);
-        QCOMPARE(r.message().english, QStringLiteral("MOBILE NUMBER EXISTS"));
+        QCOMPARE(r.message().english(), QStringLiteral("MOBILE NUMBER EXISTS"));
         QVERIFY(!r.isSuccessToast());
         QVERIFY(!r.closesForm());
         QCOMPARE(fileBytes(), before);
@@ -301,7 +301,7 @@ private Q_SLOTS:
         const SupplierListModel edited = storedList().at(0);
         QCOMPARE(edited.contactNo, storedContact);
         if (outcome == Outcome::DuplicateContact) {
-            QCOMPARE(r.message().english, QStringLiteral("MOBILE NUMBER EXISTS"));
+            QCOMPARE(r.message().english(), QStringLiteral("MOBILE NUMBER EXISTS"));
             QVERIFY(!r.closesForm());
             QCOMPARE(fileBytes(), before);
             QCOMPARE(edited.name, QStringLiteral("Edited"));

@@ -142,14 +142,6 @@ private Q_SLOTS:
     {
         QCOMPARE(KitchenTicketRules::totalText(QStringLiteral("SAR"), 20.705), QStringLiteral("SAR 20.71"));
         QCOMPARE(KitchenTicketRules::totalText(QString(), 4), QStringLiteral(" 4.00"));
-
-        KitchenTicket ticket;
-        ticket.invoiceNo = QStringLiteral("0000042");
-        ticket.salesTokenNumber = 7;
-        QCOMPARE(KitchenTicketRules::numberRow(0, ticket).left, QStringLiteral(" Ticket No: 0000042"));
-        QCOMPARE(KitchenTicketRules::numberRow(0, ticket).right, QStringLiteral(" تذكرة رقم: "));
-        QCOMPARE(KitchenTicketRules::numberRow(1, ticket).left, QStringLiteral(" Token No: 7"));
-        QCOMPARE(KitchenTicketRules::numberRow(1, ticket).right, QStringLiteral(" رقم الرمز: "));
     }
 
     void jobNames_data()

@@ -144,7 +144,7 @@ private Q_SLOTS:
         const PurchaseBasket::AddResult r = PurchaseBasket::handleScan(text, PurchaseBasket::LineSource());
         QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.code, code);
-        QCOMPARE(r.message().english, message);
+        QCOMPARE(r.message().english(), message);
         QCOMPARE(appData().purchaseCartList.size(), outcome == Outcome::Added ? 1 : 0);
         QCOMPARE(appData().unknownBarcode, outcome == Outcome::Unknown ? code : QStringLiteral("earlier"));
         if (outcome == Outcome::Added) {
@@ -155,9 +155,9 @@ private Q_SLOTS:
 
     void theMessagesHaveBothLanguages()
     {
-        QCOMPARE(PurchaseBasket::invalidBarcode().arabic, QStringLiteral("الباركود غير صالح"));
-        QCOMPARE(PurchaseBasket::cantFindItem().arabic, QStringLiteral("لا يمكن العثور على هذا البند"));
-        QCOMPARE(PurchaseBasket::fillSupplierDetails().arabic, QStringLiteral("املأ تفاصيل المورد"));
+        QCOMPARE(PurchaseBasket::invalidBarcode().arabic(), QStringLiteral("الباركود غير صالح"));
+        QCOMPARE(PurchaseBasket::cantFindItem().arabic(), QStringLiteral("لا يمكن العثور على هذا البند"));
+        QCOMPARE(PurchaseBasket::fillSupplierDetails().arabic(), QStringLiteral("املأ تفاصيل المورد"));
     }
 
     void aPickNeedsDateInvoiceAndSupplier_data()
@@ -188,7 +188,7 @@ private Q_SLOTS:
 
         const PurchaseBasket::AddResult r = PurchaseBasket::pickItem(*productOf(QStringLiteral("777")), source);
         QCOMPARE(r.outcome, added ? Outcome::Added : Outcome::MissingSupplier);
-        QCOMPARE(r.message().english, added ? QString() : QStringLiteral("FILL SUPPLIER DETAILS"));
+        QCOMPARE(r.message().english(), added ? QString() : QStringLiteral("FILL SUPPLIER DETAILS"));
         QCOMPARE(appData().purchaseCartList.size(), added ? 1 : 0);
         QCOMPARE(stockOf(QStringLiteral("777")), added ? 4.0 : 3.0);
 
@@ -448,8 +448,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(PurchaseEdits::validQuantity(text).has_value(), valid);
-        QCOMPARE(PurchaseEdits::enterValidQuantity().english, QStringLiteral("Enter a valid quantity"));
-        QCOMPARE(PurchaseEdits::enterQuantity().arabic, QStringLiteral("أدخل الكمية"));
+        QCOMPARE(PurchaseEdits::enterValidQuantity().english(), QStringLiteral("Enter a valid quantity"));
+        QCOMPARE(PurchaseEdits::enterQuantity().arabic(), QStringLiteral("أدخل الكمية"));
     }
 };
 

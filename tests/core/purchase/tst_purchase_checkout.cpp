@@ -177,8 +177,8 @@ private Q_SLOTS:
         PurchaseCheckout::paidTapped(f);
         QCOMPARE(f.paidText, QString());
         QVERIFY(!PurchaseCheckout::methodPressed(f, QStringLiteral("Cash")).has_value());
-        QCOMPARE(f.balanceText.english, QStringLiteral("Please enter the amount paid"));
-        QCOMPARE(f.balanceText.arabic, QStringLiteral("الرجاء إدخال المبلغ المدفوع"));
+        QCOMPARE(f.balanceText.english(), QStringLiteral("Please enter the amount paid"));
+        QCOMPARE(f.balanceText.arabic(), QStringLiteral("الرجاء إدخال المبلغ المدفوع"));
         QVERIFY(f.balanceIsGreen());
 
         // Leaving an empty paid field writes 0.00 and keeps the balance.
@@ -188,7 +188,7 @@ private Q_SLOTS:
         f.paidText = QStringLiteral("5.");
         PurchaseCheckout::balanceAmount(f);
         QCOMPARE(f.paidText, QStringLiteral("5.00"));
-        QCOMPARE(f.balanceText.english, QStringLiteral("Due: 19.16"));
+        QCOMPARE(f.balanceText.english(), QStringLiteral("Due: 19.16"));
         QVERIFY(!f.balanceIsGreen());
 
         PurchaseCheckout::totalTapped(f);
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(payment.has_value());
         QCOMPARE(payment->paymentMethod, QStringLiteral("Account"));
         QCOMPARE(payment->billAmount, 24.16);
-        QCOMPARE(f.balanceText.english, QStringLiteral("Change: 5.84"));
+        QCOMPARE(f.balanceText.english(), QStringLiteral("Change: 5.84"));
         QVERIFY(f.balanceIsGreen());
     }
 
@@ -331,7 +331,7 @@ private Q_SLOTS:
         const QByteArray before = fileBytes();
         const PurchaseCheckout::Outcome out = PurchaseCheckout::savePurchase({date, invoice}, cash(11.5));
         QCOMPARE(out.failure, Failure::MissingSupplierDetails);
-        QCOMPARE(out.message().english, QStringLiteral("FILL SUPPLIER DETAILS"));
+        QCOMPARE(out.message().english(), QStringLiteral("FILL SUPPLIER DETAILS"));
         QCOMPARE(fileBytes(), before);
         QCOMPARE(appData().purchaseCartList.size(), 1);
     }
@@ -385,7 +385,7 @@ private Q_SLOTS:
         std::signal(SIGXFSZ, oldHandler);
 
         QCOMPARE(out.failure, Failure::WriteFailed);
-        QCOMPARE(out.message().english, QStringLiteral("PURCHASE NOT SAVED, PLEASE TRY AGAIN"));
+        QCOMPARE(out.message().english(), QStringLiteral("PURCHASE NOT SAVED, PLEASE TRY AGAIN"));
         QCOMPARE(fileBytes(), before);
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("purchase")).value(), std::nullopt);
         QCOMPARE(storedStock(QStringLiteral("101")), 10.0);

@@ -484,14 +484,14 @@ private Q_SLOTS:
         QFETCH(bool, valid);
         QCOMPARE(BasketEdits::validQuantity(text).has_value(), valid);
         QCOMPARE(BasketEdits::validPrice(text).has_value(), valid);
-        QCOMPARE(BasketEdits::enterValidNumber().english, QStringLiteral("Enter valid number"));
+        QCOMPARE(BasketEdits::enterValidNumber().english(), QStringLiteral("Enter valid number"));
     }
 
     void productNameAcceptsBlanksButNotNothing()
     {
         QVERIFY(BasketEdits::validName(QStringLiteral("   ")));
         QVERIFY(!BasketEdits::validName(QString()));
-        QCOMPARE(BasketEdits::enterValidName().arabic, QStringLiteral("أدخل اسمًا صالحًا"));
+        QCOMPARE(BasketEdits::enterValidName().arabic(), QStringLiteral("أدخل اسمًا صالحًا"));
 
         useCatalogue({product("1", "TEA", 10, 4.0)});
         SalesBasket basket(m_clock);

@@ -179,8 +179,8 @@ private Q_SLOTS:
         const CheckoutFields before = f;
 
         QVERIFY(!(byRate ? rateChanged(f, t, text) : amountChanged(f, t, text)));
-        QVERIFY(!f.discountMessage.english.isEmpty());
-        QVERIFY(!f.discountMessage.arabic.isEmpty());
+        QVERIFY(!f.discountMessage.english().isEmpty());
+        QVERIFY(!f.discountMessage.arabic().isEmpty());
         QCOMPARE(f.discountRateText, before.discountRateText);
         QCOMPARE(f.discountAmountText, before.discountAmountText);
         QCOMPARE(f.totalText, before.totalText);
@@ -220,8 +220,8 @@ private Q_SLOTS:
         f.paidText = paid;
         balanceAmount(f);
         QCOMPARE(f.paidText, paidAfter);
-        QCOMPARE(f.balanceText.english, line);
-        QCOMPARE(f.balanceText.arabic, line); // no Arabic form
+        QCOMPARE(f.balanceText.english(), line);
+        QCOMPARE(f.balanceText.arabic(), line); // no Arabic form
         QCOMPARE(f.balanceIsGreen(), green);
     }
 
@@ -279,8 +279,8 @@ private Q_SLOTS:
         CheckoutFields f = openedDialog(t);
         paidCleared(f);
         QVERIFY(!checkoutPressed(f, t).has_value());
-        QCOMPARE(f.balanceText.english, QStringLiteral("Please enter the amount paid"));
-        QCOMPARE(f.balanceText.arabic, QStringLiteral("الرجاء إدخال المبلغ المدفوع"));
+        QCOMPARE(f.balanceText.english(), QStringLiteral("Please enter the amount paid"));
+        QCOMPARE(f.balanceText.arabic(), QStringLiteral("الرجاء إدخال المبلغ المدفوع"));
         QVERIFY(f.paidText.isEmpty());
 
         // Any paid amount, even 0, lets the sale through whatever the balance.
@@ -288,7 +288,7 @@ private Q_SLOTS:
         const auto decision = checkoutPressed(f, t);
         QVERIFY(decision.has_value());
         QCOMPARE(decision->billAmount, 87.5);
-        QCOMPARE(f.balanceText.english, QStringLiteral("Due: 87.50"));
+        QCOMPARE(f.balanceText.english(), QStringLiteral("Due: 87.50"));
     }
 
     void checkoutTakesTheDiscountFromTheAmountField_data()
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(qAbs(decision->discountAmount - discountWithTax) < 1e-9);
         QVERIFY(qAbs(decision->discountRate - stampedRate) < 1e-9);
         QCOMPARE(decision->billAmount, bill);
-        QCOMPARE(f.balanceText.english, QStringLiteral("Change: 0.00"));
+        QCOMPARE(f.balanceText.english(), QStringLiteral("Change: 0.00"));
     }
 
     // With mixed tax rates the bill amount is what the stamped lines add up to.

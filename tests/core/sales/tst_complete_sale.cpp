@@ -449,8 +449,8 @@ private Q_SLOTS:
         SharedPreferencesHelper::setWriteObserver({});
 
         QCOMPARE(int(out.failure), failure);
-        QVERIFY(!out.message().english.isEmpty());
-        QVERIFY(!out.message().arabic.isEmpty());
+        QVERIFY(!out.message().english().isEmpty());
+        QVERIFY(!out.message().arabic().isEmpty());
         QCOMPARE(writes, 0);
         QCOMPARE(readAll(storePath()), before);
         QVERIFY(AppDataSnapshot::take() == snapshot);

@@ -100,16 +100,16 @@ private Q_SLOTS:
     {
         const SoldItems without(false, clockAt(fixedNow));
         QCOMPARE(without.periodChips().size(), 7);
-        QCOMPARE(without.periodChips().first().label, QStringLiteral("TODAY"));
+        QCOMPARE(without.periodChips().first().label.english(), QStringLiteral("TODAY"));
         QCOMPARE(without.selectedPeriod(), 0);
 
         const SoldItems with(true, clockAt(fixedNow));
         QCOMPARE(with.periodChips().size(), 8);
-        QCOMPARE(with.periodChips().first().label, QStringLiteral("RUNNING SHIFT"));
-        QCOMPARE(with.periodChips().first().labelArabic, QStringLiteral("تشغيل التحول"));
+        QCOMPARE(with.periodChips().first().label.english(), QStringLiteral("RUNNING SHIFT"));
+        QCOMPARE(with.periodChips().first().label.arabic(), QStringLiteral("تشغيل التحول"));
         QCOMPARE(with.selectedPeriod(), 1);
         QCOMPARE(with.periodChips().at(1).period, SoldItems::Period::Today);
-        QCOMPARE(with.periodChips().last().label, QStringLiteral("ALL"));
+        QCOMPARE(with.periodChips().last().label.english(), QStringLiteral("ALL"));
     }
 
     void periodSearchTexts_data()
@@ -359,8 +359,8 @@ private Q_SLOTS:
         for (int c = 0; c < SoldItems::totalColumnCount; ++c)
             texts << SoldItems::totalText(s->totals(), T(c));
         QCOMPARE(texts, (QStringList{"2", "207.00", "0.00", "0.00", "103.50", "310.50", "40.50", "13.00"}));
-        QCOMPARE(SoldItems::totalLabel(T::TotalBill, false), QStringLiteral("TOTAL BILL"));
-        QCOMPARE(SoldItems::totalLabel(T::Cash, true), QStringLiteral("نقدا"));
+        QCOMPARE(SoldItems::totalLabel(T::TotalBill).english(), QStringLiteral("TOTAL BILL"));
+        QCOMPARE(SoldItems::totalLabel(T::Cash).arabic(), QStringLiteral("نقدا"));
     }
 
     void paymentMethodIgnoresCase_data()
@@ -564,9 +564,7 @@ private Q_SLOTS:
     void tableTexts()
     {
         QCOMPARE(SoldItems::columnHeaderText(SoldItems::Column::Biller), QStringLiteral("BILLER\nشخص بيل"));
-        QCOMPARE(SoldItems::columnHeader(SoldItems::Column::PaymentMethod, false), QStringLiteral("PAYMENT METHOD"));
-        QCOMPARE(SoldItems::columnWidth(SoldItems::Column::Item), 250);
-        QCOMPARE(SoldItems::columnWidth(SoldItems::Column::Price), 100);
+        QCOMPARE(SoldItems::columnHeader(SoldItems::Column::PaymentMethod).english(), QStringLiteral("PAYMENT METHOD"));
         QCOMPARE(SoldItems::cornerText(), QStringLiteral("SL/RTN\nرقم / إرجاع"));
     }
 };

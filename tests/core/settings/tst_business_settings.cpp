@@ -3,6 +3,7 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/app_paths.h"
 
 #include "support/store_fixture.h"
@@ -109,6 +110,17 @@ QString &fieldText(BusinessSettingsForm &form, F field)
     return form.kotPrintCopies;
 }
 
+// The messages of Update as the screen shows them in one language.
+using ShownMessages = QMap<BusinessSettingsField, QString>;
+ShownMessages validate(const BusinessSettingsForm &form, bool firstRun, bool arabic)
+{
+    ShownMessages shown;
+    const BusinessSettingsMessages messages = Data::validate(form, firstRun);
+    for (auto it = messages.cbegin(); it != messages.cend(); ++it)
+        shown.insert(it.key(), arabic ? it.value().arabic() : it.value().english());
+    return shown;
+}
+
 } // namespace
 
 class TestBusinessSettings : public QObject {
@@ -153,21 +165,21 @@ private Q_SLOTS:
 
     void storedValuesAreShownAndOtherKindsCountAsAbsent()
     {
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::businessName), QStringLiteral("SHOP")).ok());
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::countryCode), QStringLiteral("971")).ok());
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::invoiceNumber), QStringLiteral("57")).ok());
-        QVERIFY(SharedPreferencesHelper::setInt(key(Data::Keys::tokenNumber), 12).ok());
-        QVERIFY(SharedPreferencesHelper::setInt(key(Data::Keys::receiptPrintCopies), 3).ok());
-        QVERIFY(SharedPreferencesHelper::setInt(key(Data::Keys::kotPrintCopies), 2).ok());
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::selectedKotPrinterName), QStringLiteral("Hot")).ok());
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::headerLogoPath), QStringLiteral("/logo.jpg")).ok());
-        QVERIFY(SharedPreferencesHelper::setBool(key(Data::Keys::categorisedKotPrinting), true).ok());
-        QVERIFY(SharedPreferencesHelper::setBool(key(Data::Keys::smartCheckout), false).ok());
-        QVERIFY(SharedPreferencesHelper::setBool(key(Data::Keys::autoPrint), false).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::businessName), QStringLiteral("SHOP")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::countryCode), QStringLiteral("971")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::invoiceNumber), QStringLiteral("57")).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(key(StoreKeys::tokenNumber), 12).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(key(StoreKeys::receiptPrintCopies), 3).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(key(StoreKeys::kotPrintCopies), 2).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::selectedKotPrinterName), QStringLiteral("Hot")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::headerLogoPath), QStringLiteral("/logo.jpg")).ok());
+        QVERIFY(SharedPreferencesHelper::setBool(key(StoreKeys::categorisedKotPrinting), true).ok());
+        QVERIFY(SharedPreferencesHelper::setBool(key(StoreKeys::smartCheckout), false).ok());
+        QVERIFY(SharedPreferencesHelper::setBool(key(StoreKeys::autoPrint), false).ok());
         // Wrong kinds: a number where a text belongs and the reverse.
-        QVERIFY(SharedPreferencesHelper::setInt(key(Data::Keys::businessType), 5).ok());
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::footerText1), QStringLiteral("F1")).ok());
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::footerText2), QStringLiteral("F2")).ok());
+        QVERIFY(SharedPreferencesHelper::setInt(key(StoreKeys::businessType), 5).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::footerText1), QStringLiteral("F1")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::footerText2), QStringLiteral("F2")).ok());
 
         const auto form = Data::load();
         QVERIFY(form.ok());
@@ -184,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(form->footerText2, QStringLiteral("F2"));
         QVERIFY(form->categorisedKotPrinting && !form->smartCheckout && !form->autoPrint);
 
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::tokenNumber), QStringLiteral("9")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::tokenNumber), QStringLiteral("9")).ok());
         QCOMPARE(Data::load()->tokenNumber, QStringLiteral("0"));
     }
 
@@ -213,9 +225,9 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, after);
         if (present)
-            QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::footerText2), stored).ok());
+            QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::footerText2), stored).ok());
         QVERIFY(Data::storeDefaultFooterText2IfAbsent().ok());
-        QCOMPARE(storedText(Data::Keys::footerText2), std::optional<QString>(after));
+        QCOMPARE(storedText(StoreKeys::footerText2), std::optional<QString>(after));
         QCOMPARE(Data::load()->footerText2, after);
         QVERIFY(!Data::defaultFooterText2().isEmpty());
     }
@@ -321,11 +333,11 @@ private Q_SLOTS:
 
         BusinessSettingsForm form = validForm();
         fieldText(form, F(field)) = text;
-        const BusinessSettingsMessages messages = Data::validate(form, firstRun, arabic);
+        const ShownMessages messages = validate(form, firstRun, arabic);
         if (message.isEmpty()) {
-            QCOMPARE(messages, BusinessSettingsMessages());
+            QCOMPARE(messages, ShownMessages());
         } else {
-            BusinessSettingsMessages expected;
+            ShownMessages expected;
             expected.insert(F(field), message);
             QCOMPARE(messages, expected);
         }
@@ -349,7 +361,7 @@ private Q_SLOTS:
         BusinessSettingsForm form = validForm();
         form.kotPrintCopies = copies;
         form.kotPrinterName = printer ? std::optional<QString>(QStringLiteral("Kitchen")) : std::nullopt;
-        const auto messages = Data::validate(form, false, true);
+        const auto messages = validate(form, false, true);
         QCOMPARE(messages.value(F::KotPrintCopies), refused ? QStringLiteral("Please select KOT Printer") : QString());
         QCOMPARE(messages.size(), refused ? 1 : 0);
         QCOMPARE(Data::preparedForUpdate(form).kotPrintCopies, copies.isEmpty() ? QStringLiteral("0") : copies);
@@ -358,16 +370,16 @@ private Q_SLOTS:
     void theDefaultFormPassesLaterButNotOnTheFirstRun()
     {
         BusinessSettingsForm form;
-        QVERIFY(Data::validate(form, false, false).isEmpty());
+        QVERIFY(validate(form, false, false).isEmpty());
 
-        const BusinessSettingsMessages english = Data::validate(form, true, false);
+        const ShownMessages english = validate(form, true, false);
         QCOMPARE(english.keys(), (QList<F>{F::BusinessName, F::BusinessType, F::BusinessAddress,
                                            F::ContactNumber, F::BusinessEmail}));
         QCOMPARE(english.values(), (QStringList{
             QStringLiteral("Please enter your business name"), QStringLiteral("Enter business type"),
             QStringLiteral("Please enter business address"), QStringLiteral("Enter a valid mobile number"),
             QStringLiteral("Business email")}));
-        QCOMPARE(Data::validate(form, true, true).value(F::BusinessEmail), QStringLiteral("بريد العمل"));
+        QCOMPARE(validate(form, true, true).value(F::BusinessEmail), QStringLiteral("بريد العمل"));
     }
 
     void saveWritesEveryKeyInOrderWithItsKind()
@@ -432,7 +444,7 @@ private Q_SLOTS:
 
     void emptyNumbersStoreZeroAndNoPrinterRemovesTheKey()
     {
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::selectedKotPrinterName), QStringLiteral("Old")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::selectedKotPrinterName), QStringLiteral("Old")).ok());
         globalPrinters().kotPrinterList = {printer(QStringLiteral("Old"))};
         globalPrinters().kotPrinterName = QStringLiteral("Old");
         globalPrinters().kotPrinterIndex = 0;
@@ -444,9 +456,9 @@ private Q_SLOTS:
         form.kotPrinterName = std::nullopt;
         QVERIFY(Data::save(form).ok());
 
-        QCOMPARE(SharedPreferencesHelper::getInt(key(Data::Keys::tokenNumber)).value(), std::optional<qint64>(0));
-        QCOMPARE(SharedPreferencesHelper::getInt(key(Data::Keys::kotPrintCopies)).value(), std::optional<qint64>(0));
-        QCOMPARE(storedText(Data::Keys::selectedKotPrinterName), std::nullopt);
+        QCOMPARE(SharedPreferencesHelper::getInt(key(StoreKeys::tokenNumber)).value(), std::optional<qint64>(0));
+        QCOMPARE(SharedPreferencesHelper::getInt(key(StoreKeys::kotPrintCopies)).value(), std::optional<qint64>(0));
+        QCOMPARE(storedText(StoreKeys::selectedKotPrinterName), std::nullopt);
         QVERIFY(!storeFile().contains("tindrel.selected_kot_printer_name"));
         QCOMPARE(appData().tokenNumber, qint64(0));
         QCOMPARE(appData().kotPrintCopies, qint64(0));
@@ -485,11 +497,11 @@ private Q_SLOTS:
         QVERIFY(!st.ok());
         QVERIFY2(st.error().contains(QStringLiteral("footer_text1")), qPrintable(st.error()));
         // The writes before the failure are stored, none after it.
-        QCOMPARE(storedText(Data::Keys::businessCrNumber), std::optional<QString>(QStringLiteral("1010101010")));
-        QCOMPARE(storedText(Data::Keys::footerText1), std::nullopt);
-        QCOMPARE(storedText(Data::Keys::footerText2), std::nullopt);
-        QCOMPARE(storedText(Data::Keys::selectedKotPrinterName), std::nullopt);
-        QCOMPARE(SharedPreferencesHelper::getBool(QString::fromLatin1(FirstRun::key)).value(), std::nullopt);
+        QCOMPARE(storedText(StoreKeys::businessCrNumber), std::optional<QString>(QStringLiteral("1010101010")));
+        QCOMPARE(storedText(StoreKeys::footerText1), std::nullopt);
+        QCOMPARE(storedText(StoreKeys::footerText2), std::nullopt);
+        QCOMPARE(storedText(StoreKeys::selectedKotPrinterName), std::nullopt);
+        QCOMPARE(SharedPreferencesHelper::getBool(key(StoreKeys::firstRunCompleted)).value(), std::nullopt);
 
         QCOMPARE(appData().businessName, QString());
         QCOMPARE(appData().invoiceNumber, QString());

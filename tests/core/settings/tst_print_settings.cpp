@@ -4,6 +4,7 @@
 #include "core/settings/printer_selection.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/app_paths.h"
 
 #include <QFile>
@@ -140,13 +141,13 @@ private Q_SLOTS:
             want.taxRate = expected;
             QCOMPARE(back->at(i), want);
         }
-        QCOMPARE(SharedPreferencesHelper::getString(key(Data::Keys::commonTaxRate)).value(), std::optional<QString>(rate));
+        QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(), std::optional<QString>(rate));
         QCOMPARE(appData().commonTaxRate, rate);
         QCOMPARE(appData().products.size(), 3);
         QCOMPARE(appData().products.at(2)->barcode, QStringLiteral("3"));
         QCOMPARE(appData().products.at(2)->taxRate, expected);
         // The products and the common rate reach the disk together, in that order.
-        QCOMPARE(m_writes, (QList<QStringList>{{QStringLiteral("products"), key(Data::Keys::commonTaxRate)}}));
+        QCOMPARE(m_writes, (QList<QStringList>{{QStringLiteral("products"), key(StoreKeys::commonTaxRate)}}));
         QVERIFY(member(storeFile(), "products").is_string());
         QVERIFY(member(storeFile(), "common_tax_rate").is_string());
     }
@@ -170,7 +171,7 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         if (products)
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), *products).ok());
-        QVERIFY(SharedPreferencesHelper::setString(key(Data::Keys::commonTaxRate), QStringLiteral("5")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::commonTaxRate), QStringLiteral("5")).ok());
         appData().commonTaxRate = QStringLiteral("5");
         const auto memory = toProductRefs({product("9", 1)});
         appData().products = memory;
@@ -197,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(reset.ok());
         QCOMPARE(reset.value(), Outcome::Stored);
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("products")).value(), std::optional<QString>(QStringLiteral("[]")));
-        QCOMPARE(SharedPreferencesHelper::getString(key(Data::Keys::commonTaxRate)).value(), std::optional<QString>(QString()));
+        QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(), std::optional<QString>(QString()));
         QCOMPARE(appData().commonTaxRate, QString());
     }
 
@@ -218,7 +219,7 @@ private Q_SLOTS:
         const auto back = ProductsModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("products")).value());
         QVERIFY(back.ok());
         QCOMPARE(back->first().taxRate, 5.0);
-        QCOMPARE(SharedPreferencesHelper::getString(key(Data::Keys::commonTaxRate)).value(), std::nullopt);
+        QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(), std::nullopt);
     }
 
     // --- receipt printer -----------------------------------------------------
@@ -238,8 +239,8 @@ private Q_SLOTS:
         QVERIFY(Sel::selectReceiptPrinter(listed, index, roll).ok());
 
         QCOMPARE(m_writes.size(), 1);
-        QCOMPARE(m_writes.first(), (QStringList{key(Sel::Keys::printerIndex), key(Sel::Keys::printerName),
-                                                key(Sel::Keys::printer80mm)}));
+        QCOMPARE(m_writes.first(), (QStringList{key(StoreKeys::printerIndex), key(StoreKeys::printerName),
+                                                key(StoreKeys::printer80mm)}));
         const Json file = storeFile();
         QVERIFY(member(file, "printer_index").is_number_integer());
         QCOMPARE(member(file, "printer_index").get<int>(), index);
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(globalPrinters().receiptPrinterIndex, -1);
         QCOMPARE(globalPrinters().receiptPrinterName, QString());
         SharedPreferencesHelper::discardLoaded();
-        QCOMPARE(SharedPreferencesHelper::getInt(key(Sel::Keys::printerIndex)).value(), std::nullopt);
+        QCOMPARE(SharedPreferencesHelper::getInt(key(StoreKeys::printerIndex)).value(), std::nullopt);
     }
 
     // --- margins -----------------------------------------------------------
@@ -303,8 +304,8 @@ private Q_SLOTS:
                                                QStringLiteral("3.1415"));
         QVERIFY(margins);
         QVERIFY(Sel::storeMargins(*margins).ok());
-        QCOMPARE(m_writes, (QList<QStringList>{{key(Sel::Keys::marginLeft), key(Sel::Keys::marginRight),
-                                                key(Sel::Keys::marginTop), key(Sel::Keys::marginBottom)}}));
+        QCOMPARE(m_writes, (QList<QStringList>{{key(StoreKeys::marginLeft), key(StoreKeys::marginRight),
+                                                key(StoreKeys::marginTop), key(StoreKeys::marginBottom)}}));
         const Json file = storeFile();
         for (const char *name : {"margin_left", "margin_right", "margin_top", "margin_bottom"})
             QVERIFY2(member(file, name).is_number_float(), name);

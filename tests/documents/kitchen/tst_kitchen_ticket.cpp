@@ -4,9 +4,10 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "documents/kitchen/kitchen_ticket.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/printing/kitchen_printer.h"
-#include "documents/printing/printing_service.h"
+#include "core/l10n/catalogue.h"
+#include "documents/printing/kitchen_ticket_job.h"
+#include "documents/printing/print_seams.h"
+#include "documents/printing/cups_printing_service.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
     // The real-queue case changes the global state; a failed check must not leave it behind.
     void cleanup()
     {
-        PrintingService::setInstance(nullptr);
+        PrintSeams::current().printing = nullptr;
         SharedPreferencesHelper::discardLoaded();
         AppPaths::setDataFolderOverride(QString());
     }
@@ -257,10 +258,10 @@ private Q_SLOTS:
         QTemporaryDir data;
         AppPaths::setDataFolderOverride(data.path());
         SharedPreferencesHelper::discardLoaded();
-        AppLocalizations::load(QStringLiteral("en"));
+        Catalogue::install(QStringLiteral("en"));
         appData().resetToDefaults();
         globalPrinters().resetToDefaults();
-        PrintingService::setInstance(&cups);
+        PrintSeams::current().printing = &cups;
         QVERIFY(SharedPreferencesHelper::setString(
                     QStringLiteral("last_print"),
                     QStringLiteral(R"([{"invoice_no":"0000043","category":"Drinks","item":"Tea","item_qty":1.0,"price":5.0},)"

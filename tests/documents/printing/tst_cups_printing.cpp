@@ -1,20 +1,20 @@
 // Receipts printed through a real CUPS scheduler: the one the test fixture
 // starts (tests/cups/start-cupsd.sh), reached through CUPS_SERVER. The jobs
-// are read back from the scheduler. Without a scheduler the cases skip.
+// are read back from the scheduler. Without a scheduler the cases skip. The
+// toast of a disabled queue is the screen's: tests/ui/printing/tst_cups_receipt_toast.cpp.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "documents/printing/printing_service.h"
-#include "ui/printing/receipt_actions.h"
+#include "core/l10n/catalogue.h"
+#include "documents/printing/print_seams.h"
+#include "documents/printing/cups_printing_service.h"
+#include "documents/printing/receipt_job.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
-#include "ui/widgets/toast.h"
 
-#include "support/ui_fixtures.h"
+#include "support/store_fixture.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSignalSpy>
@@ -84,7 +84,7 @@ class TestCupsPrinting : public QObject {
 
     CupsPrintingService m_cups;
     QList<PrinterInfo> m_printers;
-    UiFixtures::DataFolder m_data;
+    StoreFixture::TempStore m_data;
 
 private Q_SLOTS:
     void initTestCase()
@@ -96,28 +96,30 @@ private Q_SLOTS:
         if (!listed || findPrinterByName(*listed, receiptQueue) < 0)
             QSKIP("the test scheduler has no receipt queue");
         m_printers = *listed;
-        PrintingService::setInstance(&m_cups);
-        ReceiptJob::setPdfBuilder([](const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind) {
+        PrintSeams::current().printing = &m_cups;
+        PrintSeams::current().receiptPdf = [](const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind) {
             return Result<QByteArray>(standInPdf(lines.first().invoiceNo));
-        });
+        };
     }
 
     void cleanupTestCase()
     {
-        ReceiptJob::setPdfBuilder({});
-        PrintingService::setInstance(nullptr);
+        PrintSeams::current().reset();
     }
 
     void init()
     {
-        AppLocalizations::load(QStringLiteral("en"));
+        Catalogue::install(QStringLiteral("en"));
         QVERIFY(m_data.open());
-        Toast::dismiss();
+        appData().resetToDefaults();
+        globalPrinters().resetToDefaults();
     }
 
     void cleanup()
     {
-        m_data.close();
+        SharedPreferencesHelper::discardLoaded();
+        AppPaths::setDataFolderOverride(QString());
+        m_data.remove();
     }
 
     void listsTheQueues()
@@ -162,8 +164,7 @@ private Q_SLOTS:
         appData().receiptPrintCopies = 2;
         const int before = lastJobId(receiptQueue);
 
-        QWidget screen;
-        screen.show();
+        QObject screen;
         QSignalSpy ended(ReceiptJob::doReceiptPrint(&screen, {}, false), &ReceiptJob::ended);
         QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 10000);
         QCOMPARE(ended.first().first().toBool(), true);
@@ -174,28 +175,6 @@ private Q_SLOTS:
             QCOMPARE(job.title, QStringLiteral("Tindrel_Invoice_0000041"));
         // The scheduler keeps whole seconds: 2 s apart is at least 2 on its clock.
         QVERIFY(jobs.at(1).created - jobs.at(0).created >= 2);
-    }
-
-    void disabledQueueShowsTheToast()
-    {
-        QVERIFY(SharedPreferencesHelper::setString(
-                    QStringLiteral("last_print"),
-                    QStringLiteral(R"([{"invoice_no":"0000042","sales_date":"2024-05-01 13:45:10","item":"Tea",)"
-                                   R"("item_qty":1.0,"price":5.0,"tax_rate":15.0,"tax_inclusive":"true"}])"))
-                    .ok());
-        globalPrinters().printerList = m_printers;
-        globalPrinters().receiptPrinterName = disabledQueue;
-        globalPrinters().is80mmPrinter = true;
-        const int before = lastJobId(disabledQueue);
-
-        QWidget screen;
-        screen.resize(600, 400);
-        screen.show();
-        QSignalSpy ended(ReceiptJob::doReceiptPrint(&screen, {}, false), &ReceiptJob::ended);
-        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 5000);
-        QVERIFY(Toast::current());
-        QCOMPARE(Toast::current()->text(), QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE"));
-        QVERIFY(jobsAfter(disabledQueue, before).isEmpty());
     }
 };
 

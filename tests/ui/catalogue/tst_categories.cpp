@@ -8,8 +8,10 @@
 #include "ui/catalogue/category_screen.h"
 #include "ui/catalogue/edit_category.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/shell/seams.h"
 #include "core/utilities/password_helper.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/toast.h"
@@ -47,7 +49,7 @@ Categories cats(const QString &listed)
 // "code:name,..." of the stored list, "<absent>", or "<raw>" and the text.
 QString stored()
 {
-    const auto raw = SharedPreferencesHelper::getString(CategoryOps::storeKey);
+    const auto raw = SharedPreferencesHelper::getString(StoreKeys::categories);
     if (!raw)
         return QStringLiteral("<store failed>");
     if (!raw->has_value())
@@ -65,7 +67,7 @@ void store(const QString &listed)
 {
     const QString text = listed.startsWith(QLatin1String("<raw>")) ? listed.mid(5)
                                                                   : ProductCategoryModel::listToText(cats(listed));
-    QVERIFY(SharedPreferencesHelper::setString(CategoryOps::storeKey, text).ok());
+    QVERIFY(SharedPreferencesHelper::setString(StoreKeys::categories, text).ok());
 }
 
 // The rows of a table, one "cell|cell" per row, joined by ",".
@@ -93,7 +95,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
+        Seams::current().print.printing = &m_printing;
     }
 
     void init()
@@ -412,7 +414,7 @@ private Q_SLOTS:
         CategoryScreen *screen = openList();
         EditCategory *form = openEdit(screen, 0);
         if (storeMeanwhile == QLatin1String("<absent>"))
-            QVERIFY(SharedPreferencesHelper::remove(CategoryOps::storeKey).ok());
+            QVERIFY(SharedPreferencesHelper::remove(StoreKeys::categories).ok());
         else
             store(storeMeanwhile);
         const QString before = stored();

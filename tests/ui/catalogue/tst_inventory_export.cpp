@@ -5,6 +5,7 @@
 #include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
 #include "documents/printing/fake_printing_service.h"
+#include "ui/catalogue/inventory_export_job.h"
 #include "ui/catalogue/product_list.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
@@ -76,14 +77,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
-        InventoryExportJob::setClock([] { return fixedNow; });
+        Seams::current().print.printing = &m_printing;
+        Seams::current().print.inventoryClock = [] { return fixedNow; };
     }
 
     void cleanupTestCase()
     {
-        InventoryExportJob::setClock({});
-        PrintingService::setInstance(nullptr);
+        Seams::current().print.inventoryClock = {};
+        Seams::current().print.printing = nullptr;
     }
 
     void init()
@@ -95,25 +96,25 @@ private Q_SLOTS:
         m_saveInto = m_data.path();
         m_built.clear();
         m_failBuild.clear();
-        InventoryExportJob::setPdfBuilder([this](const InventoryList::Data &data) {
+        Seams::current().print.inventoryPdf = [this](const InventoryList::Data &data) {
             m_built.append(data);
             if (!m_failBuild.isEmpty())
                 return Result<QByteArray>::failure(m_failBuild);
             return InventoryListDocument::buildPdf(data);
-        });
-        SavePdfDialog::setAsk(
+        };
+        Seams::current().saveFileChooser =
             [this](QWidget *, const QString &fileName, std::function<void(const QString &)> chosen) {
                 m_saveAsked.append(fileName);
                 m_tabAlive.append(!m_tab.isNull());
                 chosen(m_saveInto.isEmpty() ? QString() : m_saveInto + QLatin1Char('/') + fileName);
-            });
+            };
         QVERIFY(UiFixtures::showMainWindow(m_window));
     }
 
     void cleanup()
     {
-        InventoryExportJob::setPdfBuilder({});
-        SavePdfDialog::setAsk({});
+        Seams::current().print.inventoryPdf = {};
+        Seams::current().saveFileChooser = {};
         Toast::dismiss();
         m_window.reset();
         m_data.close();
@@ -238,7 +239,7 @@ private Q_SLOTS:
 
     void defaultSaveDialogOffersTheFileName()
     {
-        SavePdfDialog::setAsk({});
+        Seams::current().saveFileChooser = {};
         store({product(QStringLiteral("111"), QStringLiteral("Tea"), 2, 3, 5)});
         ProductList *tab = showTab();
         InventoryExportJob *job = tab->_exportProducts();
@@ -296,8 +297,8 @@ private Q_SLOTS:
 
         // The save dialog answers only when told, so the running state can be seen.
         std::function<void(const QString &)> answer;
-        SavePdfDialog::setAsk(
-            [&answer](QWidget *, const QString &, std::function<void(const QString &)> chosen) { answer = chosen; });
+        Seams::current().saveFileChooser =
+            [&answer](QWidget *, const QString &, std::function<void(const QString &)> chosen) { answer = chosen; };
         QVERIFY(tab->_exportProducts());
         QTest::qWait(50);
         const QPixmap running = m_window->grab();

@@ -143,7 +143,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
+        Seams::current().print.printing = &m_printing;
         AppLocalizations::load(QStringLiteral("en"));
     }
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        ProductFormScreen::setPictureChooser({});
+        Seams::current().pictureChooser = {};
         Toast::dismiss();
         m_window.reset();
         m_data.close();
@@ -406,9 +406,9 @@ private Q_SLOTS:
             f.write("not a picture");
         }
         QString next;
-        ProductFormScreen::setPictureChooser([&next](QWidget *, std::function<void(const QString &)> chosen) {
+        Seams::current().pictureChooser = [&next](QWidget *, std::function<void(const QString &)> chosen) {
             chosen(next);
-        });
+        };
 
         showTab();
         MyNavigator::push(new AddProduct);
@@ -471,6 +471,38 @@ private Q_SLOTS:
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QCOMPARE(form->errorLabel(ProductField::Barcode)->text(), QStringLiteral("أدخل رمز منتج صالح"));
         QCOMPARE(form->submitButton()->text(), QStringLiteral("أضف منتج"));
+        AppLocalizations::load(QStringLiteral("en"));
+    }
+
+    // The column headers and the corner carry both languages, whatever the interface's.
+    void headersShowBothLanguages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Arabic") << "ar";
+    }
+
+    void headersShowBothLanguages()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        const QString ltr(QChar(0x200E));
+        const QString rtl(QChar(0x200F));
+        const QStringList expected{QStringLiteral("ITEM & DESCRIPTION ^") + ltr + QStringLiteral("\nوصف السلعة"),
+                                   QStringLiteral("CODE ^") + ltr + QStringLiteral("\nالشفرة"),
+                                   QStringLiteral("CATEGORY ^") + ltr + QStringLiteral("\nفئة"),
+                                   QStringLiteral("EXPIRY ^") + ltr + QStringLiteral("\nالانتهاء"),
+                                   QStringLiteral("QTY\nكمية"),
+                                   QStringLiteral("PRICE\nسعر"),
+                                   QStringLiteral("COST\nكلفة"),
+                                   QStringLiteral("TAX%") + ltr + QStringLiteral("\nضريبة%") + rtl,
+                                   QStringLiteral("TAX AMT\nقيمة الضريبة")};
+        ProductList *tab = showTab();
+        QStringList headers;
+        for (int c = 0; c < expected.size(); ++c)
+            headers << tab->table()->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, expected);
+        QCOMPARE(tab->table()->cornerText(), QStringLiteral("SL#\nرقم الأمر"));
         AppLocalizations::load(QStringLiteral("en"));
     }
 };

@@ -5,6 +5,8 @@
 #include "core/models/party_models.h"
 #include "core/parties/supplier_form.h"
 #include "documents/printing/fake_printing_service.h"
+#include "ui/parties/add_supplier.h"
+#include "ui/parties/edit_supplier.h"
 #include "ui/parties/supplier_form_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
@@ -97,7 +99,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
+        Seams::current().print.printing = &m_printing;
     }
 
     void init()

@@ -1,17 +1,19 @@
 // The A4 tax invoice of the last sale: printed on an A4 receipt printer or on
 // a printer picked from the list, and shared as a PDF file, against a
 // recording printing service.
-#include "ui/theme/global_colors.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "ui/l10n/app_localizations.h"
-#include "ui/printing/a4_invoice_printer.h"
+#include "documents/printing/a4_invoice_job.h"
+#include "documents/printing/receipt_job.h"
+#include "ui/printing/a4_printer_list_dialog.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/printing/receipt_actions.h"
+#include "ui/printing/screen_job_hooks.h"
+#include "ui/theme/palette.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
-#include "ui/widgets/save_pdf_dialog.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"
@@ -55,7 +57,7 @@ class TestA4InvoicePrint : public QObject {
 
     ReceiptScreenHooks hooks()
     {
-        ReceiptScreenHooks h;
+        ReceiptScreenHooks h = ScreenJobHooks::receipt(m_screen.get());
         h.setBusy = [this](bool busy) { m_busy = busy; };
         h.jobEnded = [this] {
             m_busy = false;
@@ -94,24 +96,22 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
+        Seams::current().print.printing = &m_printing;
         installA4InvoicePrinting();
-        ReceiptJob::setKitchenTickets([this](QWidget *, std::function<void()> done) {
+        Seams::current().print.kitchenTickets = [this](QObject *, std::function<void()> done) {
             ++m_kitchenRuns;
             done();
-        });
-        SavePdfDialog::setAsk([this](QWidget *, const QString &fileName, std::function<void(const QString &)> chosen) {
+        };
+        Seams::current().saveFileChooser = [this](QWidget *, const QString &fileName,
+                                                  std::function<void(const QString &)> chosen) {
             m_saveAsked.append(fileName);
             chosen(m_saveFolder.isEmpty() ? QString() : m_saveFolder + QLatin1Char('/') + fileName);
-        });
+        };
     }
 
     void cleanupTestCase()
     {
-        ReceiptJob::setA4Invoice({});
-        ReceiptJob::setKitchenTickets({});
-        SavePdfDialog::setAsk({});
-        PrintingService::setInstance(nullptr);
+        UiFixtures::resetSeams();
     }
 
     void init()
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(m_printing.jobs.size(), jobs);
         QCOMPARE(m_printing.acceptedJobs().size(), 0);
         QCOMPARE(toastText(), toast);
-        QCOMPARE(Toast::current()->palette().color(QPalette::Window), GlobalColors::red);
+        QCOMPARE(Toast::current()->palette().color(QPalette::Window), Theme::Colour::error);
         QCOMPARE(m_kitchenRuns, 0);
     }
 
@@ -258,11 +258,11 @@ private Q_SLOTS:
             int n = 0;
             for (int y = 0; y < badge.height(); ++y)
                 for (int x = 0; x < badge.width(); ++x)
-                    n += QColor(badge.pixel(x, y)) == GlobalColors::amberAccent;
+                    n += QColor(badge.pixel(x, y)) == Theme::Colour::warning;
             return n;
         };
-        QCOMPARE(QColor(badges[1].pixel(4, 25)), GlobalColors::primary);
-        QCOMPARE(QColor(badges[2].pixel(4, 25)), GlobalColors::accent);
+        QCOMPARE(QColor(badges[1].pixel(4, 25)), Theme::Colour::primary);
+        QCOMPARE(QColor(badges[2].pixel(4, 25)), Theme::Colour::accent);
         QVERIFY(amberPixels(badges[0]) > 20);
         QCOMPARE(amberPixels(badges[1]), 0);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);

@@ -5,8 +5,10 @@
 #include "core/global/global_values.h"
 #include "ui/l10n/app_localizations.h"
 #include "documents/printing/fake_printing_service.h"
-#include "ui/printing/kitchen_printer.h"
+#include "documents/printing/kitchen_ticket_job.h"
+#include "documents/printing/receipt_job.h"
 #include "ui/printing/receipt_actions.h"
+#include "ui/printing/screen_job_hooks.h"
 #include "ui/sales/cart_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
@@ -58,7 +60,7 @@ class TestKitchenPrint : public QObject {
 
     KitchenScreenHooks hooks()
     {
-        KitchenScreenHooks h;
+        KitchenScreenHooks h = ScreenJobHooks::kitchen(m_screen.get());
         h.setBusy = [this](bool busy) {
             m_busy = busy;
             m_busyChanges.append(busy);
@@ -126,14 +128,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
+        Seams::current().print.printing = &m_printing;
         installKitchenTicketPrinting();
     }
 
     void cleanupTestCase()
     {
-        ReceiptJob::setKitchenTickets({});
-        PrintingService::setInstance(nullptr);
+        UiFixtures::resetSeams();
     }
 
     void init()
@@ -299,7 +300,8 @@ private Q_SLOTS:
             globalPrinters().receiptPrinterName.clear();
             globalPrinters().receiptPrinterIndex = -1;
         }
-        QSignalSpy ended(ReceiptJob::doReceiptPrint(m_screen.get(), {}, reprint), &ReceiptJob::ended);
+        QSignalSpy ended(ReceiptJob::doReceiptPrint(m_screen.get(), ScreenJobHooks::receipt(m_screen.get()), reprint),
+                         &ReceiptJob::ended);
         QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 6000);
         QCOMPARE(jobNames(QStringLiteral("Receipt80")), receipts);
         QCOMPARE(jobNames(QStringLiteral("Kitchen")), tickets);

@@ -6,15 +6,16 @@
 #include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
 #include "documents/printing/fake_printing_service.h"
+#include "documents/printing/receipt_job.h"
 #include "ui/printing/receipt_actions.h"
-#include "ui/sales/checkout_dialog.h"
+#include "ui/printing/screen_job_hooks.h"
+#include "ui/sales/payment_method_dialog.h"
 #include "ui/sales/sale_checkout.h"
 #include "ui/sales/cart_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
 #include "core/utilities/password_helper.h"
-#include "ui/widgets/save_pdf_dialog.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"
@@ -80,7 +81,7 @@ class TestReceiptPrinting : public QObject {
 
     ReceiptScreenHooks hooks()
     {
-        ReceiptScreenHooks h;
+        ReceiptScreenHooks h = ScreenJobHooks::receipt(m_screen.get());
         h.setBusy = [this](bool busy) {
             m_busy = busy;
             m_busyChanges.append(busy);
@@ -139,27 +140,25 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
-        ReceiptJob::setPdfBuilder([this](const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind kind) {
+        Seams::current().print.printing = &m_printing;
+        Seams::current().print.receiptPdf = [this](const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind kind) {
             m_built.append(kind);
             return Result<QByteArray>(standInPdf(lines));
-        });
-        ReceiptJob::setKitchenTickets([this](QWidget *, std::function<void()> done) {
+        };
+        Seams::current().print.kitchenTickets = [this](QObject *, std::function<void()> done) {
             ++m_kitchenRuns;
             done();
-        });
-        SavePdfDialog::setAsk([this](QWidget *, const QString &fileName, std::function<void(const QString &)> chosen) {
+        };
+        Seams::current().saveFileChooser = [this](QWidget *, const QString &fileName,
+                                                  std::function<void(const QString &)> chosen) {
             m_saveAsked.append(fileName);
             chosen(m_saveAnswer.isEmpty() ? QString() : m_saveAnswer + QLatin1Char('/') + fileName);
-        });
+        };
     }
 
     void cleanupTestCase()
     {
-        ReceiptJob::setPdfBuilder({});
-        ReceiptJob::setKitchenTickets({});
-        SavePdfDialog::setAsk({});
-        PrintingService::setInstance(nullptr);
+        UiFixtures::resetSeams();
     }
 
     void init()

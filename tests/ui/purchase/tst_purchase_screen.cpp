@@ -10,8 +10,9 @@
 #include "ui/catalogue/add_product.h"
 #include "ui/purchase/purchase_basket_list.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
+#include "ui/purchase/purchase_quantity_dialog.h"
 #include "ui/purchase/purchase_screen.h"
-#include "ui/parties/supplier_form_screen.h"
+#include "ui/parties/add_supplier.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
@@ -218,7 +219,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
+        Seams::current().print.printing = &m_printing;
     }
 
     void init()

@@ -1,10 +1,12 @@
-#include "ui/theme/global_colors.h"
+#include "ui/theme/palette.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
 #include "ui/sales/checkout_dialog.h"
+#include "ui/sales/checkout_flow.h"
+#include "ui/sales/payment_method_dialog.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
@@ -329,14 +331,14 @@ private Q_SLOTS:
         child<QLineEdit>(dialog, "discountAmountField")->setFocus();
         QCOMPARE(balance->text(), QStringLiteral("Change: 12.50"));
         QCOMPARE(balance->property("green").toBool(), true);
-        QVERIFY(balance->styleSheet().contains(GlobalColors::css(GlobalColors::primary)));
+        QVERIFY(balance->styleSheet().contains(Theme::css(Theme::Colour::primary)));
 
         QTest::mouseClick(paid, Qt::LeftButton);
         QTest::keyClicks(paid, QStringLiteral("80"));
         child<QLineEdit>(dialog, "discountAmountField")->setFocus();
         QCOMPARE(balance->text(), QStringLiteral("Due: 7.50"));
         QCOMPARE(balance->property("green").toBool(), false);
-        QVERIFY(balance->styleSheet().contains(GlobalColors::css(GlobalColors::red)));
+        QVERIFY(balance->styleSheet().contains(Theme::css(Theme::Colour::error)));
         QCOMPARE(paid->text(), QStringLiteral("80.00"));
 
         // A tap on the total pays it exactly.

@@ -8,11 +8,13 @@
 #include "core/models/sales_models.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/sales/checkout_dialog.h"
+#include "ui/sales/payment_method_dialog.h"
 #include "ui/sales/sale_checkout.h"
 #include "ui/sales/cart_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/shell/seams.h"
 #include "ui/widgets/toast.h"
 
 #include <QApplication>
@@ -73,7 +75,7 @@ class TestSaleCheckout : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { PrintingService::setInstance(&m_printing); }
+    void initTestCase() { Seams::current().print.printing = &m_printing; }
 
     void init()
     {

@@ -8,8 +8,11 @@
 #include "documents/printing/fake_printing_service.h"
 #include "ui/catalogue/add_product.h"
 #include "ui/sales/basket_list.h"
-#include "ui/widgets/line_edit_dialog.h"
+#include "ui/sales/change_price_dialog.h"
+#include "ui/sales/drawer_model.h"
+#include "ui/sales/edit_quantity_dialog.h"
 #include "ui/sales/product_drawer.h"
+#include "ui/sales/product_name_dialog.h"
 #include "ui/sales/cart_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
@@ -143,7 +146,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
+        Seams::current().print.printing = &m_printing;
     }
 
     void init()

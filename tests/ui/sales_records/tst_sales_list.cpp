@@ -6,6 +6,7 @@
 #include "core/models/sales_models.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/start/home_screen.h"
+#include "ui/start/home_tab_bar.h"
 #include "ui/start/more_screen.h"
 #include "ui/sales_records/sales_list.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
@@ -216,7 +217,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
+        Seams::current().print.printing = &m_printing;
     }
 
     void init()

@@ -7,8 +7,10 @@
 #include "documents/printing/fake_printing_service.h"
 #include "ui/settings/business_settings.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/shell/seams.h"
 #include "core/utilities/password_helper.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/toast.h"
@@ -91,12 +93,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printers);
+        Seams::current().print.printing = &m_printers;
     }
 
     void cleanupTestCase()
     {
-        PrintingService::setInstance(nullptr);
+        Seams::current().print.printing = nullptr;
     }
 
     void init()
@@ -173,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(!screen->isSaving());
         QVERIFY(find<QPushButton>(screen, "updateButton")->isEnabled());
         QCOMPARE(storedText(QStringLiteral("business_name")), std::nullopt);
-        QCOMPARE(SharedPreferencesHelper::getBool(QString::fromLatin1(FirstRun::key)).value(), std::nullopt);
+        QCOMPARE(SharedPreferencesHelper::getBool(StoreKeys::firstRunCompleted).value(), std::nullopt);
         QTest::qWait(100);
         QCOMPARE(MyNavigator::current(), screen);
     }

@@ -113,17 +113,17 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printers);
-        BusinessSettings::setLogoPicker([this](QWidget *, std::function<void(const QString &)> chosen) {
+        Seams::current().print.printing = &m_printers;
+        Seams::current().logoPicker = [this](QWidget *, std::function<void(const QString &)> chosen) {
             ++m_picks;
             chosen(m_pick);
-        });
+        };
     }
 
     void cleanupTestCase()
     {
-        BusinessSettings::setLogoPicker({});
-        PrintingService::setInstance(nullptr);
+        Seams::current().logoPicker = {};
+        Seams::current().print.printing = nullptr;
     }
 
     void init()

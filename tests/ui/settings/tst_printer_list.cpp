@@ -3,6 +3,8 @@
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "documents/printing/fake_printing_service.h"
+#include "ui/settings/margin_dialog.h"
+#include "ui/settings/paper_size_dialog.h"
 #include "ui/settings/printer_list.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
@@ -114,12 +116,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printers);
+        Seams::current().print.printing = &m_printers;
     }
 
     void cleanupTestCase()
     {
-        PrintingService::setInstance(nullptr);
+        Seams::current().print.printing = nullptr;
     }
 
     void init()

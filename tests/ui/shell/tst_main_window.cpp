@@ -1,4 +1,5 @@
 #include "ui/theme/global_assets.h"
+#include "core/l10n/catalogue.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_app.h"
@@ -117,14 +118,13 @@ void TestMainWindow::languageFollowsThePreferredLanguages()
     const QString resolved = L10n::resolve(preferred);
     QCOMPARE(resolved, language);
     QVERIFY(AppLocalizations::load(resolved));
-    QCOMPARE(AppLocalizations::of().localeName(), language);
+    QCOMPARE(AppLocalizations::localeName(), language);
     QCOMPARE(QGuiApplication::layoutDirection(), direction);
 
     MainWindow window;
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(window.layoutDirection(), direction);
-    QCOMPARE(AppLocalizations::pick(QStringLiteral("Price"), QStringLiteral("سعر")),
-             AppLocalizations::of().price());
+    QCOMPARE(Catalogue::installedLanguage(), language);
 }
 
 void TestMainWindow::languageVariableIsAskedFirst()
@@ -149,7 +149,7 @@ void TestMainWindow::unsupportedLanguageIsRefused()
     QVERIFY(!AppLocalizations::load(QStringLiteral("fr")));
     QVERIFY(AppLocalizations::isArabic());
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
-    QVERIFY(!lookupAppLocalizations(QStringLiteral("fr")));
+    QCOMPARE(AppLocalizations::localeName(), QStringLiteral("ar"));
 }
 
 void TestMainWindow::supportedLocalesInOrder()

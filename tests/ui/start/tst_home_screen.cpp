@@ -7,10 +7,13 @@
 #include "ui/start/about_screen.h"
 #include "ui/settings/business_settings.h"
 #include "ui/start/home_screen.h"
+#include "ui/start/home_tab_bar.h"
+#include "ui/start/home_tab_item.h"
 #include "ui/settings/settings_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/shell/seams.h"
 #include "core/utilities/password_helper.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -101,7 +104,7 @@ private:
 void TestHomeScreen::initTestCase()
 {
     PasswordHelper::useMinimumCostLimits();
-    PrintingService::setInstance(&m_printing);
+    Seams::current().print.printing = &m_printing;
     m_settingsFactory = HomeScreen::tabFactory(HomeScreen::settingsTab);
     for (int i = 0; i < SettingsScreen::pageCount; ++i)
         m_pageFactories[i] = SettingsScreen::pageFactory(i);

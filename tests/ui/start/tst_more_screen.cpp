@@ -4,6 +4,7 @@
 #include "ui/shell/main_window.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/start/home_screen.h"
+#include "ui/start/home_tab_bar.h"
 #include "ui/start/more_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
@@ -56,7 +57,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
+        Seams::current().print.printing = &m_printing;
     }
 
     void init()

@@ -10,6 +10,7 @@
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/shell/seams.h"
 #include "core/utilities/password_helper.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/password_prompt.h"
@@ -149,14 +150,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         PasswordHelper::useMinimumCostLimits();
-        PrintingService::setInstance(&m_printing);
-        SplashScreen::setQuitFunction([this] { ++m_quits; });
+        Seams::current().print.printing = &m_printing;
+        Seams::current().quit = [this] { ++m_quits; };
     }
 
     void cleanupTestCase()
     {
-        SplashScreen::setQuitFunction({});
-        PrintingService::setInstance(nullptr);
+        Seams::current().quit = {};
+        Seams::current().print.printing = nullptr;
     }
 
     void init()
@@ -427,7 +428,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, hook);
         if (!hook)
-            SplashScreen::setQuitFunction({});
+            Seams::current().quit = {};
         useStoreFile("not json");
         m_window->setPreventClose(true);
         SplashScreen *splash = startSplash();
@@ -437,7 +438,7 @@ private Q_SLOTS:
         if (hook) {
             QCOMPARE(m_quits, 1);
         } else {
-            SplashScreen::setQuitFunction([this] { ++m_quits; });
+            Seams::current().quit = [this] { ++m_quits; };
             QVERIFY(!m_window->isVisible());
             QVERIFY(!m_window->preventClose());
         }

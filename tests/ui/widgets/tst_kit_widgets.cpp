@@ -1,4 +1,4 @@
-#include "ui/theme/global_colors.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/date_picker.h"
 #include "ui/widgets/suggestion_field.h"
@@ -126,11 +126,11 @@ private Q_SLOTS:
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         const QImage header = table.horizontalHeader()->grab().toImage();
-        QCOMPARE(QColor(header.pixel(3, 3)), GlobalColors::lightGreen);
+        QCOMPARE(QColor(header.pixel(3, 3)), Theme::Colour::raised);
         bool primaryText = false;
         for (int y = 0; y < header.height() && !primaryText; ++y) {
             for (int x = 0; x < 100 && !primaryText; ++x)
-                primaryText = QColor(header.pixel(x, y)) == GlobalColors::primary;
+                primaryText = QColor(header.pixel(x, y)) == Theme::Colour::primary;
         }
         QVERIFY2(primaryText, "no header text in the primary colour");
     }

@@ -1,4 +1,4 @@
-#include "ui/theme/global_colors.h"
+#include "ui/theme/palette.h"
 #include "ui/theme/global_icons.h"
 #include "core/global/global_values.h"
 #include "ui/l10n/app_localizations.h"
@@ -214,8 +214,8 @@ void TestWidgetKit::toastDisappearsAfterItsDuration_data()
     QTest::addColumn<bool>("error");
     QTest::addColumn<int>("durationMs");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("success") << false << 1000 << GlobalColors::greyGreen;
-    QTest::newRow("error") << true << 2000 << GlobalColors::red;
+    QTest::newRow("success") << false << 1000 << Theme::Colour::success;
+    QTest::newRow("error") << true << 2000 << Theme::Colour::error;
 }
 
 void TestWidgetKit::toastDisappearsAfterItsDuration()
@@ -234,7 +234,7 @@ void TestWidgetKit::toastDisappearsAfterItsDuration()
     QPointer<QLabel> toast = error ? Toast::error(&window, QStringLiteral("E"))
                                    : Toast::success(&window, QStringLiteral("S"));
     QVERIFY(toast);
-    QVERIFY(toast->styleSheet().contains(GlobalColors::css(colour)));
+    QVERIFY(toast->styleSheet().contains(Theme::css(colour)));
     QVERIFY(toast->styleSheet().contains(QStringLiteral("font-size: 18px")));
 
     QTest::qWait(durationMs / 2);

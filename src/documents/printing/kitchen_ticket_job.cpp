@@ -1,22 +1,20 @@
-#include "ui/printing/kitchen_printer.h"
+#include "documents/printing/kitchen_ticket_job.h"
 
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "documents/printing/printing_service.h"
 #include "core/printing/receipt_print_rules.h"
-#include "ui/printing/receipt_actions.h"
 #include "core/utilities/debug_log.h"
+#include "documents/printing/printing_service.h"
+#include "documents/printing/receipt_job.h"
 
 #include <QTimer>
-#include <QWidget>
 
-KitchenTicketJob::KitchenTicketJob(QWidget *screen, KitchenScreenHooks hooks, Kind kind)
+KitchenTicketJob::KitchenTicketJob(QObject *screen, KitchenScreenHooks hooks, Kind kind)
     : m_screen(screen), m_hooks(std::move(hooks)), m_kind(kind)
 {
 }
 
-KitchenTicketJob *KitchenTicketJob::launch(QWidget *screen, KitchenScreenHooks hooks, Kind kind)
+KitchenTicketJob *KitchenTicketJob::launch(QObject *screen, KitchenScreenHooks hooks, Kind kind)
 {
     auto *job = new KitchenTicketJob(screen, std::move(hooks), kind);
     // Starts once the caller has connected to it: even an early failure is reported.
@@ -24,37 +22,20 @@ KitchenTicketJob *KitchenTicketJob::launch(QWidget *screen, KitchenScreenHooks h
     return job;
 }
 
-KitchenTicketJob *KitchenTicketJob::_printKot(QWidget *screen, KitchenScreenHooks hooks)
+KitchenTicketJob *KitchenTicketJob::_printKot(QObject *screen, KitchenScreenHooks hooks)
 {
     return launch(screen, std::move(hooks), Kind::Plain);
 }
 
-KitchenTicketJob *KitchenTicketJob::_categorisedKot(QWidget *screen, KitchenScreenHooks hooks)
+KitchenTicketJob *KitchenTicketJob::_categorisedKot(QObject *screen, KitchenScreenHooks hooks)
 {
     return launch(screen, std::move(hooks), Kind::PerCategory);
 }
 
-KitchenTicketJob *KitchenTicketJob::start(QWidget *screen, KitchenScreenHooks hooks)
+KitchenTicketJob *KitchenTicketJob::start(QObject *screen, KitchenScreenHooks hooks)
 {
     return appData().categorisedKotPrinting ? _categorisedKot(screen, std::move(hooks))
                                             : _printKot(screen, std::move(hooks));
-}
-
-KitchenScreenHooks KitchenTicketJob::hooksOf(QWidget *screen)
-{
-    QPointer<ReceiptActions> actions = ReceiptActions::of(screen);
-    if (!actions)
-        return {};
-    KitchenScreenHooks hooks;
-    hooks.setBusy = [actions](bool busy) {
-        if (actions)
-            actions->setScreenBusy(busy);
-    };
-    hooks.setReprintingKot = [actions](bool on) {
-        if (actions)
-            actions->setReprintingKot(on);
-    };
-    return hooks;
 }
 
 QString KitchenTicketJob::failedText()
@@ -70,6 +51,12 @@ void KitchenTicketJob::setFlags(bool busy, bool reprintingKot)
         m_hooks.setBusy(busy);
     if (m_hooks.setReprintingKot)
         m_hooks.setReprintingKot(reprintingKot);
+}
+
+void KitchenTicketJob::showProblem(const QString &text)
+{
+    if (m_screen && m_hooks.showProblem)
+        m_hooks.showProblem(text);
 }
 
 void KitchenTicketJob::begin()
@@ -125,7 +112,7 @@ void KitchenTicketJob::printTicket(const KitchenTicket &ticket, std::function<vo
         return fail(printer.error());
     if (!printer->isAvailable) {
         // Not a failure: the kitchen is told, and the job goes on.
-        ReceiptJob::showScreenToast(m_screen, ReceiptPrintRules::printerNotConnectedText());
+        showProblem(ReceiptPrintRules::printerNotConnectedText());
         return then();
     }
     m_printerName = printer->name;
@@ -150,7 +137,7 @@ void KitchenTicketJob::printCopy(int copy, std::function<void()> then)
 void KitchenTicketJob::fail(const QString &message)
 {
     DebugLog::write(QStringLiteral("pdf export error: ") + message);
-    ReceiptJob::showScreenToast(m_screen, failedText());
+    showProblem(failedText());
     setFlags(false, false);
     end(false);
 }
@@ -162,15 +149,4 @@ void KitchenTicketJob::end(bool ok)
     m_ended = true;
     Q_EMIT ended(ok);
     deleteLater();
-}
-
-void installKitchenTicketPrinting()
-{
-    ReceiptJob::setKitchenTickets([](QWidget *screen, std::function<void()> done) {
-        KitchenTicketJob *job = KitchenTicketJob::start(screen, KitchenTicketJob::hooksOf(screen));
-        QObject::connect(job, &KitchenTicketJob::ended, job, [done](bool) {
-            if (done)
-                done();
-        });
-    });
 }

@@ -11,13 +11,13 @@
 
 #include <functional>
 
-class QWidget;
-
 // What a kitchen-ticket job needs of the screen it works for; each is called
-// only while that screen exists.
+// only while that screen exists. The screen's side fills them in.
 struct KitchenScreenHooks {
     std::function<void(bool)> setBusy;
     std::function<void(bool)> setReprintingKot;
+    // A red toast on the screen.
+    std::function<void(const QString &text)> showProblem;
 };
 
 // The kitchen order tickets of the last sale on the kitchen printer. Each job
@@ -36,15 +36,12 @@ public:
 
     // The plain ticket: busy set and the kitchen reprint flag cleared at the
     // start, both cleared at the end.
-    static KitchenTicketJob *_printKot(QWidget *screen, KitchenScreenHooks hooks);
+    static KitchenTicketJob *_printKot(QObject *screen, KitchenScreenHooks hooks);
     // One ticket per category: both flags set before each category and
     // cleared after it.
-    static KitchenTicketJob *_categorisedKot(QWidget *screen, KitchenScreenHooks hooks);
+    static KitchenTicketJob *_categorisedKot(QObject *screen, KitchenScreenHooks hooks);
     // The variant AppData::categorisedKotPrinting chooses.
-    static KitchenTicketJob *start(QWidget *screen, KitchenScreenHooks hooks);
-
-    // The flags of a screen that carries the receipt actions; empty hooks otherwise.
-    static KitchenScreenHooks hooksOf(QWidget *screen);
+    static KitchenTicketJob *start(QObject *screen, KitchenScreenHooks hooks);
 
     // The toast of a failed job.
     static QString failedText();
@@ -54,18 +51,19 @@ Q_SIGNALS:
     void ended(bool ok);
 
 private:
-    KitchenTicketJob(QWidget *screen, KitchenScreenHooks hooks, Kind kind);
-    static KitchenTicketJob *launch(QWidget *screen, KitchenScreenHooks hooks, Kind kind);
+    KitchenTicketJob(QObject *screen, KitchenScreenHooks hooks, Kind kind);
+    static KitchenTicketJob *launch(QObject *screen, KitchenScreenHooks hooks, Kind kind);
 
     void begin();
     void nextCategory();
     void printTicket(const KitchenTicket &ticket, std::function<void()> then);
     void printCopy(int copy, std::function<void()> then);
     void setFlags(bool busy, bool reprintingKot);
+    void showProblem(const QString &text);
     void fail(const QString &message);
     void end(bool ok);
 
-    QPointer<QWidget> m_screen;
+    QPointer<QObject> m_screen;
     KitchenScreenHooks m_hooks;
     Kind m_kind;
     KitchenTicketContext m_context;
@@ -77,7 +75,3 @@ private:
     int m_copies = 1;
     bool m_ended = false;
 };
-
-// Makes the receipt job and the "Print last KOT" dialog print kitchen tickets
-// through KitchenTicketJob.
-void installKitchenTicketPrinting();

@@ -1,0 +1,115 @@
+#include "documents/printing/a4_invoice_job.h"
+
+#include "core/global/global_printer.h"
+#include "core/printing/receipt_print_rules.h"
+#include "documents/invoice/a4_invoice.h"
+#include "documents/printing/printing_service.h"
+#include "documents/receipt/receipt_document.h"
+
+#include <QCoreApplication>
+#include <QPageSize>
+#include <QTimer>
+
+namespace {
+
+QString failedText(A4InvoiceJob::Mode mode)
+{
+    return mode == A4InvoiceJob::Mode::Share
+               ? QCoreApplication::translate("A4InvoiceJob", "COULD NOT SHARE THE INVOICE")
+               : QCoreApplication::translate("A4InvoiceJob", "COULD NOT PRINT THE INVOICE");
+}
+
+// The printer of a job: the receipt printer by name, or a listed one by position.
+Result<PrinterInfo> printerAt(int index)
+{
+    const QList<PrinterInfo> &list = globalPrinters().printerList;
+    if (index < 0 || index >= list.size())
+        return Result<PrinterInfo>::failure(
+            QStringLiteral("printer %1 is not in the list of %2 printers").arg(index).arg(list.size()));
+    return list[index];
+}
+
+} // namespace
+
+A4InvoiceJob::A4InvoiceJob(QObject *screen, ReceiptScreenHooks hooks, Mode mode, Target target, int index)
+    : ScreenDocumentJob(screen, std::move(hooks)), m_mode(mode), m_target(target), m_index(index)
+{
+}
+
+A4InvoiceJob *A4InvoiceJob::print(QObject *screen, ReceiptScreenHooks hooks)
+{
+    auto *job = new A4InvoiceJob(screen, std::move(hooks), Mode::Print, Target::ReceiptPrinter, -1);
+    // Starts after the caller has returned, as the dialogs close first.
+    QTimer::singleShot(0, job, [job] { job->begin(); });
+    return job;
+}
+
+A4InvoiceJob *A4InvoiceJob::printOn(QObject *screen, ReceiptScreenHooks hooks, int index)
+{
+    auto *job = new A4InvoiceJob(screen, std::move(hooks), Mode::Print, Target::ListedPrinter, index);
+    QTimer::singleShot(0, job, [job] { job->begin(); });
+    return job;
+}
+
+A4InvoiceJob *A4InvoiceJob::share(QObject *screen, ReceiptScreenHooks hooks)
+{
+    auto *job = new A4InvoiceJob(screen, std::move(hooks), Mode::Share, Target::ReceiptPrinter, -1);
+    job->begin();
+    return job;
+}
+
+void A4InvoiceJob::begin()
+{
+    if (m_screen && m_hooks.setBusy)
+        m_hooks.setBusy(true);
+    auto lines = ReceiptPrintRules::loadLastPrint();
+    if (!lines)
+        return fail(lines.error());
+    if (lines->isEmpty())
+        return fail(QStringLiteral("the sale has no lines"));
+    m_lines = *lines;
+    QTimer::singleShot(ReceiptPrintRules::buildDelayMs, this, [this] { build(); });
+}
+
+void A4InvoiceJob::build()
+{
+    auto pdf = buildA4InvoicePdf(m_lines, ReceiptContext::fromAppData());
+    if (!pdf)
+        return fail(pdf.error());
+    m_pdf = *pdf;
+
+    if (m_mode == Mode::Print)
+        return sendToPrinter();
+
+    const QString fileName = ReceiptPrintRules::shareFileName(m_lines.first());
+    if (fileName.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    shareDocument(fileName, m_pdf, [this](const Status &saved) {
+        if (saved)
+            end(true);
+        else
+            fail(saved.error());
+    });
+}
+
+void A4InvoiceJob::sendToPrinter()
+{
+    const Result<PrinterInfo> printer = m_target == Target::ReceiptPrinter
+                                            ? ReceiptPrintRules::receiptPrinter(globalPrinters())
+                                            : printerAt(m_index);
+    if (!printer)
+        return fail(printer.error());
+    if (!printer->isAvailable) {
+        showProblem(ReceiptPrintRules::printerNotConnectedText());
+        return end(true);
+    }
+    const QString jobName = a4InvoiceJobName(m_lines.first().invoiceNo);
+    if (jobName.isEmpty())
+        return fail(QStringLiteral("no job name"));
+    const Status printed = PrintingService::instance().printPdf(printer->name, m_pdf, jobName, QPageSize(QPageSize::A4));
+    if (!printed)
+        return fail(printed.error());
+    end(true);
+}
+
+void A4InvoiceJob::fail(const QString &message) { failWith(message, failedText(m_mode)); }

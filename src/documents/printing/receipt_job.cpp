@@ -1,0 +1,165 @@
+#include "documents/printing/receipt_job.h"
+
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "core/printing/kitchen_ticket_rules.h"
+#include "core/printing/receipt_print_rules.h"
+#include "core/utilities/debug_log.h"
+#include "documents/printing/print_seams.h"
+#include "documents/printing/printing_service.h"
+#include "documents/receipt/receipt_document.h"
+
+#include <QCoreApplication>
+#include <QPageSize>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// The share's page: fixed margins, a larger font and wider item columns than the print's.
+ReceiptPageSettings sharePageSettings()
+{
+    ReceiptPageSettings page;
+    page.marginLeft = 5.0;
+    page.marginRight = 5.0;
+    page.marginTop = 10.0;
+    page.marginBottom = 10.0;
+    page.baseFontSize = 10.0;
+    page.amountColumnWidth = 20.44;
+    page.quantityColumnWidth = 17.42;
+    page.priceColumnWidth = 17.42;
+    page.numberColumnWidth = 13.4;
+    return page;
+}
+
+Result<QByteArray> defaultBuilder(const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind kind)
+{
+    ReceiptContext context = ReceiptContext::fromAppData();
+    if (kind == ReceiptJob::Kind::Share80mm)
+        context.page = sharePageSettings();
+    return buildReceiptPdf(lines, context);
+}
+
+} // namespace
+
+QString ReceiptJob::failedText(Kind kind)
+{
+    return kind == Kind::Share80mm ? QCoreApplication::translate("ReceiptJob", "COULD NOT SHARE THE RECEIPT")
+                                   : QCoreApplication::translate("ReceiptJob", "COULD NOT PRINT THE RECEIPT");
+}
+
+ReceiptJob::ReceiptJob(QObject *screen, ReceiptScreenHooks hooks, Kind kind, bool reprint)
+    : ScreenDocumentJob(screen, std::move(hooks)), m_kind(kind), m_reprint(reprint)
+{
+}
+
+ReceiptJob *ReceiptJob::doReceiptPrint(QObject *screen, ReceiptScreenHooks hooks, bool reprint)
+{
+    if (!globalPrinters().is80mmPrinter) {
+        if (const A4Invoice &a4 = PrintSeams::current().a4Invoice) {
+            a4(screen, false, std::move(hooks));
+            return nullptr;
+        }
+        // The A4 invoice is not part of this build: the job ends as a failure.
+    }
+    auto *job = new ReceiptJob(screen, std::move(hooks), Kind::Print80mm, reprint);
+    // Starts after the caller has returned, as the dialogs close first.
+    QTimer::singleShot(0, job, [job] { job->begin(); });
+    return job;
+}
+
+ReceiptJob *ReceiptJob::share80mm(QObject *screen, ReceiptScreenHooks hooks)
+{
+    auto *job = new ReceiptJob(screen, std::move(hooks), Kind::Share80mm, false);
+    job->begin();
+    return job;
+}
+
+QPageSize ReceiptJob::rollPageSize()
+{
+    return QPageSize(QSizeF(80.0, 297.0), QPageSize::Millimeter, QStringLiteral("80mm roll"), QPageSize::ExactMatch);
+}
+
+void ReceiptJob::begin()
+{
+    if (m_screen && m_hooks.setBusy)
+        m_hooks.setBusy(true);
+    if (m_kind == Kind::Print80mm && !globalPrinters().is80mmPrinter)
+        return fail(QStringLiteral("the A4 invoice is not available"));
+
+    auto lines = ReceiptPrintRules::loadLastPrint();
+    if (!lines)
+        return fail(lines.error());
+    m_lines = *lines;
+    QTimer::singleShot(ReceiptPrintRules::buildDelayMs, this, [this] { build(); });
+}
+
+void ReceiptJob::build()
+{
+    const PdfBuilder &seam = PrintSeams::current().receiptPdf;
+    auto pdf = seam ? seam(m_lines, m_kind) : defaultBuilder(m_lines, m_kind);
+    if (!pdf)
+        return fail(pdf.error());
+    if (pdf->isEmpty())
+        return fail(QStringLiteral("the receipt document is empty"));
+    m_pdf = *pdf;
+
+    if (m_kind == Kind::Share80mm) {
+        const QString fileName = ReceiptPrintRules::shareFileName(m_lines.first());
+        if (fileName.isEmpty())
+            return fail(QStringLiteral("no file name"));
+        shareDocument(fileName, m_pdf, [this](const Status &saved) {
+            if (saved)
+                end(true);
+            else
+                fail(saved.error());
+        });
+        return;
+    }
+
+    m_jobName = ReceiptPrintRules::jobName(m_lines.first().invoiceNo);
+    auto printer = ReceiptPrintRules::receiptPrinter(globalPrinters());
+    if (!printer) {
+        DebugLog::write(QStringLiteral("pdf export error: ") + printer.error());
+        // Without a receipt printer the kitchen still gets its tickets.
+        showProblem(failedText(m_kind));
+        return kitchenThenEnd();
+    }
+    if (!printer->isAvailable) {
+        showProblem(ReceiptPrintRules::printerNotConnectedText());
+        return kitchenThenEnd();
+    }
+    m_printerName = printer->name;
+    m_copies = ReceiptPrintRules::copiesToPrint(appData().receiptPrintCopies);
+    printCopy(0);
+}
+
+void ReceiptJob::printCopy(int copy)
+{
+    const Status printed = PrintingService::instance().printPdf(m_printerName, m_pdf, m_jobName, rollPageSize());
+    if (!printed)
+        return fail(printed.error());
+    // A coarse timer may fire 5 % early; the gap is a promise to the printer.
+    QTimer::singleShot(ReceiptPrintRules::copyGapMs, Qt::PreciseTimer, this, [this, copy] {
+        if (copy + 1 < m_copies)
+            printCopy(copy + 1);
+        else
+            kitchenThenEnd();
+    });
+}
+
+void ReceiptJob::kitchenThenEnd()
+{
+    const AppData &data = appData();
+    const bool tickets = !m_reprint && KitchenTicketRules::ticketsSetUp(data.kotPrintCopies, globalPrinters().kotPrinterName);
+    const KitchenTickets &kitchen = PrintSeams::current().kitchenTickets;
+    if (!tickets || !kitchen)
+        return end(true);
+    QPointer<ReceiptJob> self(this);
+    kitchen(m_screen, [self] {
+        if (self)
+            self->end(true);
+    });
+}
+
+void ReceiptJob::fail(const QString &message) { failWith(message, failedText(m_kind)); }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/models/sales_models.h"
+#include "core/utilities/result.h"
+#include "documents/printing/screen_document_job.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPageSize>
+#include <QString>
+
+#include <functional>
+
+// One print or share of the last sale's receipt. It reads "last_print" when
+// it starts, waits 250 ms, builds the document once and then prints it
+// (receiptPrintCopies times, each copy followed by 2 s, on the receipt
+// printer found by name) or hands it to the screen's save dialog. Every
+// failure ends the job with a red toast on the screen; either way the
+// screen's busy and reprint flags are cleared at the end. The job is not a
+// child of the screen: a receipt already started still prints when the screen
+// goes. It deletes itself when it ends. The PDF builder, the kitchen tickets
+// and the A4 invoice come from PrintSeams.
+class ReceiptJob : public ScreenDocumentJob {
+    Q_OBJECT
+public:
+    enum class Kind { Print80mm, Share80mm };
+
+    // Builds the receipt PDF from the lines of the last sale.
+    using PdfBuilder = std::function<Result<QByteArray>(const QList<ReceiptPrintModel> &, Kind)>;
+    // The kitchen tickets of the last sale: after a printed receipt (not on a
+    // reprint) and from "Print last KOT". Call `done` when they are out.
+    using KitchenTickets = std::function<void(QObject *screen, std::function<void()> done)>;
+    // The A4 invoice on an A4 receipt printer (`share` false) or shared (`share` true).
+    using A4Invoice = std::function<void(QObject *screen, bool share, ReceiptScreenHooks hooks)>;
+
+    // The print job after a sale (reprint false) or for a reprint: the 80 mm
+    // receipt on an 80 mm printer, otherwise the A4 invoice hook. Returns at
+    // once; nullptr when the A4 hook took the job.
+    static ReceiptJob *doReceiptPrint(QObject *screen, ReceiptScreenHooks hooks, bool reprint);
+    // The 80 mm share job.
+    static ReceiptJob *share80mm(QObject *screen, ReceiptScreenHooks hooks);
+
+    // The toast of a failed job of this kind.
+    static QString failedText(Kind kind);
+
+    // The 80 mm roll as a print request announces it: the height follows the
+    // document's content, so only the width is meant.
+    static QPageSize rollPageSize();
+
+private:
+    ReceiptJob(QObject *screen, ReceiptScreenHooks hooks, Kind kind, bool reprint);
+
+    void begin();
+    void build();
+    void printCopy(int copy);
+    void kitchenThenEnd();
+    void fail(const QString &message);
+
+    Kind m_kind;
+    bool m_reprint;
+    QList<ReceiptPrintModel> m_lines;
+    QByteArray m_pdf;
+    QString m_printerName;
+    QString m_jobName;
+    int m_copies = 1;
+};

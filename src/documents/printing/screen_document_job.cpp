@@ -1,0 +1,40 @@
+#include "documents/printing/screen_document_job.h"
+
+#include "core/utilities/debug_log.h"
+
+ScreenDocumentJob::ScreenDocumentJob(QObject *screen, ReceiptScreenHooks hooks)
+    : m_screen(screen), m_hooks(std::move(hooks))
+{
+}
+
+void ScreenDocumentJob::failWith(const QString &message, const QString &toast)
+{
+    DebugLog::write(QStringLiteral("pdf export error: ") + message);
+    showProblem(toast);
+    end(false);
+}
+
+void ScreenDocumentJob::showProblem(const QString &text)
+{
+    if (m_screen && m_hooks.showProblem)
+        m_hooks.showProblem(text);
+}
+
+void ScreenDocumentJob::shareDocument(const QString &fileName, const QByteArray &pdf,
+                              std::function<void(const Status &saved)> done)
+{
+    if (!m_hooks.share)
+        return done(Status::failure(QStringLiteral("nowhere to save the document")));
+    m_hooks.share(fileName, pdf, this, std::move(done));
+}
+
+void ScreenDocumentJob::end(bool ok)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_screen && m_hooks.jobEnded)
+        m_hooks.jobEnded();
+    Q_EMIT ended(ok);
+    deleteLater();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/utilities/result.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+// What a receipt or invoice job needs of the screen it works for. The job
+// calls the flag hooks and showProblem only while that screen exists; the
+// screen's side fills them in, so that a job never touches a widget.
+struct ReceiptScreenHooks {
+    std::function<void(bool)> setBusy;
+    // The end of a job: busy and the reprint flag cleared together.
+    std::function<void()> jobEnded;
+    // A red toast on the screen.
+    std::function<void(const QString &text)> showProblem;
+    // Asks where to save `pdf` (the save dialog, opened over the screen even
+    // when it has gone) and writes it there. `saved` gets a failure only when
+    // the file could not be written; a cancel is no failure. It is not called
+    // once `context` is gone.
+    std::function<void(const QString &fileName, const QByteArray &pdf, QObject *context,
+                       std::function<void(const Status &saved)> saved)>
+        share;
+};
+
+// What the document jobs of a screen share: the screen they work for (held
+// weakly: a job outlives its screen), its hooks, and one end.
+class ScreenDocumentJob : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    // The job is over; `ok` is false when it failed.
+    void ended(bool ok);
+
+protected:
+    ScreenDocumentJob(QObject *screen, ReceiptScreenHooks hooks);
+
+    // Logs `message`, shows `toast` in red on the screen and ends the job.
+    void failWith(const QString &message, const QString &toast);
+    // `text` in red on the screen, while it exists.
+    void showProblem(const QString &text);
+    // Hands `pdf` to the screen's save dialog; `done` gets the outcome, while
+    // the job lasts. Without a dialog to ask the file counts as not written.
+    void shareDocument(const QString &fileName, const QByteArray &pdf, std::function<void(const Status &saved)> done);
+    // Once only: the screen's flags cleared (while it exists), ended(), and
+    // the job deleted later.
+    void end(bool ok);
+
+    QPointer<QObject> m_screen;
+    ReceiptScreenHooks m_hooks;
+
+private:
+    bool m_ended = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/parties/supplier_form_screen.h"
+
+#include <QVariantMap>
+
+// The form that changes a supplier, opened with the supplier as a map of its
+// fields plus its "index" (SupplierForm::editData). After a save it empties
+// its fields, calls `refresh` once and closes, without a success toast.
+class EditSupplier : public SupplierFormScreen {
+    Q_OBJECT
+public:
+    explicit EditSupplier(QVariantMap data, Refresh refresh = {}, QWidget *parent = nullptr);
+
+    // The supplier to edit, as given.
+    QVariantMap data;
+
+protected:
+    SupplierForm::SaveResult _saveSupplier(const SupplierForm::Fields &fields) override;
+
+private:
+    // The contact and name the form was opened with: how the stored record is found.
+    SupplierForm::Fields m_opened;
+};

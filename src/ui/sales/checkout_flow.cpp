@@ -1,0 +1,114 @@
+#include "ui/sales/checkout_flow.h"
+
+#include "core/global/global_values.h"
+#include "ui/sales/checkout_dialog.h"
+#include "ui/widgets/toast.h"
+
+#include <QTimer>
+
+using namespace CheckoutMath;
+
+CheckoutFlow::CheckoutFlow(QWidget *screen, CheckoutHooks hooks, CompleteSale::Clock clock)
+    : QObject(screen), m_screen(screen), m_hooks(std::move(hooks)), m_clock(std::move(clock))
+{
+}
+
+CheckoutFlow *CheckoutFlow::start(QWidget *screen, CheckoutHooks hooks, CompleteSale::Clock clock)
+{
+    if (!screen || appData().cartList.isEmpty())
+        return nullptr;
+    if (hooks.isBusy && hooks.isBusy())
+        return nullptr;
+    const QList<CheckoutFlow *> running = screen->findChildren<CheckoutFlow *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const CheckoutFlow *flow : running) {
+        if (!flow->m_finished)
+            return nullptr;
+    }
+
+    auto *flow = new CheckoutFlow(screen, std::move(hooks), std::move(clock));
+    flow->m_fields = checkoutTapped(BasketTotals::current());
+    appData().paymentMethodIndex = -1;
+    flow->openPaymentDialog(appData().smartCheckout ? PaymentMethodDialog::Kind::Smart
+                                                    : PaymentMethodDialog::Kind::Full);
+    return flow;
+}
+
+void CheckoutFlow::openPaymentDialog(PaymentMethodDialog::Kind kind)
+{
+    auto *dialog = new PaymentMethodDialog(kind, m_screen);
+    m_dialog = dialog;
+    connect(dialog, &PaymentMethodDialog::methodSelected, this, [this](int, const QString &method) {
+        m_paymentMethod = method;
+        Q_EMIT paymentMethodChosen(method);
+    });
+    connect(dialog, &PaymentMethodDialog::cancelled, this, &CheckoutFlow::finish);
+    connect(dialog, &PaymentMethodDialog::fullDialogsRequested, this,
+            [this] { openPaymentDialog(PaymentMethodDialog::Kind::Full); });
+    connect(dialog, &PaymentMethodDialog::continued, this, [this, kind] {
+        if (kind == PaymentMethodDialog::Kind::Smart)
+            complete(smartCheckout(BasketTotals::current()));
+        else
+            openCheckoutDialog();
+    });
+    dialog->open();
+}
+
+void CheckoutFlow::openCheckoutDialog()
+{
+    auto *dialog = new CheckoutDialog(m_fields, m_screen);
+    m_dialog = dialog;
+    connect(dialog, &CheckoutDialog::taxModeSwitched, this, [this] {
+        if (m_hooks.refreshAmount)
+            m_hooks.refreshAmount();
+    });
+    connect(dialog, &CheckoutDialog::cancelled, this, &CheckoutFlow::finish);
+    connect(dialog, &CheckoutDialog::checkoutConfirmed, this, [this, dialog](const CheckoutDecision &decision) {
+        m_fields = dialog->fields();
+        complete(decision);
+    });
+    dialog->open();
+}
+
+void CheckoutFlow::complete(const CheckoutDecision &decision)
+{
+    // One completion at a time: a sale being stored or a receipt being made
+    // holds the screen busy.
+    if (m_completing || m_finished || (m_hooks.isBusy && m_hooks.isBusy())) {
+        finish();
+        return;
+    }
+    m_completing = true;
+    if (m_hooks.setBusy)
+        m_hooks.setBusy(true);
+
+    const CompleteSale::Outcome outcome = CompleteSale::completeSale({m_paymentMethod, decision}, m_clock);
+    if (!outcome.ok()) {
+        if (m_hooks.setBusy)
+            m_hooks.setBusy(false);
+        const QString message = outcome.message().text();
+        if (m_screen)
+            Toast::error(m_screen, message);
+        Q_EMIT saleFailed(message);
+        finish();
+        return;
+    }
+
+    if (m_hooks.resetAfterSale)
+        m_hooks.resetAfterSale();
+    if (m_hooks.setBusy)
+        m_hooks.setBusy(false);
+    // The second clearing reloads the products, which the sale has stored by now.
+    if (m_screen && m_hooks.clearBasket)
+        QTimer::singleShot(250, m_screen.data(), m_hooks.clearBasket);
+    Q_EMIT saleStored();
+    finish();
+}
+
+void CheckoutFlow::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    Q_EMIT finished();
+    deleteLater();
+}

@@ -1,0 +1,16 @@
+#include "ui/shell/seams.h"
+
+void Seams::reset()
+{
+    pictureChooser = {};
+    logoPicker = {};
+    quit = {};
+    saveFileChooser = {};
+    print.reset();
+}
+
+Seams &Seams::current()
+{
+    static Seams seams;
+    return seams;
+}

@@ -1,0 +1,81 @@
+#include "ui/theme/purchase_styles.h"
+
+using namespace Theme;
+
+QString Theme::Purchase::purchaseScreen()
+{
+    return QStringLiteral("PurchaseScreen { background-color: %1; }").arg(css(Colour::background));
+}
+
+QString Theme::Purchase::basketBadge()
+{
+    return QStringLiteral("background-color: %1; color: %2; border-radius: 8px;"
+                          " font-weight: bold; padding: 0 3px;")
+        .arg(css(Colour::badge), css(Colour::onPrimary));
+}
+
+QString Theme::Purchase::fieldBar()
+{
+    return QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 6px;"
+                          " padding: 6px; font-size: %4px; }"
+                          "QLineEdit:focus { border: 2px solid %3; }")
+        .arg(css(Colour::surface), css(Colour::outline), css(Colour::primary))
+        .arg(TextSize::emphasis);
+}
+
+QString Theme::Purchase::purchaseRow(bool selected)
+{
+    return QStringLiteral("PurchaseBasketRow { background-color: %1; border-bottom: 1px solid %2; }")
+        .arg(css(selected ? Colour::selected : Colour::raised), css(Colour::outline));
+}
+
+QString Theme::Purchase::rowNumber(bool selected)
+{
+    // The selected line's number: grey-green on the accent; the others white on grey-green.
+    return QStringLiteral("background-color: %1; color: %2; border-radius: 10px;"
+                          " font-size: %3px; font-weight: bold; padding: 0 4px;")
+        .arg(css(selected ? Colour::accent : Colour::success), css(selected ? Colour::success : Colour::onPrimary))
+        .arg(TextSize::caption);
+}
+
+QString Theme::Purchase::rowName()
+{
+    return QStringLiteral("color: %1;").arg(css(Colour::text));
+}
+
+QString Theme::Purchase::rowStock(bool inStock)
+{
+    return textRule(inStock ? Colour::success : Colour::error, TextSize::label);
+}
+
+QString Theme::Purchase::quantityBox()
+{
+    return QStringLiteral("#rowQuantityBox { background: %1; border: 1px solid %2; border-radius: 4px; }"
+                          "QLineEdit { border: none; background: transparent; font-size: %3px; }")
+        .arg(css(Colour::surface), css(Colour::outline))
+        .arg(TextSize::label);
+}
+
+QString Theme::Purchase::checkoutDialog()
+{
+    return QStringLiteral("PurchaseCheckoutDialog { background-color: %1; }"
+                          "QLineEdit { font-size: %5px; padding: 6px; border: 1px solid %2; border-radius: 4px;"
+                          " background-color: %1; }"
+                          "QLineEdit[readOnly=\"true\"] { background-color: %3; }"
+                          "QPushButton#accountButton, QPushButton#cashButton { color: %6; background-color: %4;"
+                          " border: none; border-radius: 4px; font-size: %7px; font-weight: bold; }")
+        .arg(css(Colour::surface), css(Colour::muted), css(Colour::field), css(Colour::primary))
+        .arg(TextSize::emphasis)
+        .arg(css(Colour::onPrimary))
+        .arg(TextSize::title);
+}
+
+QString Theme::Purchase::checkoutTitle()
+{
+    return textRule(Colour::text, TextSize::title, Weight::Bold);
+}
+
+QString Theme::Purchase::checkoutDivider()
+{
+    return QStringLiteral("color: %1;").arg(css(Colour::outline));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/theme/styles.h"
+
+// The named styles of the purchase screen, its basket and checkout dialog.
+// What it has alike with the sales screen comes from Theme::Sales.
+namespace Theme::Purchase {
+
+// ---- the screen ----------------------------------------------------------------
+QString purchaseScreen();
+// The count over the clear-basket button; its size is set on the font.
+QString basketBadge();
+// The supplier, header and item search bars: their fields.
+QString fieldBar();
+
+// ---- a basket row ----------------------------------------------------------------
+QString purchaseRow(bool selected);
+// The line number over the picture.
+QString rowNumber(bool selected);
+// The name's size is set on its font, to fit.
+QString rowName();
+QString rowStock(bool inStock);
+QString quantityBox();
+
+// ---- the checkout dialog ------------------------------------------------------------
+QString checkoutDialog();
+QString checkoutTitle();
+QString checkoutDivider();
+
+} // namespace Theme::Purchase

@@ -1,0 +1,26 @@
+#include "ui/theme/sales_records_styles.h"
+
+using namespace Theme;
+
+QString Theme::SalesRecords::salesList()
+{
+    return QStringLiteral("SalesList { background-color: %1; }"
+                          "QLabel#screenTitle { color: %2; font-size: %6px; }"
+                          "QLineEdit#searchField { background: %3; border: 1px solid %4; border-radius: 4px;"
+                          " padding: 8px; font-size: %7px; }"
+                          "QPushButton[chip=\"true\"] { color: %2; background: %3; border: 1px solid %4;"
+                          " border-radius: 14px; padding: 4px 10px; font-size: %8px; }"
+                          "QPushButton[chip=\"true\"]:checked { background: %5; border-color: %2; }")
+        .arg(css(Colour::background), css(Colour::primary), css(Colour::surface), css(Colour::outline),
+             css(Colour::accent))
+        .arg(TextSize::heading)
+        .arg(TextSize::emphasis)
+        .arg(TextSize::body);
+}
+
+QString Theme::SalesRecords::totalsStrip()
+{
+    return QStringLiteral("QWidget#bottomStrip, QWidget#totalsTable { background-color: %1; }"
+                          "QLabel { color: %2; }")
+        .arg(css(Colour::raised), css(Colour::primary));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/theme/styles.h"
+
+// The named styles of the sold-items list.
+namespace Theme::SalesRecords {
+
+// The screen: its title, search field and period chips.
+QString salesList();
+// The totals strip under the table.
+QString totalsStrip();
+
+} // namespace Theme::SalesRecords

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/theme/styles.h"
+
+// The named styles of the sales screen, its basket, drawer and checkout
+// dialogs. The purchase screen shares those of the parts it has alike: the
+// row code, a row's plain values, the pos bar's action button, the checkout
+// captions and balance line.
+namespace Theme::Sales {
+
+// ---- the screen ----------------------------------------------------------------
+QString cartScreen();
+// The count over the clear-basket button.
+QString basketBadge();
+// The customer bar with its field.
+QString customerBar();
+// The bar of the item search.
+QString itemBar();
+// The back-dating label beside the calendar.
+QString salesDate();
+// Behind the open drawer.
+QString drawerScrim();
+// CHECKOUT, or ADD PURCHASE; grey while the screen is busy.
+QString posButton(bool busy);
+// A held basket's button.
+QString heldSaleButton();
+
+// ---- a basket row ----------------------------------------------------------------
+QString basketRow(bool selected);
+// The row number over the picture.
+QString rowNumber(bool selected);
+QString rowName();
+QString rowCode();
+// Price, cost, tax: the plain values of a row.
+QString rowValue();
+QString rowStock(bool stockOut);
+// The quantity field with its minus and plus.
+QString quantityBox();
+
+// ---- the product drawer ----------------------------------------------------------
+QString productDrawer();
+QString drawerTitle();
+QString drawerGrid();
+QString categoryButton();
+
+// ---- the checkout dialogs ----------------------------------------------------------
+QString paymentMethodDialog();
+// The row of payment chips, which scrolls sideways.
+QString paymentChipRow();
+QString checkoutDialog();
+QString checkoutTitle();
+QString checkoutDivider();
+// The captions over the amount fields.
+QString checkoutCaption();
+// The change (green) or the amount due.
+QString balanceLine(bool green);
+
+} // namespace Theme::Sales

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+class QWidget;
+
+namespace Dashboard {
+
+using PageFactory = std::function<QWidget *()>;
+
+// The pages a dashboard can open, registered by index; a page without a
+// factory has no item.
+template <int Count>
+class PageRegistry {
+public:
+    void set(int index, PageFactory factory)
+    {
+        if (index >= 0 && index < Count)
+            m_factories[size_t(index)] = std::move(factory);
+    }
+    PageFactory get(int index) const
+    {
+        return index >= 0 && index < Count ? m_factories[size_t(index)] : PageFactory();
+    }
+
+private:
+    std::array<PageFactory, Count> m_factories;
+};
+
+} // namespace Dashboard

@@ -1,0 +1,138 @@
+// A receipt for a queue the real CUPS scheduler has disabled: the screen's
+// toast, and nothing sent. The scheduler is the one the test fixture starts
+// (tests/cups/start-cupsd.sh), reached through CUPS_SERVER; without it the
+// case skips.
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "documents/printing/cups_printing_service.h"
+#include "documents/printing/receipt_job.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/printing/screen_job_hooks.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "ui/widgets/toast.h"
+
+#include "support/ui_fixtures.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cups/cups.h>
+
+namespace {
+
+const QString disabledQueue = QStringLiteral("Disabled80");
+
+QByteArray standInPdf(const QString &text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(80, 120), QPageSize::Millimeter));
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 200), text);
+    painter.end();
+    return bytes;
+}
+
+// The ids of every job the queue has seen, oldest first.
+QList<int> queueJobIds(const QString &queue)
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    QList<int> ids;
+    for (int i = 0; i < count; ++i)
+        ids.append(jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QList<int> jobsAfter(const QString &queue, int lastId)
+{
+    QList<int> out;
+    for (int id : queueJobIds(queue))
+        if (id > lastId)
+            out.append(id);
+    return out;
+}
+
+int lastJobId(const QString &queue)
+{
+    const QList<int> ids = queueJobIds(queue);
+    return ids.isEmpty() ? 0 : ids.last();
+}
+
+} // namespace
+
+class TestCupsReceiptToast : public QObject {
+    Q_OBJECT
+
+    CupsPrintingService m_cups;
+    QList<PrinterInfo> m_printers;
+    UiFixtures::DataFolder m_data;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        if (server.isEmpty() || (server.startsWith('/') && !QFileInfo::exists(QString::fromLocal8Bit(server))))
+            QSKIP("no test scheduler (CUPS_SERVER is not set to a running one)");
+        auto listed = m_cups.listPrinters();
+        if (!listed || findPrinterByName(*listed, disabledQueue) < 0)
+            QSKIP("the test scheduler has no disabled queue");
+        m_printers = *listed;
+        Seams::current().print.printing = &m_cups;
+        Seams::current().print.receiptPdf = [](const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind) {
+            return Result<QByteArray>(standInPdf(lines.first().invoiceNo));
+        };
+    }
+
+    void cleanupTestCase()
+    {
+        UiFixtures::resetSeams();
+    }
+
+    void init()
+    {
+        AppLocalizations::load(QStringLiteral("en"));
+        QVERIFY(m_data.open());
+        Toast::dismiss();
+    }
+
+    void cleanup()
+    {
+        m_data.close();
+    }
+
+    void disabledQueueShowsTheToast()
+    {
+        QVERIFY(SharedPreferencesHelper::setString(
+                    QStringLiteral("last_print"),
+                    QStringLiteral(R"([{"invoice_no":"0000042","sales_date":"2024-05-01 13:45:10","item":"Tea",)"
+                                   R"("item_qty":1.0,"price":5.0,"tax_rate":15.0,"tax_inclusive":"true"}])"))
+                    .ok());
+        globalPrinters().printerList = m_printers;
+        globalPrinters().receiptPrinterName = disabledQueue;
+        globalPrinters().is80mmPrinter = true;
+        const int before = lastJobId(disabledQueue);
+
+        QWidget screen;
+        screen.resize(600, 400);
+        screen.show();
+        QSignalSpy ended(ReceiptJob::doReceiptPrint(&screen, ScreenJobHooks::receipt(&screen), false),
+                         &ReceiptJob::ended);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 5000);
+        QVERIFY(Toast::current());
+        QCOMPARE(Toast::current()->text(), QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE"));
+        QVERIFY(jobsAfter(disabledQueue, before).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCupsReceiptToast)
+#include "tst_cups_receipt_toast.moc"
