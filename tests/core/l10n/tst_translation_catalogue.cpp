@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 const QString catalogueFile = QStringLiteral(TINDREL_SOURCE_DIR "/translations/tindrel_ar.ts");
@@ -124,8 +126,11 @@ private Q_SLOTS:
     void theBuiltInCatalogueSpeaksArabic()
     {
         const QList<Entry> entries = readCatalogue(catalogueFile);
-        QVERIFY(!entries.isEmpty());
-        const Entry &entry = entries.first();
+        const auto finished = std::find_if(entries.cbegin(), entries.cend(), [](const Entry &e) {
+            return e.type.isEmpty() && !e.translation.isEmpty() && e.translation != e.source;
+        });
+        QVERIFY(finished != entries.cend());
+        const Entry &entry = *finished;
         const QByteArray context = entry.context.toUtf8();
         const QByteArray source = entry.source.toUtf8();
 
