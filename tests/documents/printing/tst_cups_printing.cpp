@@ -11,6 +11,7 @@
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 
+#include "support/cups_jobs.h"
 #include "support/store_fixture.h"
 
 #include <QBuffer>
@@ -27,55 +28,12 @@
 
 namespace {
 
+using CupsJobs::jobsAfter;
+using CupsJobs::lastJobId;
+using CupsJobs::standInPdf;
+
 const QString receiptQueue = QStringLiteral("Receipt80");
 const QString disabledQueue = QStringLiteral("Disabled80");
-
-QByteArray standInPdf(const QString &text)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(80, 120), QPageSize::Millimeter));
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 200), text);
-    painter.end();
-    return bytes;
-}
-
-struct CupsJob {
-    int id = 0;
-    QString title;
-    time_t created = 0;
-};
-
-// Every job the queue has seen, oldest first.
-QList<CupsJob> queueJobs(const QString &queue)
-{
-    cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
-    QList<CupsJob> out;
-    for (int i = 0; i < count; ++i)
-        out.append({jobs[i].id, QString::fromUtf8(jobs[i].title), jobs[i].creation_time});
-    cupsFreeJobs(count, jobs);
-    std::sort(out.begin(), out.end(), [](const CupsJob &a, const CupsJob &b) { return a.id < b.id; });
-    return out;
-}
-
-QList<CupsJob> jobsAfter(const QString &queue, int lastId)
-{
-    QList<CupsJob> out;
-    for (const CupsJob &job : queueJobs(queue))
-        if (job.id > lastId)
-            out.append(job);
-    return out;
-}
-
-int lastJobId(const QString &queue)
-{
-    const QList<CupsJob> jobs = queueJobs(queue);
-    return jobs.isEmpty() ? 0 : jobs.last().id;
-}
 
 } // namespace
 
@@ -138,7 +96,7 @@ private Q_SLOTS:
         const Status printed = m_cups.printPdf(receiptQueue, standInPdf(QStringLiteral("1")),
                                                QStringLiteral("Tindrel_Invoice_../7"), QPageSize(QPageSize::A4));
         QVERIFY2(printed.ok(), qPrintable(printed.error()));
-        const QList<CupsJob> jobs = jobsAfter(receiptQueue, before);
+        const QList<CupsJobs::Job> jobs = jobsAfter(receiptQueue, before);
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first().title, QStringLiteral("Tindrel_Invoice_7"));
     }
@@ -169,9 +127,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 10000);
         QCOMPARE(ended.first().first().toBool(), true);
 
-        const QList<CupsJob> jobs = jobsAfter(receiptQueue, before);
+        const QList<CupsJobs::Job> jobs = jobsAfter(receiptQueue, before);
         QCOMPARE(jobs.size(), 2);
-        for (const CupsJob &job : jobs)
+        for (const CupsJobs::Job &job : jobs)
             QCOMPARE(job.title, QStringLiteral("Tindrel_Invoice_0000041"));
         // The scheduler keeps whole seconds: 2 s apart is at least 2 on its clock.
         QVERIFY(jobs.at(1).created - jobs.at(0).created >= 2);

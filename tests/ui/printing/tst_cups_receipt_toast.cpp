@@ -11,13 +11,11 @@
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "ui/widgets/toast.h"
 
+#include "support/cups_jobs.h"
 #include "support/ui_fixtures.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,48 +23,11 @@
 
 namespace {
 
+using CupsJobs::jobsAfter;
+using CupsJobs::lastJobId;
+using CupsJobs::standInPdf;
+
 const QString disabledQueue = QStringLiteral("Disabled80");
-
-QByteArray standInPdf(const QString &text)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(80, 120), QPageSize::Millimeter));
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 200), text);
-    painter.end();
-    return bytes;
-}
-
-// The ids of every job the queue has seen, oldest first.
-QList<int> queueJobIds(const QString &queue)
-{
-    cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
-    QList<int> ids;
-    for (int i = 0; i < count; ++i)
-        ids.append(jobs[i].id);
-    cupsFreeJobs(count, jobs);
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
-
-QList<int> jobsAfter(const QString &queue, int lastId)
-{
-    QList<int> out;
-    for (int id : queueJobIds(queue))
-        if (id > lastId)
-            out.append(id);
-    return out;
-}
-
-int lastJobId(const QString &queue)
-{
-    const QList<int> ids = queueJobIds(queue);
-    return ids.isEmpty() ? 0 : ids.last();
-}
 
 } // namespace
 
