@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 namespace {
 
 constexpr int productCount = 2000;

@@ -18,8 +18,8 @@ namespace {
 
 constexpr int catalogueSize = 50000;
 
-const char *const words[] = {"MILK",  "BREAD", "RICE",   "SUGAR", "TEA",    "COFFEE", "SOAP",  "WATER",
-                             "JUICE", "DATES", "CHEESE", "BUTTER", "FLOUR", "SALT",   "OIL",   "HONEY"};
+const char *const words[] = {"MILK",  "BREAD", "RICE",   "SUGAR",  "TEA",   "COFFEE", "SOAP", "WATER",
+                             "JUICE", "DATES", "CHEESE", "BUTTER", "FLOUR", "SALT",   "OIL",  "HONEY"};
 const char *const categories[] = {"Dairy",  "Bakery", "Grocery", "Drinks", "Cleaning",
                                   "Snacks", "Frozen", "Produce", "Spices", "Household"};
 
@@ -37,7 +37,8 @@ QList<ProductsModel> catalogue(int size)
                      .arg(k)
                      .arg(100 + k % 900);
         p.category = QLatin1String(categories[k % 10]);
-        p.image = k % 3 ? QString() : QStringLiteral("%1.jpg").arg(0x0190a1b2c3d40000ULL + quint64(k), 16, 16, QLatin1Char('0'));
+        p.image = k % 3 ? QString()
+                        : QStringLiteral("%1.jpg").arg(0x0190a1b2c3d40000ULL + quint64(k), 16, 16, QLatin1Char('0'));
         p.itemQty = double(k % 50);
         p.reorderPoint = 5.0;
         p.expiryDate = k % 4 ? QString() : QStringLiteral("2027-%1-15").arg(1 + k % 12, 2, 10, QLatin1Char('0'));
@@ -108,7 +109,7 @@ void BM_SearchKeystroke(benchmark::State &state)
     ProductCatalogue::sortByName(products);
     const ProductSearchIndex index(products);
     // From a keystroke that keeps many rows to one that keeps none.
-    const QStringList texts{QStringLiteral("m"), QStringLiteral("mi"), QStringLiteral("milk"),
+    const QStringList texts{QStringLiteral("m"),     QStringLiteral("mi"),        QStringLiteral("milk"),
                             QStringLiteral("dairy"), QStringLiteral("628100004"), QStringLiteral("zzzz")};
     qsizetype i = 0;
     for (auto _ : state) {

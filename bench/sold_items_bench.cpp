@@ -38,7 +38,8 @@ QString storedText()
             l.category = QStringLiteral("Grocery");
             l.item = QStringLiteral("PRODUCT %1").arg(i % 5000);
             l.itemQty = 1.0 + i % 4;
-            l.salesDate = start.addSecs(span * sale / (storedLines / 3)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            l.salesDate =
+                start.addSecs(span * sale / (storedLines / 3)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             l.price = 2.5 + i % 100;
             l.discountRate = i % 10 == 0 ? 5.0 : 0.0;
             l.cost = 1.0 + i % 100;

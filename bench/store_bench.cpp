@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 namespace {
 
 // One sold line as the history keeps it.

@@ -1,7 +1,7 @@
-#include "ui/shell/main_window.h"
-#include "ui/shell/my_app.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/debug_log.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_app.h"
 
 #include <QApplication>
 

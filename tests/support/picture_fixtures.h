@@ -36,12 +36,12 @@ inline QByteArray encoded(const QImage &image, const char *format)
 // Qt can read GIF but not write it: a 1 x 1 white GIF, byte by byte.
 inline QByteArray tinyGif()
 {
-    static const unsigned char bytes[] = {
-        'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, // header, 2 colours
-        0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00,                                     // white, black
-        0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,             // one 1 x 1 frame
-        0x02, 0x02, 0x44, 0x01, 0x00,                                           // LZW: pixel 0
-        0x3B};
+    static const unsigned char bytes[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00,
+                                          0x80, 0x00, 0x00,                   // header, 2 colours
+                                          0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, // white, black
+                                          0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, // one 1 x 1 frame
+                                          0x02, 0x02, 0x44, 0x01, 0x00,                               // LZW: pixel 0
+                                          0x3B};
     return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
 }
 

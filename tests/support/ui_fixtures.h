@@ -5,12 +5,12 @@
 
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/seams.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/seams.h"
 #include "ui/widgets/toast.h"
 
 #include <QApplication>

@@ -30,8 +30,7 @@ namespace {
 
 QString systemError(const char *what, const QString &path, int error)
 {
-    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path,
-                                           QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool isInsideOrSame(const QString &path, const QString &folder)
@@ -215,7 +214,8 @@ Status folderBackupToDocumentDirectory(const QString &source, const QString &tar
     if (from.isEmpty() || !QFileInfo(from).isDir())
         refusal = Status::failure(source + QStringLiteral(" is not a folder"));
     else if (to.isEmpty())
-        refusal = Status::failure(QStringLiteral("cannot create the folder %1: its parent folder is missing").arg(target));
+        refusal =
+            Status::failure(QStringLiteral("cannot create the folder %1: its parent folder is missing").arg(target));
     else if (isInsideOrSame(to, from) || isInsideOrSame(from, to))
         refusal = Status::failure(QStringLiteral("%1 and %2 lie inside one another").arg(source, target));
     if (!refusal) {
@@ -239,7 +239,8 @@ bool BackupManager::_isValidFile(const QString &path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         if (errno != ENOENT && errno != ENOTDIR)
-            DebugLog::write(QStringLiteral("Error checking file validity: ") + QString::fromLocal8Bit(std::strerror(errno)));
+            DebugLog::write(QStringLiteral("Error checking file validity: ")
+                            + QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return S_ISREG(st.st_mode) && st.st_size > 0;
@@ -254,9 +255,8 @@ QString BackupManager::backupFilePath()
 {
     const QFileInfo store(SharedPreferencesHelper::storeFilePath());
     const QString suffix = store.suffix();
-    const QString name = suffix.isEmpty()
-        ? QString(store.fileName() + QStringLiteral("_backup"))
-        : QString(store.completeBaseName() + QStringLiteral("_backup.") + suffix);
+    const QString name = suffix.isEmpty() ? QString(store.fileName() + QStringLiteral("_backup"))
+                                          : QString(store.completeBaseName() + QStringLiteral("_backup.") + suffix);
     return backupFolderPath() + QLatin1Char('/') + name;
 }
 

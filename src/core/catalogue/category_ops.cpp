@@ -19,8 +19,7 @@ bool hasCode(const QList<ProductCategoryModel> &categories, qint64 code)
 
 Status writeList(const QList<ProductCategoryModel> &categories)
 {
-    return SharedPreferencesHelper::setString(StoreKeys::categories,
-                                              ProductCategoryModel::listToText(categories));
+    return SharedPreferencesHelper::setString(StoreKeys::categories, ProductCategoryModel::listToText(categories));
 }
 
 } // namespace
@@ -55,10 +54,9 @@ QString CategoryOps::storedName(const QString &nameText)
 
 void CategoryOps::sortByCode(QList<ProductCategoryModel> &categories)
 {
-    std::stable_sort(categories.begin(), categories.end(),
-                     [](const ProductCategoryModel &a, const ProductCategoryModel &b) {
-                         return a.categoryCode < b.categoryCode;
-                     });
+    std::stable_sort(
+        categories.begin(), categories.end(),
+        [](const ProductCategoryModel &a, const ProductCategoryModel &b) { return a.categoryCode < b.categoryCode; });
 }
 
 bool CategoryOps::matchesSearch(const ProductCategoryModel &category, const QString &text)
@@ -68,8 +66,7 @@ bool CategoryOps::matchesSearch(const ProductCategoryModel &category, const QStr
     return category.categoryName.toLower().contains(text.toLower());
 }
 
-QList<ProductCategoryModel> CategoryOps::search(const QList<ProductCategoryModel> &categories,
-                                                const QString &text)
+QList<ProductCategoryModel> CategoryOps::search(const QList<ProductCategoryModel> &categories, const QString &text)
 {
     QList<ProductCategoryModel> found;
     for (const ProductCategoryModel &category : categories) {
@@ -163,11 +160,9 @@ Result<CategoryOps::SaveResult> CategoryOps::editCategory(qint64 formerCode, con
     QList<ProductCategoryModel> categories = std::move(**stored);
 
     const QString formerLower = formerName.toLower();
-    const auto edited = std::find_if(categories.begin(), categories.end(),
-                                     [&](const ProductCategoryModel &c) {
-                                         return c.categoryCode == formerCode
-                                             && c.categoryName.toLower() == formerLower;
-                                     });
+    const auto edited = std::find_if(categories.begin(), categories.end(), [&](const ProductCategoryModel &c) {
+        return c.categoryCode == formerCode && c.categoryName.toLower() == formerLower;
+    });
     if (edited == categories.end())
         return SaveResult{SaveOutcome::NotFound, {}};
 

@@ -22,8 +22,8 @@ namespace CategoryOps {
 std::optional<qint64> parseCode(const QString &text);
 
 // What the form's button checks before anything else.
-bool isCodeTextValid(const QString &codeText);   // at least 1 character
-bool isNameTextValid(const QString &nameText);   // at least 2 characters
+bool isCodeTextValid(const QString &codeText); // at least 1 character
+bool isNameTextValid(const QString &nameText); // at least 2 characters
 // The name as it is stored: in upper case (letters without case stay as typed).
 QString storedName(const QString &nameText);
 

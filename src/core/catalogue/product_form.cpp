@@ -5,15 +5,24 @@
 QString ProductFormValues::text(ProductField field) const
 {
     switch (field) {
-    case ProductField::Category: return category;
-    case ProductField::Barcode: return barcode;
-    case ProductField::Name: return name;
-    case ProductField::ExpiryDate: return expiryDate;
-    case ProductField::ReorderPoint: return reorderPoint;
-    case ProductField::OpenQty: return openQty;
-    case ProductField::UnitCost: return unitCost;
-    case ProductField::UnitPrice: return unitPrice;
-    case ProductField::TaxRate: return taxRate;
+    case ProductField::Category:
+        return category;
+    case ProductField::Barcode:
+        return barcode;
+    case ProductField::Name:
+        return name;
+    case ProductField::ExpiryDate:
+        return expiryDate;
+    case ProductField::ReorderPoint:
+        return reorderPoint;
+    case ProductField::OpenQty:
+        return openQty;
+    case ProductField::UnitCost:
+        return unitCost;
+    case ProductField::UnitPrice:
+        return unitPrice;
+    case ProductField::TaxRate:
+        return taxRate;
     }
     return QString();
 }
@@ -21,15 +30,33 @@ QString ProductFormValues::text(ProductField field) const
 void ProductFormValues::setText(ProductField field, const QString &text)
 {
     switch (field) {
-    case ProductField::Category: category = text; break;
-    case ProductField::Barcode: barcode = text; break;
-    case ProductField::Name: name = text; break;
-    case ProductField::ExpiryDate: expiryDate = text; break;
-    case ProductField::ReorderPoint: reorderPoint = text; break;
-    case ProductField::OpenQty: openQty = text; break;
-    case ProductField::UnitCost: unitCost = text; break;
-    case ProductField::UnitPrice: unitPrice = text; break;
-    case ProductField::TaxRate: taxRate = text; break;
+    case ProductField::Category:
+        category = text;
+        break;
+    case ProductField::Barcode:
+        barcode = text;
+        break;
+    case ProductField::Name:
+        name = text;
+        break;
+    case ProductField::ExpiryDate:
+        expiryDate = text;
+        break;
+    case ProductField::ReorderPoint:
+        reorderPoint = text;
+        break;
+    case ProductField::OpenQty:
+        openQty = text;
+        break;
+    case ProductField::UnitCost:
+        unitCost = text;
+        break;
+    case ProductField::UnitPrice:
+        unitPrice = text;
+        break;
+    case ProductField::TaxRate:
+        taxRate = text;
+        break;
     }
 }
 
@@ -37,9 +64,9 @@ namespace ProductForm {
 
 QList<ProductField> allFields()
 {
-    return {ProductField::Category,     ProductField::Barcode,  ProductField::Name,
-            ProductField::ExpiryDate,   ProductField::ReorderPoint, ProductField::OpenQty,
-            ProductField::UnitCost,     ProductField::UnitPrice, ProductField::TaxRate};
+    return {ProductField::Category,   ProductField::Barcode,      ProductField::Name,
+            ProductField::ExpiryDate, ProductField::ReorderPoint, ProductField::OpenQty,
+            ProductField::UnitCost,   ProductField::UnitPrice,    ProductField::TaxRate};
 }
 
 LocalText label(ProductField field)

@@ -44,10 +44,14 @@ qsizetype indexOf(const QList<ProductRef> &products, const ProductKey &key)
 const QString &keyText(const ProductsModel &p, SortKey key)
 {
     switch (key) {
-    case SortKey::Barcode: return p.barcode;
-    case SortKey::Category: return p.category;
-    case SortKey::ExpiryDate: return p.expiryDate;
-    case SortKey::Name: break;
+    case SortKey::Barcode:
+        return p.barcode;
+    case SortKey::Category:
+        return p.category;
+    case SortKey::ExpiryDate:
+        return p.expiryDate;
+    case SortKey::Name:
+        break;
     }
     return p.item;
 }
@@ -114,19 +118,23 @@ bool isSameList(const QList<ProductRef> &a, const QList<ProductRef> &b)
 std::optional<SortKey> sortKeyOfColumn(int column)
 {
     switch (column) {
-    case 0: return SortKey::Name;
-    case 1: return SortKey::Barcode;
-    case 2: return SortKey::Category;
-    case 3: return SortKey::ExpiryDate;
-    default: return std::nullopt;
+    case 0:
+        return SortKey::Name;
+    case 1:
+        return SortKey::Barcode;
+    case 2:
+        return SortKey::Category;
+    case 3:
+        return SortKey::ExpiryDate;
+    default:
+        return std::nullopt;
     }
 }
 
 void sortProducts(QList<ProductRef> &products, SortKey key)
 {
-    std::stable_sort(products.begin(), products.end(), [key](const ProductRef &a, const ProductRef &b) {
-        return keyText(*a, key) < keyText(*b, key);
-    });
+    std::stable_sort(products.begin(), products.end(),
+                     [key](const ProductRef &a, const ProductRef &b) { return keyText(*a, key) < keyText(*b, key); });
 }
 
 void sortCatalogue(SortKey key)
@@ -270,16 +278,26 @@ StockTotals calculateTotals(const QList<ProductRef> &products)
 QString cellText(const ProductsModel &product, int column)
 {
     switch (column) {
-    case 0: return product.item;
-    case 1: return product.barcode;
-    case 2: return product.category;
-    case 3: return product.expiryDate;
-    case 4: return fixedText(product.itemQty, 3);
-    case 5: return fixedText(product.price, 2);
-    case 6: return fixedText(product.cost, 2);
-    case 7: return fixedText(product.taxRate, 2);
-    case 8: return fixedText(product.price * product.taxRate / 100.0, 2);
-    default: return QString();
+    case 0:
+        return product.item;
+    case 1:
+        return product.barcode;
+    case 2:
+        return product.category;
+    case 3:
+        return product.expiryDate;
+    case 4:
+        return fixedText(product.itemQty, 3);
+    case 5:
+        return fixedText(product.price, 2);
+    case 6:
+        return fixedText(product.cost, 2);
+    case 7:
+        return fixedText(product.taxRate, 2);
+    case 8:
+        return fixedText(product.price * product.taxRate / 100.0, 2);
+    default:
+        return QString();
     }
 }
 

@@ -64,7 +64,12 @@ void shareCatalogue(QList<ProductRef> products);
 bool isSameList(const QList<ProductRef> &a, const QList<ProductRef> &b);
 
 // The Products tab's sortable columns, by their header.
-enum class SortKey { Name, Barcode, Category, ExpiryDate };
+enum class SortKey {
+    Name,
+    Barcode,
+    Category,
+    ExpiryDate
+};
 
 // The key of table column 0..3; nothing for the other columns.
 std::optional<SortKey> sortKeyOfColumn(int column);

@@ -33,8 +33,7 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
         QLatin1String(StoreKeys::products), StoreValue(ProductsModel::listToText(products))});
 }
 
-std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes,
-                                         const QList<Delta> &deltas)
+std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes, const QList<Delta> &deltas)
 {
     const auto stock = storedChange(deltas);
     if (!stock)

@@ -44,7 +44,6 @@ struct SaveFailure {
 
 // Writes `changes` and after them "products" moved by `deltas` in ONE store
 // write, so the store holds the record and its stock or neither.
-std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes,
-                                         const QList<Delta> &deltas);
+std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes, const QList<Delta> &deltas);
 
 } // namespace StockDeltas

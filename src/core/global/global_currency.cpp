@@ -7,8 +7,7 @@ QString globalCurrencyCodeEnglish(const QString &code)
         const char *currency;
     };
     static constexpr Entry table[] = {
-        {"91", "Rs"},   {"971", "AED"}, {"966", "SAR"}, {"974", "QAR"},
-        {"968", "OMR"}, {"965", "KWD"}, {"973", "BHD"},
+        {"91", "Rs"}, {"971", "AED"}, {"966", "SAR"}, {"974", "QAR"}, {"968", "OMR"}, {"965", "KWD"}, {"973", "BHD"},
     };
     for (const Entry &entry : table) {
         if (code == QLatin1String(entry.code))

@@ -122,14 +122,10 @@ public:
 
     // Input filters of the forms. The anchored ones match the empty text or
     // the whole text.
-    static inline const QString amountPattern =
-        QStringLiteral("^$|^(0|([1-9][0-9]{0,8}))(\\.[0-9]{0,2})?$");
-    static inline const QString amountPattern4 =
-        QStringLiteral("^$|^(0|([1-9][0-9]{0,8}))(\\.[0-9]{0,4})?$");
-    static inline const QString shortAmountPattern =
-        QStringLiteral("^$|^(0|([1-9][0-9]{0,4}))(\\.[0-9]{0,2})?$");
-    static inline const QString quantityPattern =
-        QStringLiteral("^$|^(0|([1-9][0-9]{0,4}))(\\.[0-9]{0,3})?$");
+    static inline const QString amountPattern = QStringLiteral("^$|^(0|([1-9][0-9]{0,8}))(\\.[0-9]{0,2})?$");
+    static inline const QString amountPattern4 = QStringLiteral("^$|^(0|([1-9][0-9]{0,8}))(\\.[0-9]{0,4})?$");
+    static inline const QString shortAmountPattern = QStringLiteral("^$|^(0|([1-9][0-9]{0,4}))(\\.[0-9]{0,2})?$");
+    static inline const QString quantityPattern = QStringLiteral("^$|^(0|([1-9][0-9]{0,4}))(\\.[0-9]{0,3})?$");
     // One allowed character of a username.
     static inline const QString usernameCharPattern = QStringLiteral("[a-zA-Z0-9_]");
     static inline const QString twoDigitPattern = QStringLiteral("^\\d{1,2}$");

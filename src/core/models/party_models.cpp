@@ -29,8 +29,7 @@ Json CustomerListModel::encodeToJson(const QList<CustomerListModel> &records)
     return encodeList(records);
 }
 
-Result<QList<CustomerListModel>> CustomerListModel::listFromText(
-    const std::optional<QString> &storedText)
+Result<QList<CustomerListModel>> CustomerListModel::listFromText(const std::optional<QString> &storedText)
 {
     return decodeStoredList<CustomerListModel>(storedText);
 }
@@ -70,8 +69,7 @@ Json SupplierListModel::encodeToJson(const QList<SupplierListModel> &records)
     return encodeList(records);
 }
 
-Result<QList<SupplierListModel>> SupplierListModel::listFromText(
-    const std::optional<QString> &storedText)
+Result<QList<SupplierListModel>> SupplierListModel::listFromText(const std::optional<QString> &storedText)
 {
     return decodeStoredList<SupplierListModel>(storedText);
 }

@@ -73,8 +73,7 @@ Result<ProductCategoryModel> ProductCategoryModel::fromJson(const Json &object)
 {
     ProductCategoryModel record;
     JsonRecordReader reader(object);
-    reader.requiredWhole("category_code", record.categoryCode)
-        .text("category_name", record.categoryName);
+    reader.requiredWhole("category_code", record.categoryCode).text("category_name", record.categoryName);
     return reader.finish(std::move(record));
 }
 
@@ -91,8 +90,7 @@ Json ProductCategoryModel::encodeToJson(const QList<ProductCategoryModel> &recor
     return encodeList(records);
 }
 
-Result<QList<ProductCategoryModel>> ProductCategoryModel::listFromText(
-    const std::optional<QString> &storedText)
+Result<QList<ProductCategoryModel>> ProductCategoryModel::listFromText(const std::optional<QString> &storedText)
 {
     return decodeStoredList<ProductCategoryModel>(storedText);
 }

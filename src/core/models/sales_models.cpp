@@ -179,14 +179,12 @@ Result<ReceiptPrintModel> ReceiptPrintModel::fromJson(const Json &object)
     return reader.finish(std::move(record));
 }
 
-Result<QList<ReceiptPrintModel>> ReceiptPrintModel::listFromText(
-    const std::optional<QString> &storedText)
+Result<QList<ReceiptPrintModel>> ReceiptPrintModel::listFromText(const std::optional<QString> &storedText)
 {
     return decodeStoredList<ReceiptPrintModel>(storedText);
 }
 
-Result<StoredSales> appendSaleToStoredText(const std::optional<QString> &storedText,
-                                           const QList<CartListModel> &basket)
+Result<StoredSales> appendSaleToStoredText(const std::optional<QString> &storedText, const QList<CartListModel> &basket)
 {
     StoredSales stored;
     if (!storedText || storedText->isEmpty()) {
@@ -201,8 +199,7 @@ Result<StoredSales> appendSaleToStoredText(const std::optional<QString> &storedT
 
     Result<QList<SalesModel>> history = SalesModel::listFromText(storedText);
     if (!history)
-        return Result<StoredSales>::failure(
-            QStringLiteral("the stored sales cannot be read: %1").arg(history.error()));
+        return Result<StoredSales>::failure(QStringLiteral("the stored sales cannot be read: %1").arg(history.error()));
     stored.sales = std::move(history).value();
     stored.sales.reserve(stored.sales.size() + basket.size());
     for (const CartListModel &line : basket)

@@ -89,8 +89,8 @@ FieldMessages validate(const Fields &fields)
     FieldMessages m;
     m.contact = invalidMessage(fields.contact,
                                {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "Please enter supplier contact")});
-    m.name = invalidMessage(fields.name,
-                            {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "Please enter supplier name")});
+    m.name =
+        invalidMessage(fields.name, {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "Please enter supplier name")});
     m.address = invalidMessage(fields.address,
                                {"SupplierForm", QT_TRANSLATE_NOOP("SupplierForm", "Please enter supplier address")});
     return m;

@@ -56,7 +56,8 @@ Result<PrinterInfo> receiptPrinter(const GlobalPrinters &printers)
     if (!printers.receiptPrinterName.isEmpty()) {
         index = findPrinterByName(printers.printerList, printers.receiptPrinterName);
         if (index < 0)
-            return R::failure(QStringLiteral("receipt printer \"%1\" is not installed").arg(printers.receiptPrinterName));
+            return R::failure(
+                QStringLiteral("receipt printer \"%1\" is not installed").arg(printers.receiptPrinterName));
     }
     if (index < 0)
         return R::failure(QStringLiteral("no receipt printer chosen"));

@@ -4,8 +4,8 @@
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
 #include "core/sales/barcode_index.h"
-#include "core/sales/basket_lines.h"
 #include "core/sales/basket.h"
+#include "core/sales/basket_lines.h"
 #include "core/sales/sales_search.h"
 #include "core/sales/scan_text.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
@@ -151,8 +151,7 @@ void PurchaseBasket::supplierFieldTapped()
 
 PurchaseBasket::AddResult PurchaseBasket::handleScan(const QString &text, const LineSource &source)
 {
-    return BasketLines::handleScan<AddResult>(text,
-                                              [&](const QString &code) { return findBarcodeItem(code, source); });
+    return BasketLines::handleScan<AddResult>(text, [&](const QString &code) { return findBarcodeItem(code, source); });
 }
 
 PurchaseBasket::AddResult PurchaseBasket::findBarcodeItem(const QString &code, const LineSource &source)
@@ -292,9 +291,9 @@ Status PurchaseBasket::clearBasket()
     bool textUnreadable = false;
     const Result<ProductCatalogue::StoredList> stored = ProductCatalogue::readStored(&textUnreadable);
     if (!stored) {
-        DebugLog::write((textUnreadable ? QStringLiteral("_parseProductsJson error: ")
-                                        : QStringLiteral("_getProducts error: "))
-                        + stored.error());
+        DebugLog::write(
+            (textUnreadable ? QStringLiteral("_parseProductsJson error: ") : QStringLiteral("_getProducts error: "))
+            + stored.error());
         return Status::failure(stored.error());
     }
     if (stored->present)

@@ -86,8 +86,7 @@ SalesBasket::SalesBasket(Clock clock) : m_clock(std::move(clock))
 
 SalesBasket::AddResult SalesBasket::handleScan(const QString &text, const LineSource &source)
 {
-    return BasketLines::handleScan<AddResult>(text,
-                                              [&](const QString &code) { return findBarcodeItem(code, source); });
+    return BasketLines::handleScan<AddResult>(text, [&](const QString &code) { return findBarcodeItem(code, source); });
 }
 
 SalesBasket::AddResult SalesBasket::findBarcodeItem(const QString &code, const LineSource &source)

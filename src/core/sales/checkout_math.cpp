@@ -190,11 +190,11 @@ void balanceAmount(CheckoutFields &fields)
     // Both figures are shown with 2 decimals; so is their difference.
     fields.balance = roundedTo(paid - total, 2);
     if (fields.balance >= 0.0)
-        fields.balanceText = LocalText{"CheckoutMath", QT_TRANSLATE_NOOP("CheckoutMath", "Change: %1")}
-                                 .with(moneyText(fields.balance));
+        fields.balanceText =
+            LocalText{"CheckoutMath", QT_TRANSLATE_NOOP("CheckoutMath", "Change: %1")}.with(moneyText(fields.balance));
     else
-        fields.balanceText = LocalText{"CheckoutMath", QT_TRANSLATE_NOOP("CheckoutMath", "Due: %1")}
-                                 .with(moneyText(-fields.balance));
+        fields.balanceText =
+            LocalText{"CheckoutMath", QT_TRANSLATE_NOOP("CheckoutMath", "Due: %1")}.with(moneyText(-fields.balance));
 }
 
 std::optional<CheckoutDecision> checkoutPressed(CheckoutFields &fields, const BasketTotals &totals)

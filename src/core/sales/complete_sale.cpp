@@ -160,9 +160,9 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     stamp.taxInclusive = app.taxInclusivePrice;
     stamp.discountRate = checkout.decision.discountRate;
     if (!app.selectedCustomerContact.isEmpty()) {
-        stamp.customer = CheckoutMath::StampCustomer{app.selectedCustomerName, app.selectedCustomerContact,
-                                                     app.selectedCustomerAddress, app.selectedCustomerTaxNo,
-                                                     app.thirdPartyInvoice};
+        stamp.customer =
+            CheckoutMath::StampCustomer{app.selectedCustomerName, app.selectedCustomerContact,
+                                        app.selectedCustomerAddress, app.selectedCustomerTaxNo, app.thirdPartyInvoice};
     }
 
     QList<CartListModel> lines = app.cartList;

@@ -17,7 +17,7 @@ struct InvoiceTotals {
     double discount = 0.0; // sum of the discounts
     double vat = 0.0;      // sum of the tax
     bool taxInclusive = false;
-    double vatRate = 0.0;  // the first line's rate, for the label
+    double vatRate = 0.0; // the first line's rate, for the label
 
     // What the lines cost before discount: price x quantity over the lines.
     double subtotal() const { return net + discount; }

@@ -36,8 +36,7 @@ QList<ProductRef> drawerSearch(const QList<ProductRef> &products, const QString 
 {
     const QString needle = text.toLower();
     return filtered(products, [&](const ProductsModel &p) {
-        return containsLower(p.barcode, needle) || containsLower(p.item, needle)
-            || containsLower(p.category, needle);
+        return containsLower(p.barcode, needle) || containsLower(p.item, needle) || containsLower(p.category, needle);
     });
 }
 

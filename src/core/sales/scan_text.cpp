@@ -13,8 +13,7 @@ QString stripEnter(const QString &text)
 
 bool isNumeric(const QString &text, bool namedValues)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     static const QRegularExpression named(QStringLiteral("^[+-]?(NaN|Infinity)$"));
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())

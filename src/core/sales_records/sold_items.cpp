@@ -26,8 +26,7 @@ QString twoDigits(int n)
 
 QString dayText(const QDate &d)
 {
-    return fourDigits(d.year()) + QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-')
-        + twoDigits(d.day());
+    return fourDigits(d.year()) + QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-') + twoDigits(d.day());
 }
 
 QString monthText(int year, int month)
@@ -41,29 +40,19 @@ LocalText entry(const char *source)
 }
 
 const char *const columnNames[SoldItems::columnCount] = {
-    QT_TRANSLATE_NOOP("SoldItems", "BILLER"),
-    QT_TRANSLATE_NOOP("SoldItems", "DATE"),
-    QT_TRANSLATE_NOOP("SoldItems", "INVOICE NO"),
-    QT_TRANSLATE_NOOP("SoldItems", "ITEM"),
-    QT_TRANSLATE_NOOP("SoldItems", "PRICE"),
-    QT_TRANSLATE_NOOP("SoldItems", "DISCOUNT"),
-    QT_TRANSLATE_NOOP("SoldItems", "QTY"),
-    QT_TRANSLATE_NOOP("SoldItems", "TAX%"),
-    QT_TRANSLATE_NOOP("SoldItems", "TAX AMT"),
-    QT_TRANSLATE_NOOP("SoldItems", "BILL AMT"),
-    QT_TRANSLATE_NOOP("SoldItems", "PROFIT"),
-    QT_TRANSLATE_NOOP("SoldItems", "PAYMENT METHOD"),
+    QT_TRANSLATE_NOOP("SoldItems", "BILLER"),     QT_TRANSLATE_NOOP("SoldItems", "DATE"),
+    QT_TRANSLATE_NOOP("SoldItems", "INVOICE NO"), QT_TRANSLATE_NOOP("SoldItems", "ITEM"),
+    QT_TRANSLATE_NOOP("SoldItems", "PRICE"),      QT_TRANSLATE_NOOP("SoldItems", "DISCOUNT"),
+    QT_TRANSLATE_NOOP("SoldItems", "QTY"),        QT_TRANSLATE_NOOP("SoldItems", "TAX%"),
+    QT_TRANSLATE_NOOP("SoldItems", "TAX AMT"),    QT_TRANSLATE_NOOP("SoldItems", "BILL AMT"),
+    QT_TRANSLATE_NOOP("SoldItems", "PROFIT"),     QT_TRANSLATE_NOOP("SoldItems", "PAYMENT METHOD"),
 };
 
 const char *const totalNames[SoldItems::totalColumnCount] = {
-    QT_TRANSLATE_NOOP("SoldItems", "SALES"),
-    QT_TRANSLATE_NOOP("SoldItems", "CASH"),
-    QT_TRANSLATE_NOOP("SoldItems", "CREDIT"),
-    QT_TRANSLATE_NOOP("SoldItems", "ACCOUNT"),
-    QT_TRANSLATE_NOOP("SoldItems", "CARD"),
-    QT_TRANSLATE_NOOP("SoldItems", "TOTAL BILL"),
-    QT_TRANSLATE_NOOP("SoldItems", "TAX"),
-    QT_TRANSLATE_NOOP("SoldItems", "PROFIT"),
+    QT_TRANSLATE_NOOP("SoldItems", "SALES"),  QT_TRANSLATE_NOOP("SoldItems", "CASH"),
+    QT_TRANSLATE_NOOP("SoldItems", "CREDIT"), QT_TRANSLATE_NOOP("SoldItems", "ACCOUNT"),
+    QT_TRANSLATE_NOOP("SoldItems", "CARD"),   QT_TRANSLATE_NOOP("SoldItems", "TOTAL BILL"),
+    QT_TRANSLATE_NOOP("SoldItems", "TAX"),    QT_TRANSLATE_NOOP("SoldItems", "PROFIT"),
 };
 
 // Both forms in one text, English over Arabic, whatever language is installed.
@@ -105,8 +94,7 @@ QString SoldItems::periodSearchText(Period period, const QDateTime &now, const Q
     case Period::ThisMonth:
         return monthText(today.year(), today.month());
     case Period::LastMonth:
-        return today.month() == 1 ? monthText(today.year() - 1, 12)
-                                  : monthText(today.year(), today.month() - 1);
+        return today.month() == 1 ? monthText(today.year() - 1, 12) : monthText(today.year(), today.month() - 1);
     case Period::ThisYear:
         return fourDigits(today.year());
     case Period::LastYear:
@@ -235,9 +223,8 @@ Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QString
     // Sort positions, not records: a record is 25 fields to move.
     std::vector<qsizetype> order(size_t(stored.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&stored](qsizetype a, qsizetype b) {
-        return stored.at(b).salesDate < stored.at(a).salesDate;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&stored](qsizetype a, qsizetype b) { return stored.at(b).salesDate < stored.at(a).salesDate; });
 
     Loaded loaded;
     loaded.lines.reserve(stored.size());
@@ -252,8 +239,7 @@ Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QString
     return loaded;
 }
 
-SoldItems::SoldItems(bool hasUsers, Clock clock)
-    : m_clock(std::move(clock)), m_chips(buildPeriodChips(hasUsers))
+SoldItems::SoldItems(bool hasUsers, Clock clock) : m_clock(std::move(clock)), m_chips(buildPeriodChips(hasUsers))
 {
     m_selectedPeriod = chipIndex(Period::Today);
 }
@@ -338,7 +324,8 @@ void SoldItems::runFilter()
 
     // An empty text is contained in every text; a null one (an absent key)
     // would not say so to startsWith and contains.
-    const bool everyLine = m_filterKind == FilterKind::All
+    const bool everyLine =
+        m_filterKind == FilterKind::All
         || ((m_filterKind == FilterKind::Prefix || m_filterKind == FilterKind::Typed) && text.isEmpty());
     if (everyLine) {
         for (qsizetype i = 0; i < n; ++i)
@@ -526,8 +513,8 @@ void SoldItems::toggleRow(int row)
         return;
     const LineId id = shownId(row);
     if (isSelected(id)) {
-        m_selection.erase(std::find_if(m_selection.begin(), m_selection.end(),
-                                       [id](const Selected &s) { return s.id == id; }));
+        m_selection.erase(
+            std::find_if(m_selection.begin(), m_selection.end(), [id](const Selected &s) { return s.id == id; }));
         m_selectedFlag[size_t(id)] = 0;
     } else {
         m_selection.push_back({id, now()});
@@ -540,8 +527,8 @@ void SoldItems::toggleInvoice()
     const QDateTime at = now();
     for (LineId id : m_shown) {
         if (isSelected(id)) {
-            m_selection.erase(std::find_if(m_selection.begin(), m_selection.end(),
-                                           [id](const Selected &s) { return s.id == id; }));
+            m_selection.erase(
+                std::find_if(m_selection.begin(), m_selection.end(), [id](const Selected &s) { return s.id == id; }));
             m_selectedFlag[size_t(id)] = 0;
         } else if (m_lines.at(id).salesId == m_shownSalesId) {
             m_selection.push_back({id, at});

@@ -28,7 +28,16 @@ public:
 
     // ----- Period chips ----------------------------------------------------
 
-    enum class Period { RunningShift, Today, Yesterday, ThisMonth, LastMonth, ThisYear, LastYear, All };
+    enum class Period {
+        RunningShift,
+        Today,
+        Yesterday,
+        ThisMonth,
+        LastMonth,
+        ThisYear,
+        LastYear,
+        All
+    };
 
     struct PeriodChip {
         Period period;
@@ -47,18 +56,24 @@ public:
     // ----- Per-line figures (unrounded) -----------------------------------
 
     struct Figures {
-        double discount = 0.0;  // per unit: price x discount_rate / 100
-        double netPrice = 0.0;  // price - discount
-        double tax = 0.0;       // of the whole line
-        double bill = 0.0;      // of the whole line
-        double profit = 0.0;    // profit x item_qty
+        double discount = 0.0; // per unit: price x discount_rate / 100
+        double netPrice = 0.0; // price - discount
+        double tax = 0.0;      // of the whole line
+        double bill = 0.0;     // of the whole line
+        double profit = 0.0;   // profit x item_qty
     };
 
     // Tax-inclusive only when tax_inclusive is exactly "true".
     static bool isTaxInclusive(const SalesModel &line);
     static Figures figuresOf(const SalesModel &line);
 
-    enum class Payment { Cash, Credit, Account, Card, Other };
+    enum class Payment {
+        Cash,
+        Credit,
+        Account,
+        Card,
+        Other
+    };
     // The method without regard to case; any other text is Other.
     static Payment paymentOf(const QString &paymentMethod);
 
@@ -78,7 +93,16 @@ public:
     };
 
     // The eight columns of the totals strip, in the order it shows them.
-    enum class TotalColumn { Sales, Cash, Credit, Account, Card, TotalBill, Tax, Profit };
+    enum class TotalColumn {
+        Sales,
+        Cash,
+        Credit,
+        Account,
+        Card,
+        TotalBill,
+        Tax,
+        Profit
+    };
     static constexpr int totalColumnCount = 8;
     static LocalText totalLabel(TotalColumn column);
     // SALES as a whole number, the others with 2 decimals.
@@ -87,7 +111,17 @@ public:
     // ----- Table columns ---------------------------------------------------
 
     enum class Column {
-        Biller, Date, InvoiceNo, Item, Price, Discount, Qty, TaxRate, TaxAmount, BillAmount, Profit,
+        Biller,
+        Date,
+        InvoiceNo,
+        Item,
+        Price,
+        Discount,
+        Qty,
+        TaxRate,
+        TaxAmount,
+        BillAmount,
+        Profit,
         PaymentMethod
     };
     static constexpr int columnCount = 12;
@@ -98,7 +132,7 @@ public:
     static QString columnHeaderText(Column column);
     // The corner cell: "SL/RTN" over its Arabic form.
     static QString cornerText();
-    static LocalText titleText(); // "SOLD ITEMS"
+    static LocalText titleText();  // "SOLD ITEMS"
     static LocalText searchHint(); // "Search for sold items"
 
     // Money with 2 decimals, quantities with 3; C locale, halves away from zero.
@@ -232,7 +266,14 @@ public:
                            const std::vector<LineId> &ids);
 
 private:
-    enum class FilterKind { None, Prefix, Shift, All, Typed, Invoice };
+    enum class FilterKind {
+        None,
+        Prefix,
+        Shift,
+        All,
+        Typed,
+        Invoice
+    };
 
     void runFilter();
     void setFilter(FilterKind kind, const QString &text);

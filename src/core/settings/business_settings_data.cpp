@@ -1,12 +1,12 @@
 #include "core/settings/business_settings_data.h"
 
-#include "core/start/first_run.h"
 #include "core/global/global_currency.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
+#include "core/start/first_run.h"
 #include "core/utilities/debug_log.h"
 
 #include <QLocale>
@@ -210,22 +210,15 @@ Status BusinessSettingsData::save(const BusinessSettingsForm &form)
         return step(name, SharedPreferencesHelper::setInt(key(name), value));
     };
 
-    const bool written = text(StoreKeys::businessName, businessName)
-        && text(StoreKeys::businessType, form.businessType)
-        && text(StoreKeys::businessAddress, form.businessAddress)
-        && text(StoreKeys::contactNumber, form.contactNumber)
-        && text(StoreKeys::businessEmail, form.businessEmail)
-        && text(StoreKeys::businessWebsite, form.businessWebsite)
-        && text(StoreKeys::businessTaxNumber, form.businessTaxNumber)
-        && text(StoreKeys::countryCode, form.countryCode)
-        && text(StoreKeys::headerLogoPath, form.headerLogoPath)
-        && text(StoreKeys::invoiceNumber, form.invoiceNumber)
-        && whole(StoreKeys::tokenNumber, *token)
-        && text(StoreKeys::businessCrNumber, form.businessCrNumber)
-        && text(StoreKeys::commonTaxRate, form.commonTaxRate)
-        && text(StoreKeys::footerText1, form.footerText1)
-        && text(StoreKeys::footerText2, form.footerText2)
-        && whole(StoreKeys::receiptPrintCopies, *receiptCopies)
+    const bool written =
+        text(StoreKeys::businessName, businessName) && text(StoreKeys::businessType, form.businessType)
+        && text(StoreKeys::businessAddress, form.businessAddress) && text(StoreKeys::contactNumber, form.contactNumber)
+        && text(StoreKeys::businessEmail, form.businessEmail) && text(StoreKeys::businessWebsite, form.businessWebsite)
+        && text(StoreKeys::businessTaxNumber, form.businessTaxNumber) && text(StoreKeys::countryCode, form.countryCode)
+        && text(StoreKeys::headerLogoPath, form.headerLogoPath) && text(StoreKeys::invoiceNumber, form.invoiceNumber)
+        && whole(StoreKeys::tokenNumber, *token) && text(StoreKeys::businessCrNumber, form.businessCrNumber)
+        && text(StoreKeys::commonTaxRate, form.commonTaxRate) && text(StoreKeys::footerText1, form.footerText1)
+        && text(StoreKeys::footerText2, form.footerText2) && whole(StoreKeys::receiptPrintCopies, *receiptCopies)
         && whole(StoreKeys::kotPrintCopies, *kotCopies)
         && (hasPrinter(form.kotPrinterName)
                 ? text(StoreKeys::selectedKotPrinterName, *form.kotPrinterName)

@@ -12,8 +12,8 @@
 namespace {
 
 template <typename T>
-bool readKey(Result<std::optional<T>> (*get)(const QString &), const QString &key,
-             std::optional<T> &value, QStringList &failures)
+bool readKey(Result<std::optional<T>> (*get)(const QString &), const QString &key, std::optional<T> &value,
+             QStringList &failures)
 {
     Result<std::optional<T>> read = get(key);
     if (!read) {
@@ -68,8 +68,8 @@ Status PrinterLookup::getSavedPrinter()
     }
 
     std::optional<QString> kotName;
-    if (readKey(&SharedPreferencesHelper::getString, StoreKeys::selectedKotPrinterName, kotName, failures)
-        && kotName && !printers.kotPrinterName.isEmpty()) {
+    if (readKey(&SharedPreferencesHelper::getString, StoreKeys::selectedKotPrinterName, kotName, failures) && kotName
+        && !printers.kotPrinterName.isEmpty()) {
         printers.kotPrinterIndex = findPrinterByName(printers.kotPrinterList, printers.kotPrinterName);
         DebugLog::write(QStringLiteral("Kot printer: ") + *kotName);
         DebugLog::write(QStringLiteral("Kot printer index: ") + QString::number(printers.kotPrinterIndex));

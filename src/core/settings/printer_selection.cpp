@@ -80,7 +80,10 @@ Status storeMargins(const Margins &margins)
     app.marginTop = margins.top;
     app.marginBottom = margins.bottom;
     DebugLog::write(QStringLiteral("Margins: %1 %2 %3 %4")
-                        .arg(margins.left).arg(margins.right).arg(margins.top).arg(margins.bottom));
+                        .arg(margins.left)
+                        .arg(margins.right)
+                        .arg(margins.top)
+                        .arg(margins.bottom));
     return {};
 }
 

@@ -75,13 +75,27 @@ void appendJsonString(QByteArray &out, const QByteArray &utf8)
             }
             *w++ = '\\';
             switch (c) {
-            case '"': *w++ = '"'; break;
-            case '\\': *w++ = '\\'; break;
-            case '\n': *w++ = 'n'; break;
-            case '\r': *w++ = 'r'; break;
-            case '\t': *w++ = 't'; break;
-            case '\b': *w++ = 'b'; break;
-            case '\f': *w++ = 'f'; break;
+            case '"':
+                *w++ = '"';
+                break;
+            case '\\':
+                *w++ = '\\';
+                break;
+            case '\n':
+                *w++ = 'n';
+                break;
+            case '\r':
+                *w++ = 'r';
+                break;
+            case '\t':
+                *w++ = 't';
+                break;
+            case '\b':
+                *w++ = 'b';
+                break;
+            case '\f':
+                *w++ = 'f';
+                break;
             default:
                 *w++ = 'u';
                 *w++ = '0';
@@ -190,17 +204,19 @@ QByteArray StoreDocument::encodeMember(const Member &member)
     QByteArray out;
     appendJsonString(out, member.name);
     out.append(':');
-    std::visit([&out](const auto &v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, QString>)
-            appendJsonString(out, v.toUtf8());
-        else if constexpr (std::is_same_v<T, qint64>)
-            out.append(QByteArray::number(v));
-        else if constexpr (std::is_same_v<T, double>)
-            out.append(encodeJsonReal(v));
-        else
-            out.append(v ? "true" : "false");
-    }, *member.value);
+    std::visit(
+        [&out](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>)
+                appendJsonString(out, v.toUtf8());
+            else if constexpr (std::is_same_v<T, qint64>)
+                out.append(QByteArray::number(v));
+            else if constexpr (std::is_same_v<T, double>)
+                out.append(encodeJsonReal(v));
+            else
+                out.append(v ? "true" : "false");
+        },
+        *member.value);
     return out;
 }
 

@@ -20,8 +20,7 @@ Result<std::optional<QString>> storedListText(const QString &key)
 {
     Result<std::optional<QString>> text = SharedPreferencesHelper::getString(key);
     if (!text)
-        return Result<std::optional<QString>>::failure(
-            QStringLiteral("cannot read \"%1\": %2").arg(key, text.error()));
+        return Result<std::optional<QString>>::failure(QStringLiteral("cannot read \"%1\": %2").arg(key, text.error()));
     if (!text->has_value() || (*text)->isEmpty())
         return std::optional<QString>();
     return text;
@@ -48,8 +47,7 @@ template <typename T>
 void sortByName(QList<T> &records)
 {
     // QString's ordering compares UTF-16 code units, which is the order wanted.
-    std::stable_sort(records.begin(), records.end(),
-                     [](const T &a, const T &b) { return a.name < b.name; });
+    std::stable_sort(records.begin(), records.end(), [](const T &a, const T &b) { return a.name < b.name; });
 }
 
 } // namespace

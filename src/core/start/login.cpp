@@ -1,9 +1,9 @@
 #include "core/start/login.h"
 
 #include "core/global/global_values.h"
-#include "core/start/startup_loader.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
+#include "core/start/startup_loader.h"
 #include "core/utilities/debug_log.h"
 #include "core/utilities/password_helper.h"
 #include "core/utilities/time_ordered_id.h"

@@ -47,7 +47,7 @@ enum class Outcome {
     LoggedIn,
     InvalidCredentials, // no such user, or a wrong password: one answer for both
     Blocked,
-    Failed,             // the store could not be read or written; see error
+    Failed, // the store could not be read or written; see error
 };
 
 struct Attempt {

@@ -1,10 +1,10 @@
 #include "core/start/startup_loader.h"
 
-#include "core/start/first_run.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
+#include "core/start/first_run.h"
 #include "core/utilities/debug_log.h"
 
 #include <algorithm>

@@ -48,8 +48,8 @@ Status failed(const Status &status)
 
 QString StartupRestore::replacedCopyPath(const QString &destination, const QDateTime &now)
 {
-    const QString base = destination + QStringLiteral(".replaced-")
-        + QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base =
+        destination + QStringLiteral(".replaced-") + QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = base;
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = base + QLatin1Char('-') + QString::number(n);

@@ -7,7 +7,7 @@
 namespace {
 QString g_dataOverride;
 QString g_documentsOverride;
-}
+} // namespace
 
 void AppPaths::registerApplication()
 {
@@ -22,8 +22,8 @@ QString AppPaths::dataFolder()
     // Built from the generic folder so that the result does not depend on whether
     // registerApplication() ran first.
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(organisationName)
-                           + QLatin1Char('/') + QLatin1String(applicationName));
+    return QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(organisationName) + QLatin1Char('/')
+                           + QLatin1String(applicationName));
 }
 
 QString AppPaths::documentsFolder()

@@ -19,4 +19,4 @@ QString documentsFolder();
 // Tests point the two folders somewhere temporary; an empty text clears the override.
 void setDataFolderOverride(const QString &path);
 void setDocumentsFolderOverride(const QString &path);
-}
+} // namespace AppPaths

@@ -9,7 +9,7 @@ void discardToolkitMessage(QtMsgType, const QMessageLogContext &, const QString 
 {
     DebugLog::write(msg);
 }
-}
+} // namespace
 
 void DebugLog::write(const QString &line)
 {

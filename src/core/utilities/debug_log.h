@@ -13,4 +13,4 @@ void write(const QString &line);
 void setSink(Sink sink);
 // Sends the toolkit's own messages to the discarding log too.
 void silenceToolkit();
-}
+} // namespace DebugLog

@@ -42,7 +42,8 @@ Result<QString> PasswordHelper::hashPassword(const QString &password)
     char out[crypto_pwhash_STRBYTES] = {};
     const SecretBytes bytes(password);
     if (crypto_pwhash_str_alg(out, bytes.data(), bytes.size(), g_opsLimit.load(), g_memLimit.load(),
-                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
+                              crypto_pwhash_ALG_ARGON2ID13)
+        != 0) {
         return Result<QString>::failure(QStringLiteral("the password cannot be hashed (out of memory?)"));
     }
     return QString::fromLatin1(out);
@@ -51,8 +52,8 @@ Result<QString> PasswordHelper::hashPassword(const QString &password)
 bool PasswordHelper::isHashed(const QString &stored)
 {
     // Parameters, then the salt and the hash in unpadded base64.
-    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
-        R"(\$argon2id\$v=[0-9]+\$m=[0-9]+,t=[0-9]+,p=[0-9]+\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+)")));
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(\$argon2id\$v=[0-9]+\$m=[0-9]+,t=[0-9]+,p=[0-9]+\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+)")));
     return stored.size() < int(crypto_pwhash_STRBYTES) && form.match(stored).hasMatch();
 }
 

@@ -29,7 +29,9 @@ public:
     QString error() const { return ok() ? QString() : std::get<1>(m_state).message; }
 
 private:
-    struct Error { QString message; };
+    struct Error {
+        QString message;
+    };
     explicit Result(Error e) : m_state(std::in_place_index<1>, std::move(e)) {}
     std::variant<T, Error> m_state;
 };
@@ -38,9 +40,17 @@ private:
 class [[nodiscard]] Status {
 public:
     Status() = default;
-    static Status failure(QString message) { Status s; s.m_error = std::move(message); return s; }
+    static Status failure(QString message)
+    {
+        Status s;
+        s.m_error = std::move(message);
+        return s;
+    }
     template <typename T>
-    static Status of(const Result<T> &r) { return r.ok() ? Status() : failure(r.error()); }
+    static Status of(const Result<T> &r)
+    {
+        return r.ok() ? Status() : failure(r.error());
+    }
 
     bool ok() const { return !m_error.has_value(); }
     explicit operator bool() const { return ok(); }

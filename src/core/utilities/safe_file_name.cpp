@@ -7,7 +7,15 @@ bool isRefused(QChar c)
     if (c.category() == QChar::Other_Control)
         return true;
     switch (c.unicode()) {
-    case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+    case '\\':
+    case '/':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
         return true;
     default:
         return false;

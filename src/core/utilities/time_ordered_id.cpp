@@ -40,8 +40,7 @@ quint64 TimeOrderedIdGenerator::next()
         m_lastMs = t > m_lastMs ? t : m_lastMs + 1;
         m_sequence = 0;
     }
-    return (quint64(m_lastMs) << (machineBits + sequenceBits))
-        | (quint64(m_machine) << sequenceBits) | m_sequence;
+    return (quint64(m_lastMs) << (machineBits + sequenceBits)) | (quint64(m_machine) << sequenceBits) | m_sequence;
 }
 
 namespace {
@@ -51,7 +50,7 @@ TimeOrderedIdGenerator &processGenerator()
         QRandomGenerator::system()->bounded(quint32(TimeOrderedIdGenerator::machineLimit)));
     return generator;
 }
-}
+} // namespace
 
 quint64 timeOrderedId()
 {

@@ -1,7 +1,7 @@
 #include "documents/images/header_logo.h"
 
-#include "documents/images/picture_file.h"
 #include "core/utilities/app_paths.h"
+#include "documents/images/picture_file.h"
 
 #include <QDir>
 

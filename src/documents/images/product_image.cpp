@@ -1,8 +1,8 @@
 #include "documents/images/product_image.h"
 
-#include "documents/images/picture_file.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/safe_file_name.h"
+#include "documents/images/picture_file.h"
 
 #include <QDir>
 

@@ -39,7 +39,9 @@ TextStyle style(double size, bool bold, Qt::Alignment align, Padding padding = {
 class GreyEdgeRow final : public Block {
 public:
     GreyEdgeRow(QString left, QString right, double size)
-        : m_left(std::move(left)), m_right(std::move(right)), m_font(pageFont(size)) {}
+        : m_left(std::move(left)), m_right(std::move(right)), m_font(pageFont(size))
+    {
+    }
 
     double height(double) const override { return QFontMetricsF(m_font, measureDevice()).height(); }
     void paint(QPainter &painter, const QRectF &box) const override
@@ -100,8 +102,8 @@ PagedTable productTable(const InventoryList::Data &data)
                           Texts::priceEnglish, Texts::costEnglish, Texts::vatRateEnglish, Texts::profitEnglish},
                          aligns, false));
     for (const InventoryList::Row &r : data.rows)
-        rows.append(tableRow({r.number, r.item, r.expiryDate, r.stock, r.price, r.cost, r.taxRate, r.profit}, aligns,
-                             false));
+        rows.append(
+            tableRow({r.number, r.item, r.expiryDate, r.stock, r.price, r.cost, r.taxRate, r.profit}, aligns, false));
     return solidTable(std::move(rows));
 }
 
@@ -113,9 +115,9 @@ PagedTable totalsTable(const InventoryList::Data &data)
     QList<QList<Cell>> rows;
     rows.append(tableRow({QString(), Texts::itemsArabic, Texts::priceArabic, Texts::costArabic, Texts::profitArabic},
                          aligns, true));
-    rows.append(tableRow({Texts::totalArabic, Texts::itemsEnglish, Texts::priceEnglish, Texts::costEnglish,
-                          Texts::profitEnglish},
-                         aligns, false));
+    rows.append(tableRow(
+        {Texts::totalArabic, Texts::itemsEnglish, Texts::priceEnglish, Texts::costEnglish, Texts::profitEnglish},
+        aligns, false));
     rows.append(tableRow({Texts::totalEnglish, t.items, t.price, t.cost, t.profit}, aligns, false));
     return solidTable(std::move(rows));
 }
@@ -134,13 +136,8 @@ BlockPtr titleLine(double width)
 BlockPtr businessBlock(const InventoryList::Business &b)
 {
     const TextStyle line = style(1.1 * base, false, Qt::AlignLeft);
-    return column({text(b.name, style(1.2 * base, true, Qt::AlignLeft)),
-                   text(b.type, line),
-                   text(b.address, line),
-                   text(b.contactNumber, line),
-                   text(b.email, line),
-                   text(b.website, line),
-                   gap(10),
+    return column({text(b.name, style(1.2 * base, true, Qt::AlignLeft)), text(b.type, line), text(b.address, line),
+                   text(b.contactNumber, line), text(b.email, line), text(b.website, line), gap(10),
                    text(Texts::vatNumber + b.taxNumber, line)});
 }
 
@@ -162,14 +159,13 @@ Result<Layout::PagedDocument> layOut(const InventoryList::Data &data)
     PagedLayout doc(pageSetup());
     const QString moment = dateLine(data.dateTime);
 
-    const BlockPtr header = framed(text(moment, style(1.1 * base, false, Qt::AlignRight, {4, 2, 4, 2})),
-                                   QPen(grey, 0.5), {}, 1 * cm);
+    const BlockPtr header =
+        framed(text(moment, style(1.1 * base, false, Qt::AlignRight, {4, 2, 4, 2})), QPen(grey, 0.5), {}, 1 * cm);
     doc.setHeader([header](int, int) { return header; });
     const QString footerText = data.business.footerText2;
     doc.setFooter([footerText, cm](int page, int pages) {
-        return column({std::make_shared<GreyEdgeRow>(
-                           footerText, Texts::pageOfPages.arg(page).arg(pages), base),
-                       gap(1 * cm)});
+        return column(
+            {std::make_shared<GreyEdgeRow>(footerText, Texts::pageOfPages.arg(page).arg(pages), base), gap(1 * cm)});
     });
 
     doc.addBlock(businessBlock(data.business));
@@ -183,13 +179,11 @@ Result<Layout::PagedDocument> layOut(const InventoryList::Data &data)
     doc.addTable(totalsTable(data));
 
     const QString signedFor = Texts::signedFor + data.business.name;
-    const BlockPtr signature =
-        column({gap(10),
-                text(signedFor, style(14, false, Qt::AlignRight, {0, 2 * Layout::pointsPerMm, 0,
-                                                                  4 * Layout::pointsPerMm})),
-                gap(20),
-                text(Texts::signatoryArabic, style(1.1 * base, false, Qt::AlignRight)),
-                text(Texts::signatoryEnglish, style(base, false, Qt::AlignRight))});
+    const BlockPtr signature = column(
+        {gap(10),
+         text(signedFor, style(14, false, Qt::AlignRight, {0, 2 * Layout::pointsPerMm, 0, 4 * Layout::pointsPerMm})),
+         gap(20), text(Texts::signatoryArabic, style(1.1 * base, false, Qt::AlignRight)),
+         text(Texts::signatoryEnglish, style(base, false, Qt::AlignRight))});
     doc.addBlock(signature, signedFor, 2);
     return doc.layOut();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/catalogue/inventory_list_data.h"
-#include "documents/layout/paged_layout.h"
 #include "core/utilities/result.h"
+#include "documents/layout/paged_layout.h"
 
 #include <QByteArray>
 #include <QImage>

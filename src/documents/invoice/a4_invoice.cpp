@@ -1,9 +1,9 @@
 #include "documents/invoice/a4_invoice.h"
 
-#include "documents/invoice/a4_invoice_texts.h"
 #include "core/sales/receipt_totals.h"
 #include "core/sales/tax_qr.h"
 #include "core/utilities/safe_file_name.h"
+#include "documents/invoice/a4_invoice_texts.h"
 
 #include <QFile>
 #include <QPainter>
@@ -38,10 +38,13 @@ TextStyle style(double size, Qt::Alignment align = Qt::AlignLeft, bool bold = fa
 class InlineRow final : public Block {
 public:
     struct Part {
-        BlockPtr block;   // nullptr: an empty gap `width` wide
+        BlockPtr block; // nullptr: an empty gap `width` wide
         double width = 0;
     };
-    enum class Mode { Centre, Spread };
+    enum class Mode {
+        Centre,
+        Spread
+    };
 
     InlineRow(QList<Part> parts, Mode mode) : m_parts(std::move(parts)), m_mode(mode)
     {
@@ -282,9 +285,9 @@ PagedTable itemTable(const InvoiceData &d)
 {
     const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
-    const QStringList arabic{Texts::serialArabic,   Texts::itemsArabic,    Texts::priceArabic, Texts::quantityArabic,
-                             Texts::discountArabic, Texts::vatRateArabic,  Texts::vatArabic,   Texts::amountArabic};
-    const QStringList english{Texts::serialEnglish,   Texts::itemsEnglish,   Texts::priceEnglish,
+    const QStringList arabic{Texts::serialArabic,   Texts::itemsArabic,   Texts::priceArabic, Texts::quantityArabic,
+                             Texts::discountArabic, Texts::vatRateArabic, Texts::vatArabic,   Texts::amountArabic};
+    const QStringList english{Texts::serialEnglish,   Texts::itemsEnglish,    Texts::priceEnglish,
                               Texts::quantityEnglish, Texts::discountEnglish, Texts::vatRateEnglish,
                               Texts::vatEnglish,      Texts::amountEnglish};
     auto row = [&](const QStringList &values, double size, bool bold) {
@@ -319,8 +322,8 @@ PagedTable totalsTable(const InvoiceData &d)
     };
     const InvoiceTotals &t = d.totals;
     PagedTable table;
-    table.rows << row({QString(), Texts::itemsArabic, Texts::priceArabic, Texts::quantityArabic,
-                       Texts::discountArabic, Texts::vatArabic, Texts::amountArabic})
+    table.rows << row({QString(), Texts::itemsArabic, Texts::priceArabic, Texts::quantityArabic, Texts::discountArabic,
+                       Texts::vatArabic, Texts::amountArabic})
                << row({Texts::totalArabic, Texts::itemsEnglish, Texts::priceEnglish, Texts::quantityEnglish,
                        Texts::discountEnglish, Texts::vatEnglish, Texts::netAmountEnglish})
                << row({Texts::totalEnglish, QString::number(d.lines.size()), ReceiptText::money(t.subtotal()),

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "documents/layout/paged_layout.h"
 #include "core/models/sales_models.h"
-#include "documents/receipt/receipt_document.h"
 #include "core/utilities/result.h"
+#include "documents/layout/paged_layout.h"
+#include "documents/receipt/receipt_document.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,7 +26,7 @@
 struct A4LineFigures {
     double discount = 0; // price x rate/100 x quantity
     double tax = 0;
-    double amount = 0;   // after discount, tax included
+    double amount = 0; // after discount, tax included
 };
 A4LineFigures a4LineFigures(double price, double quantity, double discountRate, double taxRate, bool taxInclusive);
 

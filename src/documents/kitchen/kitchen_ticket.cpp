@@ -120,18 +120,17 @@ BlockPtr ticketBody(const KitchenTicket &ticket, const KitchenTicketContext &c, 
     const KitchenNumberRow number = KitchenNumberRow::of(c.tokenNumber, ticket);
     body << edgeRow(Texts::dateEnglish + ticket.salesDate, Texts::dateArabic, baseSize, 15)
          << edgeRow(number.left, number.right, baseSize, 15)
-         << edgeRow(Texts::paymentMethodEnglish + ticket.paymentMethod, Texts::paymentMethodArabic, baseSize)
-         << rule() << gap(5);
+         << edgeRow(Texts::paymentMethodEnglish + ticket.paymentMethod, Texts::paymentMethodArabic, baseSize) << rule()
+         << gap(5);
 
     for (const ReceiptPrintModel &line : ticket.lines)
         body << itemRow(line, contentWidth);
 
     body << rule()
-         << spreadRow({KitchenTicketRules::totalText(c.currency, ticket.total), Texts::totalEnglish,
-                       Texts::totalArabic},
-                      itemSize, true, contentWidth)
-         << rule()
-         << text(c.footerText2, style(baseSize, false, Qt::AlignHCenter, ticket.category ? 10 : -1));
+         << spreadRow(
+                {KitchenTicketRules::totalText(c.currency, ticket.total), Texts::totalEnglish, Texts::totalArabic},
+                itemSize, true, contentWidth)
+         << rule() << text(c.footerText2, style(baseSize, false, Qt::AlignHCenter, ticket.category ? 10 : -1));
     return column(body);
 }
 

@@ -97,8 +97,10 @@ Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Al
 
 class TextBlock final : public Block {
 public:
-    TextBlock(QString content, TextStyle style) : m_text(std::move(content)), m_style(style),
-        m_font(pageFont(style.size, style.bold)) {}
+    TextBlock(QString content, TextStyle style)
+        : m_text(std::move(content)), m_style(style), m_font(pageFont(style.size, style.bold))
+    {
+    }
 
     double height(double width) const override
     {
@@ -106,8 +108,8 @@ public:
         // Negative padding tightens rows, but never so far that the lines of
         // neighbouring rows overlap.
         const int lines = std::max(1, p.layout->lineCount());
-        const double needed = std::max(p.height + m_style.padding.top + m_style.padding.bottom,
-                                       lines * m_style.size * minimumLineFactor);
+        const double needed =
+            std::max(p.height + m_style.padding.top + m_style.padding.bottom, lines * m_style.size * minimumLineFactor);
         // A fixed box grows rather than letting its text run into the next block.
         return m_style.fixedHeight >= 0 ? std::max(m_style.fixedHeight, needed) : needed;
     }
@@ -132,8 +134,8 @@ private:
     {
         if (!m_paragraph.layout || width != m_paragraphWidth) {
             m_paragraphWidth = width;
-            m_paragraph = layOut(m_text, m_font, width - m_style.padding.left - m_style.padding.right,
-                                 m_style.align, m_style.maxLines);
+            m_paragraph = layOut(m_text, m_font, width - m_style.padding.left - m_style.padding.right, m_style.align,
+                                 m_style.maxLines);
         }
         return m_paragraph;
     }
@@ -187,7 +189,9 @@ private:
 class EdgeRow final : public Block {
 public:
     EdgeRow(QString left, QString right, double size, double fixedHeight)
-        : m_left(std::move(left)), m_right(std::move(right)), m_font(pageFont(size)), m_fixedHeight(fixedHeight) {}
+        : m_left(std::move(left)), m_right(std::move(right)), m_font(pageFont(size)), m_fixedHeight(fixedHeight)
+    {
+    }
 
     double height(double width) const override
     {
@@ -282,8 +286,7 @@ public:
                 int end = col;
                 while (end < count && m_modules[row][end])
                     ++end;
-                painter.drawRect(QRectF(left + col * module, top + row * module, (end - col) * module,
-                                        module * 1.02));
+                painter.drawRect(QRectF(left + col * module, top + row * module, (end - col) * module, module * 1.02));
                 col = end;
             }
         }
@@ -329,7 +332,9 @@ private:
 class FixedRowBlock final : public Block {
 public:
     FixedRowBlock(QList<BlockPtr> children, QList<double> widths)
-        : m_children(std::move(children)), m_widths(std::move(widths)) {}
+        : m_children(std::move(children)), m_widths(std::move(widths))
+    {
+    }
     double height(double) const override
     {
         double h = 0;
@@ -355,7 +360,9 @@ private:
 class TableBlock final : public Block {
 public:
     TableBlock(QList<double> fractions, QList<QList<Cell>> rows, TableStyle style)
-        : m_fractions(std::move(fractions)), m_rows(std::move(rows)), m_style(style) {}
+        : m_fractions(std::move(fractions)), m_rows(std::move(rows)), m_style(style)
+    {
+    }
 
     double rowHeight(const QList<Cell> &row, double width) const
     {
@@ -429,8 +436,8 @@ void ensureFonts()
         return;
     done = true;
     initDocumentFontResources();
-    for (const char *name : {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSansArabicUI-Regular.ttf",
-                             "NotoSansArabicUI-Bold.ttf"})
+    for (const char *name :
+         {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSansArabicUI-Regular.ttf", "NotoSansArabicUI-Bold.ttf"})
         QFontDatabase::addApplicationFont(QStringLiteral(":/documents/fonts/") + QLatin1String(name));
 }
 
@@ -493,8 +500,8 @@ BlockPtr image(const QImage &picture, QSizeF size)
 QList<QList<bool>> qrModules(const QByteArray &data)
 {
     QList<QList<bool>> modules;
-    QRcode *code = QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char *>(data.constData()),
-                                     0, QR_ECLEVEL_L);
+    QRcode *code =
+        QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char *>(data.constData()), 0, QR_ECLEVEL_L);
     if (!code)
         return modules;
     for (int y = 0; y < code->width; ++y) {

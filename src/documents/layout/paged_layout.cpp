@@ -58,7 +58,9 @@ std::shared_ptr<const MeasuredTable> measure(const PagedTable &table, double wid
 class TableFragment final : public Block {
 public:
     TableFragment(std::shared_ptr<const MeasuredTable> table, QList<int> rows)
-        : m_table(std::move(table)), m_rows(std::move(rows)) {}
+        : m_table(std::move(table)), m_rows(std::move(rows))
+    {
+    }
 
     double height(double) const override
     {
@@ -120,12 +122,11 @@ private:
 class FramedBlock final : public Block {
 public:
     FramedBlock(BlockPtr inner, QPen pen, Padding inside, double below)
-        : m_inner(std::move(inner)), m_pen(std::move(pen)), m_inside(inside), m_below(below) {}
-
-    double height(double width) const override
+        : m_inner(std::move(inner)), m_pen(std::move(pen)), m_inside(inside), m_below(below)
     {
-        return boxHeight(width) + m_below;
     }
+
+    double height(double width) const override { return boxHeight(width) + m_below; }
     double naturalWidth() const override
     {
         const double inner = m_inner ? m_inner->naturalWidth() : 0;
@@ -337,8 +338,8 @@ Result<PagedDocument> PagedLayout::layOut() const
                 if (y + h > bottom + fitSlack)
                     return Result<FlowResult>::failure(QStringLiteral("A block is taller than a whole page."));
                 if (!whole->outlineTitle.isEmpty())
-                    out.outline.append(PdfOutline::Entry{whole->outlineTitle, int(out.bodies.size()) - 1, y,
-                                                         whole->outlineLevel});
+                    out.outline.append(
+                        PdfOutline::Entry{whole->outlineTitle, int(out.bodies.size()) - 1, y, whole->outlineLevel});
                 place(whole->block, h);
                 continue;
             }

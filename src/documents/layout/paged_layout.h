@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/utilities/result.h"
 #include "documents/layout/layout_kit.h"
 #include "documents/layout/pdf_outline.h"
-#include "core/utilities/result.h"
 
 #include <QImage>
 #include <QList>

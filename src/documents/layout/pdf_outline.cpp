@@ -94,14 +94,15 @@ Result<QByteArray> finish(const QByteArray &bytes, const QList<Entry> &entries, 
         for (const Entry &e : entries) {
             if (e.pageIndex < 0 || size_t(e.pageIndex) >= pages.size())
                 return Result<QByteArray>::failure(
-                    QStringLiteral("The outline entry \"%1\" points at a page the document does not have.").arg(e.title));
+                    QStringLiteral("The outline entry \"%1\" points at a page the document does not have.")
+                        .arg(e.title));
         }
 
         if (!mediaBox.isEmpty()) {
             for (QPDFPageObjectHelper &page : pages) {
                 const QPDFObjectHandle::Rectangle old = boxOf(page);
-                const QPDFObjectHandle::Rectangle exact(old.llx, old.ury - mediaBox.height(), old.llx + mediaBox.width(),
-                                                        old.ury);
+                const QPDFObjectHandle::Rectangle exact(old.llx, old.ury - mediaBox.height(),
+                                                        old.llx + mediaBox.width(), old.ury);
                 page.getObjectHandle().replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(exact));
                 page.getObjectHandle().removeKey("/CropBox");
             }
@@ -149,8 +150,8 @@ Result<QByteArray> finish(const QByteArray &bytes, const QList<Entry> &entries, 
         std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char *>(out->getBuffer()), qsizetype(out->getSize()));
     } catch (const std::exception &e) {
-        return Result<QByteArray>::failure(QStringLiteral("The PDF could not be finished: ") +
-                                           QString::fromLocal8Bit(e.what()));
+        return Result<QByteArray>::failure(QStringLiteral("The PDF could not be finished: ")
+                                           + QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -165,8 +166,8 @@ Result<QList<Entry>> read(const QByteArray &bytes)
         readLevel(outlines.getTopLevelOutlines(), 1, pages, out);
         return out;
     } catch (const std::exception &e) {
-        return Result<QList<Entry>>::failure(QStringLiteral("The PDF could not be read: ") +
-                                             QString::fromLocal8Bit(e.what()));
+        return Result<QList<Entry>>::failure(QStringLiteral("The PDF could not be read: ")
+                                             + QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/layout/layout_kit.h"
 #include "core/utilities/result.h"
+#include "documents/layout/layout_kit.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -94,9 +94,8 @@ void A4InvoiceJob::build()
 
 void A4InvoiceJob::sendToPrinter()
 {
-    const Result<PrinterInfo> printer = m_target == Target::ReceiptPrinter
-                                            ? ReceiptPrintRules::receiptPrinter(globalPrinters())
-                                            : printerAt(m_index);
+    const Result<PrinterInfo> printer =
+        m_target == Target::ReceiptPrinter ? ReceiptPrintRules::receiptPrinter(globalPrinters()) : printerAt(m_index);
     if (!printer)
         return fail(printer.error());
     if (!printer->isAvailable) {
@@ -106,10 +105,14 @@ void A4InvoiceJob::sendToPrinter()
     const QString jobName = a4InvoiceJobName(m_lines.first().invoiceNo);
     if (jobName.isEmpty())
         return fail(QStringLiteral("no job name"));
-    const Status printed = PrintingService::instance().printPdf(printer->name, m_pdf, jobName, QPageSize(QPageSize::A4));
+    const Status printed =
+        PrintingService::instance().printPdf(printer->name, m_pdf, jobName, QPageSize(QPageSize::A4));
     if (!printed)
         return fail(printed.error());
     end(true);
 }
 
-void A4InvoiceJob::fail(const QString &message) { failWith(message, failedText(m_mode)); }
+void A4InvoiceJob::fail(const QString &message)
+{
+    failWith(message, failedText(m_mode));
+}

@@ -19,10 +19,16 @@
 class A4InvoiceJob : public ScreenDocumentJob {
     Q_OBJECT
 public:
-    enum class Mode { Print, Share };
+    enum class Mode {
+        Print,
+        Share
+    };
 
     // The printer the job prints on.
-    enum class Target { ReceiptPrinter, ListedPrinter };
+    enum class Target {
+        ReceiptPrinter,
+        ListedPrinter
+    };
 
     // On the receipt printer (found by name as the home screen chose it).
     static A4InvoiceJob *print(QObject *screen, ReceiptScreenHooks hooks);

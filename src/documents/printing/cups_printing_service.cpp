@@ -11,7 +11,7 @@ QString option(cups_dest_t *dest, const char *name)
 {
     return QString::fromUtf8(cupsGetOption(name, dest->num_options, dest->options));
 }
-}
+} // namespace
 
 Result<QList<PrinterInfo>> CupsPrintingService::listPrinters()
 {

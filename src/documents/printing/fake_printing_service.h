@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/printing/printing_service.h"
 #include "core/utilities/safe_file_name.h"
+#include "documents/printing/printing_service.h"
 
 #include <QDateTime>
 

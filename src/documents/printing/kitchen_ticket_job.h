@@ -32,7 +32,10 @@ struct KitchenScreenHooks {
 class KitchenTicketJob : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { Plain, PerCategory };
+    enum class Kind {
+        Plain,
+        PerCategory
+    };
 
     // The plain ticket: busy set and the kitchen reprint flag cleared at the
     // start, both cleared at the end.

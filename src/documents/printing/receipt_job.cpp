@@ -151,7 +151,8 @@ void ReceiptJob::printCopy(int copy)
 void ReceiptJob::kitchenThenEnd()
 {
     const AppData &data = appData();
-    const bool tickets = !m_reprint && KitchenTicketRules::ticketsSetUp(data.kotPrintCopies, globalPrinters().kotPrinterName);
+    const bool tickets =
+        !m_reprint && KitchenTicketRules::ticketsSetUp(data.kotPrintCopies, globalPrinters().kotPrinterName);
     const KitchenTickets &kitchen = PrintSeams::current().kitchenTickets;
     if (!tickets || !kitchen)
         return end(true);
@@ -162,4 +163,7 @@ void ReceiptJob::kitchenThenEnd()
     });
 }
 
-void ReceiptJob::fail(const QString &message) { failWith(message, failedText(m_kind)); }
+void ReceiptJob::fail(const QString &message)
+{
+    failWith(message, failedText(m_kind));
+}

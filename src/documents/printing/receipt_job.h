@@ -24,7 +24,10 @@
 class ReceiptJob : public ScreenDocumentJob {
     Q_OBJECT
 public:
-    enum class Kind { Print80mm, Share80mm };
+    enum class Kind {
+        Print80mm,
+        Share80mm
+    };
 
     // Builds the receipt PDF from the lines of the last sale.
     using PdfBuilder = std::function<Result<QByteArray>(const QList<ReceiptPrintModel> &, Kind)>;

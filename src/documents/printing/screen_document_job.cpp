@@ -21,7 +21,7 @@ void ScreenDocumentJob::showProblem(const QString &text)
 }
 
 void ScreenDocumentJob::shareDocument(const QString &fileName, const QByteArray &pdf,
-                              std::function<void(const Status &saved)> done)
+                                      std::function<void(const Status &saved)> done)
 {
     if (!m_hooks.share)
         return done(Status::failure(QStringLiteral("nowhere to save the document")));

@@ -1,11 +1,11 @@
 #include "documents/receipt/receipt_document.h"
 
 #include "core/global/global_values.h"
+#include "core/sales/receipt_totals.h"
+#include "core/sales/tax_qr.h"
 #include "documents/layout/layout_kit.h"
 #include "documents/layout/roll_page.h"
 #include "documents/receipt/receipt_texts.h"
-#include "core/sales/receipt_totals.h"
-#include "core/sales/tax_qr.h"
 
 #include <QFile>
 
@@ -68,18 +68,18 @@ void addSellerBlock(QList<BlockPtr> &body, const ReceiptPrintModel &first, const
              << text(singleSpaced(first.customerAddress), centred(9, true, 12, 1))
              << text(first.contact, centred(9, false, 12));
         if (!first.customerTaxNo.isEmpty())
-            body << centredRow({{Texts::vatNumberEnglish, 9}, {first.customerTaxNo, 12},
-                                {Texts::customerVatNumberArabic, 9}}, 12);
+            body << centredRow(
+                {{Texts::vatNumberEnglish, 9}, {first.customerTaxNo, 12}, {Texts::customerVatNumberArabic, 9}}, 12);
     } else {
-        body << text(c.businessName, centred(14.4, true, 15, 1))
-             << text(c.businessType, centred(12, true))
+        body << text(c.businessName, centred(14.4, true, 15, 1)) << text(c.businessType, centred(12, true))
              << text(singleSpaced(c.businessAddress), centred(9, false, 12))
-             << text(c.contactNumber, centred(12, false, 12))
-             << text(c.businessEmail, centred(9))
+             << text(c.contactNumber, centred(12, false, 12)) << text(c.businessEmail, centred(9))
              << text(c.businessWebsite, centred(9));
         if (!c.businessTaxNumber.isEmpty())
-            body << centredRow({{Texts::vatNumberEnglish, 9}, {c.businessTaxNumber + QLatin1Char(' '), 9},
-                                {Texts::vatNumberArabic, 9}}, 12);
+            body << centredRow({{Texts::vatNumberEnglish, 9},
+                                {c.businessTaxNumber + QLatin1Char(' '), 9},
+                                {Texts::vatNumberArabic, 9}},
+                               12);
     }
     if (!c.businessCrNumber.isEmpty())
         body << centredRow({{Texts::crNumberEnglish, 9}, {c.businessCrNumber, 9}, {Texts::crNumberArabic, 9}}, 12);
@@ -96,8 +96,8 @@ void addBillTo(QList<BlockPtr> &body, const ReceiptPrintModel &first)
     if (!first.contact.isEmpty())
         body << text(first.contact, centred(9, false, 12));
     if (!first.customerTaxNo.isEmpty())
-        body << centredRow({{Texts::vatNumberEnglish, 9}, {first.customerTaxNo, 9},
-                            {Texts::customerVatNumberArabic, 9}}, 12);
+        body << centredRow(
+            {{Texts::vatNumberEnglish, 9}, {first.customerTaxNo, 9}, {Texts::customerVatNumberArabic, 9}}, 12);
     if (!first.customerName.isEmpty())
         body << gap(10);
 }
@@ -115,12 +115,12 @@ BlockPtr itemHeader(double base)
 {
     const Padding pad{4, -2, 4, -2};
     auto cell = [&](const QString &label) { return Cell{text(label, aligned(base, Qt::AlignRight, pad))}; };
-    return table({0.28, 0.26, 0.26, 0.20},
-                 {{cell(Texts::amountArabic), cell(Texts::quantityArabic), cell(Texts::priceArabic),
-                   cell(Texts::itemArabic)},
-                  {cell(Texts::amountEnglish), cell(Texts::quantityEnglish), cell(Texts::priceEnglish),
-                   cell(Texts::itemEnglish)}},
-                 TableStyle{true, false});
+    return table(
+        {0.28, 0.26, 0.26, 0.20},
+        {{cell(Texts::amountArabic), cell(Texts::quantityArabic), cell(Texts::priceArabic), cell(Texts::itemArabic)},
+         {cell(Texts::amountEnglish), cell(Texts::quantityEnglish), cell(Texts::priceEnglish),
+          cell(Texts::itemEnglish)}},
+        TableStyle{true, false});
 }
 
 // The four item cells, shrunk together when the margins leave less room than they need.
@@ -177,10 +177,9 @@ BlockPtr totalBox(const InvoiceTotals &t, const ReceiptContext &c)
     const double v = c.page.totalLabelVerticalPadding;
     const Padding labelPad{4, v, 4, v};
     TextStyle amount = aligned(16, Qt::AlignHCenter, Padding{2, 0, 2, 0}, true);
-    BlockPtr labels = table({1.0}, {{Cell{text(Texts::totalEnglish, aligned(base, Qt::AlignRight, labelPad))}},
-                                    {Cell{text(Texts::totalArabic + c.currency,
-                                               aligned(base, Qt::AlignRight, labelPad)),
-                                          false, true}}});
+    BlockPtr labels = table(
+        {1.0}, {{Cell{text(Texts::totalEnglish, aligned(base, Qt::AlignRight, labelPad))}},
+                {Cell{text(Texts::totalArabic + c.currency, aligned(base, Qt::AlignRight, labelPad)), false, true}}});
     return table({0.37, 0.63}, {{Cell{text(ReceiptText::money(t.total), amount)}, Cell{labels}}},
                  TableStyle{true, true});
 }

@@ -23,8 +23,7 @@ struct ReceiptPageSettings {
     double totalLabelVerticalPadding = 0.0;
 
     // The sales screen's print: the fixed margins plus the stored ones.
-    static ReceiptPageSettings forPrint(double storedLeft, double storedTop, double storedRight,
-                                        double storedBottom);
+    static ReceiptPageSettings forPrint(double storedLeft, double storedTop, double storedRight, double storedBottom);
 };
 
 // Everything the receipt reads besides its lines: the business, the
@@ -59,5 +58,4 @@ Result<QByteArray> receiptQrPayload(const QList<ReceiptPrintModel> &lines, const
 Result<QByteArray> buildReceiptPdf(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context);
 
 // The same page painted into an image at `dpi` (for previews and screenshots).
-Result<QImage> renderReceiptImage(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context,
-                                  int dpi);
+Result<QImage> renderReceiptImage(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context, int dpi);

@@ -8,10 +8,8 @@
 #include <QLineEdit>
 
 AddCategory::AddCategory(Refresh refresh, QWidget *parent)
-    : CategoryForm({tr("Add category"),
-                    tr("Please enter category details"),
-                    tr("ADD CATEGORY")},
-                   std::move(refresh), parent)
+    : CategoryForm({tr("Add category"), tr("Please enter category details"), tr("ADD CATEGORY")}, std::move(refresh),
+                   parent)
 {
     setObjectName(QStringLiteral("addCategory"));
     offerCode();

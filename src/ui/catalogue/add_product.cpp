@@ -2,19 +2,17 @@
 
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
-#include "ui/catalogue/category_screen.h"
 #include "core/utilities/debug_log.h"
+#include "ui/catalogue/category_screen.h"
 #include "ui/shell/my_navigator.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 AddProduct::AddProduct(QString barcode, std::function<void()> refresh, QWidget *parent)
-    : ProductFormScreen(false,
-                        {tr("Add products"),
-                         tr("Enter product square image and details to add new one"),
-                         tr("ADD PRODUCT")},
-                        parent),
+    : ProductFormScreen(
+        false, {tr("Add products"), tr("Enter product square image and details to add new one"), tr("ADD PRODUCT")},
+        parent),
       barcode(std::move(barcode)),
       refresh(std::move(refresh))
 {
@@ -49,7 +47,7 @@ void AddProduct::_postItem(const ProductsModel &record)
 void AddProduct::_resetFiled()
 {
     // The next product starts with this one's category, reorder point, tax rate and picture.
-    for (ProductField f : {ProductField::Barcode, ProductField::Name, ProductField::ExpiryDate,
-                           ProductField::OpenQty, ProductField::UnitCost, ProductField::UnitPrice})
+    for (ProductField f : {ProductField::Barcode, ProductField::Name, ProductField::ExpiryDate, ProductField::OpenQty,
+                           ProductField::UnitCost, ProductField::UnitPrice})
         setFieldText(f, QString());
 }

@@ -2,10 +2,10 @@
 
 #include "core/catalogue/category_ops.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/catalogue_styles.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/app_bar.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/toast.h"
 
@@ -48,14 +48,13 @@ CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
     m_nameField->setMaxLength(nameMaxLength);
     m_nameError = new QLabel(content);
 
-    QWidget *codeBox = makeField(m_codeField, m_codeError,
-                                 tr("Category code"),
+    QWidget *codeBox = makeField(m_codeField, m_codeError, tr("Category code"),
                                  appIcon(AppIcon::Tag, Theme::Colour::primary), QStringLiteral("code"));
-    QWidget *nameBox = makeField(m_nameField, m_nameError,
-                                 tr("Category name"),
+    QWidget *nameBox = makeField(m_nameField, m_nameError, tr("Category name"),
                                  appIcon(AppIcon::Category, Theme::Colour::primary), QStringLiteral("name"));
 
-    connect(m_codeField, &QLineEdit::returnPressed, m_nameField, [this] { m_nameField->setFocus(Qt::OtherFocusReason); });
+    connect(m_codeField, &QLineEdit::returnPressed, m_nameField,
+            [this] { m_nameField->setFocus(Qt::OtherFocusReason); });
     connect(m_nameField, &QLineEdit::returnPressed, m_nameField, [this] { m_nameField->clearFocus(); });
 
     m_saveButton = new QPushButton(appIcon(AppIcon::Plus, Theme::Colour::onPrimary), texts.button, content);
@@ -93,8 +92,7 @@ QWidget *CategoryForm::makeField(QLineEdit *field, QLabel *error, const QString 
     field->setObjectName(name + QStringLiteral("Field"));
     field->setPlaceholderText(label);
     field->addAction(icon, QLineEdit::LeadingPosition);
-    QAction *clear = field->addAction(appIcon(AppIcon::Cancel, Theme::Colour::outline),
-                                      QLineEdit::TrailingPosition);
+    QAction *clear = field->addAction(appIcon(AppIcon::Cancel, Theme::Colour::outline), QLineEdit::TrailingPosition);
     clear->setObjectName(name + QStringLiteral("Clear"));
     // Empties its own field only; it does not validate.
     connect(clear, &QAction::triggered, field, [field] {
@@ -120,10 +118,8 @@ void CategoryForm::submit()
         return;
     const bool codeValid = CategoryOps::isCodeTextValid(m_codeField->text());
     const bool nameValid = CategoryOps::isNameTextValid(m_nameField->text());
-    m_codeError->setText(codeValid ? QString()
-                                   : tr("Please enter at least 1 digit"));
-    m_nameError->setText(nameValid ? QString()
-                                   : tr("Category name"));
+    m_codeError->setText(codeValid ? QString() : tr("Please enter at least 1 digit"));
+    m_nameError->setText(nameValid ? QString() : tr("Category name"));
     if (codeValid && nameValid) {
         // One save at a time; the button stays off until this one has ended.
         m_saving = true;

@@ -53,8 +53,7 @@ protected:
     Refresh m_refresh;
 
 private:
-    QWidget *makeField(QLineEdit *field, QLabel *error, const QString &label, const QIcon &icon,
-                       const QString &name);
+    QWidget *makeField(QLineEdit *field, QLabel *error, const QString &label, const QIcon &icon, const QString &name);
 
     AppBar *m_appBar = nullptr;
     QLineEdit *m_codeField = nullptr;

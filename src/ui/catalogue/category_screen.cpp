@@ -7,11 +7,11 @@
 #include "ui/catalogue/category_table_model.h"
 #include "ui/catalogue/edit_category.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/widgets/app_bar.h"
 #include "ui/theme/catalogue_styles.h"
+#include "ui/widgets/app_bar.h"
+#include "ui/widgets/data_table.h"
 #include "ui/widgets/list_title_bar.h"
 #include "ui/widgets/search_field.h"
-#include "ui/widgets/data_table.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,14 +33,12 @@ CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
     m_addButton = new QPushButton(tr("Add category"));
     m_addButton->setObjectName(QStringLiteral("addCategoryButton"));
     connect(m_addButton, &QPushButton::clicked, this, &CategoryScreen::openAdd);
-    QWidget *titleBar = makeListTitleBar(
-        this, tr("Categories"), m_addButton);
+    QWidget *titleBar = makeListTitleBar(this, tr("Categories"), m_addButton);
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setMaxLength(searchMaxLength);
-    m_searchField->setPlaceholderText(
-        tr("Search product"));
+    m_searchField->setPlaceholderText(tr("Search product"));
     decorateSearchField(m_searchField, [this] { cancelSearch(); });
     // Only the user's changes search; emptying the field from here does not.
     connect(m_searchField, &QLineEdit::textEdited, this, &CategoryScreen::applySearch);

@@ -8,8 +8,7 @@
 #include <QFont>
 
 CategoryTableModel::CategoryTableModel(QObject *parent)
-    : QAbstractTableModel(parent),
-      m_arrow(appIcon(AppIcon::ArrowForward, Theme::Colour::primary, 16))
+    : QAbstractTableModel(parent), m_arrow(appIcon(AppIcon::ArrowForward, Theme::Colour::primary, 16))
 {
     m_headers = {bilingualHeader("CategoryTableModel", QT_TRANSLATE_NOOP("CategoryTableModel", "CODE ")),
                  bilingualHeader("CategoryTableModel", QT_TRANSLATE_NOOP("CategoryTableModel", "CATEGORY "))};

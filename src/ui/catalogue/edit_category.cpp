@@ -7,10 +7,8 @@
 #include <QLineEdit>
 
 EditCategory::EditCategory(const QVariantMap &data, Refresh refresh, QWidget *parent)
-    : CategoryForm({tr("Edit category"),
-                    tr("Please edit category details"),
-                    tr("EDIT CATEGORY")},
-                   std::move(refresh), parent),
+    : CategoryForm({tr("Edit category"), tr("Please edit category details"), tr("EDIT CATEGORY")}, std::move(refresh),
+                   parent),
       m_data(data),
       m_formerCode(data.value(QStringLiteral("category_code")).toLongLong()),
       m_formerName(data.value(QStringLiteral("category_name")).toString())

@@ -13,11 +13,8 @@
 #include <QPushButton>
 
 EditProduct::EditProduct(QVariantMap data, std::function<void()> refresh, QWidget *parent)
-    : ProductFormScreen(true,
-                        {tr("Edit product"),
-                         tr("Enter product square image and details to edit"),
-                         tr("EDIT PRODUCT")},
-                        parent),
+    : ProductFormScreen(
+        true, {tr("Edit product"), tr("Enter product square image and details to edit"), tr("EDIT PRODUCT")}, parent),
       data(std::move(data)),
       refresh(std::move(refresh))
 {
@@ -30,8 +27,7 @@ EditProduct::EditProduct(QVariantMap data, std::function<void()> refresh, QWidge
     getImageLocation();
 
     if (Access::currentUserIsAdmin()) {
-        m_delete = new QPushButton(appIcon(AppIcon::Delete, Theme::Colour::onPrimary),
-                                   tr("DELETE PRODUCT"));
+        m_delete = new QPushButton(appIcon(AppIcon::Delete, Theme::Colour::onPrimary), tr("DELETE PRODUCT"));
         m_delete->setObjectName(QStringLiteral("deleteButton"));
         addFormButton(m_delete);
         connect(m_delete, &QPushButton::clicked, this, &EditProduct::_deleteProductDialogue);
@@ -58,9 +54,8 @@ void EditProduct::_postItem(const ProductsModel &record)
 
 void EditProduct::_resetFiled()
 {
-    for (ProductField f : {ProductField::Barcode, ProductField::Name, ProductField::OpenQty,
-                           ProductField::ReorderPoint, ProductField::ExpiryDate, ProductField::UnitCost,
-                           ProductField::UnitPrice})
+    for (ProductField f : {ProductField::Barcode, ProductField::Name, ProductField::OpenQty, ProductField::ReorderPoint,
+                           ProductField::ExpiryDate, ProductField::UnitCost, ProductField::UnitPrice})
         setFieldText(f, QString());
 }
 
@@ -69,13 +64,10 @@ void EditProduct::_deleteProductDialogue()
     if (!isVisible())
         return;
     const QPointer<EditProduct> self(this);
-    ConfirmDialog::ask(
-        this, tr("DELETE PRODUCT"),
-        tr("Are you sure you want to delete the product?"),
-        [self] {
-            if (self)
-                self->_passwordDialog();
-        });
+    ConfirmDialog::ask(this, tr("DELETE PRODUCT"), tr("Are you sure you want to delete the product?"), [self] {
+        if (self)
+            self->_passwordDialog();
+    });
 }
 
 void EditProduct::_passwordDialog()

@@ -1,17 +1,17 @@
 #include "ui/catalogue/product_form_screen.h"
 
 #include "core/global/global_values.h"
-#include "documents/images/product_image.h"
 #include "core/utilities/debug_log.h"
+#include "core/utilities/safe_file_name.h"
+#include "documents/images/product_image.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/shell/seams.h"
-#include "core/utilities/safe_file_name.h"
-#include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/catalogue_styles.h"
 #include "ui/theme/palette.h"
-#include "ui/widgets/form_scroll.h"
+#include "ui/widgets/app_bar.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/form_scroll.h"
 #include "ui/widgets/pattern_line_edit.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
@@ -40,29 +40,46 @@ constexpr int pictureSide = 150;
 std::optional<ProductField> nextField(ProductField field)
 {
     switch (field) {
-    case ProductField::Barcode: return ProductField::Name;
-    case ProductField::Name: return ProductField::ExpiryDate;
-    case ProductField::ExpiryDate: return ProductField::ReorderPoint;
-    case ProductField::ReorderPoint: return ProductField::OpenQty;
-    case ProductField::OpenQty: return ProductField::UnitCost;
-    case ProductField::UnitCost: return ProductField::UnitPrice;
-    case ProductField::UnitPrice: return ProductField::TaxRate;
-    default: return std::nullopt;
+    case ProductField::Barcode:
+        return ProductField::Name;
+    case ProductField::Name:
+        return ProductField::ExpiryDate;
+    case ProductField::ExpiryDate:
+        return ProductField::ReorderPoint;
+    case ProductField::ReorderPoint:
+        return ProductField::OpenQty;
+    case ProductField::OpenQty:
+        return ProductField::UnitCost;
+    case ProductField::UnitCost:
+        return ProductField::UnitPrice;
+    case ProductField::UnitPrice:
+        return ProductField::TaxRate;
+    default:
+        return std::nullopt;
     }
 }
 
 QString objectNameOf(ProductField field)
 {
     switch (field) {
-    case ProductField::Category: return QStringLiteral("category");
-    case ProductField::Barcode: return QStringLiteral("barcode");
-    case ProductField::Name: return QStringLiteral("name");
-    case ProductField::ExpiryDate: return QStringLiteral("expiry");
-    case ProductField::ReorderPoint: return QStringLiteral("reorder");
-    case ProductField::OpenQty: return QStringLiteral("openQty");
-    case ProductField::UnitCost: return QStringLiteral("cost");
-    case ProductField::UnitPrice: return QStringLiteral("price");
-    case ProductField::TaxRate: return QStringLiteral("tax");
+    case ProductField::Category:
+        return QStringLiteral("category");
+    case ProductField::Barcode:
+        return QStringLiteral("barcode");
+    case ProductField::Name:
+        return QStringLiteral("name");
+    case ProductField::ExpiryDate:
+        return QStringLiteral("expiry");
+    case ProductField::ReorderPoint:
+        return QStringLiteral("reorder");
+    case ProductField::OpenQty:
+        return QStringLiteral("openQty");
+    case ProductField::UnitCost:
+        return QStringLiteral("cost");
+    case ProductField::UnitPrice:
+        return QStringLiteral("price");
+    case ProductField::TaxRate:
+        return QStringLiteral("tax");
     }
     return QString();
 }
@@ -162,8 +179,7 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     QWidget *taxBox = makeField(ProductField::TaxRate, tax, content);
 
     // The name's clear button empties a name that is not empty.
-    QAction *clearName = name->addAction(appIcon(AppIcon::Cancel, Theme::Colour::outline),
-                                         QLineEdit::TrailingPosition);
+    QAction *clearName = name->addAction(appIcon(AppIcon::Cancel, Theme::Colour::outline), QLineEdit::TrailingPosition);
     clearName->setObjectName(QStringLiteral("nameClear"));
     connect(clearName, &QAction::triggered, name, [name] {
         if (!name->text().isEmpty())
@@ -263,16 +279,16 @@ SuggestionField *ProductFormScreen::categoryField() const
 
 void ProductFormScreen::_checkFocus()
 {
-    for (ProductField f : {ProductField::ReorderPoint, ProductField::OpenQty, ProductField::UnitCost,
-                           ProductField::UnitPrice})
+    for (ProductField f :
+         {ProductField::ReorderPoint, ProductField::OpenQty, ProductField::UnitCost, ProductField::UnitPrice})
         m_fields.value(f)->installEventFilter(this);
 }
 
 bool ProductFormScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        for (ProductField f : {ProductField::ReorderPoint, ProductField::OpenQty, ProductField::UnitCost,
-                               ProductField::UnitPrice}) {
+        for (ProductField f :
+             {ProductField::ReorderPoint, ProductField::OpenQty, ProductField::UnitCost, ProductField::UnitPrice}) {
             QLineEdit *field = m_fields.value(f);
             if (watched == field && !field->text().isEmpty())
                 field->setText(ProductForm::reformatOnFocusLoss(f, field->text()));
@@ -305,8 +321,7 @@ void ProductFormScreen::_selectCategory()
             field->setText(m_categoryRows.at(index).categoryName);
     });
 
-    QAction *arrow = field->addAction(appIcon(AppIcon::DropDown, Theme::Colour::primary),
-                                      QLineEdit::TrailingPosition);
+    QAction *arrow = field->addAction(appIcon(AppIcon::DropDown, Theme::Colour::primary), QLineEdit::TrailingPosition);
     arrow->setObjectName(QStringLiteral("categoryArrow"));
     connect(arrow, &QAction::triggered, this, [this, field] {
         if (!field->text().isEmpty())

@@ -53,14 +53,12 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
     m_addButton = new QPushButton(tr("Add product"));
     m_addButton->setObjectName(QStringLiteral("addProductButton"));
     connect(m_addButton, &QPushButton::clicked, this, &ProductList::openAdd);
-    QWidget *titleBar = makeListTitleBar(
-        this, tr("Products"), m_addButton);
+    QWidget *titleBar = makeListTitleBar(this, tr("Products"), m_addButton);
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setMaxLength(searchMaxLength);
-    m_searchField->setPlaceholderText(
-        tr("Search product"));
+    m_searchField->setPlaceholderText(tr("Search product"));
     decorateSearchField(m_searchField, [this] { cancelSearch(); });
     // Only the user's changes search; emptying the field from here does not.
     connect(m_searchField, &QLineEdit::textEdited, this, &ProductList::applySearch);
@@ -95,16 +93,13 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setHorizontalSpacing(28);
     grid->setVerticalSpacing(2);
-    const QStringList headers{tr("PRODUCTS"),
-                              tr("COST"),
-                              tr("PRICE"),
-                              tr("EST. PROFIT")};
+    const QStringList headers{tr("PRODUCTS"), tr("COST"), tr("PRICE"), tr("EST. PROFIT")};
     const QStringList names{QStringLiteral("totalProducts"), QStringLiteral("totalCost"), QStringLiteral("totalPrice"),
                             QStringLiteral("totalProfit")};
     for (int i = 0; i < headers.size(); ++i) {
         // The money figures are numbers: aligned to the end.
-        const Qt::Alignment align = i == 0 ? Qt::Alignment(Qt::AlignCenter)
-                                           : Qt::Alignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        const Qt::Alignment align =
+            i == 0 ? Qt::Alignment(Qt::AlignCenter) : Qt::Alignment(Qt::AlignTrailing | Qt::AlignVCenter);
         auto *header = new QLabel(headers.at(i), figures);
         header->setProperty("role", QStringLiteral("totalHeader"));
         header->setAlignment(align);
@@ -116,8 +111,7 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
         grid->addWidget(value, 1, i);
         m_totalLabels.append(value);
     }
-    m_exportButton = new QPushButton(tr("Export"),
-                                     totalsBar);
+    m_exportButton = new QPushButton(tr("Export"), totalsBar);
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
     m_exportButton->setIcon(appIcon(AppIcon::Document, Theme::Colour::primary, 22));
     m_exportButton->setIconSize(QSize(22, 22));

@@ -4,9 +4,7 @@
 #include "ui/theme/palette.h"
 
 AddSupplier::AddSupplier(Refresh refresh, QWidget *parent)
-    : SupplierFormScreen({tr("Add supplier"),
-                          tr("Enter supplier details to add new one"),
-                          tr("ADD SUPPLIER"),
+    : SupplierFormScreen({tr("Add supplier"), tr("Enter supplier details to add new one"), tr("ADD SUPPLIER"),
                           appIcon(AppIcon::Plus, Theme::Colour::onPrimary)},
                          std::move(refresh), parent)
 {

@@ -2,10 +2,10 @@
 
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/parties_styles.h"
+#include "ui/widgets/app_bar.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/toast.h"
 
@@ -64,22 +64,15 @@ SupplierFormScreen::SupplierFormScreen(const Texts &texts, Refresh refresh, QWid
     auto *fields = new QVBoxLayout(box);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
-    fields->addWidget(makeField(Field::Contact,
-                                tr("Supplier contact"),
+    fields->addWidget(makeField(Field::Contact, tr("Supplier contact"),
                                 appIcon(AppIcon::Smartphone, Theme::Colour::primary), QStringLiteral("contact"),
                                 SupplierForm::contactMaxLength));
-    fields->addWidget(makeField(Field::Name,
-                                tr("Supplier name"),
-                                appIcon(AppIcon::Person, Theme::Colour::primary), QStringLiteral("name"),
-                                SupplierForm::nameMaxLength));
-    fields->addWidget(makeField(Field::Address,
-                                tr("Supplier address"),
-                                appIcon(AppIcon::Pin, Theme::Colour::primary), QStringLiteral("address"),
-                                SupplierForm::addressMaxLength));
-    fields->addWidget(makeField(Field::TaxNo,
-                                tr("Tax number"),
-                                appIcon(AppIcon::Card, Theme::Colour::primary), QStringLiteral("taxNo"),
-                                SupplierForm::taxNoMaxLength));
+    fields->addWidget(makeField(Field::Name, tr("Supplier name"), appIcon(AppIcon::Person, Theme::Colour::primary),
+                                QStringLiteral("name"), SupplierForm::nameMaxLength));
+    fields->addWidget(makeField(Field::Address, tr("Supplier address"), appIcon(AppIcon::Pin, Theme::Colour::primary),
+                                QStringLiteral("address"), SupplierForm::addressMaxLength));
+    fields->addWidget(makeField(Field::TaxNo, tr("Tax number"), appIcon(AppIcon::Card, Theme::Colour::primary),
+                                QStringLiteral("taxNo"), SupplierForm::taxNoMaxLength));
 
     // Enter walks contact, name, address, tax number; the last one stays.
     for (int i = 0; i < 3; ++i) {

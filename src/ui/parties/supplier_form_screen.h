@@ -26,7 +26,12 @@ class SupplierFormScreen : public QWidget {
 public:
     using Refresh = std::function<void()>;
 
-    enum class Field { Contact, Name, Address, TaxNo };
+    enum class Field {
+        Contact,
+        Name,
+        Address,
+        TaxNo
+    };
 
     AppBar *appBar() const { return m_appBar; }
     QLineEdit *field(Field which) const;

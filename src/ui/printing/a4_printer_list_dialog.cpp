@@ -28,8 +28,8 @@ QPixmap printerBadge(const PrinterInfo &printer)
     painter.setPen(Qt::NoPen);
     painter.setBrush(printer.isAvailable ? Theme::Colour::primary : Theme::Colour::accent);
     painter.drawEllipse(QRectF(0, 0, 50, 50));
-    painter.drawPixmap(10, 10, appPixmap(AppIcon::Printer,
-                                         printer.isDefault ? Theme::Colour::warning : Theme::Colour::onPrimary, 30));
+    painter.drawPixmap(
+        10, 10, appPixmap(AppIcon::Printer, printer.isDefault ? Theme::Colour::warning : Theme::Colour::onPrimary, 30));
     painter.end();
     return badge;
 }
@@ -129,9 +129,8 @@ A4PrinterListDialog *printerListDialog(QWidget *screen, ReceiptScreenHooks hooks
     auto *dialog = new A4PrinterListDialog(screen);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> target(screen);
-    QObject::connect(dialog, &A4PrinterListDialog::printerChosen, dialog, [target, hooks](int index) {
-        A4InvoiceJob::printOn(target, hooks, index);
-    });
+    QObject::connect(dialog, &A4PrinterListDialog::printerChosen, dialog,
+                     [target, hooks](int index) { A4InvoiceJob::printOn(target, hooks, index); });
     dialog->open();
     return dialog;
 }

@@ -29,8 +29,7 @@ PrintReceiptDialog::PrintReceiptDialog(QWidget *parent, Purpose purpose) : QDial
     const bool kitchen = purpose == Purpose::KitchenTickets;
     setObjectName(kitchen ? QStringLiteral("printKotDialog") : QStringLiteral("printReceiptDialog"));
     setModal(true);
-    setWindowTitle(kitchen ? tr("PRINT THE LAST KOT AGAIN?")
-                           : tr("PRINT RECEIPT"));
+    setWindowTitle(kitchen ? tr("PRINT THE LAST KOT AGAIN?") : tr("PRINT RECEIPT"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(Theme::Printing::dialogBackground(objectName()));
 
@@ -51,8 +50,7 @@ PrintReceiptDialog::PrintReceiptDialog(QWidget *parent, Purpose purpose) : QDial
     row->addStretch();
     column->addLayout(row);
     if (!kitchen) {
-        auto *a4 = new QPushButton(tr("Select A4 Printer ..."),
-                                   this);
+        auto *a4 = new QPushButton(tr("Select A4 Printer ..."), this);
         a4->setObjectName(QStringLiteral("selectA4PrinterButton"));
         a4->setFixedWidth(230);
         a4->setCursor(Qt::PointingHandCursor);

@@ -10,7 +10,10 @@
 class PrintReceiptDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Purpose { Receipt, KitchenTickets };
+    enum class Purpose {
+        Receipt,
+        KitchenTickets
+    };
 
     explicit PrintReceiptDialog(QWidget *parent = nullptr, Purpose purpose = Purpose::Receipt);
 

@@ -103,8 +103,7 @@ void ReceiptActions::printReceiptDialog()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
     connect(dialog, &PrintReceiptDialog::printChosen, this, [this] { doReceiptPrint(false); });
-    connect(dialog, &PrintReceiptDialog::selectA4PrinterChosen, this,
-            [this] { printerListDialog(m_screen, hooks()); });
+    connect(dialog, &PrintReceiptDialog::selectA4PrinterChosen, this, [this] { printerListDialog(m_screen, hooks()); });
     connect(dialog, &PrintReceiptDialog::closeChosen, this, [this] {
         // The screen settles after the dialog has gone.
         QTimer::singleShot(500, this, [this] { setReprinting(false); });
@@ -232,16 +231,13 @@ void ReceiptActions::refresh()
     m_reprint->setEnabled(!m_reprinting);
     m_reprint->setIcon(appIcon(AppIcon::Printer, m_reprinting ? Theme::Colour::pending : Theme::Colour::raised, 26));
     const bool noPrinters = globalPrinters().printerList.isEmpty();
-    const QString reconnect =
-        tr("Reconnect the printer");
-    m_reprint->setToolTip(noPrinters ? reconnect
-                                     : tr("Print last invoice"));
+    const QString reconnect = tr("Reconnect the printer");
+    m_reprint->setToolTip(noPrinters ? reconnect : tr("Print last invoice"));
 
     placeKotButton();
-    m_kot->setVisible(available && KitchenTicketRules::ticketsSetUp(appData().kotPrintCopies,
-                                                                    globalPrinters().kotPrinterName));
+    m_kot->setVisible(available
+                      && KitchenTicketRules::ticketsSetUp(appData().kotPrintCopies, globalPrinters().kotPrinterName));
     m_kot->setEnabled(!m_reprintingKot);
     m_kot->setIcon(appIcon(AppIcon::Menu, m_reprintingKot ? Theme::Colour::pending : Theme::Colour::raised, 26));
-    m_kot->setToolTip(noPrinters ? reconnect
-                                 : tr("Print last KOT"));
+    m_kot->setToolTip(noPrinters ? reconnect : tr("Print last KOT"));
 }

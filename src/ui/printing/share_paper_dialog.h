@@ -11,7 +11,10 @@ class QPushButton;
 class SharePaperDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Paper { A4, Roll80mm };
+    enum class Paper {
+        A4,
+        Roll80mm
+    };
 
     explicit SharePaperDialog(QWidget *parent = nullptr);
 

@@ -93,7 +93,8 @@ PurchaseBasketRow::PurchaseBasketRow(QWidget *parent) : QFrame(parent)
     quantityLayout->addWidget(m_quantity, 1);
     quantityLayout->addWidget(m_plus);
 
-    m_dialog = iconButton(QStringLiteral("rowQuantityDialog"), appIcon(AppIcon::CircleDown, Theme::Colour::primary), 24, this);
+    m_dialog =
+        iconButton(QStringLiteral("rowQuantityDialog"), appIcon(AppIcon::CircleDown, Theme::Colour::primary), 24, this);
     m_remove = iconButton(QStringLiteral("rowRemove"), appIcon(AppIcon::Close, Theme::Colour::error), 24, this);
 
     connect(m_minus, &QToolButton::clicked, this, [this] { Q_EMIT minusTapped(m_index); });
@@ -167,15 +168,13 @@ void PurchaseBasketRow::draw(int index, const PurchaseCartListModel &line, bool 
     m_name->setStyleSheet(Theme::Purchase::rowName());
     m_name->setText(line.item);
     m_name->setToolTip(line.item);
-    m_code->setText(tr("Code") + QStringLiteral(": ")
-                    + line.barcode);
+    m_code->setText(tr("Code") + QStringLiteral(": ") + line.barcode);
     m_cost->setText(QLatin1Char(' ') + tr("Cost") + QStringLiteral(": ") + isolated(fixedText(line.cost, 2))
                     + QLatin1Char(' '));
-    m_stock->setText(tr("Stock") + QStringLiteral(": ")
-                     + isolated(fixedText(line.onHandQty, 2)));
+    m_stock->setText(tr("Stock") + QStringLiteral(": ") + isolated(fixedText(line.onHandQty, 2)));
     m_stock->setStyleSheet(Theme::Purchase::rowStock(line.onHandQty > 0.0));
-    m_tax->setText(QLatin1Char(' ') + tr("Tax")
-                   + QStringLiteral(": ") + isolated(fixedText(line.taxRate, 2) + QLatin1Char('%')));
+    m_tax->setText(QLatin1Char(' ') + tr("Tax") + QStringLiteral(": ")
+                   + isolated(fixedText(line.taxRate, 2) + QLatin1Char('%')));
     m_quantity->setText(fixedText(line.itemQty, 3));
     m_edited = false;
 }
@@ -197,8 +196,9 @@ bool PurchaseBasketRow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == m_quantity
-        && BasketRowParts::quantityFieldEvent(this, m_quantity, event, m_index, m_edited, m_generation,
-                                              [this](int index, const QString &text) { Q_EMIT quantityTyped(index, text); }))
+        && BasketRowParts::quantityFieldEvent(
+            this, m_quantity, event, m_index, m_edited, m_generation,
+            [this](int index, const QString &text) { Q_EMIT quantityTyped(index, text); }))
         return true;
     return QFrame::eventFilter(watched, event);
 }

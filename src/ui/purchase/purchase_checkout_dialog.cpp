@@ -115,13 +115,12 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
     m_balanceLine->setMinimumHeight(28);
     m_balanceLine->setWordWrap(true);
 
-    m_accountButton = methodButton(QStringLiteral("accountButton"),
-                                   tr("ACCOUNT"), this);
-    m_cashButton = methodButton(QStringLiteral("cashButton"), tr("CASH"),
-                                this);
+    m_accountButton = methodButton(QStringLiteral("accountButton"), tr("ACCOUNT"), this);
+    m_cashButton = methodButton(QStringLiteral("cashButton"), tr("CASH"), this);
     connect(m_accountButton, &QPushButton::clicked, this,
             [this] { choose(QString::fromLatin1(PurchaseCheckout::accountMethod)); });
-    connect(m_cashButton, &QPushButton::clicked, this, [this] { choose(QString::fromLatin1(PurchaseCheckout::cashMethod)); });
+    connect(m_cashButton, &QPushButton::clicked, this,
+            [this] { choose(QString::fromLatin1(PurchaseCheckout::cashMethod)); });
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addWidget(m_accountButton);

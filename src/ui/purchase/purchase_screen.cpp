@@ -1,20 +1,20 @@
 #include "ui/purchase/purchase_screen.h"
 
 #include "core/catalogue/number_text.h"
-#include "ui/theme/global_assets.h"
 #include "core/global/global_values.h"
+#include "core/utilities/debug_log.h"
 #include "documents/images/product_image.h"
 #include "ui/catalogue/add_product.h"
+#include "ui/parties/add_supplier.h"
 #include "ui/purchase/purchase_basket_list.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
 #include "ui/purchase/purchase_quantity_dialog.h"
-#include "ui/parties/add_supplier.h"
-#include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/global_assets.h"
 #include "ui/theme/purchase_styles.h"
 #include "ui/theme/sales_styles.h"
+#include "ui/widgets/app_bar.h"
 #include "ui/widgets/basket_screen_parts.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
@@ -50,8 +50,9 @@ BasketScreenParts::SuggestionLook itemLook()
     look.noPictureColor = Theme::Colour::success;
     look.detailsAtEnd = true;
     look.middle = [](const ProductsModel &p) {
-        return std::pair<QString, QString>{PurchaseScreen::tr("Cost") + QStringLiteral(": ") + isolated(fixedText(p.cost, 2)),
-                         PurchaseScreen::tr("Price") + QStringLiteral(": ") + isolated(fixedText(p.price, 2))};
+        return std::pair<QString, QString>{
+            PurchaseScreen::tr("Cost") + QStringLiteral(": ") + isolated(fixedText(p.cost, 2)),
+            PurchaseScreen::tr("Price") + QStringLiteral(": ") + isolated(fixedText(p.price, 2))};
     };
     return look;
 }
@@ -138,8 +139,8 @@ QWidget *PurchaseScreen::_buildAppBar()
     m_appBar = new AppBar(false, this);
     m_appBar->setObjectName(QStringLiteral("appBar"));
 
-    m_addProductButton = barButton(QStringLiteral("addProductButton"), appIcon(AppIcon::AddBox, Theme::Colour::onPrimary),
-                                   tr("Add new product"), m_appBar);
+    m_addProductButton = barButton(QStringLiteral("addProductButton"),
+                                   appIcon(AppIcon::AddBox, Theme::Colour::onPrimary), tr("Add new product"), m_appBar);
     connect(m_addProductButton, &QToolButton::clicked, this, [this] {
         QPointer<PurchaseScreen> self(this);
         MyNavigator::push(new AddProduct(appData().unknownBarcode, [self] {
@@ -148,8 +149,8 @@ QWidget *PurchaseScreen::_buildAppBar()
         }));
     });
 
-    m_clearButton = barButton(QStringLiteral("clearBasketButton"), appIcon(AppIcon::CartOutline, Theme::Colour::onPrimary),
-                              tr("Clear basket"), m_appBar);
+    m_clearButton = barButton(QStringLiteral("clearBasketButton"),
+                              appIcon(AppIcon::CartOutline, Theme::Colour::onPrimary), tr("Clear basket"), m_appBar);
     m_clearButton->setMinimumSize(56, 40);
     connect(m_clearButton, &QToolButton::clicked, this, &PurchaseScreen::askClearBasket);
     m_badge = new QLabel(m_clearButton);
@@ -179,10 +180,11 @@ QWidget *PurchaseScreen::_selectSupplier()
     connect(m_supplierField, &SuggestionField::suggestionChosen, this, [this](int row) { _chooseSupplier(row); });
     connect(m_supplierField, &QLineEdit::textEdited, this,
             [](const QString &text) { appData().supplierFieldController.setText(text); });
-    connect(&appData().supplierFieldController, &TextController::textChanged, m_supplierField, [this](const QString &text) {
-        if (m_supplierField->text() != text)
-            m_supplierField->setText(text);
-    });
+    connect(&appData().supplierFieldController, &TextController::textChanged, m_supplierField,
+            [this](const QString &text) {
+                if (m_supplierField->text() != text)
+                    m_supplierField->setText(text);
+            });
     // A tap starts the header again: supplier, then Date, then Invoice#.
     connect(m_supplierField, &SuggestionField::fieldClicked, this, [this] {
         m_dateField->clear();
@@ -192,7 +194,8 @@ QWidget *PurchaseScreen::_selectSupplier()
         build();
     });
 
-    auto *cancel = barButton(QStringLiteral("supplierCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar);
+    auto *cancel =
+        barButton(QStringLiteral("supplierCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar);
     cancel->setAutoRaise(true);
     // Only the text goes: the supplier already picked stays.
     connect(cancel, &QToolButton::clicked, this, [this] {
@@ -201,8 +204,7 @@ QWidget *PurchaseScreen::_selectSupplier()
         _focusScanField();
     });
     auto *addSupplier = barButton(QStringLiteral("addSupplierButton"), appIcon(AppIcon::Person, Theme::Colour::primary),
-                                  tr("Add a new supplier"),
-                                  bar);
+                                  tr("Add a new supplier"), bar);
     addSupplier->setAutoRaise(true);
     connect(addSupplier, &QToolButton::clicked, this, [this] {
         QPointer<PurchaseScreen> self(this);
@@ -245,7 +247,8 @@ QWidget *PurchaseScreen::_headerContent()
     m_invoiceField->setInputMethodHints(Qt::ImhDigitsOnly);
     m_invoiceField->addAction(appIcon(AppIcon::Document, Theme::Colour::primary), QLineEdit::LeadingPosition);
     m_invoiceField->installEventFilter(this);
-    connect(m_invoiceField, &QLineEdit::textEdited, this, [](const QString &text) { PurchaseBasket::invoiceEdited(text); });
+    connect(m_invoiceField, &QLineEdit::textEdited, this,
+            [](const QString &text) { PurchaseBasket::invoiceEdited(text); });
     connect(m_invoiceField, &QLineEdit::returnPressed, this, &PurchaseScreen::_focusScanField);
 
     auto *row = new QHBoxLayout(bar);
@@ -263,14 +266,15 @@ QWidget *PurchaseScreen::_selectItemToCart()
     bar->setStyleSheet(Theme::Purchase::fieldBar());
     m_itemSearch = BasketScreenParts::itemSearchField(
         bar, [this](const QString &text) { return _itemRows(text); },
-        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); }, itemLook());
+        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); },
+        itemLook());
     connect(m_itemSearch, &SuggestionField::suggestionChosen, this, [this](int row) { _pickItem(row); });
     connect(m_itemSearch, &SuggestionField::fieldClicked, this, [this] {
         m_itemSearch->clear();
         build();
     });
-    auto *cancel = barButton(QStringLiteral("itemSearchCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(),
-                             bar);
+    auto *cancel =
+        barButton(QStringLiteral("itemSearchCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar);
     cancel->setAutoRaise(true);
     connect(cancel, &QToolButton::clicked, this, [this] {
         QTimer::singleShot(0, m_itemSearch, [this] { m_itemSearch->clear(); });
@@ -287,16 +291,14 @@ QWidget *PurchaseScreen::_selectItemToCart()
 
 QWidget *PurchaseScreen::_posButtons()
 {
-    const BasketScreenParts::PosBar parts = BasketScreenParts::posBar(this, QStringLiteral("purchaseTotalLabel"), scanMaxLength,
-                                                                      [this](const QString &text) { submitScan(text); });
+    const BasketScreenParts::PosBar parts = BasketScreenParts::posBar(
+        this, QStringLiteral("purchaseTotalLabel"), scanMaxLength, [this](const QString &text) { submitScan(text); });
     QFrame *bar = parts.bar;
     m_scan = parts.scan;
     m_scan->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhUppercaseOnly);
     m_total = parts.total;
 
-    m_addPurchase = new QPushButton(QLatin1Char(' ') + tr("ADD PURCHASE")
-                                        + QLatin1Char(' '),
-                                    bar);
+    m_addPurchase = new QPushButton(QLatin1Char(' ') + tr("ADD PURCHASE") + QLatin1Char(' '), bar);
     m_addPurchase->setObjectName(QStringLiteral("addPurchaseButton"));
     m_addPurchase->setFixedSize(200, 47);
     m_addPurchase->setFocusPolicy(Qt::NoFocus);
@@ -691,4 +693,7 @@ void PurchaseScreen::_initiateCheckout(const PurchaseCheckout::Payment &payment)
     Q_EMIT purchaseSaved();
 }
 
-PurchaseCheckoutDialog *PurchaseScreen::checkoutDialog() const { return m_checkoutDialog; }
+PurchaseCheckoutDialog *PurchaseScreen::checkoutDialog() const
+{
+    return m_checkoutDialog;
+}

@@ -93,7 +93,8 @@ BasketRow::BasketRow(QWidget *parent) : QFrame(parent)
     quantityLayout->addWidget(m_quantity, 1);
     quantityLayout->addWidget(m_plus);
 
-    m_dialog = iconButton(QStringLiteral("rowQuantityDialog"), appIcon(AppIcon::CircleDown, Theme::Colour::primary), 26, this);
+    m_dialog =
+        iconButton(QStringLiteral("rowQuantityDialog"), appIcon(AppIcon::CircleDown, Theme::Colour::primary), 26, this);
     m_remove = iconButton(QStringLiteral("rowRemove"), appIcon(AppIcon::Close, Theme::Colour::error), 24, this);
 
     connect(m_minus, &QToolButton::clicked, this, [this] { Q_EMIT minusTapped(m_index); });
@@ -148,13 +149,11 @@ void BasketRow::draw(int index, const CartListModel &line, bool selected)
 
     m_name->setText(line.item);
     m_name->setToolTip(line.item);
-    m_code->setText(tr("Code") + QStringLiteral(": ")
-                    + line.barcode);
-    m_price->setText(QLatin1Char(' ') + tr("Price") + QStringLiteral(": ")
-                     + fixedText(line.price, 2) + QLatin1Char(' '));
+    m_code->setText(tr("Code") + QStringLiteral(": ") + line.barcode);
+    m_price->setText(QLatin1Char(' ') + tr("Price") + QStringLiteral(": ") + fixedText(line.price, 2)
+                     + QLatin1Char(' '));
     // The number is isolated so that a negative stock keeps its sign in front in Arabic.
-    m_stock->setText(tr("Stock") + QStringLiteral(": ")
-                     + QChar(0x2066) + fixedText(line.onHandQty, 2) + QChar(0x2069));
+    m_stock->setText(tr("Stock") + QStringLiteral(": ") + QChar(0x2066) + fixedText(line.onHandQty, 2) + QChar(0x2069));
     const bool stockOut = line.onHandQty <= 0.0;
     if (m_stock->property("stockOut") != QVariant(stockOut) || m_stock->styleSheet().isEmpty()) {
         m_stock->setProperty("stockOut", stockOut);
@@ -173,8 +172,7 @@ void BasketRow::mousePressEvent(QMouseEvent *event)
 
 bool BasketRow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_picture) {
             // A line without a picture has nothing to show large.
             if (m_hasPicture)
@@ -191,8 +189,9 @@ bool BasketRow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_quantity
-        && BasketRowParts::quantityFieldEvent(this, m_quantity, event, m_index, m_edited, m_generation,
-                                              [this](int index, const QString &text) { Q_EMIT quantityTyped(index, text); }))
+        && BasketRowParts::quantityFieldEvent(
+            this, m_quantity, event, m_index, m_edited, m_generation,
+            [this](int index, const QString &text) { Q_EMIT quantityTyped(index, text); }))
         return true;
     return QFrame::eventFilter(watched, event);
 }

@@ -2,25 +2,25 @@
 
 #include "core/catalogue/number_text.h"
 #include "core/catalogue/product_ops.h"
-#include "ui/theme/global_assets.h"
 #include "core/global/global_values.h"
+#include "core/sales/sales_search.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
+#include "core/utilities/debug_log.h"
+#include "core/utilities/time_ordered_id.h"
 #include "documents/images/product_image.h"
-#include "ui/printing/receipt_actions.h"
 #include "ui/catalogue/add_product.h"
+#include "ui/printing/receipt_actions.h"
 #include "ui/sales/basket_list.h"
 #include "ui/sales/change_price_dialog.h"
 #include "ui/sales/edit_quantity_dialog.h"
 #include "ui/sales/product_drawer.h"
 #include "ui/sales/product_name_dialog.h"
-#include "core/sales/sales_search.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/shared_preferences/store_keys.h"
-#include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
-#include "core/utilities/time_ordered_id.h"
-#include "ui/widgets/app_bar.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/global_assets.h"
 #include "ui/theme/sales_styles.h"
+#include "ui/widgets/app_bar.h"
 #include "ui/widgets/basket_screen_parts.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
@@ -61,7 +61,7 @@ BasketScreenParts::SuggestionLook itemLook()
     look.noPictureColor = Theme::Colour::outline;
     look.middle = [](const ProductsModel &p) {
         return std::pair<QString, QString>{CartScreen::tr("Price") + QStringLiteral(": ") + fixedText(p.price, 2),
-                         CartScreen::tr("Category") + QStringLiteral(": ") + p.category};
+                                           CartScreen::tr("Category") + QStringLiteral(": ") + p.category};
     };
     return look;
 }
@@ -178,19 +178,19 @@ void CartScreen::_checkLastPrint()
 QWidget *CartScreen::_buildAppBar()
 {
     m_appBar = new AppBar(false, this);
-    m_menuButton = barButton(QStringLiteral("menuButton"), appIcon(AppIcon::Menu, Theme::Colour::onPrimary), QString(), m_appBar);
+    m_menuButton =
+        barButton(QStringLiteral("menuButton"), appIcon(AppIcon::Menu, Theme::Colour::onPrimary), QString(), m_appBar);
     // The menu button leads the bar, before the title.
     if (auto *row = qobject_cast<QHBoxLayout *>(m_appBar->layout()))
         row->insertWidget(0, m_menuButton);
     connect(m_menuButton, &QToolButton::clicked, this, &CartScreen::openDrawer);
 
     m_customerButton = barButton(QStringLiteral("customerButton"), appIcon(AppIcon::Person, Theme::Colour::onPrimary),
-                                 tr("Enter customer details"),
-                                 m_appBar);
+                                 tr("Enter customer details"), m_appBar);
     connect(m_customerButton, &QToolButton::clicked, this, [this] { setCustomerBarShown(!m_customerBarShown); });
 
-    m_addProductButton = barButton(QStringLiteral("addProductButton"), appIcon(AppIcon::AddBox, Theme::Colour::onPrimary),
-                                   tr("Add new product"), m_appBar);
+    m_addProductButton = barButton(QStringLiteral("addProductButton"),
+                                   appIcon(AppIcon::AddBox, Theme::Colour::onPrimary), tr("Add new product"), m_appBar);
     connect(m_addProductButton, &QToolButton::clicked, this, [this] {
         QPointer<CartScreen> self(this);
         MyNavigator::push(new AddProduct(appData().unknownBarcode, [self] {
@@ -199,9 +199,8 @@ QWidget *CartScreen::_buildAppBar()
         }));
     });
 
-    m_clearButton = barButton(QStringLiteral("clearBasketButton"), appIcon(AppIcon::CartOutline, Theme::Colour::onPrimary),
-                              tr("Clear basket"),
-                              m_appBar);
+    m_clearButton = barButton(QStringLiteral("clearBasketButton"),
+                              appIcon(AppIcon::CartOutline, Theme::Colour::onPrimary), tr("Clear basket"), m_appBar);
     m_clearButton->setMinimumSize(44, 40);
     connect(m_clearButton, &QToolButton::clicked, this, &CartScreen::askClearBasket);
     m_badge = new QLabel(m_clearButton);
@@ -211,7 +210,8 @@ QWidget *CartScreen::_buildAppBar()
     m_badge->setStyleSheet(Theme::Sales::basketBadge());
 
     // "Export to PDF" and "Print last invoice" belong to the receipt actions, which keep their own flag.
-    auto *receipts = new ReceiptActions(this, [this] { return m_busy; }, [this](bool busy) { setBusy(busy); });
+    auto *receipts = new ReceiptActions(
+        this, [this] { return m_busy; }, [this](bool busy) { setBusy(busy); });
 
     m_appBar->addAction(m_customerButton);
     m_appBar->addAction(m_addProductButton);
@@ -238,10 +238,11 @@ QWidget *CartScreen::_selectCustomer()
     connect(m_customerField, &SuggestionField::suggestionChosen, this, [this](int row) { _chooseCustomer(row); });
     connect(m_customerField, &QLineEdit::textEdited, this,
             [](const QString &text) { appData().customerFieldController.setText(text); });
-    connect(&appData().customerFieldController, &TextController::textChanged, m_customerField, [this](const QString &text) {
-        if (m_customerField->text() != text)
-            m_customerField->setText(text);
-    });
+    connect(&appData().customerFieldController, &TextController::textChanged, m_customerField,
+            [this](const QString &text) {
+                if (m_customerField->text() != text)
+                    m_customerField->setText(text);
+            });
     connect(m_customerField, &QLineEdit::returnPressed, this, &CartScreen::_focusScanField);
     // A tap on the field starts a new choice: the old one goes, flag included.
     connect(m_customerField, &SuggestionField::fieldClicked, this, [this] {
@@ -250,8 +251,8 @@ QWidget *CartScreen::_selectCustomer()
         build();
     });
 
-    auto *cancel = barButton(QStringLiteral("customerCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(),
-                             m_customerBar);
+    auto *cancel = barButton(QStringLiteral("customerCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success),
+                             QString(), m_customerBar);
     cancel->setAutoRaise(true);
     connect(cancel, &QToolButton::clicked, this, [this] {
         if (!m_customerField->text().isEmpty())
@@ -274,7 +275,8 @@ QWidget *CartScreen::_selectItemToCart()
     bar->setStyleSheet(Theme::Sales::itemBar());
     m_itemSearch = BasketScreenParts::itemSearchField(
         bar, [this](const QString &text) { return _itemRows(text); },
-        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); }, itemLook());
+        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); },
+        itemLook());
     m_itemSearch->installEventFilter(this);
     connect(m_itemSearch, &SuggestionField::suggestionChosen, this, [this](int row) { _pickItem(row); });
     // A search always starts from an empty field and the whole drawer.
@@ -327,8 +329,8 @@ QWidget *CartScreen::_salesHoldings()
 
 QWidget *CartScreen::_posButtons()
 {
-    const BasketScreenParts::PosBar parts = BasketScreenParts::posBar(this, QStringLiteral("basketTotalLabel"), scanMaxLength,
-                                                                      [this](const QString &text) { submitScan(text); });
+    const BasketScreenParts::PosBar parts = BasketScreenParts::posBar(
+        this, QStringLiteral("basketTotalLabel"), scanMaxLength, [this](const QString &text) { submitScan(text); });
     QFrame *bar = parts.bar;
     m_scan = parts.scan;
     m_total = parts.total;
@@ -414,7 +416,8 @@ void CartScreen::build()
 
 void CartScreen::_fitTotal()
 {
-    BasketScreenParts::fitTotal(m_total, appData().currency + QLatin1Char(' ') + fixedText(SalesBasket::basketTotal(), 2));
+    BasketScreenParts::fitTotal(m_total,
+                                appData().currency + QLatin1Char(' ') + fixedText(SalesBasket::basketTotal(), 2));
 }
 
 void CartScreen::_showHeldButtons()
@@ -599,8 +602,7 @@ void CartScreen::_handleScan(const SalesBasket::AddResult &result)
     case SalesBasket::ScanOutcome::Dropped:
         return;
     case SalesBasket::ScanOutcome::Invalid:
-        Toast::show(this, tr("INVALID BARCODE"),
-                    Toast::Kind::Error, Toast::briefErrorDurationMs);
+        Toast::show(this, tr("INVALID BARCODE"), Toast::Kind::Error, Toast::briefErrorDurationMs);
         m_itemSearch->clear();
         build();
         return;
@@ -624,9 +626,7 @@ void CartScreen::_findBarcodeItem(const QString &code)
 void CartScreen::_afterAdding(const SalesBasket::AddResult &result)
 {
     if (result.outcome == SalesBasket::ScanOutcome::Unknown) {
-        Toast::show(this,
-                    tr("CAN'T FIND THIS ITEM"),
-                    Toast::Kind::Error, Toast::briefErrorDurationMs);
+        Toast::show(this, tr("CAN'T FIND THIS ITEM"), Toast::Kind::Error, Toast::briefErrorDurationMs);
         return;
     }
     if (result.outcome != SalesBasket::ScanOutcome::Added)
@@ -695,11 +695,8 @@ QStringList CartScreen::_customerRows(const QString &text)
     for (qsizetype i : SalesSearch::searchCustomers(customers, text)) {
         const CustomerListModel &c = customers.at(i);
         m_customerRows.append(c);
-        rows << c.name + QLatin1Char('\n')
-                    + tr("Contact number")
-                    + QStringLiteral(": ") + c.contactNo + QLatin1Char('\n')
-                    + tr("Tax number")
-                    + QStringLiteral(": ") + c.taxNo;
+        rows << c.name + QLatin1Char('\n') + tr("Contact number") + QStringLiteral(": ") + c.contactNo
+                    + QLatin1Char('\n') + tr("Tax number") + QStringLiteral(": ") + c.taxNo;
     }
     return rows;
 }

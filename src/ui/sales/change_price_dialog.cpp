@@ -9,8 +9,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
-ChangePriceDialog::ChangePriceDialog(double price, QWidget *parent)
-    : LineEditDialog(tr("CHANGE PRICE"), parent)
+ChangePriceDialog::ChangePriceDialog(double price, QWidget *parent) : LineEditDialog(tr("CHANGE PRICE"), parent)
 {
     setObjectName(QStringLiteral("changePriceDialog"));
     m_price = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);

@@ -42,8 +42,7 @@ void setTextIfChanged(QLineEdit *field, const QString &text)
 
 } // namespace
 
-CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent)
-    : QDialog(parent), m_fields(fields)
+CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : QDialog(parent), m_fields(fields)
 {
     setObjectName(QStringLiteral("checkoutDialog"));
     setModal(true);

@@ -53,8 +53,7 @@ void DrawerTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->fillRect(priceBar, Theme::Colour::error);
     painter->setPen(Theme::Colour::onPrimary);
     painter->drawText(priceBar, Qt::AlignCenter,
-                      tr("Price") + QStringLiteral(": ")
-                          + fixedText(index.data(DrawerModel::PriceRole).toDouble(), 2));
+                      tr("Price") + QStringLiteral(": ") + fixedText(index.data(DrawerModel::PriceRole).toDouble(), 2));
 
     // The name across the bottom: smaller until it fits, down to two thirds.
     const QRectF nameBar(tile.left(), tile.bottom() - 26, tile.width(), 26);

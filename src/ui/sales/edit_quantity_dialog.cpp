@@ -9,8 +9,7 @@
 #include <QLineEdit>
 
 EditQuantityDialog::EditQuantityDialog(const QString &quantityText, double price, QWidget *parent)
-    : LineEditDialog(tr("EDIT QUANTITY"), parent),
-      m_price(price)
+    : LineEditDialog(tr("EDIT QUANTITY"), parent), m_price(price)
 {
     setObjectName(QStringLiteral("editQuantityDialog"));
     m_quantity = new PatternLineEdit(AppData::quantityPattern, PatternLineEdit::Mode::WholeText, this);

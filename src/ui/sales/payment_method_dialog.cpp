@@ -18,8 +18,7 @@ using CheckoutDialogParts::divider;
 using CheckoutDialogParts::iconButton;
 using CheckoutDialogParts::titleLabel;
 
-PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent)
-    : QDialog(parent), m_kind(kind)
+PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent) : QDialog(parent), m_kind(kind)
 {
     setObjectName(kind == Kind::Smart ? QStringLiteral("smartPaymentMethodDialog")
                                       : QStringLiteral("paymentMethodDialog"));
@@ -38,7 +37,8 @@ PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent)
     titleRow->addWidget(close);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     if (kind == Kind::Smart) {
-        auto *arrow = iconButton(QStringLiteral("paymentArrowButton"), AppIcon::ArrowForward, Theme::Colour::primary, this);
+        auto *arrow =
+            iconButton(QStringLiteral("paymentArrowButton"), AppIcon::ArrowForward, Theme::Colour::primary, this);
         titleRow->addWidget(arrow);
         connect(arrow, &QToolButton::clicked, this, [this] {
             if (m_reported)

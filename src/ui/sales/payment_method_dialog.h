@@ -19,7 +19,10 @@ class QPushButton;
 class PaymentMethodDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Kind { Full, Smart };
+    enum class Kind {
+        Full,
+        Smart
+    };
 
     explicit PaymentMethodDialog(Kind kind, QWidget *parent = nullptr);
 

@@ -6,8 +6,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
-ProductNameDialog::ProductNameDialog(const QString &name, QWidget *parent)
-    : LineEditDialog(tr("PRODUCT NAME"), parent)
+ProductNameDialog::ProductNameDialog(const QString &name, QWidget *parent) : LineEditDialog(tr("PRODUCT NAME"), parent)
 {
     setObjectName(QStringLiteral("productNameDialog"));
     m_name = new QLineEdit(this);

@@ -1,9 +1,9 @@
 #include "ui/sales/sale_checkout.h"
 
-#include "ui/printing/receipt_actions.h"
-#include "ui/sales/checkout_flow.h"
-#include "ui/sales/cart_screen.h"
 #include "core/sales/checkout_math.h"
+#include "ui/printing/receipt_actions.h"
+#include "ui/sales/cart_screen.h"
+#include "ui/sales/checkout_flow.h"
 
 void connectCheckout(CartScreen *screen)
 {

@@ -45,8 +45,7 @@ void SalesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const int top = inner.top() + (inner.height() - iconSide - textHeight) / 2;
         receipt.paint(painter, QRect(inner.left() + (inner.width() - iconSide) / 2, top, iconSide, iconSide));
         const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
-        painter->drawText(QRect(inner.left(), top + iconSide, inner.width(), textHeight), Qt::AlignCenter,
-                          shown);
+        painter->drawText(QRect(inner.left(), top + iconSide, inner.width(), textHeight), Qt::AlignCenter, shown);
     } else {
         painter->setFont(opt.font);
         const Qt::Alignment align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());

@@ -275,9 +275,8 @@ QWidget *SalesList::_bottomContent()
     for (int c = 0; c < SoldItems::totalColumnCount; ++c) {
         const auto column = SoldItems::TotalColumn(c);
         // The money columns line their figures up at the end; SALES does not.
-        const Qt::Alignment align =
-            column == SoldItems::TotalColumn::Sales ? Qt::AlignLeading | Qt::AlignVCenter
-                                                     : Qt::AlignTrailing | Qt::AlignVCenter;
+        const Qt::Alignment align = column == SoldItems::TotalColumn::Sales ? Qt::AlignLeading | Qt::AlignVCenter
+                                                                            : Qt::AlignTrailing | Qt::AlignVCenter;
         auto *label = new QLabel(SoldItems::totalLabel(column).text(), totals);
         label->setObjectName(QStringLiteral("totalLabel%1").arg(c));
         label->setFont(pixelFont(Theme::TextSize::note, true));
@@ -355,9 +354,7 @@ void SalesList::adoptLoaded(SoldItems::Loaded parsed)
 void SalesList::loadFailed(const QString &message)
 {
     DebugLog::write(QStringLiteral("fetchSales error: ") + message);
-    Toast::show(this,
-                tr("SALES COULD NOT BE READ"),
-                Toast::Kind::Error, Toast::errorDurationMs, Toast::Place::Bottom);
+    Toast::show(this, tr("SALES COULD NOT BE READ"), Toast::Kind::Error, Toast::errorDurationMs, Toast::Place::Bottom);
     setBusy(false);
     Q_EMIT loaded();
 }

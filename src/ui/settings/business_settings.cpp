@@ -1,18 +1,18 @@
 #include "ui/settings/business_settings.h"
 
-#include "core/users/access.h"
-#include "ui/theme/global_assets.h"
-#include "ui/theme/settings_styles.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/users/access.h"
+#include "core/utilities/debug_log.h"
 #include "documents/images/header_logo.h"
 #include "documents/printing/printing_service.h"
-#include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/shell/seams.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/global_assets.h"
+#include "ui/theme/settings_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
-#include "ui/theme/app_icons.h"
 #include "ui/widgets/pattern_line_edit.h"
 #include "ui/widgets/toast.h"
 
@@ -20,13 +20,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -144,22 +144,38 @@ private:
 QString fieldObjectName(Field field)
 {
     switch (field) {
-    case Field::BusinessName: return QStringLiteral("businessNameField");
-    case Field::BusinessType: return QStringLiteral("businessTypeField");
-    case Field::BusinessAddress: return QStringLiteral("businessAddressField");
-    case Field::ContactNumber: return QStringLiteral("contactNumberField");
-    case Field::BusinessEmail: return QStringLiteral("businessEmailField");
-    case Field::BusinessWebsite: return QStringLiteral("businessWebsiteField");
-    case Field::CountryCode: return QStringLiteral("countryCodeField");
-    case Field::TaxNumber: return QStringLiteral("taxNumberField");
-    case Field::CrNumber: return QStringLiteral("crNumberField");
-    case Field::CommonTaxRate: return QStringLiteral("commonTaxRateField");
-    case Field::InvoiceNumber: return QStringLiteral("invoiceNumberField");
-    case Field::TokenNumber: return QStringLiteral("tokenNumberField");
-    case Field::FooterText1: return QStringLiteral("footerText1Field");
-    case Field::FooterText2: return QStringLiteral("footerText2Field");
-    case Field::ReceiptPrintCopies: return QStringLiteral("receiptPrintCopiesField");
-    case Field::KotPrintCopies: break;
+    case Field::BusinessName:
+        return QStringLiteral("businessNameField");
+    case Field::BusinessType:
+        return QStringLiteral("businessTypeField");
+    case Field::BusinessAddress:
+        return QStringLiteral("businessAddressField");
+    case Field::ContactNumber:
+        return QStringLiteral("contactNumberField");
+    case Field::BusinessEmail:
+        return QStringLiteral("businessEmailField");
+    case Field::BusinessWebsite:
+        return QStringLiteral("businessWebsiteField");
+    case Field::CountryCode:
+        return QStringLiteral("countryCodeField");
+    case Field::TaxNumber:
+        return QStringLiteral("taxNumberField");
+    case Field::CrNumber:
+        return QStringLiteral("crNumberField");
+    case Field::CommonTaxRate:
+        return QStringLiteral("commonTaxRateField");
+    case Field::InvoiceNumber:
+        return QStringLiteral("invoiceNumberField");
+    case Field::TokenNumber:
+        return QStringLiteral("tokenNumberField");
+    case Field::FooterText1:
+        return QStringLiteral("footerText1Field");
+    case Field::FooterText2:
+        return QStringLiteral("footerText2Field");
+    case Field::ReceiptPrintCopies:
+        return QStringLiteral("receiptPrintCopiesField");
+    case Field::KotPrintCopies:
+        break;
     }
     return QStringLiteral("kotPrintCopiesField");
 }
@@ -169,12 +185,12 @@ struct FieldDesc {
     Field field;
     QString label;
     std::optional<AppIcon> icon;
-    QString pattern;      // "" = no filter
-    int maxLength = 0;    // 0 = as the filter allows
+    QString pattern;   // "" = no filter
+    int maxLength = 0; // 0 = as the filter allows
     bool clearButton = false;
     bool enterMovesOn = false;
     Qt::InputMethodHints hints = Qt::ImhNone;
-    QString hint;         // placeholder
+    QString hint; // placeholder
 };
 
 void openLogoFileDialog(QWidget *parent, std::function<void(const QString &)> chosen)
@@ -296,8 +312,8 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
             editor = parts.multiLine;
         } else {
             QLineEdit *edit = desc.pattern.isEmpty()
-                ? new QLineEdit(frame)
-                : new PatternLineEdit(desc.pattern, PatternLineEdit::Mode::WholeText, frame);
+                                  ? new QLineEdit(frame)
+                                  : new PatternLineEdit(desc.pattern, PatternLineEdit::Mode::WholeText, frame);
             if (desc.maxLength > 0)
                 edit->setMaxLength(desc.maxLength);
             edit->setInputMethodHints(desc.hints);
@@ -352,29 +368,55 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     const QString quantity = AppData::quantityPattern;
     const QString twoDigits = AppData::twoDigitPattern;
 
-    addField(form, {Field::BusinessName, tr("Business name"), AppIcon::Shop, {}, 60, true, false,
-                    Qt::ImhUppercaseOnly, {}});
-    addField(form, {Field::BusinessType, tr("Business type / Service type"), AppIcon::Tag,
-                    {}, 60, true, false, Qt::ImhNone, {}});
-    addField(form, {Field::BusinessAddress, tr("Business address"), AppIcon::Pin, {}, 140, true,
-                    false, Qt::ImhNone, {}});
-    addField(form, {Field::ContactNumber, tr("Contact number"), AppIcon::Smartphone, {}, 60, true, false,
-                    Qt::ImhDialableCharactersOnly, {}});
-    addField(form, {Field::BusinessEmail, tr("Business email"), AppIcon::Mail, {}, 42, true, false,
-                    Qt::ImhEmailCharactersOnly, {}});
-    addField(form, {Field::BusinessWebsite, tr("Business website"), AppIcon::Globe, {}, 36,
-                    true, false, Qt::ImhUrlCharactersOnly, {}});
+    addField(form,
+             {Field::BusinessName, tr("Business name"), AppIcon::Shop, {}, 60, true, false, Qt::ImhUppercaseOnly, {}});
+    addField(
+        form,
+        {Field::BusinessType, tr("Business type / Service type"), AppIcon::Tag, {}, 60, true, false, Qt::ImhNone, {}});
+    addField(form,
+             {Field::BusinessAddress, tr("Business address"), AppIcon::Pin, {}, 140, true, false, Qt::ImhNone, {}});
+    addField(form, {Field::ContactNumber,
+                    tr("Contact number"),
+                    AppIcon::Smartphone,
+                    {},
+                    60,
+                    true,
+                    false,
+                    Qt::ImhDialableCharactersOnly,
+                    {}});
+    addField(form, {Field::BusinessEmail,
+                    tr("Business email"),
+                    AppIcon::Mail,
+                    {},
+                    42,
+                    true,
+                    false,
+                    Qt::ImhEmailCharactersOnly,
+                    {}});
+    addField(form, {Field::BusinessWebsite,
+                    tr("Business website"),
+                    AppIcon::Globe,
+                    {},
+                    36,
+                    true,
+                    false,
+                    Qt::ImhUrlCharactersOnly,
+                    {}});
 
     QHBoxLayout *row = newRow();
-    addField(row, {Field::CountryCode, tr("Country code"), AppIcon::Flag, quantity, 0, false, true,
-                   Qt::ImhNone, {}});
-    addField(row, {Field::TaxNumber, tr("Tax number"), AppIcon::Document, {}, 20, true, false,
-                   Qt::ImhDigitsOnly, {}});
+    addField(row, {Field::CountryCode, tr("Country code"), AppIcon::Flag, quantity, 0, false, true, Qt::ImhNone, {}});
+    addField(row, {Field::TaxNumber, tr("Tax number"), AppIcon::Document, {}, 20, true, false, Qt::ImhDigitsOnly, {}});
     row = newRow();
-    addField(row, {Field::CrNumber, tr("CR Number"), AppIcon::Card, {}, 20, false, true,
-                   Qt::ImhDigitsOnly, {}});
-    QHBoxLayout *taxRow = addField(row, {Field::CommonTaxRate, tr("Common tax rate"),
-                                         AppIcon::Percent, quantity, 5, false, false, Qt::ImhFormattedNumbersOnly, {}});
+    addField(row, {Field::CrNumber, tr("CR Number"), AppIcon::Card, {}, 20, false, true, Qt::ImhDigitsOnly, {}});
+    QHBoxLayout *taxRow = addField(row, {Field::CommonTaxRate,
+                                         tr("Common tax rate"),
+                                         AppIcon::Percent,
+                                         quantity,
+                                         5,
+                                         false,
+                                         false,
+                                         Qt::ImhFormattedNumbersOnly,
+                                         {}});
     m_taxReset = new QToolButton(this);
     m_taxReset->setObjectName(QStringLiteral("taxResetButton"));
     m_taxReset->setIcon(drawIcon(AppIcon::Restore, Theme::Colour::text));
@@ -404,8 +446,8 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     _headerLogoBox(form, content);
 
     row = newRow();
-    QHBoxLayout *invoiceRow = addField(row, {Field::InvoiceNumber, tr("Invoice#"), AppIcon::Hash,
-                                             quantity, 0, false, true, Qt::ImhDigitsOnly, {}});
+    QHBoxLayout *invoiceRow = addField(
+        row, {Field::InvoiceNumber, tr("Invoice#"), AppIcon::Hash, quantity, 0, false, true, Qt::ImhDigitsOnly, {}});
     m_invoiceReset = new QToolButton(this);
     m_invoiceReset->setObjectName(QStringLiteral("invoiceResetButton"));
     m_invoiceReset->setIcon(drawIcon(AppIcon::Restore, Theme::Colour::text));
@@ -418,8 +460,15 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     invoiceRow->addWidget(m_invoiceReset, 0, Qt::AlignVCenter);
     m_fields.value(Field::InvoiceNumber).edit->installEventFilter(this);
 
-    QHBoxLayout *tokenRow = addField(row, {Field::TokenNumber, tr("Token# (Tick to turn on)"),
-                                           std::nullopt, twoDigits, 2, false, true, Qt::ImhDigitsOnly, {}});
+    QHBoxLayout *tokenRow = addField(row, {Field::TokenNumber,
+                                           tr("Token# (Tick to turn on)"),
+                                           std::nullopt,
+                                           twoDigits,
+                                           2,
+                                           false,
+                                           true,
+                                           Qt::ImhDigitsOnly,
+                                           {}});
     m_tokenTick = new QCheckBox(this);
     m_tokenTick->setObjectName(QStringLiteral("tokenTick"));
     m_tokenTick->setFocusPolicy(Qt::NoFocus);
@@ -429,17 +478,21 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     connect(m_fields.value(Field::TokenNumber).edit, &QLineEdit::textChanged, this, &BusinessSettings::_rebuild);
 
     row = newRow();
-    addField(row, {Field::FooterText1, tr("Footer text 1"), AppIcon::Menu, {}, 0, false, true,
-                   Qt::ImhNone, {}});
-    addField(row, {Field::FooterText2, tr("Footer text 2"), AppIcon::Menu, {}, 0, false, false,
-                   Qt::ImhNone, {}});
+    addField(row, {Field::FooterText1, tr("Footer text 1"), AppIcon::Menu, {}, 0, false, true, Qt::ImhNone, {}});
+    addField(row, {Field::FooterText2, tr("Footer text 2"), AppIcon::Menu, {}, 0, false, false, Qt::ImhNone, {}});
 
     row = newRow();
-    addField(row, {Field::ReceiptPrintCopies, tr("Receipt print copies"), AppIcon::PrinterOutline, {}, 0, false,
-                   true, Qt::ImhDigitsOnly, {}});
-    QHBoxLayout *kotRow = addField(row, {Field::KotPrintCopies, tr("KOT- FOR RESTAURANTS"),
-                                         AppIcon::PrinterOutline, twoDigits, 0, false, false, Qt::ImhDigitsOnly,
-                                         tr("KOT Copies")});
+    addField(row, {Field::ReceiptPrintCopies,
+                   tr("Receipt print copies"),
+                   AppIcon::PrinterOutline,
+                   {},
+                   0,
+                   false,
+                   true,
+                   Qt::ImhDigitsOnly,
+                   {}});
+    QHBoxLayout *kotRow = addField(row, {Field::KotPrintCopies, tr("KOT- FOR RESTAURANTS"), AppIcon::PrinterOutline,
+                                         twoDigits, 0, false, false, Qt::ImhDigitsOnly, tr("KOT Copies")});
     m_kotTick = new QCheckBox(this);
     m_kotTick->setObjectName(QStringLiteral("kotTick"));
     m_kotTick->setFocusPolicy(Qt::NoFocus);
@@ -463,9 +516,11 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     };
     const Option options[] = {
         {BusinessSettingsFlag::CategorisedKotPrinting, "categorisedKotPrintingBox",
-         tr("CATEGORISED KOT PRINTING: Categorises the ordered items and prints separate KOTs for preparation in the kitchen")},
+         tr("CATEGORISED KOT PRINTING: Categorises the ordered items and prints separate KOTs for preparation in the "
+            "kitchen")},
         {BusinessSettingsFlag::SmartCheckout, "smartCheckoutBox",
-         tr("SMART CHECKOUT: Easy checkout process without selecting Tax Inclusive or Tax Exclusive and no Discount option")},
+         tr("SMART CHECKOUT: Easy checkout process without selecting Tax Inclusive or Tax Exclusive and no Discount "
+            "option")},
         {BusinessSettingsFlag::AutoPrint, "autoPrintBox",
          tr("AUTO BILL PRINT: Automatically print the invoice without prompting the print dialog box")},
     };
@@ -633,7 +688,8 @@ void BusinessSettings::_rebuild()
         it.value()->setChecked(Data::flagValue(it.key()));
     // The printer chosen in the form counts: it becomes the kitchen printer on Update.
     m_flagBoxes.value(BusinessSettingsFlag::CategorisedKotPrinting)
-        ->setEnabled(Data::categorisedKotPrintingEnabled(_text(Field::KotPrintCopies), m_chosenKotPrinter.value_or(QString())));
+        ->setEnabled(
+            Data::categorisedKotPrintingEnabled(_text(Field::KotPrintCopies), m_chosenKotPrinter.value_or(QString())));
 
     const QString kotCopies = _text(Field::KotPrintCopies);
     m_kotTick->setChecked(Data::kotPrinterListShown(kotCopies));
@@ -890,8 +946,7 @@ void BusinessSettings::_resetTaxDialogue()
         return;
     QPointer<BusinessSettings> self(this);
     ConfirmDialog::ask(this, tr("RESET TAX RATE"),
-                       tr("Are you sure you want to reset the tax on all inventory products?"),
-                       [self] {
+                       tr("Are you sure you want to reset the tax on all inventory products?"), [self] {
                            if (self)
                                self->_resetTax();
                        });

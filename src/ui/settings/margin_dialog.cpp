@@ -32,8 +32,7 @@ MarginDialog::MarginDialog(QWidget *parent) : QDialog(parent)
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     const char *names[4] = {"marginLeftField", "marginRightField", "marginTopField", "marginBottomField"};
-    const QString labels[4] = {tr("Left margin"), tr("Right margin"),
-                               tr("Top margin"), tr("Bottom margin")};
+    const QString labels[4] = {tr("Left margin"), tr("Right margin"), tr("Top margin"), tr("Bottom margin")};
     const double current[4] = {appData().marginLeft, appData().marginRight, appData().marginTop,
                                appData().marginBottom};
     for (int side = 0; side < 4; ++side) {

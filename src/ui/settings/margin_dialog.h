@@ -12,7 +12,12 @@ public:
     explicit MarginDialog(QWidget *parent = nullptr);
 
     QLineEdit *field(int side) const { return m_fields[side]; }
-    enum Side { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+    enum Side {
+        Left = 0,
+        Right = 1,
+        Top = 2,
+        Bottom = 3
+    };
 
 public Q_SLOTS:
     // Only CANCEL and DONE close it.

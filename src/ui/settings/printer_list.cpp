@@ -3,10 +3,10 @@
 #include "core/global/global_printer.h"
 #include "core/settings/printer_lookup.h"
 #include "core/settings/printer_selection.h"
-#include "documents/printing/printing_service.h"
 #include "core/utilities/debug_log.h"
-#include "ui/shell/my_navigator.h"
+#include "documents/printing/printing_service.h"
 #include "ui/settings/paper_size_dialog.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/theme/settings_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/toast.h"
@@ -29,7 +29,11 @@ QString fileSystemError()
     return PrinterList::tr("Something went wrong with the file system");
 }
 
-enum class Glyph { Print, Refresh, Check };
+enum class Glyph {
+    Print,
+    Refresh,
+    Check
+};
 
 QPixmap drawGlyph(Glyph glyph, const QColor &colour, int size)
 {
@@ -130,9 +134,8 @@ PrinterList::PrinterList(QWidget *parent) : QWidget(parent)
     m_rows->setSelectionMode(QAbstractItemView::NoSelection);
     m_rows->setFocusPolicy(Qt::NoFocus);
     m_rows->setStyleSheet(Theme::Settings::printerRows());
-    connect(m_rows, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        _paperSizeDialog(m_rows->row(item));
-    });
+    connect(m_rows, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { _paperSizeDialog(m_rows->row(item)); });
     m_body->addWidget(m_rows);
     auto *loading = new QWidget(m_body);
     auto *loadingLayout = new QVBoxLayout(loading);
@@ -251,7 +254,8 @@ void PrinterList::_fillRows()
         badge->setFixedSize(40, 40);
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(Theme::Settings::printerBadge(printer.isAvailable));
-        badge->setPixmap(drawGlyph(Glyph::Print, printer.isDefault ? Theme::Colour::warning : Theme::Colour::onPrimary, 22));
+        badge->setPixmap(
+            drawGlyph(Glyph::Print, printer.isDefault ? Theme::Colour::warning : Theme::Colour::onPrimary, 22));
         rowLayout->addWidget(badge);
 
         auto *texts = new QVBoxLayout;
@@ -300,9 +304,8 @@ void PrinterList::_onSelectDevice(int position, const QString &name, bool is80mm
 {
     const QList<PrinterInfo> &printers = globalPrinters().printerList;
     // A listing may have ended while the dialog was open: the choice is the printer, not the row.
-    const int at = position < printers.size() && printers.at(position).name == name
-        ? position
-        : findPrinterByName(printers, name);
+    const int at =
+        position < printers.size() && printers.at(position).name == name ? position : findPrinterByName(printers, name);
     const Status stored = at < 0 ? Status::failure(QStringLiteral("printer %1 is gone").arg(name))
                                  : PrinterSelection::selectReceiptPrinter(printers, at, is80mm);
     if (!stored) {

@@ -1,7 +1,7 @@
 #include "ui/settings/settings_screen.h"
 
-#include "ui/start/about_screen.h"
 #include "ui/settings/business_settings.h"
+#include "ui/start/about_screen.h"
 
 namespace {
 
@@ -28,13 +28,17 @@ QList<Dashboard::Page> pages()
 
 } // namespace
 
-void SettingsScreen::setPageFactory(int index, PageFactory factory) { pageFactories().set(index, std::move(factory)); }
+void SettingsScreen::setPageFactory(int index, PageFactory factory)
+{
+    pageFactories().set(index, std::move(factory));
+}
 
-SettingsScreen::PageFactory SettingsScreen::pageFactory(int index) { return pageFactories().get(index); }
+SettingsScreen::PageFactory SettingsScreen::pageFactory(int index)
+{
+    return pageFactories().get(index);
+}
 
 SettingsScreen::SettingsScreen(QWidget *parent)
-    : DashboardScreen(QStringLiteral("settings"),
-                      tr("Settings"), pages(),
-                      &SettingsScreen::pageFactory, parent)
+    : DashboardScreen(QStringLiteral("settings"), tr("Settings"), pages(), &SettingsScreen::pageFactory, parent)
 {
 }

@@ -8,7 +8,12 @@ class SettingsScreen : public DashboardScreen {
     Q_OBJECT
 public:
     // The dashboard's pages, in grid order.
-    enum Page { usersPage = 0, businessPage = 1, printerPage = 2, aboutPage = 3 };
+    enum Page {
+        usersPage = 0,
+        businessPage = 1,
+        printerPage = 2,
+        aboutPage = 3
+    };
     static constexpr int pageCount = 4;
     static constexpr int columns = Dashboard::columns;
 

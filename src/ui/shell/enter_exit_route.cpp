@@ -13,8 +13,7 @@ int slideDistance(const QWidget *screen)
     return area ? area->width() : screen->width();
 }
 
-QPropertyAnimation *slide(QWidget *screen, const QPoint &from, const QPoint &to,
-                          std::function<void()> done)
+QPropertyAnimation *slide(QWidget *screen, const QPoint &from, const QPoint &to, std::function<void()> done)
 {
     auto *animation = new QPropertyAnimation(screen, QByteArrayLiteral("pos"), screen);
     animation->setDuration(EnterExitRoute::durationMs);
@@ -22,8 +21,7 @@ QPropertyAnimation *slide(QWidget *screen, const QPoint &from, const QPoint &to,
     animation->setStartValue(from);
     animation->setEndValue(to);
     if (done) {
-        QObject::connect(animation, &QAbstractAnimation::finished, animation,
-                         [done = std::move(done)] { done(); });
+        QObject::connect(animation, &QAbstractAnimation::finished, animation, [done = std::move(done)] { done(); });
     }
     screen->move(from);
     animation->start(QAbstractAnimation::DeleteWhenStopped);

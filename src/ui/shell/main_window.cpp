@@ -1,7 +1,7 @@
 #include "ui/shell/main_window.h"
 
-#include "ui/theme/global_assets.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/theme/global_assets.h"
 #include "ui/theme/palette.h"
 
 #include <QCloseEvent>
@@ -10,8 +10,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     GlobalAssets::ensureLoaded();

@@ -1,11 +1,11 @@
 #include "ui/shell/my_app.h"
 
-#include "ui/theme/global_assets.h"
+#include "core/utilities/app_paths.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/routes.h"
-#include "core/utilities/app_paths.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/shell/routes.h"
+#include "ui/theme/global_assets.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
 
@@ -43,8 +43,8 @@ MainWindow *MyApp::createMainWindow()
 void MyApp::applyFont(QApplication &app)
 {
     QFont font = app.font();
-    font.setFamilies({QString::fromLatin1(GlobalAssets::fontFamily),
-                      QString::fromLatin1(GlobalAssets::arabicFontFamily)});
+    font.setFamilies(
+        {QString::fromLatin1(GlobalAssets::fontFamily), QString::fromLatin1(GlobalAssets::arabicFontFamily)});
     font.setPixelSize(Theme::TextSize::body);
     app.setFont(font);
 }

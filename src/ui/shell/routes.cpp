@@ -1,17 +1,17 @@
 #include "ui/shell/routes.h"
 
-#include "ui/printing/screen_job_hooks.h"
-#include "ui/start/home_screen.h"
-#include "ui/start/more_screen.h"
-#include "ui/settings/printer_list.h"
 #include "ui/catalogue/product_list.h"
+#include "ui/printing/screen_job_hooks.h"
 #include "ui/purchase/purchase_screen.h"
+#include "ui/sales/cart_screen.h"
 #include "ui/sales/sale_checkout.h"
 #include "ui/sales_records/sales_list.h"
-#include "ui/sales/cart_screen.h"
+#include "ui/settings/printer_list.h"
 #include "ui/settings/settings_screen.h"
-#include "ui/start/splash_screen.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/start/home_screen.h"
+#include "ui/start/more_screen.h"
+#include "ui/start/splash_screen.h"
 
 void registerRoutes()
 {

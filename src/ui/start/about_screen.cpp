@@ -1,8 +1,8 @@
 #include "ui/start/about_screen.h"
 
-#include "ui/theme/global_assets.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/theme/global_assets.h"
 #include "ui/theme/start_styles.h"
 #include "ui/widgets/app_bar.h"
 
@@ -66,19 +66,16 @@ AboutScreen::AboutScreen(QWidget *parent) : QWidget(parent)
     upper->setSpacing(0);
     upper->addStretch(1);
     upper->addWidget(AppLocalizations::isArabic() ? getLogoArabic(body) : getLogoEnglish(body));
-    upper->addWidget(line(tr("Simplified Billing App"),
-                          "aboutDescription", Theme::Start::aboutDescription(), body));
+    upper->addWidget(line(tr("Simplified Billing App"), "aboutDescription", Theme::Start::aboutDescription(), body));
     upper->addSpacing(5);
-    upper->addWidget(line(tr("Version")
-                              + QStringLiteral(": ") + _version,
-                          "aboutVersion", Theme::Start::aboutVersion(), body));
+    upper->addWidget(
+        line(tr("Version") + QStringLiteral(": ") + _version, "aboutVersion", Theme::Start::aboutVersion(), body));
     upper->addStretch(1);
 
     auto *lower = new QVBoxLayout;
     lower->setSpacing(0);
     lower->addSpacing(20);
-    lower->addWidget(line(tr("Made by Kestrune Enterprises"),
-                          "aboutCredit", Theme::Start::aboutCredit(), body));
+    lower->addWidget(line(tr("Made by Kestrune Enterprises"), "aboutCredit", Theme::Start::aboutCredit(), body));
     lower->addWidget(line(QStringLiteral("support@kestrune.com"), "aboutContact", Theme::Start::aboutCredit(), body));
     lower->addStretch(1);
 

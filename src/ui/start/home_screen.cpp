@@ -1,13 +1,13 @@
 #include "ui/start/home_screen.h"
 
-#include "core/global/global_values.h"
-#include "core/start/home_loaders.h"
 #include "core/backup/backup_manager.h"
+#include "core/global/global_values.h"
 #include "core/settings/printer_lookup.h"
-#include "ui/shell/main_window.h"
+#include "core/start/home_loaders.h"
+#include "core/utilities/debug_log.h"
 #include "documents/printing/printing_service.h"
 #include "ui/settings/settings_screen.h"
-#include "core/utilities/debug_log.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/start/home_tab_bar.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -171,16 +171,13 @@ void HomeScreen::onWindowClose()
 void HomeScreen::_closeTindrel()
 {
     ConfirmDialog::ask(
-        this, tr("CLOSE"),
-        tr("Are you sure you want to close the Tindrel?"),
-        [this] { _backupAndClose(); }, [this] { m_closing = false; });
+        this, tr("CLOSE"), tr("Are you sure you want to close the Tindrel?"), [this] { _backupAndClose(); },
+        [this] { m_closing = false; });
 }
 
 void HomeScreen::_showToast()
 {
-    Toast::show(this,
-                tr("CLOSING TINDREL POS, PLEASE WAIT..."),
-                Toast::Kind::Success, closeDelayMs);
+    Toast::show(this, tr("CLOSING TINDREL POS, PLEASE WAIT..."), Toast::Kind::Success, closeDelayMs);
 }
 
 void HomeScreen::_backupAndClose()

@@ -11,8 +11,8 @@ namespace {
 QColor mix(const QColor &from, const QColor &to, qreal t)
 {
     auto channel = [t](int a, int b) { return qRound(a + (b - a) * t); };
-    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
-                  channel(from.blue(), to.blue()), channel(from.alpha(), to.alpha()));
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()),
+                  channel(from.alpha(), to.alpha()));
 }
 
 const QColor idleForeground = Theme::Colour::primary;
@@ -86,11 +86,10 @@ void HomeTabItem::paintEvent(QPaintEvent *)
     const QFontMetrics metrics = fontMetrics();
     const int contentHeight = tabIconSize + 2 + metrics.height();
     const qreal top = area.top() + (area.height() - contentHeight) / 2.0;
-    paintAppIcon(painter, m_icon, QRectF(area.center().x() - tabIconSize / 2.0, top, tabIconSize, tabIconSize),
-                 colour);
+    paintAppIcon(painter, m_icon, QRectF(area.center().x() - tabIconSize / 2.0, top, tabIconSize, tabIconSize), colour);
 
     painter.setPen(colour);
     painter.setFont(font());
-    painter.drawText(QRectF(area.left(), top + tabIconSize + 2, area.width(), metrics.height()),
-                     Qt::AlignCenter, text());
+    painter.drawText(QRectF(area.left(), top + tabIconSize + 2, area.width(), metrics.height()), Qt::AlignCenter,
+                     text());
 }

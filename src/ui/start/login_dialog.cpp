@@ -1,8 +1,8 @@
 #include "ui/start/login_dialog.h"
 
+#include "ui/start/splash_screen.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/start_styles.h"
-#include "ui/start/splash_screen.h"
 #include "ui/widgets/toast.h"
 
 #include <QDateTime>
@@ -89,8 +89,7 @@ QLabel *fieldErrorLabel(const QString &objectName, QWidget *parent)
 
 } // namespace
 
-LoginDialog::LoginDialog(QWidget *parent)
-    : QDialog(parent)
+LoginDialog::LoginDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("loginDialog"));
     setModal(true);
@@ -129,11 +128,9 @@ LoginDialog::LoginDialog(QWidget *parent)
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("loginError"));
 
-    m_continue = new QPushButton(
-        tr("CONTINUE LAST SHIFT"), this);
+    m_continue = new QPushButton(tr("CONTINUE LAST SHIFT"), this);
     m_continue->setObjectName(QStringLiteral("continueLastShiftButton"));
-    m_newShift = new QPushButton(
-        tr("NEW SHIFT LOGIN"), this);
+    m_newShift = new QPushButton(tr("NEW SHIFT LOGIN"), this);
     m_newShift->setObjectName(QStringLiteral("newShiftButton"));
     for (QPushButton *button : {m_continue, m_newShift}) {
         button->setAutoDefault(false);
@@ -172,9 +169,7 @@ LoginDialog::LoginDialog(QWidget *parent)
     m_username->setFocus();
 }
 
-void LoginDialog::reject()
-{
-}
+void LoginDialog::reject() {}
 
 void LoginDialog::keyPressEvent(QKeyEvent *event)
 {
@@ -221,8 +216,7 @@ void LoginDialog::submit(Login::Shift shift)
         return;
     case Login::Outcome::Failed:
         // Shown under the dialog, over the splash's window, so that it is not hidden behind it.
-        Toast::error(parentWidget() ? parentWidget() : this,
-                     tr("Something went wrong with the file system"),
+        Toast::error(parentWidget() ? parentWidget() : this, tr("Something went wrong with the file system"),
                      Toast::Place::Bottom);
         return;
     case Login::Outcome::LoggedIn:

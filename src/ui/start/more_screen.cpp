@@ -25,9 +25,15 @@ QList<Dashboard::Page> pages()
 
 } // namespace
 
-void MoreScreen::setPageFactory(int index, PageFactory factory) { pageFactories().set(index, std::move(factory)); }
+void MoreScreen::setPageFactory(int index, PageFactory factory)
+{
+    pageFactories().set(index, std::move(factory));
+}
 
-MoreScreen::PageFactory MoreScreen::pageFactory(int index) { return pageFactories().get(index); }
+MoreScreen::PageFactory MoreScreen::pageFactory(int index)
+{
+    return pageFactories().get(index);
+}
 
 void MoreScreen::openSalesReport()
 {
@@ -36,7 +42,6 @@ void MoreScreen::openSalesReport()
 }
 
 MoreScreen::MoreScreen(QWidget *parent)
-    : DashboardScreen(QStringLiteral("more"), tr("More"),
-                      pages(), &MoreScreen::pageFactory, parent)
+    : DashboardScreen(QStringLiteral("more"), tr("More"), pages(), &MoreScreen::pageFactory, parent)
 {
 }

@@ -1,24 +1,24 @@
 #include "ui/start/splash_screen.h"
 
-#include "core/users/access.h"
-#include "ui/theme/global_assets.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/start/startup_loader.h"
 #include "core/start/startup_restore.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
-#include "documents/printing/printing_service.h"
-#include "ui/settings/business_settings.h"
-#include "ui/start/login_dialog.h"
+#include "core/users/access.h"
 #include "core/utilities/debug_log.h"
+#include "documents/printing/printing_service.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/settings/business_settings.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/shell/seams.h"
+#include "ui/start/login_dialog.h"
+#include "ui/theme/global_assets.h"
+#include "ui/theme/palette.h"
+#include "ui/theme/start_styles.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/password_prompt.h"
 #include "ui/widgets/toast.h"
-#include "ui/theme/palette.h"
-#include "ui/theme/start_styles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,8 +26,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -55,8 +55,7 @@ QPixmap scaledLogo(const char *resource, int height, qreal ratio)
 // Twelve lines round a centre, the brightest one turning clockwise.
 class SpinningLines : public QWidget {
 public:
-    explicit SpinningLines(QWidget *parent)
-        : QWidget(parent), m_animation(new QVariantAnimation(this))
+    explicit SpinningLines(QWidget *parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
     {
         setObjectName(QStringLiteral("loadingAnimation"));
         setFixedSize(48, 48);
@@ -106,8 +105,7 @@ private:
 
 } // namespace
 
-SplashScreen::SplashScreen(QWidget *parent)
-    : QWidget(parent)
+SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAutoFillBackground(true);
@@ -131,15 +129,12 @@ SplashScreen::SplashScreen(QWidget *parent)
 
     auto *spinner = new SpinningLines(this);
 
-    auto *credit = new QLabel(
-        tr("Powered by Kestrune"), this);
+    auto *credit = new QLabel(tr("Powered by Kestrune"), this);
     credit->setObjectName(QStringLiteral("splashCredit"));
     credit->setAlignment(Qt::AlignCenter);
     credit->setStyleSheet(Theme::Start::splashCredit());
 
-    auto *versionLine = new QLabel(tr("Version")
-                                       + QStringLiteral(": ") + QString::fromLatin1(version),
-                                   this);
+    auto *versionLine = new QLabel(tr("Version") + QStringLiteral(": ") + QString::fromLatin1(version), this);
     versionLine->setObjectName(QStringLiteral("splashVersion"));
     versionLine->setAlignment(Qt::AlignCenter);
     versionLine->setStyleSheet(Theme::Start::splashVersion());

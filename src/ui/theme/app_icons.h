@@ -11,14 +11,14 @@ class QPainter;
 // needed for them. Each is designed on a 24 x 24 grid and scales to any box.
 enum class AppIcon {
     // Navigation and dashboards (filled).
-    Gear,         // settings
-    Apps,         // a rounded grid of squares
-    Basket,       // a shopping basket
-    Cart,         // a shopping cart
-    MoreDots,     // three dots in a row
+    Gear,     // settings
+    Apps,     // a rounded grid of squares
+    Basket,   // a shopping basket
+    Cart,     // a shopping cart
+    MoreDots, // three dots in a row
     Person,
     Printer,
-    ShoppingBag,       // a bag with a round handle
+    ShoppingBag, // a bag with a round handle
     TwoPeople,
     ReturnSheetFilled, // a page with an arrow turning back, cut out
 
@@ -28,24 +28,24 @@ enum class AppIcon {
     Announcement, // a speech bubble with an exclamation mark
     CartOutline,  // clear the basket
     PrinterOutline,
-    Shop,         // a shop front
-    Tag,          // a price tag
-    Category,     // four small shapes
-    Pin,          // a map pin
+    Shop,     // a shop front
+    Tag,      // a price tag
+    Category, // four small shapes
+    Pin,      // a map pin
     Smartphone,
-    Mail,         // an envelope
+    Mail, // an envelope
     Globe,
     Flag,
-    Document,     // a page of lines
-    Card,         // an identity card
+    Document, // a page of lines
+    Card,     // an identity card
     Percent,
     Hash,
-    Picture,      // a framed landscape: a product with a picture
-    NoPicture,    // an empty dashed frame: a product without one
-    AddPhoto,     // a camera with a plus
+    Picture,   // a framed landscape: a product with a picture
+    NoPicture, // an empty dashed frame: a product without one
+    AddPhoto,  // a camera with a plus
     Calendar,
-    Edit,         // a pencil
-    Delete,       // a bin
+    Edit,   // a pencil
+    Delete, // a bin
 
     // Actions.
     Search,       // a magnifying glass
@@ -58,9 +58,9 @@ enum class AppIcon {
     Menu,         // three bars
     Plus,
     Minus,
-    AddBox,       // a square outline with a plus
-    Restore,      // an anticlockwise arrow round a clock hand
-    Upload,       // an arrow rising out of a tray
+    AddBox,  // a square outline with a plus
+    Restore, // an anticlockwise arrow round a clock hand
+    Upload,  // an arrow rising out of a tray
 };
 
 // Paints `icon` in `colour`, centred in `box` at the largest square that fits.

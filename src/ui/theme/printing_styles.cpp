@@ -57,9 +57,10 @@ QString Theme::Printing::paperDialogDivider()
 QString Theme::Printing::paperBox()
 {
     // Round boxes: the indicator drawn as a circle, filled when ticked.
-    return QStringLiteral("QCheckBox { font-size: %2pt; color: %1; }"
-                          "QCheckBox::indicator { width: 14px; height: 14px; border-radius: 8px; border: 2px solid %1; }"
-                          "QCheckBox::indicator:checked { background-color: %1; }")
+    return QStringLiteral(
+               "QCheckBox { font-size: %2pt; color: %1; }"
+               "QCheckBox::indicator { width: 14px; height: 14px; border-radius: 8px; border: 2px solid %1; }"
+               "QCheckBox::indicator:checked { background-color: %1; }")
         .arg(css(Colour::secondary))
         .arg(TextSize::dialogTextPt);
 }

@@ -151,8 +151,7 @@ QString Theme::Sales::paymentMethodDialog()
                           "QPushButton#paymentContinueButton:disabled { background-color: %4; }"
                           "QPushButton#paymentCancelButton { color: %2; background: transparent; border: none;"
                           " padding: 8px 14px; font-weight: bold; }")
-        .arg(css(Colour::surface), css(Colour::primary), css(Colour::error), css(Colour::muted),
-             css(Colour::onPrimary))
+        .arg(css(Colour::surface), css(Colour::primary), css(Colour::error), css(Colour::muted), css(Colour::onPrimary))
         .arg(TextSize::body);
 }
 
@@ -171,8 +170,7 @@ QString Theme::Sales::checkoutDialog()
                           "QLabel#discountMessage { color: %4; font-size: %7px; }"
                           "QPushButton#checkoutSaleButton { color: %5; background-color: %4; border: none;"
                           " border-radius: 4px; font-size: %8px; font-weight: bold; }")
-        .arg(css(Colour::surface), css(Colour::muted), css(Colour::field), css(Colour::error),
-             css(Colour::onPrimary))
+        .arg(css(Colour::surface), css(Colour::muted), css(Colour::field), css(Colour::error), css(Colour::onPrimary))
         .arg(TextSize::emphasis)
         .arg(TextSize::body)
         .arg(TextSize::title);

@@ -2,17 +2,16 @@
 
 QString Theme::Settings::businessSettings()
 {
-    return QStringLiteral(
-               "BusinessSettings { background-color: %1; }"
-               "QFrame[role=\"field\"] { background-color: %4; border: 1px solid %5; border-radius: 10px; }"
-               "QFrame[role=\"field\"][invalid=\"true\"] { border-color: %2; }"
-               "QFrame[role=\"field\"] QLineEdit, QFrame[role=\"field\"] QPlainTextEdit {"
-               " border: none; background: transparent; color: %6; font-size: %9px; }"
-               "QFrame[role=\"field\"] QLineEdit[readOnly=\"true\"] { color: %7; }"
-               "QFrame[role=\"field\"] QToolButton { border: none; background: transparent; }"
-               "QLabel[role=\"fieldLabel\"] { color: %8; font-size: %10px; }"
-               "QLabel[role=\"fieldError\"] { color: %2; font-size: %11px; }"
-               "QLabel[role=\"option\"] { color: %3; font-size: %9px; }")
+    return QStringLiteral("BusinessSettings { background-color: %1; }"
+                          "QFrame[role=\"field\"] { background-color: %4; border: 1px solid %5; border-radius: 10px; }"
+                          "QFrame[role=\"field\"][invalid=\"true\"] { border-color: %2; }"
+                          "QFrame[role=\"field\"] QLineEdit, QFrame[role=\"field\"] QPlainTextEdit {"
+                          " border: none; background: transparent; color: %6; font-size: %9px; }"
+                          "QFrame[role=\"field\"] QLineEdit[readOnly=\"true\"] { color: %7; }"
+                          "QFrame[role=\"field\"] QToolButton { border: none; background: transparent; }"
+                          "QLabel[role=\"fieldLabel\"] { color: %8; font-size: %10px; }"
+                          "QLabel[role=\"fieldError\"] { color: %2; font-size: %11px; }"
+                          "QLabel[role=\"option\"] { color: %3; font-size: %9px; }")
         .arg(css(Colour::background), css(Colour::error), css(Colour::secondary), css(Colour::surface),
              css(Colour::border), css(Colour::ink), css(Colour::quietText), css(Colour::labelText))
         .arg(TextSize::emphasis)

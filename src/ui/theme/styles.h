@@ -10,7 +10,11 @@
 // its own.
 namespace Theme {
 
-enum class Weight { Normal, Medium, Bold };
+enum class Weight {
+    Normal,
+    Medium,
+    Bold
+};
 
 // "color: #rrggbb; font-size: Npx;" and, unless normal, "font-weight: ...;".
 QString textRule(const QColor &colour, int pixelSize, Weight weight = Weight::Normal);

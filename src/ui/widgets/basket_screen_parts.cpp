@@ -1,13 +1,13 @@
 #include "ui/widgets/basket_screen_parts.h"
 
+#include "ui/theme/app_icons.h"
 #include "ui/theme/global_assets.h"
 #include "ui/theme/kit_styles.h"
-#include "ui/theme/app_icons.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/suggestion_field.h"
 
-#include <QCoreApplication>
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -123,7 +123,8 @@ PosBar posBar(QWidget *parent, const QString &totalName, int scanMaxLength, std:
         scan->clear();
         submit(text);
     });
-    auto *scanCancel = barButton(QStringLiteral("scanCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar);
+    auto *scanCancel =
+        barButton(QStringLiteral("scanCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar);
     scanCancel->setAutoRaise(true);
     QObject::connect(scanCancel, &QToolButton::clicked, parent, [scan] {
         if (!scan->text().isEmpty())
@@ -165,16 +166,18 @@ SuggestionField *itemSearchField(QWidget *parent, std::function<QStringList(cons
 
 ConfirmDialog *askRemoveItem(QWidget *parent, std::function<void()> onYes)
 {
-    return ConfirmDialog::ask(parent, QCoreApplication::translate("BasketScreenParts", "REMOVE ITEM"),
-                              QCoreApplication::translate("BasketScreenParts", "Do you really want to remove this item from basket?"),
-                              std::move(onYes));
+    return ConfirmDialog::ask(
+        parent, QCoreApplication::translate("BasketScreenParts", "REMOVE ITEM"),
+        QCoreApplication::translate("BasketScreenParts", "Do you really want to remove this item from basket?"),
+        std::move(onYes));
 }
 
 ConfirmDialog *askClearBasket(QWidget *parent, std::function<void()> onYes)
 {
-    return ConfirmDialog::ask(parent, QCoreApplication::translate("BasketScreenParts", "Clear basket"),
-                              QCoreApplication::translate("BasketScreenParts", "Do you really want to clear all items from basket?"),
-                              std::move(onYes));
+    return ConfirmDialog::ask(
+        parent, QCoreApplication::translate("BasketScreenParts", "Clear basket"),
+        QCoreApplication::translate("BasketScreenParts", "Do you really want to clear all items from basket?"),
+        std::move(onYes));
 }
 
 } // namespace BasketScreenParts

@@ -58,7 +58,8 @@ struct PosBar {
     QHBoxLayout *row = nullptr;
 };
 // `submit` gets the scan field's text on Enter, after the field was emptied.
-PosBar posBar(QWidget *parent, const QString &totalName, int scanMaxLength, std::function<void(const QString &)> submit);
+PosBar posBar(QWidget *parent, const QString &totalName, int scanMaxLength,
+              std::function<void(const QString &)> submit);
 
 // The item search field ("itemSearchField") with its placeholder, its search
 // icon and its suggestions painted as `look` says.

@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidget *parent)
-    : QDialog(parent)
+ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("confirmDialog"));
     setModal(true);

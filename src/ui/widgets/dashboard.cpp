@@ -48,7 +48,10 @@ protected:
 
 private:
     static int cellWidth(int width) { return width / Dashboard::columns; }
-    static int cellHeight(int width) { return cellWidth(width) * Dashboard::cellHeightRatio / Dashboard::cellWidthRatio; }
+    static int cellHeight(int width)
+    {
+        return cellWidth(width) * Dashboard::cellHeightRatio / Dashboard::cellWidthRatio;
+    }
 
     void placeItems()
     {

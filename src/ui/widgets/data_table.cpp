@@ -157,8 +157,8 @@ void DataTable::updateGeometries()
     const bool shown = !m_rowHeaders->isHidden() && !m_headerRow->isHidden();
     m_corner->setVisible(shown);
     if (shown) {
-        m_corner->setGeometry(m_rowHeaders->geometry().left(), m_headerRow->geometry().top(),
-                              m_rowHeaders->width(), m_headerRow->height());
+        m_corner->setGeometry(m_rowHeaders->geometry().left(), m_headerRow->geometry().top(), m_rowHeaders->width(),
+                              m_headerRow->height());
         m_corner->raise();
     }
 }

@@ -38,8 +38,7 @@ QPixmap decorationPixmap(const QVariant &decoration, int size, qreal dpr)
 
 } // namespace
 
-DataTableHeader::DataTableHeader(Qt::Orientation orientation, QWidget *parent)
-    : QHeaderView(orientation, parent)
+DataTableHeader::DataTableHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
 {
     setSectionsClickable(true);
     setHighlightSections(false);
@@ -72,8 +71,8 @@ void DataTableHeader::paintSection(QPainter *painter, const QRect &rect, int log
     const QVariant fontData = m->headerData(logicalIndex, o, Qt::FontRole);
     const QVariant foreground = m->headerData(logicalIndex, o, Qt::ForegroundRole);
     const QVariant alignment = m->headerData(logicalIndex, o, Qt::TextAlignmentRole);
-    const QPixmap pixmap = decorationPixmap(m->headerData(logicalIndex, o, Qt::DecorationRole),
-                                            m_decorationSize, devicePixelRatioF());
+    const QPixmap pixmap =
+        decorationPixmap(m->headerData(logicalIndex, o, Qt::DecorationRole), m_decorationSize, devicePixelRatioF());
 
     const QFont font = fontData.isValid() ? qvariant_cast<QFont>(fontData) : this->font();
     painter->setFont(font);
@@ -88,13 +87,10 @@ void DataTableHeader::paintSection(QPainter *painter, const QRect &rect, int log
         horizontal = Qt::Alignment(alignment.toInt()) & Qt::AlignHorizontal_Mask;
     if (!horizontal)
         horizontal = Qt::AlignHCenter;
-    const int flags = int(QStyle::visualAlignment(layoutDirection(), horizontal)) | Qt::AlignTop
-        | Qt::TextWordWrap;
+    const int flags = int(QStyle::visualAlignment(layoutDirection(), horizontal)) | Qt::AlignTop | Qt::TextWordWrap;
 
     const QRect inner = rect.adjusted(4, 2, -4, -2);
-    const QRect textBounds = text.isEmpty()
-        ? QRect()
-        : painter->fontMetrics().boundingRect(inner, flags, text);
+    const QRect textBounds = text.isEmpty() ? QRect() : painter->fontMetrics().boundingRect(inner, flags, text);
     const QSize pixmapSize = pixmap.isNull() ? QSize() : pixmap.deviceIndependentSize().toSize();
     const int gap = (!pixmap.isNull() && !text.isEmpty()) ? 2 : 0;
     const int total = pixmapSize.height() + gap + textBounds.height();

@@ -97,8 +97,8 @@ QDateTime DatePicker::clampDateTime(const QDateTime &moment, QDate first, QDate 
     return m;
 }
 
-QDialog *DatePicker::pickDate(QWidget *parent, std::function<void(QDate)> onPicked, QDate initial,
-                              QDate first, QDate last)
+QDialog *DatePicker::pickDate(QWidget *parent, std::function<void(QDate)> onPicked, QDate initial, QDate first,
+                              QDate last)
 {
     std::tie(first, last) = ordered(first, last);
     PickerParts parts = makePicker(parent, first, last, clampDate(initial, first, last));
@@ -119,8 +119,8 @@ QDialog *DatePicker::pickDate(QWidget *parent, std::function<void(QDate)> onPick
     return dialog;
 }
 
-QDialog *DatePicker::pickDateTime(QWidget *parent, std::function<void(QDateTime)> onPicked,
-                                  QDateTime initial, QDate first, QDate last)
+QDialog *DatePicker::pickDateTime(QWidget *parent, std::function<void(QDateTime)> onPicked, QDateTime initial,
+                                  QDate first, QDate last)
 {
     std::tie(first, last) = ordered(first, last);
     const QDateTime start = clampDateTime(initial, first, last);
@@ -146,14 +146,12 @@ QDialog *DatePicker::pickDateTime(QWidget *parent, std::function<void(QDateTime)
     QObject::connect(calendar, &QCalendarWidget::selectionChanged, dialog, holdTime);
 
     auto picked = std::make_shared<std::function<void(QDateTime)>>(std::move(onPicked));
-    QObject::connect(parts.ok, &QPushButton::clicked, dialog,
-                     [dialog, calendar, timeEdit, first, last, picked] {
-                         const QDateTime chosen = clampDateTime(
-                             QDateTime(calendar->selectedDate(), timeEdit->time()), first, last);
-                         dialog->accept();
-                         if (*picked)
-                             (*picked)(chosen);
-                     });
+    QObject::connect(parts.ok, &QPushButton::clicked, dialog, [dialog, calendar, timeEdit, first, last, picked] {
+        const QDateTime chosen = clampDateTime(QDateTime(calendar->selectedDate(), timeEdit->time()), first, last);
+        dialog->accept();
+        if (*picked)
+            (*picked)(chosen);
+    });
     dialog->open();
     return dialog;
 }

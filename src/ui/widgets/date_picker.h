@@ -21,15 +21,13 @@ public:
     static QDate defaultFirst() { return QDate(2020, 1, 1); }
     static QDate defaultLast() { return QDate(2050, 1, 1); }
 
-    static QDialog *pickDate(QWidget *parent, std::function<void(QDate)> onPicked,
-                             QDate initial = {}, QDate first = QDate(2020, 1, 1),
-                             QDate last = QDate(2050, 1, 1));
+    static QDialog *pickDate(QWidget *parent, std::function<void(QDate)> onPicked, QDate initial = {},
+                             QDate first = QDate(2020, 1, 1), QDate last = QDate(2050, 1, 1));
 
     // The range runs from `first` at 00:00 to `last` at 00:00; the seconds of
     // the choice are always 00.
-    static QDialog *pickDateTime(QWidget *parent, std::function<void(QDateTime)> onPicked,
-                                 QDateTime initial = {}, QDate first = QDate(2020, 1, 1),
-                                 QDate last = QDate(2050, 1, 1));
+    static QDialog *pickDateTime(QWidget *parent, std::function<void(QDateTime)> onPicked, QDateTime initial = {},
+                                 QDate first = QDate(2020, 1, 1), QDate last = QDate(2050, 1, 1));
 
     // `day` held within [first, last].
     static QDate clampDate(QDate day, QDate first, QDate last);

@@ -16,7 +16,10 @@
 class PatternValidator : public QValidator {
     Q_OBJECT
 public:
-    enum class Mode { WholeText, PerCharacter };
+    enum class Mode {
+        WholeText,
+        PerCharacter
+    };
 
     PatternValidator(const QString &pattern, Mode mode, QObject *parent = nullptr);
 

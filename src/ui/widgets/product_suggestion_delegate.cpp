@@ -25,7 +25,8 @@ QSize ProductSuggestionDelegate::sizeHint(const QStyleOptionViewItem &option, co
     return {option.rect.width(), 62};
 }
 
-void ProductSuggestionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ProductSuggestionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
 {
     const ProductRef p = m_productOf(index.row());
     if (!p) {
@@ -50,7 +51,8 @@ void ProductSuggestionDelegate::paint(QPainter *painter, const QStyleOptionViewI
 
     const QRect pictureBox(rtl ? first.right() - 50 : first.left(), first.top(), 50, 50);
     const QPixmap picture = cachedPicture(m_look.cacheKey, ProductImage::pathOf(p->image), 50);
-    painter->drawPixmap(pictureBox, picture.isNull() ? appPixmap(AppIcon::NoPicture, m_look.noPictureColor, 50) : picture);
+    painter->drawPixmap(pictureBox,
+                        picture.isNull() ? appPixmap(AppIcon::NoPicture, m_look.noPictureColor, 50) : picture);
     QFont font = option.font;
     font.setPixelSize(Theme::TextSize::label);
     painter->setFont(font);

@@ -56,4 +56,3 @@ void SavePdfDialog::save(QWidget *parent, const QString &fileName, const QByteAr
         done(path.isEmpty() ? Status() : writeFileAtomically(path, pdf));
     });
 }
-

@@ -9,8 +9,7 @@
 QAction *decorateSearchField(QLineEdit *field, std::function<void()> onCancel)
 {
     field->addAction(appIcon(AppIcon::Search, Theme::Colour::primary), QLineEdit::LeadingPosition);
-    QAction *cancel = field->addAction(appIcon(AppIcon::Cancel, Theme::Colour::outline),
-                                       QLineEdit::TrailingPosition);
+    QAction *cancel = field->addAction(appIcon(AppIcon::Cancel, Theme::Colour::outline), QLineEdit::TrailingPosition);
     cancel->setObjectName(QStringLiteral("searchCancel"));
     QObject::connect(cancel, &QAction::triggered, field, std::move(onCancel));
     return cancel;

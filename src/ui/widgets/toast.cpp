@@ -13,8 +13,7 @@ constexpr int sideMargin = 24;
 
 class ToastLabel : public QLabel {
 public:
-    ToastLabel(QWidget *window, Toast::Place place)
-        : QLabel(window), m_place(place)
+    ToastLabel(QWidget *window, Toast::Place place) : QLabel(window), m_place(place)
     {
         window->installEventFilter(this);
     }
@@ -36,9 +35,8 @@ public:
         resize(size);
         const QRect area = window->rect();
         const int x = area.left() + (area.width() - width()) / 2;
-        const int y = m_place == Toast::Place::Centre
-            ? area.top() + (area.height() - height()) / 2
-            : area.bottom() + 1 - Toast::bottomGap - height();
+        const int y = m_place == Toast::Place::Centre ? area.top() + (area.height() - height()) / 2
+                                                      : area.bottom() + 1 - Toast::bottomGap - height();
         move(x, y);
         raise();
     }
@@ -46,8 +44,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parentWidget()
-            && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+        if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
             QTimer::singleShot(0, this, [this] { reposition(); });
         return QLabel::eventFilter(watched, event);
     }

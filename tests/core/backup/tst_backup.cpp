@@ -89,10 +89,7 @@ private:
     QStringList m_lockedFolders; // given back their permissions after each test
 
     QString data(const QString &relative) const { return m_data + QLatin1Char('/') + relative; }
-    QString copy(const QString &relative) const
-    {
-        return m_documents + QStringLiteral("/Tindrel/") + relative;
-    }
+    QString copy(const QString &relative) const { return m_documents + QStringLiteral("/Tindrel/") + relative; }
     void lockFolder(const QString &path, QFile::Permissions permissions)
     {
         m_lockedFolders.append(path);
@@ -317,12 +314,24 @@ void BackupTest::foldersInsideOneAnotherAreRefused_data()
 {
     QTest::addColumn<QString>("dataFolder");
     QTest::addColumn<QString>("documentsFolder");
-    QTest::addColumn<QString>("linkName");   // when set, a link of this name points at linkTarget
+    QTest::addColumn<QString>("linkName"); // when set, a link of this name points at linkTarget
     QTest::addColumn<QString>("linkTarget");
-    QTest::newRow("documents inside the data folder") << "data" << "data/documents" << "" << "";
-    QTest::newRow("data folder inside the documents copy") << "documents/Tindrel/data" << "documents" << "" << "";
-    QTest::newRow("documents copy is the data folder") << "documents/Tindrel" << "documents" << "" << "";
-    QTest::newRow("documents reached through a link") << "data" << "link" << "link" << "data";
+    QTest::newRow("documents inside the data folder") << "data"
+                                                      << "data/documents"
+                                                      << ""
+                                                      << "";
+    QTest::newRow("data folder inside the documents copy") << "documents/Tindrel/data"
+                                                           << "documents"
+                                                           << ""
+                                                           << "";
+    QTest::newRow("documents copy is the data folder") << "documents/Tindrel"
+                                                       << "documents"
+                                                       << ""
+                                                       << "";
+    QTest::newRow("documents reached through a link") << "data"
+                                                      << "link"
+                                                      << "link"
+                                                      << "data";
 }
 
 void BackupTest::foldersInsideOneAnotherAreRefused()

@@ -65,9 +65,8 @@ void store(const QString &value)
         QVERIFY(SharedPreferencesHelper::remove(StoreKeys::categories).ok());
         return;
     }
-    const QString raw = value.startsWith(QLatin1String("<raw>"))
-        ? value.mid(5)
-        : ProductCategoryModel::listToText(cats(value));
+    const QString raw =
+        value.startsWith(QLatin1String("<raw>")) ? value.mid(5) : ProductCategoryModel::listToText(cats(value));
     QVERIFY(SharedPreferencesHelper::setString(StoreKeys::categories, raw).ok());
 }
 
@@ -109,8 +108,7 @@ private Q_SLOTS:
         QTest::newRow("sign alone") << "-" << none;
         QTest::newRow("empty") << "" << none;
         QTest::newRow("arabic-indic digits") << QStringLiteral("١٢") << none;
-        QTest::newRow("largest") << "9223372036854775807"
-                                 << std::optional<qint64>(std::numeric_limits<qint64>::max());
+        QTest::newRow("largest") << "9223372036854775807" << std::optional<qint64>(std::numeric_limits<qint64>::max());
         QTest::newRow("smallest") << "-9223372036854775808"
                                   << std::optional<qint64>(std::numeric_limits<qint64>::min());
         QTest::newRow("beyond 64 bits") << "9223372036854775808" << none;
@@ -137,13 +135,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");
         // Stored in this order; the search keeps it.
-        QTest::newRow("digit finds code and names") << "2" << "2:FOOD,12:SNACKS 2";
-        QTest::newRow("letters in any case") << "dr" << "20:Dried Fruit,1:DRINKS";
-        QTest::newRow("digits and letters by name only") << "2a" << "";
-        QTest::newRow("number with blanks by code") << " 12 " << "12:SNACKS 2";
-        QTest::newRow("leading zeros by code") << "012" << "12:SNACKS 2";
-        QTest::newRow("negative code") << "-4" << "-4:OLD -4";
-        QTest::newRow("empty finds all") << "" << "20:Dried Fruit,1:DRINKS,2:FOOD,12:SNACKS 2,-4:OLD -4";
+        QTest::newRow("digit finds code and names") << "2"
+                                                    << "2:FOOD,12:SNACKS 2";
+        QTest::newRow("letters in any case") << "dr"
+                                             << "20:Dried Fruit,1:DRINKS";
+        QTest::newRow("digits and letters by name only") << "2a"
+                                                         << "";
+        QTest::newRow("number with blanks by code") << " 12 "
+                                                    << "12:SNACKS 2";
+        QTest::newRow("leading zeros by code") << "012"
+                                               << "12:SNACKS 2";
+        QTest::newRow("negative code") << "-4"
+                                       << "-4:OLD -4";
+        QTest::newRow("empty finds all") << ""
+                                         << "20:Dried Fruit,1:DRINKS,2:FOOD,12:SNACKS 2,-4:OLD -4";
     }
     void search()
     {
@@ -162,8 +167,7 @@ private Q_SLOTS:
         QTest::newRow("highest, not last") << "10:A,2:B" << qint64(11);
         QTest::newRow("only negative") << "-5:A" << qint64(-4);
         QTest::newRow("top of the range")
-            << QStringLiteral("%1:A").arg(std::numeric_limits<qint64>::max())
-            << std::numeric_limits<qint64>::max();
+            << QStringLiteral("%1:A").arg(std::numeric_limits<qint64>::max()) << std::numeric_limits<qint64>::max();
     }
     void suggestedCode()
     {
@@ -181,14 +185,11 @@ private Q_SLOTS:
         QTest::newRow("absent keeps what is shown") << "<absent>" << true << false << "";
         QTest::newRow("empty text keeps what is shown") << "<raw>" << true << false << "";
         QTest::newRow("empty list") << "<raw>[]" << true << true << "";
-        QTest::newRow("codes as numbers") << "10:TEN,2:TWO,1:ONE,2:DEUX" << true << true
-                                          << "1:ONE,2:TWO,2:DEUX,10:TEN";
+        QTest::newRow("codes as numbers") << "10:TEN,2:TWO,1:ONE,2:DEUX" << true << true << "1:ONE,2:TWO,2:DEUX,10:TEN";
         QTest::newRow("not JSON") << "<raw>not json" << false << false << "";
         QTest::newRow("not a list") << R"(<raw>{"category_code":1})" << false << false << "";
-        QTest::newRow("code as text") << R"(<raw>[{"category_code":"1","category_name":"A"}])" << false
-                                      << false << "";
-        QTest::newRow("code as real") << R"(<raw>[{"category_code":1.0,"category_name":"A"}])" << false
-                                      << false << "";
+        QTest::newRow("code as text") << R"(<raw>[{"category_code":"1","category_name":"A"}])" << false << false << "";
+        QTest::newRow("code as real") << R"(<raw>[{"category_code":1.0,"category_name":"A"}])" << false << false << "";
         QTest::newRow("code missing") << R"(<raw>[{"category_name":"A"}])" << false << false << "";
     }
     void load()
@@ -218,35 +219,72 @@ private Q_SLOTS:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("first ever") << "<absent>" << "" << "007" << "drinks" << true << SaveOutcome::Saved
-                                    << "7:DRINKS" << "7:DRINKS";
-        QTest::newRow("into an empty list") << "<raw>[]" << "" << "1" << "Food" << true << SaveOutcome::Saved
-                                            << "1:FOOD" << "1:FOOD";
+        QTest::newRow("first ever") << "<absent>"
+                                    << ""
+                                    << "007"
+                                    << "drinks" << true << SaveOutcome::Saved << "7:DRINKS"
+                                    << "7:DRINKS";
+        QTest::newRow("into an empty list") << "<raw>[]"
+                                            << ""
+                                            << "1"
+                                            << "Food" << true << SaveOutcome::Saved << "1:FOOD"
+                                            << "1:FOOD";
         QTest::newRow("appended last, shown in code order")
-            << "4:C,1:A,3:B" << "1:A,3:B,4:C" << "2" << "bread" << true << SaveOutcome::Saved
-            << "4:C,1:A,3:B,2:BREAD" << "1:A,2:BREAD,3:B,4:C";
-        QTest::newRow("zero and negative codes") << "1:A" << "1:A" << " -3 " << "ab" << true
-                                                 << SaveOutcome::Saved << "1:A,-3:AB" << "-3:AB,1:A";
-        QTest::newRow("a shared name") << "1:TEA" << "1:TEA" << "2" << "tea" << true << SaveOutcome::Saved
-                                       << "1:TEA,2:TEA" << "1:TEA,2:TEA";
-        QTest::newRow("arabic name unchanged") << "<absent>" << "" << "5" << QStringLiteral("مشروبات") << true
-                                               << SaveOutcome::Saved << QStringLiteral("5:مشروبات")
-                                               << QStringLiteral("5:مشروبات");
-        QTest::newRow("taken code") << "1:A,3:B,4:C" << "1:A,3:B,4:C" << "4" << "new" << true
-                                    << SaveOutcome::CodeExists << "1:A,3:B,4:C" << "";
-        QTest::newRow("taken as 04") << "1:A,4:C" << "1:A,4:C" << "04" << "new" << true
-                                     << SaveOutcome::CodeExists << "1:A,4:C" << "";
-        QTest::newRow("taken in memory only") << "1:A" << "1:A,9:Z" << "9" << "new" << true
-                                              << SaveOutcome::CodeExists << "1:A" << "";
-        QTest::newRow("taken in the store only") << "1:A,9:Z" << "1:A" << "9" << "new" << true
-                                                 << SaveOutcome::CodeExists << "1:A,9:Z" << "";
-        QTest::newRow("letter in the code") << "1:A" << "1:A" << "12a" << "new" << true
-                                            << SaveOutcome::CodeNotANumber << "1:A" << "";
-        QTest::newRow("unreadable list is kept") << "<raw>[{\"category_code\":\"x\"}]" << "1:A" << "2"
-                                                 << "new" << false << SaveOutcome::Saved
-                                                 << "<raw>[{\"category_code\":\"x\"}]" << "";
-        QTest::newRow("not JSON is kept") << "<raw>[oops" << "" << "2" << "new" << false << SaveOutcome::Saved
-                                          << "<raw>[oops" << "";
+            << "4:C,1:A,3:B"
+            << "1:A,3:B,4:C"
+            << "2"
+            << "bread" << true << SaveOutcome::Saved << "4:C,1:A,3:B,2:BREAD"
+            << "1:A,2:BREAD,3:B,4:C";
+        QTest::newRow("zero and negative codes") << "1:A"
+                                                 << "1:A"
+                                                 << " -3 "
+                                                 << "ab" << true << SaveOutcome::Saved << "1:A,-3:AB"
+                                                 << "-3:AB,1:A";
+        QTest::newRow("a shared name") << "1:TEA"
+                                       << "1:TEA"
+                                       << "2"
+                                       << "tea" << true << SaveOutcome::Saved << "1:TEA,2:TEA"
+                                       << "1:TEA,2:TEA";
+        QTest::newRow("arabic name unchanged") << "<absent>"
+                                               << ""
+                                               << "5" << QStringLiteral("مشروبات") << true << SaveOutcome::Saved
+                                               << QStringLiteral("5:مشروبات") << QStringLiteral("5:مشروبات");
+        QTest::newRow("taken code") << "1:A,3:B,4:C"
+                                    << "1:A,3:B,4:C"
+                                    << "4"
+                                    << "new" << true << SaveOutcome::CodeExists << "1:A,3:B,4:C"
+                                    << "";
+        QTest::newRow("taken as 04") << "1:A,4:C"
+                                     << "1:A,4:C"
+                                     << "04"
+                                     << "new" << true << SaveOutcome::CodeExists << "1:A,4:C"
+                                     << "";
+        QTest::newRow("taken in memory only") << "1:A"
+                                              << "1:A,9:Z"
+                                              << "9"
+                                              << "new" << true << SaveOutcome::CodeExists << "1:A"
+                                              << "";
+        QTest::newRow("taken in the store only") << "1:A,9:Z"
+                                                 << "1:A"
+                                                 << "9"
+                                                 << "new" << true << SaveOutcome::CodeExists << "1:A,9:Z"
+                                                 << "";
+        QTest::newRow("letter in the code") << "1:A"
+                                            << "1:A"
+                                            << "12a"
+                                            << "new" << true << SaveOutcome::CodeNotANumber << "1:A"
+                                            << "";
+        QTest::newRow("unreadable list is kept")
+            << "<raw>[{\"category_code\":\"x\"}]"
+            << "1:A"
+            << "2"
+            << "new" << false << SaveOutcome::Saved << "<raw>[{\"category_code\":\"x\"}]"
+            << "";
+        QTest::newRow("not JSON is kept") << "<raw>[oops"
+                                          << ""
+                                          << "2"
+                                          << "new" << false << SaveOutcome::Saved << "<raw>[oops"
+                                          << "";
     }
     void add()
     {
@@ -283,29 +321,51 @@ private Q_SLOTS:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("name only, in place") << "4:C,1:A,3:B" << qint64(1) << "A" << "1" << "apples" << true
-                                             << SaveOutcome::Saved << "4:C,1:APPLES,3:B" << "1:APPLES,3:B,4:C";
-        QTest::newRow("new free code") << "4:C,1:A,3:B" << qint64(1) << "A" << "30" << "A" << true
-                                       << SaveOutcome::Saved << "4:C,30:A,3:B" << "3:B,4:C,30:A";
-        QTest::newRow("same code written as 001") << "1:A,2:B" << qint64(1) << "A" << "001" << "AA" << true
-                                                  << SaveOutcome::Saved << "1:AA,2:B" << "1:AA,2:B";
-        QTest::newRow("former name without regard to case") << "1:Tea" << qint64(1) << "TEA" << "1" << "tea"
-                                                            << true << SaveOutcome::Saved << "1:TEA" << "1:TEA";
-        QTest::newRow("shared name, found by code") << "1:TEA,2:TEA" << qint64(2) << "TEA" << "2" << "green tea"
-                                                    << true << SaveOutcome::Saved << "1:TEA,2:GREEN TEA"
+        QTest::newRow("name only, in place") << "4:C,1:A,3:B" << qint64(1) << "A"
+                                             << "1"
+                                             << "apples" << true << SaveOutcome::Saved << "4:C,1:APPLES,3:B"
+                                             << "1:APPLES,3:B,4:C";
+        QTest::newRow("new free code") << "4:C,1:A,3:B" << qint64(1) << "A"
+                                       << "30"
+                                       << "A" << true << SaveOutcome::Saved << "4:C,30:A,3:B"
+                                       << "3:B,4:C,30:A";
+        QTest::newRow("same code written as 001") << "1:A,2:B" << qint64(1) << "A"
+                                                  << "001"
+                                                  << "AA" << true << SaveOutcome::Saved << "1:AA,2:B"
+                                                  << "1:AA,2:B";
+        QTest::newRow("former name without regard to case") << "1:Tea" << qint64(1) << "TEA"
+                                                            << "1"
+                                                            << "tea" << true << SaveOutcome::Saved << "1:TEA"
+                                                            << "1:TEA";
+        QTest::newRow("shared name, found by code") << "1:TEA,2:TEA" << qint64(2) << "TEA"
+                                                    << "2"
+                                                    << "green tea" << true << SaveOutcome::Saved << "1:TEA,2:GREEN TEA"
                                                     << "1:TEA,2:GREEN TEA";
-        QTest::newRow("another category's code refuses all") << "1:A,2:B" << qint64(1) << "A" << "2" << "new name"
-                                                             << true << SaveOutcome::CodeExists << "1:A,2:B" << "";
-        QTest::newRow("letter in the code") << "1:A" << qint64(1) << "A" << "1x" << "B" << true
-                                            << SaveOutcome::CodeNotANumber << "1:A" << "";
-        QTest::newRow("renamed elsewhere meanwhile") << "1:Z" << qint64(1) << "A" << "1" << "B" << true
-                                                     << SaveOutcome::NotFound << "1:Z" << "";
-        QTest::newRow("missing list") << "<absent>" << qint64(1) << "A" << "1" << "B" << true
-                                      << SaveOutcome::NotFound << "<absent>" << "";
-        QTest::newRow("empty text") << "<raw>" << qint64(1) << "A" << "1" << "B" << true
-                                    << SaveOutcome::NotFound << "" << "";
-        QTest::newRow("unreadable list is kept") << "<raw>[1,2]" << qint64(1) << "A" << "1" << "B" << false
-                                                 << SaveOutcome::Saved << "<raw>[1,2]" << "";
+        QTest::newRow("another category's code refuses all")
+            << "1:A,2:B" << qint64(1) << "A"
+            << "2"
+            << "new name" << true << SaveOutcome::CodeExists << "1:A,2:B"
+            << "";
+        QTest::newRow("letter in the code") << "1:A" << qint64(1) << "A"
+                                            << "1x"
+                                            << "B" << true << SaveOutcome::CodeNotANumber << "1:A"
+                                            << "";
+        QTest::newRow("renamed elsewhere meanwhile") << "1:Z" << qint64(1) << "A"
+                                                     << "1"
+                                                     << "B" << true << SaveOutcome::NotFound << "1:Z"
+                                                     << "";
+        QTest::newRow("missing list") << "<absent>" << qint64(1) << "A"
+                                      << "1"
+                                      << "B" << true << SaveOutcome::NotFound << "<absent>"
+                                      << "";
+        QTest::newRow("empty text") << "<raw>" << qint64(1) << "A"
+                                    << "1"
+                                    << "B" << true << SaveOutcome::NotFound << ""
+                                    << "";
+        QTest::newRow("unreadable list is kept") << "<raw>[1,2]" << qint64(1) << "A"
+                                                 << "1"
+                                                 << "B" << false << SaveOutcome::Saved << "<raw>[1,2]"
+                                                 << "";
     }
     void edit()
     {
@@ -334,8 +394,8 @@ private Q_SLOTS:
     void editRefusesACodeShownButNoLongerStoredElsewhere()
     {
         store(QStringLiteral("1:A"));
-        const auto result = CategoryOps::editCategory(1, QStringLiteral("A"), QStringLiteral("7"),
-                                                      QStringLiteral("A"), cats(QStringLiteral("1:A,7:G")));
+        const auto result = CategoryOps::editCategory(1, QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("A"),
+                                                      cats(QStringLiteral("1:A,7:G")));
         QVERIFY(result.ok());
         QCOMPARE(result->outcome, SaveOutcome::CodeExists);
         QCOMPARE(stored(), QStringLiteral("1:A"));
@@ -354,8 +414,8 @@ private Q_SLOTS:
         small.rlim_cur = 16;
         QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
         const auto added = CategoryOps::addCategory(QStringLiteral("3"), QStringLiteral("cc"), Categories());
-        const auto edited = CategoryOps::editCategory(1, QStringLiteral("A"), QStringLiteral("1"),
-                                                      QStringLiteral("aa"), Categories());
+        const auto edited =
+            CategoryOps::editCategory(1, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("aa"), Categories());
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
 

@@ -48,30 +48,28 @@ void TestInventoryList::productRow_data()
     QTest::addColumn<Row>("expected");
 
     QTest::newRow("plain") << product(QStringLiteral("Tea"), 12, 3.5, 5, QStringLiteral("2026-01-31"), 15)
-                           << Row{QStringLiteral("1"), QStringLiteral("Tea"), QStringLiteral("2026-01-31"),
+                           << Row{QStringLiteral("1"),      QStringLiteral("Tea"),  QStringLiteral("2026-01-31"),
                                   QStringLiteral("12.000"), QStringLiteral("5.00"), QStringLiteral("3.50"),
-                                  QStringLiteral("15.00"), QStringLiteral("1.50")};
-    QTest::newRow("part unit still listed") << product(QStringLiteral("Rice"), 0.5, 1, 2)
-                                            << Row{QStringLiteral("1"), QStringLiteral("Rice"), QString(),
-                                                   QStringLiteral("0.500"), QStringLiteral("2.00"),
-                                                   QStringLiteral("1.00"), QStringLiteral("15.00"),
-                                                   QStringLiteral("1.00")};
+                                  QStringLiteral("15.00"),  QStringLiteral("1.50")};
+    QTest::newRow("part unit still listed")
+        << product(QStringLiteral("Rice"), 0.5, 1, 2)
+        << Row{QStringLiteral("1"),     QStringLiteral("Rice"), QString(),
+               QStringLiteral("0.500"), QStringLiteral("2.00"), QStringLiteral("1.00"),
+               QStringLiteral("15.00"), QStringLiteral("1.00")};
     QTest::newRow("sold below cost") << product(QStringLiteral("Oil"), 3, 12, 10)
-                                     << Row{QStringLiteral("1"), QStringLiteral("Oil"), QString(),
-                                            QStringLiteral("3.000"), QStringLiteral("10.00"),
-                                            QStringLiteral("12.00"), QStringLiteral("15.00"),
-                                            QStringLiteral("-2.00")};
+                                     << Row{QStringLiteral("1"),     QStringLiteral("Oil"),   QString(),
+                                            QStringLiteral("3.000"), QStringLiteral("10.00"), QStringLiteral("12.00"),
+                                            QStringLiteral("15.00"), QStringLiteral("-2.00")};
     // The unit profit is not multiplied by the stock, and halves round away from zero.
-    QTest::newRow("unit profit, rounding") << product(QStringLiteral("Salt"), 100, 0.995, 2.0, {}, 7.125)
-                                           << Row{QStringLiteral("1"), QStringLiteral("Salt"), QString(),
-                                                  QStringLiteral("100.000"), QStringLiteral("2.00"),
-                                                  QStringLiteral("1.00"), QStringLiteral("7.13"),
-                                                  QStringLiteral("1.01")};
+    QTest::newRow("unit profit, rounding")
+        << product(QStringLiteral("Salt"), 100, 0.995, 2.0, {}, 7.125)
+        << Row{QStringLiteral("1"),       QStringLiteral("Salt"), QString(),
+               QStringLiteral("100.000"), QStringLiteral("2.00"), QStringLiteral("1.00"),
+               QStringLiteral("7.13"),    QStringLiteral("1.01")};
     QTest::newRow("negative stock") << product(QStringLiteral("Gum"), -2.25, 1, 1)
-                                    << Row{QStringLiteral("1"), QStringLiteral("Gum"), QString(),
-                                           QStringLiteral("-2.250"), QStringLiteral("1.00"),
-                                           QStringLiteral("1.00"), QStringLiteral("15.00"),
-                                           QStringLiteral("0.00")};
+                                    << Row{QStringLiteral("1"),      QStringLiteral("Gum"),  QString(),
+                                           QStringLiteral("-2.250"), QStringLiteral("1.00"), QStringLiteral("1.00"),
+                                           QStringLiteral("15.00"),  QStringLiteral("0.00")};
 }
 
 void TestInventoryList::productRow()
@@ -84,20 +82,19 @@ void TestInventoryList::productRow()
 void TestInventoryList::totalsCountEveryProductButOnlyWholeStockInMoney()
 {
     const QList<ProductRef> products{
-        product(QStringLiteral("A"), 2, 3, 5),    // 6 cost, 10 price
+        product(QStringLiteral("A"), 2, 3, 5),       // 6 cost, 10 price
         product(QStringLiteral("B"), 0.5, 100, 200), // counted, no money
-        product(QStringLiteral("C"), 0, 100, 200),
-        product(QStringLiteral("D"), -4, 100, 200),
-        product(QStringLiteral("E"), 1, 12, 10),  // 12 cost, 10 price
+        product(QStringLiteral("C"), 0, 100, 200),   product(QStringLiteral("D"), -4, 100, 200),
+        product(QStringLiteral("E"), 1, 12, 10), // 12 cost, 10 price
     };
     const Data data = build(products, {}, QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7)));
-    QCOMPARE(data.totals, (Totals{QStringLiteral("5"), QStringLiteral("20.00"), QStringLiteral("18.00"),
-                                  QStringLiteral("2.00")}));
+    QCOMPARE(data.totals,
+             (Totals{QStringLiteral("5"), QStringLiteral("20.00"), QStringLiteral("18.00"), QStringLiteral("2.00")}));
 
     const Data empty = build({}, {}, QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7)));
     QVERIFY(empty.rows.isEmpty());
-    QCOMPARE(empty.totals, (Totals{QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0.00"),
-                                   QStringLiteral("0.00")}));
+    QCOMPARE(empty.totals,
+             (Totals{QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00")}));
 }
 
 void TestInventoryList::everyProductInListOrderWithItsPosition()

@@ -144,24 +144,40 @@ private Q_SLOTS:
         QTest::addColumn<ProductField>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty barcode") << ProductField::Barcode << "" << "Enter a valid product code";
-        QTest::newRow("3-character barcode") << ProductField::Barcode << "123" << "Please enter at least 4 digits";
-        QTest::newRow("4 letters pass") << ProductField::Barcode << "abcd" << "";
-        QTest::newRow("20 characters pass") << ProductField::Barcode << "ABCDEFGHIJ0123456789" << "";
+        QTest::newRow("empty barcode") << ProductField::Barcode << ""
+                                       << "Enter a valid product code";
+        QTest::newRow("3-character barcode") << ProductField::Barcode << "123"
+                                             << "Please enter at least 4 digits";
+        QTest::newRow("4 letters pass") << ProductField::Barcode << "abcd"
+                                        << "";
+        QTest::newRow("20 characters pass") << ProductField::Barcode << "ABCDEFGHIJ0123456789"
+                                            << "";
         QTest::newRow("1-character name") << ProductField::Name << "M"
                                           << "Please enter item name and description";
-        QTest::newRow("2-character name") << ProductField::Name << "Mi" << "";
-        QTest::newRow("empty open qty") << ProductField::OpenQty << "" << "Open Qty";
-        QTest::newRow("negative open qty") << ProductField::OpenQty << "-1" << "Open Qty";
-        QTest::newRow("open qty 0") << ProductField::OpenQty << "0" << "";
-        QTest::newRow("trailing point") << ProductField::OpenQty << "5." << "";
-        QTest::newRow("empty unit cost") << ProductField::UnitCost << "" << "Unit cost";
-        QTest::newRow("empty unit price") << ProductField::UnitPrice << "" << "Unit price";
-        QTest::newRow("empty tax rate") << ProductField::TaxRate << "" << "Tax rate";
-        QTest::newRow("tax rate 0") << ProductField::TaxRate << "0" << "";
-        QTest::newRow("empty reorder point") << ProductField::ReorderPoint << "" << "";
-        QTest::newRow("empty expiry date") << ProductField::ExpiryDate << "" << "";
-        QTest::newRow("no category") << ProductField::Category << "" << "";
+        QTest::newRow("2-character name") << ProductField::Name << "Mi"
+                                          << "";
+        QTest::newRow("empty open qty") << ProductField::OpenQty << ""
+                                        << "Open Qty";
+        QTest::newRow("negative open qty") << ProductField::OpenQty << "-1"
+                                           << "Open Qty";
+        QTest::newRow("open qty 0") << ProductField::OpenQty << "0"
+                                    << "";
+        QTest::newRow("trailing point") << ProductField::OpenQty << "5."
+                                        << "";
+        QTest::newRow("empty unit cost") << ProductField::UnitCost << ""
+                                         << "Unit cost";
+        QTest::newRow("empty unit price") << ProductField::UnitPrice << ""
+                                          << "Unit price";
+        QTest::newRow("empty tax rate") << ProductField::TaxRate << ""
+                                        << "Tax rate";
+        QTest::newRow("tax rate 0") << ProductField::TaxRate << "0"
+                                    << "";
+        QTest::newRow("empty reorder point") << ProductField::ReorderPoint << ""
+                                             << "";
+        QTest::newRow("empty expiry date") << ProductField::ExpiryDate << ""
+                                           << "";
+        QTest::newRow("no category") << ProductField::Category << ""
+                                     << "";
     }
     void fieldChecks()
     {
@@ -181,9 +197,9 @@ private Q_SLOTS:
 
         // An empty form fails exactly the six required fields.
         const auto failures = ProductForm::validate(ProductFormValues{});
-        QCOMPARE(failures.keys(), (QList<ProductField>{ProductField::Barcode, ProductField::Name,
-                                                        ProductField::OpenQty, ProductField::UnitCost,
-                                                        ProductField::UnitPrice, ProductField::TaxRate}));
+        QCOMPARE(failures.keys(),
+                 (QList<ProductField>{ProductField::Barcode, ProductField::Name, ProductField::OpenQty,
+                                      ProductField::UnitCost, ProductField::UnitPrice, ProductField::TaxRate}));
         QVERIFY(ProductForm::validate(goodForm()).isEmpty());
     }
 
@@ -192,15 +208,24 @@ private Q_SLOTS:
         QTest::addColumn<ProductField>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("open qty 12") << ProductField::OpenQty << "12" << "12.000";
-        QTest::newRow("open qty 5.") << ProductField::OpenQty << "5." << "5.000";
-        QTest::newRow("reorder point") << ProductField::ReorderPoint << "2.5" << "2.500";
-        QTest::newRow("unit price 3") << ProductField::UnitPrice << "3" << "3.00";
-        QTest::newRow("unit cost 0.5") << ProductField::UnitCost << "0.5" << "0.50";
-        QTest::newRow("empty stays empty") << ProductField::UnitCost << "" << "";
-        QTest::newRow("tax rate untouched") << ProductField::TaxRate << "15" << "15";
-        QTest::newRow("barcode untouched") << ProductField::Barcode << "0012" << "0012";
-        QTest::newRow("name untouched") << ProductField::Name << "1.5" << "1.5";
+        QTest::newRow("open qty 12") << ProductField::OpenQty << "12"
+                                     << "12.000";
+        QTest::newRow("open qty 5.") << ProductField::OpenQty << "5."
+                                     << "5.000";
+        QTest::newRow("reorder point") << ProductField::ReorderPoint << "2.5"
+                                       << "2.500";
+        QTest::newRow("unit price 3") << ProductField::UnitPrice << "3"
+                                      << "3.00";
+        QTest::newRow("unit cost 0.5") << ProductField::UnitCost << "0.5"
+                                       << "0.50";
+        QTest::newRow("empty stays empty") << ProductField::UnitCost << ""
+                                           << "";
+        QTest::newRow("tax rate untouched") << ProductField::TaxRate << "15"
+                                            << "15";
+        QTest::newRow("barcode untouched") << ProductField::Barcode << "0012"
+                                           << "0012";
+        QTest::newRow("name untouched") << ProductField::Name << "1.5"
+                                        << "1.5";
     }
     void reformatOnFocusLoss()
     {
@@ -236,10 +261,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("milk") << "Milk 1.5l" << "MILK 1,5L";
-        QTest::newRow("several points") << "a.b.c" << "A,B,C";
-        QTest::newRow("arabic keeps its letters") << "حليب 1.5" << "حليب 1,5";
-        QTest::newRow("already stored form") << "MILK 1,5L" << "MILK 1,5L";
+        QTest::newRow("milk") << "Milk 1.5l"
+                              << "MILK 1,5L";
+        QTest::newRow("several points") << "a.b.c"
+                                        << "A,B,C";
+        QTest::newRow("arabic keeps its letters") << "حليب 1.5"
+                                                  << "حليب 1,5";
+        QTest::newRow("already stored form") << "MILK 1,5L"
+                                             << "MILK 1,5L";
     }
     void namesAreStoredUpperCaseWithCommas()
     {
@@ -260,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(r.image, QStringLiteral("0190a1b2c3d4e5f6.jpg"));
         QCOMPARE(r.itemQty, 12.0);
         QCOMPARE(r.pickedQty, 0.0);
-        QCOMPARE(r.reorderPoint, 0.0); // empty
+        QCOMPARE(r.reorderPoint, 0.0);     // empty
         QCOMPARE(r.expiryDate, QString()); // none chosen
         QCOMPARE(r.cost, 4.25);
         QCOMPARE(r.price, 3.0);
@@ -378,18 +407,32 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("storedAfter"); // barcode:item of every stored product, in order
 
         const QStringList untouched{"abc1:MILK", "5000:TEA"};
-        QTest::newRow("new barcode") << "abc1" << "MILK" << "9999" << "MILK" << Outcome::Done
-                                     << QStringList{"9999:MILK", "5000:TEA"};
-        QTest::newRow("own barcode in other letters") << "abc1" << "MILK" << "ABC1" << "MILK" << Outcome::Done
-                                                      << QStringList{"ABC1:MILK", "5000:TEA"};
-        QTest::newRow("another product's barcode") << "abc1" << "MILK" << "5000" << "MILK 1L"
-                                                   << Outcome::DuplicateBarcode << untouched;
-        QTest::newRow("found by the name it had, any case") << "abc1" << "milk" << "abc1" << "MILK 1,5L"
-                                                            << Outcome::Done
-                                                            << QStringList{"abc1:MILK 1,5L", "5000:TEA"};
-        QTest::newRow("barcode case counts when finding") << "ABC1" << "MILK" << "ABC1" << "MILK"
-                                                          << Outcome::NotFound << untouched;
-        QTest::newRow("name must match") << "abc1" << "TEA" << "abc1" << "TEA" << Outcome::NotFound << untouched;
+        QTest::newRow("new barcode") << "abc1"
+                                     << "MILK"
+                                     << "9999"
+                                     << "MILK" << Outcome::Done << QStringList{"9999:MILK", "5000:TEA"};
+        QTest::newRow("own barcode in other letters")
+            << "abc1"
+            << "MILK"
+            << "ABC1"
+            << "MILK" << Outcome::Done << QStringList{"ABC1:MILK", "5000:TEA"};
+        QTest::newRow("another product's barcode") << "abc1"
+                                                   << "MILK"
+                                                   << "5000"
+                                                   << "MILK 1L" << Outcome::DuplicateBarcode << untouched;
+        QTest::newRow("found by the name it had, any case")
+            << "abc1"
+            << "milk"
+            << "abc1"
+            << "MILK 1,5L" << Outcome::Done << QStringList{"abc1:MILK 1,5L", "5000:TEA"};
+        QTest::newRow("barcode case counts when finding") << "ABC1"
+                                                          << "MILK"
+                                                          << "ABC1"
+                                                          << "MILK" << Outcome::NotFound << untouched;
+        QTest::newRow("name must match") << "abc1"
+                                         << "TEA"
+                                         << "abc1"
+                                         << "TEA" << Outcome::NotFound << untouched;
     }
     void editing()
     {
@@ -400,7 +443,8 @@ private Q_SLOTS:
         QFETCH(ProductCatalogue::Outcome, outcome);
         QFETCH(QStringList, storedAfter);
 
-        store({product(QStringLiteral("abc1"), QStringLiteral("MILK")), product(QStringLiteral("5000"), QStringLiteral("TEA"))});
+        store({product(QStringLiteral("abc1"), QStringLiteral("MILK")),
+               product(QStringLiteral("5000"), QStringLiteral("TEA"))});
         ProductsModel changed = product(newBarcode, newItem, 7.0, 1.5, 2.5);
         changed.category = QStringLiteral("Dairy");
         const OpResult r = editProduct({openedBarcode, openedItem}, changed);
@@ -414,8 +458,8 @@ private Q_SLOTS:
         QCOMPARE(after, storedAfter);
         if (r.ok()) {
             const QList<ProductsModel> now = stored();
-            const auto it = std::find_if(now.begin(), now.end(),
-                                         [&](const ProductsModel &p) { return p.barcode == newBarcode; });
+            const auto it =
+                std::find_if(now.begin(), now.end(), [&](const ProductsModel &p) { return p.barcode == newBarcode; });
             QVERIFY(it != now.end());
             QCOMPARE(it->price, 2.5);
             QCOMPARE(it->itemQty, 7.0);
@@ -450,10 +494,12 @@ private Q_SLOTS:
 
     void deletingReReadsTheStoredList()
     {
-        store({product(QStringLiteral("1000"), QStringLiteral("APPLE")), product(QStringLiteral("2000"), QStringLiteral("BANANA"))});
+        store({product(QStringLiteral("1000"), QStringLiteral("APPLE")),
+               product(QStringLiteral("2000"), QStringLiteral("BANANA"))});
         // Memory was loaded before another screen stored a third product.
         appData().products = refs({product(QStringLiteral("1000"), QStringLiteral("APPLE"))});
-        store({product(QStringLiteral("1000"), QStringLiteral("APPLE")), product(QStringLiteral("2000"), QStringLiteral("BANANA")),
+        store({product(QStringLiteral("1000"), QStringLiteral("APPLE")),
+               product(QStringLiteral("2000"), QStringLiteral("BANANA")),
                product(QStringLiteral("3000"), QStringLiteral("CHERRY"))});
 
         QVERIFY(deleteProduct({QStringLiteral("1000"), QStringLiteral("apple")}).ok());
@@ -477,9 +523,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("storedBefore");
         QTest::addColumn<QString>("barcode");
-        QTest::newRow("absent key") << "-" << "1000";
-        QTest::newRow("empty text") << "" << "1000";
-        QTest::newRow("barcode in other letters") << "[{\"barcode\":\"abc1\",\"item\":\"APPLE\"}]" << "ABC1";
+        QTest::newRow("absent key") << "-"
+                                    << "1000";
+        QTest::newRow("empty text") << ""
+                                    << "1000";
+        QTest::newRow("barcode in other letters") << "[{\"barcode\":\"abc1\",\"item\":\"APPLE\"}]"
+                                                  << "ABC1";
     }
     void deletingWhatIsNotThere()
     {
@@ -548,7 +597,8 @@ private Q_SLOTS:
         QVERIFY(!appData().productsReloaded);
 
         // A readable list replaces memory (and the stock a basket moved there).
-        store({product(QStringLiteral("2000"), QStringLiteral("banana")), product(QStringLiteral("1000"), QStringLiteral("APPLE"), 5.0)});
+        store({product(QStringLiteral("2000"), QStringLiteral("banana")),
+               product(QStringLiteral("1000"), QStringLiteral("APPLE"), 5.0)});
         QCOMPARE(loadProducts().value(), true);
         QCOMPARE(itemsOf(appData().products), (QStringList{QStringLiteral("APPLE"), QStringLiteral("banana")}));
         QCOMPARE(appData().products.at(0)->itemQty, 5.0);
@@ -593,8 +643,9 @@ private Q_SLOTS:
         for (int column = 4; column < columnCount; ++column)
             QVERIFY(!sortKeyOfColumn(column).has_value());
 
-        shareCatalogue(refs({product(QStringLiteral("3"), QStringLiteral("C")), product(QStringLiteral("1"), QStringLiteral("A")),
-                             product(QStringLiteral("2"), QStringLiteral("B"))}));
+        shareCatalogue(
+            refs({product(QStringLiteral("3"), QStringLiteral("C")), product(QStringLiteral("1"), QStringLiteral("A")),
+                  product(QStringLiteral("2"), QStringLiteral("B"))}));
         AppData &d = appData();
         d.filteredProducts = {d.products.at(2), d.products.at(0)}; // C, A shown
         d.drawerProducts = {d.products.at(1)};
@@ -697,12 +748,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("safe");
-        QTest::newRow("a stored name") << "0190a1b2c3d4e5f6.jpg" << "0190a1b2c3d4e5f6.jpg";
-        QTest::newRow("climbing out") << "../../etc/passwd" << "etcpasswd";
-        QTest::newRow("reserved characters") << "a\\b:c*?\"<>|.jpg" << "abc.jpg";
+        QTest::newRow("a stored name") << "0190a1b2c3d4e5f6.jpg"
+                                       << "0190a1b2c3d4e5f6.jpg";
+        QTest::newRow("climbing out") << "../../etc/passwd"
+                                      << "etcpasswd";
+        QTest::newRow("reserved characters") << "a\\b:c*?\"<>|.jpg"
+                                             << "abc.jpg";
         QTest::newRow("control characters") << QStringLiteral("x\n\ty\x01.jpg") << "xy.jpg";
-        QTest::newRow("dots that join after removal") << "....jpg" << "jpg";
-        QTest::newRow("nothing left") << "/.." << "";
+        QTest::newRow("dots that join after removal") << "....jpg"
+                                                      << "jpg";
+        QTest::newRow("nothing left") << "/.."
+                                      << "";
     }
     void pictureNamesFromDataCannotLeaveTheirFolder()
     {

@@ -131,18 +131,30 @@ void TestAppData::currencyByDiallingCode_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("currency");
-    QTest::newRow("India") << "91" << "Rs";
-    QTest::newRow("Emirates") << "971" << "AED";
-    QTest::newRow("Saudi Arabia") << "966" << "SAR";
-    QTest::newRow("Qatar") << "974" << "QAR";
-    QTest::newRow("Oman") << "968" << "OMR";
-    QTest::newRow("Kuwait") << "965" << "KWD";
-    QTest::newRow("Bahrain") << "973" << "BHD";
-    QTest::newRow("with a blank") << " 966" << "";
-    QTest::newRow("with a leading zero") << "0966" << "";
-    QTest::newRow("with a plus") << "+966" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("unknown") << "44" << "";
+    QTest::newRow("India") << "91"
+                           << "Rs";
+    QTest::newRow("Emirates") << "971"
+                              << "AED";
+    QTest::newRow("Saudi Arabia") << "966"
+                                  << "SAR";
+    QTest::newRow("Qatar") << "974"
+                           << "QAR";
+    QTest::newRow("Oman") << "968"
+                          << "OMR";
+    QTest::newRow("Kuwait") << "965"
+                            << "KWD";
+    QTest::newRow("Bahrain") << "973"
+                             << "BHD";
+    QTest::newRow("with a blank") << " 966"
+                                  << "";
+    QTest::newRow("with a leading zero") << "0966"
+                                         << "";
+    QTest::newRow("with a plus") << "+966"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("unknown") << "44"
+                             << "";
 }
 
 void TestAppData::currencyByDiallingCode()

@@ -74,8 +74,8 @@ private Q_SLOTS:
             if (!entry.type.isEmpty() || entry.translation.isEmpty())
                 unfinished << describe(entry);
         }
-        QVERIFY2(unfinished.isEmpty(), qPrintable(QStringLiteral("Entries without their Arabic form:\n") +
-                                                  unfinished.join(QLatin1Char('\n'))));
+        QVERIFY2(unfinished.isEmpty(), qPrintable(QStringLiteral("Entries without their Arabic form:\n")
+                                                  + unfinished.join(QLatin1Char('\n'))));
     }
 
     // lupdate over the sources, into a copy of the catalogue: a text it adds is
@@ -116,11 +116,11 @@ private Q_SLOTS:
         }
         dropped.sort();
         QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("Texts in the sources that the catalogue lacks "
-                                                             "(cmake --build build --target update_translations, "
-                                                             "then translate them):\n") +
-                                             added.join(QLatin1Char('\n'))));
-        QVERIFY2(dropped.isEmpty(), qPrintable(QStringLiteral("Catalogue entries no source uses:\n") +
-                                               dropped.join(QLatin1Char('\n'))));
+                                                            "(cmake --build build --target update_translations, "
+                                                            "then translate them):\n")
+                                             + added.join(QLatin1Char('\n'))));
+        QVERIFY2(dropped.isEmpty(),
+                 qPrintable(QStringLiteral("Catalogue entries no source uses:\n") + dropped.join(QLatin1Char('\n'))));
     }
 
     void theBuiltInCatalogueSpeaksArabic()

@@ -68,7 +68,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("forbiddenProjectLayers");
         QTest::addColumn<QStringList>("forbiddenQtModules");
 
-        QTest::newRow("core") << QStringLiteral("core") << QStringList{QStringLiteral("documents"), QStringLiteral("ui")}
+        QTest::newRow("core") << QStringLiteral("core")
+                              << QStringList{QStringLiteral("documents"), QStringLiteral("ui")}
                               << QStringList{QStringLiteral("QtGui"), QStringLiteral("QtWidgets"),
                                              QStringLiteral("QtPrintSupport")};
         QTest::newRow("documents") << QStringLiteral("documents") << QStringList{QStringLiteral("ui")}
@@ -101,8 +102,8 @@ private Q_SLOTS:
     void everyProjectIncludeNamesItsLayer()
     {
         QStringList wrong;
-        for (const QString &layer : {QStringLiteral("core"), QStringLiteral("documents"), QStringLiteral("ui"),
-                                     QStringLiteral("app")}) {
+        for (const QString &layer :
+             {QStringLiteral("core"), QStringLiteral("documents"), QStringLiteral("ui"), QStringLiteral("app")}) {
             for (const Include &include : includesOf(layer)) {
                 if (include.quoted && !include.name.endsWith(QLatin1String(".moc"))
                     && !QFile::exists(sourceRoot + QLatin1Char('/') + include.name))

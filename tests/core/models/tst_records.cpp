@@ -196,7 +196,10 @@ QString readBack(const QString &key, const std::optional<QString> &stored)
     return {};
 }
 
-QString u8(const char *text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
@@ -231,23 +234,26 @@ void TestRecords::writesKeysInOrder_data()
         << "products" << ProductsModel::listToText({milk()})
         << u8(R"([{"barcode":"6281007","item":"Milk \"Fresh\" حليب","category":"Dairy",)"
               R"("image":"0190a1b2c3d4e5f6.jpg","item_qty":12.5,"picked_qty":0,"reorder_point":2.0,)"
-              R"("expiry_date":"2025-12-31","cost":4.25,"price":6.0,"tax_rate":15.0}])") << none;
+              R"("expiry_date":"2025-12-31","cost":4.25,"price":6.0,"tax_rate":15.0}])")
+        << none;
     QTest::newRow("category") << "categories" << ProductCategoryModel::listToText({dairy()})
                               << u8(R"([{"category_code":7,"category_name":"Dairy"}])") << none;
-    QTest::newRow("customer")
-        << "customers" << CustomerListModel::listToText({noura()})
-        << u8(R"([{"name":"Noura","address":"Riyadh","contact_no":"0501234567",)"
-              R"("tax_no":"300000000000003","third_party_invoice":true}])") << none;
+    QTest::newRow("customer") << "customers" << CustomerListModel::listToText({noura()})
+                              << u8(R"([{"name":"Noura","address":"Riyadh","contact_no":"0501234567",)"
+                                    R"("tax_no":"300000000000003","third_party_invoice":true}])")
+                              << none;
     QTest::newRow("supplier")
         << "suppliers" << SupplierListModel::listToText({acme()})
         << u8(R"([{"supplier_id":"0190a1b2c3d4e5f6","name":"Acme Foods","address":"Jeddah",)"
-              R"("contact_no":"0129876543","tax_no":"311111111100003","third_party_invoice":false}])") << none;
+              R"("contact_no":"0129876543","tax_no":"311111111100003","third_party_invoice":false}])")
+        << none;
     QTest::newRow("user")
         << "users" << UserListModel::listToText({sara()})
         << u8(R"([{"name":"Sara","address":"Dammam","mobile":"0550000000","email":"sara@example.com",)"
               R"("username":"sara_1","password":"$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA",)"
               R"("role":"Admin","status":"Active","last_login":"2024/05/01 09:15:00 AM",)"
-              R"("joined_on":"2024/01/02 10:00:00 AM"}])") << none;
+              R"("joined_on":"2024/01/02 10:00:00 AM"}])")
+        << none;
 
     const QString basketLine =
         u8(R"({"customer_name":"Noura","contact":"0501234567","customer_address":"Riyadh",)"
@@ -264,8 +270,8 @@ void TestRecords::writesKeysInOrder_data()
         << CartListModel::listToText({cartLine(QStringLiteral("1234567890"), QStringLiteral("6281007"), 2.0)})
         << QLatin1Char('[') + basketLine + QLatin1Char(']') << QStringList{QStringLiteral("on_hand_qty")};
 
-    SalesModel returned = SalesModel::fromCartLine(
-        cartLine(QStringLiteral("1234567890"), QStringLiteral("6281007"), 2.0));
+    SalesModel returned =
+        SalesModel::fromCartLine(cartLine(QStringLiteral("1234567890"), QStringLiteral("6281007"), 2.0));
     returned.salesReturnDate = QStringLiteral("2024-05-02 10:00:00");
     QTest::newRow("sold line")
         << "sales" << SalesModel::listToText({returned})
@@ -276,7 +282,8 @@ void TestRecords::writesKeysInOrder_data()
               R"("image":"","item_qty":2.0,"sales_date":"2024-05-01 09:20:00",)"
               R"("sales_return_date":"2024-05-02 10:00:00","price":6.0,"discount_rate":0.0,)"
               R"("cost":4.25,"profit":1.75,"tax_rate":15.0,"bill_amount":13.8,)"
-              R"("tax_inclusive":"true","third_party_invoice":true}])") << none;
+              R"("tax_inclusive":"true","third_party_invoice":true}])")
+        << none;
 
     QTest::newRow("purchase basket line, read as purchase line")
         << "purchase"
@@ -289,8 +296,8 @@ void TestRecords::writesKeysInOrder_data()
               R"("image":"0190a1b2c3d4e5f6.jpg"}])")
         << QStringList{QStringLiteral("on_hand_qty"), QStringLiteral("image")};
 
-    PurchaseModel purchaseReturned = PurchaseModel::fromCartLine(
-        purchaseLine(QStringLiteral("9876543210"), QStringLiteral("6281007"), 24.0));
+    PurchaseModel purchaseReturned =
+        PurchaseModel::fromCartLine(purchaseLine(QStringLiteral("9876543210"), QStringLiteral("6281007"), 24.0));
     purchaseReturned.purchaseReturnDate = QStringLiteral("2024-05-03 08:00:00");
     QTest::newRow("purchase line")
         << "purchase" << PurchaseModel::listToText({purchaseReturned})
@@ -298,7 +305,8 @@ void TestRecords::writesKeysInOrder_data()
               R"("vat_number":"311111111100003","payment_method":"CASH","barcode":"6281007",)"
               R"("item":"Milk","item_qty":24.0,"purchase_date":"2024-05-01",)"
               R"("purchase_return_date":"2024-05-03 08:00:00","price":6.0,"cost":4.25,)"
-              R"("tax_rate":15.0,"bill_amount":120.75}])") << none;
+              R"("tax_rate":15.0,"bill_amount":120.75}])")
+        << none;
 
     QTest::newRow("records stay in list order")
         << "categories"
@@ -333,7 +341,8 @@ void TestRecords::absentMembersTakeDefaults_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("product: nothing")
-        << "products" << "[{}]"
+        << "products"
+        << "[{}]"
         << R"([{"barcode":"","item":"","category":"","image":"","item_qty":0.0,"picked_qty":0,)"
            R"("reorder_point":0.0,"expiry_date":"","cost":0.0,"price":0.0,"tax_rate":0.0}])";
     QTest::newRow("product: integers in real fields, any picked_qty")
@@ -342,45 +351,53 @@ void TestRecords::absentMembersTakeDefaults_data()
         << R"([{"barcode":"","item":"Tea","category":"","image":"","item_qty":5.0,"picked_qty":0,)"
            R"("reorder_point":0.0,"expiry_date":"","cost":-2.0,"price":1.8446744073709552e+19,"tax_rate":0.0}])";
     QTest::newRow("product: picked_qty of 4.5 is not kept")
-        << "products" << R"([{"item":"Tea","picked_qty":4.5}])"
+        << "products"
+        << R"([{"item":"Tea","picked_qty":4.5}])"
         << R"([{"barcode":"","item":"Tea","category":"","image":"","item_qty":0.0,"picked_qty":0,)"
            R"("reorder_point":0.0,"expiry_date":"","cost":0.0,"price":0.0,"tax_rate":0.0}])";
     QTest::newRow("product: null counts as absent, unknown members dropped")
-        << "products" << R"([{"item":null,"price":null,"colour":"red"}])"
+        << "products"
+        << R"([{"item":null,"price":null,"colour":"red"}])"
         << R"([{"barcode":"","item":"","category":"","image":"","item_qty":0.0,"picked_qty":0,)"
            R"("reorder_point":0.0,"expiry_date":"","cost":0.0,"price":0.0,"tax_rate":0.0}])";
-    QTest::newRow("category: code only")
-        << "categories" << R"([{"category_code":-3}])"
-        << R"([{"category_code":-3,"category_name":""}])";
-    QTest::newRow("category: largest code")
-        << "categories" << R"([{"category_code":9223372036854775807,"category_name":"X"}])"
-        << R"([{"category_code":9223372036854775807,"category_name":"X"}])";
+    QTest::newRow("category: code only") << "categories"
+                                         << R"([{"category_code":-3}])"
+                                         << R"([{"category_code":-3,"category_name":""}])";
+    QTest::newRow("category: largest code") << "categories"
+                                            << R"([{"category_code":9223372036854775807,"category_name":"X"}])"
+                                            << R"([{"category_code":9223372036854775807,"category_name":"X"}])";
     QTest::newRow("customer: text id dropped, flag false")
-        << "customers" << R"([{"customer_id":"c-1","name":"Ali"}])"
+        << "customers"
+        << R"([{"customer_id":"c-1","name":"Ali"}])"
         << R"([{"name":"Ali","address":"","contact_no":"","tax_no":"","third_party_invoice":false}])";
     QTest::newRow("supplier: nothing")
-        << "suppliers" << "[{}]"
+        << "suppliers"
+        << "[{}]"
         << R"([{"supplier_id":"","name":"","address":"","contact_no":"","tax_no":"","third_party_invoice":false}])";
     QTest::newRow("user: login only")
-        << "users" << R"([{"username":"ali","password":"secret"}])"
+        << "users"
+        << R"([{"username":"ali","password":"secret"}])"
         << R"([{"name":"","address":"","mobile":"","email":"","username":"ali","password":"secret",)"
            R"("role":"","status":"","last_login":"","joined_on":""}])";
     QTest::newRow("sold line: biller N/A, CASH, not tax inclusive")
-        << "sales" << R"([{"item":"Tea"}])"
+        << "sales"
+        << R"([{"item":"Tea"}])"
         << R"([{"customer_name":"","contact":"","customer_address":"","customer_tax_no":"",)"
            R"("sales_id":"","biller_name":"N/A","invoice_no":"","sales_token_number":0,"shift_id":"",)"
            R"("payment_method":"CASH","barcode":"","category":"","item":"Tea","image":"","item_qty":0.0,)"
            R"("sales_date":"","sales_return_date":"","price":0.0,"discount_rate":0.0,"cost":0.0,)"
            R"("profit":0.0,"tax_rate":0.0,"bill_amount":0.0,"tax_inclusive":"false","third_party_invoice":false}])";
     QTest::newRow("receipt line: the same gaps read as empty")
-        << "last_print" << R"([{"item":"Tea","on_hand_qty":7}])"
+        << "last_print"
+        << R"([{"item":"Tea","on_hand_qty":7}])"
         << R"([{"customer_name":"","contact":"","customer_address":"","customer_tax_no":"",)"
            R"("sales_id":"","biller_name":"","invoice_no":"","payment_method":"","barcode":"",)"
            R"("category":"","item":"Tea","sales_date":"","tax_inclusive":"","third_party_invoice":false,)"
            R"("sales_token_number":0,"item_qty":0.0,"cost":0.0,"price":0.0,"discount_rate":0.0,)"
            R"("tax_rate":0.0,"bill_amount":0.0}])";
     QTest::newRow("purchase line: nothing")
-        << "purchase" << "[{}]"
+        << "purchase"
+        << "[{}]"
         << R"([{"purchase_id":"","invoice_no":"","supplier_name":"","vat_number":"",)"
            R"("payment_method":"","barcode":"","item":"","item_qty":0.0,"purchase_date":"",)"
            R"("purchase_return_date":"","price":0.0,"cost":0.0,"tax_rate":0.0,"bill_amount":0.0}])";
@@ -402,30 +419,61 @@ void TestRecords::wrongKindFailsWholeList_data()
     QTest::addColumn<QString>("named");
 
     // Each bad record follows a good one: the good one must not be taken alone.
-    QTest::newRow("quantity as text") << "products" << R"([{"item":"Tea"},{"item_qty":"5"}])" << "item_qty";
-    QTest::newRow("flag where a text belongs") << "customers" << R"([{"name":"A"},{"name":true}])" << "name";
-    QTest::newRow("text where a whole number belongs")
-        << "categories" << R"([{"category_code":1},{"category_code":"7"}])" << "category_code";
-    QTest::newRow("real token number") << "sales" << R"([{},{"sales_token_number":3.0}])" << "sales_token_number";
-    QTest::newRow("tax mode as a flag") << "sales" << R"([{},{"tax_inclusive":true}])" << "tax_inclusive";
-    QTest::newRow("customer id as a number") << "customers" << R"([{},{"customer_id":7}])" << "customer_id";
-    QTest::newRow("category without code")
-        << "categories" << R"([{"category_code":1},{"category_name":"Dairy"}])" << "category_code";
-    QTest::newRow("category with null code")
-        << "categories" << R"([{"category_code":1},{"category_code":null}])" << "category_code";
-    QTest::newRow("code beyond 64 bits")
-        << "categories" << R"([{"category_code":9223372036854775808}])" << "category_code";
-    QTest::newRow("receipt stock as text") << "last_print" << R"([{},{"on_hand_qty":"10"}])" << "on_hand_qty";
-    QTest::newRow("third party flag as text")
-        << "suppliers" << R"([{},{"third_party_invoice":"true"}])" << "third_party_invoice";
-    QTest::newRow("user role as number") << "users" << R"([{},{"role":1}])" << "role";
-    QTest::newRow("purchase cost as text") << "purchase" << R"([{},{"cost":"4.25"}])" << "cost";
-    QTest::newRow("real as an array") << "products" << R"([{"price":[6]}])" << "price";
+    QTest::newRow("quantity as text") << "products"
+                                      << R"([{"item":"Tea"},{"item_qty":"5"}])"
+                                      << "item_qty";
+    QTest::newRow("flag where a text belongs") << "customers"
+                                               << R"([{"name":"A"},{"name":true}])"
+                                               << "name";
+    QTest::newRow("text where a whole number belongs") << "categories"
+                                                       << R"([{"category_code":1},{"category_code":"7"}])"
+                                                       << "category_code";
+    QTest::newRow("real token number") << "sales"
+                                       << R"([{},{"sales_token_number":3.0}])"
+                                       << "sales_token_number";
+    QTest::newRow("tax mode as a flag") << "sales"
+                                        << R"([{},{"tax_inclusive":true}])"
+                                        << "tax_inclusive";
+    QTest::newRow("customer id as a number") << "customers"
+                                             << R"([{},{"customer_id":7}])"
+                                             << "customer_id";
+    QTest::newRow("category without code") << "categories"
+                                           << R"([{"category_code":1},{"category_name":"Dairy"}])"
+                                           << "category_code";
+    QTest::newRow("category with null code") << "categories"
+                                             << R"([{"category_code":1},{"category_code":null}])"
+                                             << "category_code";
+    QTest::newRow("code beyond 64 bits") << "categories"
+                                         << R"([{"category_code":9223372036854775808}])"
+                                         << "category_code";
+    QTest::newRow("receipt stock as text") << "last_print"
+                                           << R"([{},{"on_hand_qty":"10"}])"
+                                           << "on_hand_qty";
+    QTest::newRow("third party flag as text") << "suppliers"
+                                              << R"([{},{"third_party_invoice":"true"}])"
+                                              << "third_party_invoice";
+    QTest::newRow("user role as number") << "users"
+                                         << R"([{},{"role":1}])"
+                                         << "role";
+    QTest::newRow("purchase cost as text") << "purchase"
+                                           << R"([{},{"cost":"4.25"}])"
+                                           << "cost";
+    QTest::newRow("real as an array") << "products"
+                                      << R"([{"price":[6]}])"
+                                      << "price";
 
-    QTest::newRow("not JSON") << "products" << R"([{"item":"Tea"})" << "";
-    QTest::newRow("not an array") << "products" << R"({"item":"Tea"})" << "";
-    QTest::newRow("element not an object") << "users" << R"([{},"sara"])" << "";
-    QTest::newRow("blank text") << "sales" << "  " << "";
+    QTest::newRow("not JSON") << "products"
+                              << R"([{"item":"Tea"})"
+                              << "";
+    QTest::newRow("not an array") << "products"
+                                  << R"({"item":"Tea"})"
+                                  << "";
+    QTest::newRow("element not an object") << "users"
+                                           << R"([{},"sara"])"
+                                           << "";
+    QTest::newRow("blank text") << "sales"
+                                << "  "
+                                << "";
 }
 
 void TestRecords::wrongKindFailsWholeList()
@@ -443,8 +491,8 @@ void TestRecords::wrongKindFailsWholeList()
 void TestRecords::emptyOrAbsentKeyGivesNoRecords_data()
 {
     QTest::addColumn<QString>("key");
-    for (const char *key : {"products", "categories", "customers", "suppliers", "users", "sales",
-                            "last_print", "purchase"})
+    for (const char *key :
+         {"products", "categories", "customers", "suppliers", "users", "sales", "last_print", "purchase"})
         QTest::newRow(key) << QString::fromLatin1(key);
 }
 
@@ -557,8 +605,7 @@ void TestRecords::purchasesKeepBothLayoutsReadable()
     Result<QList<PurchaseModel>> readSecond = PurchaseModel::listFromText(second->text);
     QVERIFY2(readSecond.ok(), qPrintable(readSecond.error()));
     QCOMPARE(*readSecond, second->purchases);
-    QCOMPARE(*readSecond,
-             (QList<PurchaseModel>{expectedFirst, PurchaseModel::fromCartLine(secondPurchase.first())}));
+    QCOMPARE(*readSecond, (QList<PurchaseModel>{expectedFirst, PurchaseModel::fromCartLine(secondPurchase.first())}));
 }
 
 void TestRecords::unreadableStoredListBlocksAppend_data()
@@ -573,8 +620,8 @@ void TestRecords::unreadableStoredListBlocksAppend_data()
 void TestRecords::unreadableStoredListBlocksAppend()
 {
     QFETCH(QString, stored);
-    const Result<StoredSales> sales = appendSaleToStoredText(
-        stored, {cartLine(QStringLiteral("1111111111"), QStringLiteral("6281007"), 1.0)});
+    const Result<StoredSales> sales =
+        appendSaleToStoredText(stored, {cartLine(QStringLiteral("1111111111"), QStringLiteral("6281007"), 1.0)});
     QVERIFY(!sales.ok());
     QVERIFY(!sales.error().isEmpty());
 

@@ -19,8 +19,8 @@ namespace {
 
 using SupplierForm::Outcome;
 
-SupplierForm::Fields fields(const QString &contact, const QString &name, const QString &address = QStringLiteral("Riyadh"),
-                            const QString &taxNo = QString())
+SupplierForm::Fields fields(const QString &contact, const QString &name,
+                            const QString &address = QStringLiteral("Riyadh"), const QString &taxNo = QString())
 {
     return {contact, name, address, taxNo};
 }
@@ -71,14 +71,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nameMessage");
         QTest::addColumn<QString>("addressMessage");
 
-        QTest::newRow("all good, empty tax number") << "05" << "Al" << "Ri" << "" << "" << "";
-        QTest::newRow("two spaces pass") << "  " << "  " << "  " << "" << "" << "";
-        QTest::newRow("one-letter name") << "0551" << "A" << "Riyadh" << "" << "Please enter supplier name" << "";
-        QTest::newRow("all empty") << "" << "" << ""
-                                   << "Please enter supplier contact" << "Please enter supplier name"
+        QTest::newRow("all good, empty tax number") << "05"
+                                                    << "Al"
+                                                    << "Ri"
+                                                    << ""
+                                                    << ""
+                                                    << "";
+        QTest::newRow("two spaces pass") << "  "
+                                         << "  "
+                                         << "  "
+                                         << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("one-letter name") << "0551"
+                                         << "A"
+                                         << "Riyadh"
+                                         << ""
+                                         << "Please enter supplier name"
+                                         << "";
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << ""
+                                   << "Please enter supplier contact"
+                                   << "Please enter supplier name"
                                    << "Please enter supplier address";
-        QTest::newRow("short contact and address") << "5" << "Noor" << "R"
-                                                   << "Please enter supplier contact" << ""
+        QTest::newRow("short contact and address") << "5"
+                                                   << "Noor"
+                                                   << "R"
+                                                   << "Please enter supplier contact"
+                                                   << ""
                                                    << "Please enter supplier address";
     }
 
@@ -133,9 +154,8 @@ private Q_SLOTS:
         // The sales screen has a third-party customer picked: a supplier never takes the flag.
         appData().thirdPartyInvoice = true;
 
-        const SupplierForm::SaveResult r =
-            SupplierForm::addSupplier(fields(QStringLiteral("0551 ABC"), QStringLiteral(" Gulf  "),
-                                             QStringLiteral("Jeddah"), QStringLiteral("3001")));
+        const SupplierForm::SaveResult r = SupplierForm::addSupplier(fields(
+            QStringLiteral("0551 ABC"), QStringLiteral(" Gulf  "), QStringLiteral("Jeddah"), QStringLiteral("3001")));
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(r.closesForm());
         QVERIFY(r.isSuccessToast());
@@ -170,7 +190,8 @@ private Q_SLOTS:
         const QByteArray before = fileBytes();
 
         // Known in memory and in the store.
-        SupplierForm::SaveResult r = SupplierForm::addSupplier(fields(QStringLiteral("ABC-77"), QStringLiteral("Second")));
+        SupplierForm::SaveResult r =
+            SupplierForm::addSupplier(fields(QStringLiteral("ABC-77"), QStringLiteral("Second")));
         QCOMPARE(r.outcome, Outcome::DuplicateContact);
         QCOMPARE(r.message().english(), QStringLiteral("MOBILE NUMBER EXISTS"));
         QVERIFY(!r.isSuccessToast());
@@ -188,8 +209,8 @@ private Q_SLOTS:
     void theStoreKeepsTheOrderOfAddingAndMemoryIsSortedByName()
     {
         for (const char *name : {"apple", "Zed", "Al", "Ali"})
-            QVERIFY(SupplierForm::addSupplier(fields(QString::fromLatin1(name) + QStringLiteral("-tel"),
-                                                     QString::fromLatin1(name)))
+            QVERIFY(SupplierForm::addSupplier(
+                        fields(QString::fromLatin1(name) + QStringLiteral("-tel"), QString::fromLatin1(name)))
                         .ok());
         QCOMPARE(namesOf(storedList()), QStringList({"apple", "Zed", "Al", "Ali"}));
         QCOMPARE(namesOf(appData().suppliers), QStringList({"Al", "Ali", "Zed", "apple"}));
@@ -220,12 +241,13 @@ private Q_SLOTS:
     {
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), QStringLiteral("[{\"name\":5}]")).ok());
         const QByteArray before = fileBytes();
-        const SupplierForm::SaveResult added = SupplierForm::addSupplier(fields(QStringLiteral("05"), QStringLiteral("Ab")));
+        const SupplierForm::SaveResult added =
+            SupplierForm::addSupplier(fields(QStringLiteral("05"), QStringLiteral("Ab")));
         QCOMPARE(added.outcome, Outcome::Unreadable);
         QVERIFY(!added.closesForm());
         QVERIFY(!added.message().isEmpty());
-        const SupplierForm::SaveResult edited = SupplierForm::editSupplier(fields(QStringLiteral("05"), QStringLiteral("Ab")),
-                                                                           fields(QStringLiteral("06"), QStringLiteral("Ab")));
+        const SupplierForm::SaveResult edited = SupplierForm::editSupplier(
+            fields(QStringLiteral("05"), QStringLiteral("Ab")), fields(QStringLiteral("06"), QStringLiteral("Ab")));
         QCOMPARE(edited.outcome, Outcome::Unreadable);
         QCOMPARE(fileBytes(), before);
     }
@@ -243,12 +265,16 @@ private Q_SLOTS:
         b.supplierId = QStringLiteral("00000000000000bb");
         b.name = QStringLiteral("Noor");
         b.contactNo = QStringLiteral("0999");
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), SupplierListModel::listToText({b, a})).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), SupplierListModel::listToText({b, a}))
+                    .ok());
         appData().suppliers = {a, b};
 
         // The form was opened with the name in another case than stored.
-        const SupplierForm::Fields opened = SupplierForm::fieldsOfEditData(
-            SupplierForm::editData(0, [&] { SupplierListModel s = a; s.name = QStringLiteral("Gulf traders"); return s; }()));
+        const SupplierForm::Fields opened = SupplierForm::fieldsOfEditData(SupplierForm::editData(0, [&] {
+            SupplierListModel s = a;
+            s.name = QStringLiteral("Gulf traders");
+            return s;
+        }()));
         QCOMPARE(opened.contact, QStringLiteral("0551"));
         SupplierForm::Fields typed = opened;
         typed.name = QStringLiteral("Gulf Trading");
@@ -326,8 +352,9 @@ private Q_SLOTS:
         if (keyPresent)
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), text).ok());
         const QByteArray before = fileBytes();
-        const SupplierForm::SaveResult r = SupplierForm::editSupplier(
-            fields(QStringLiteral("0551"), QStringLiteral("Gulf")), fields(QStringLiteral("0551"), QStringLiteral("Gulf 2")));
+        const SupplierForm::SaveResult r =
+            SupplierForm::editSupplier(fields(QStringLiteral("0551"), QStringLiteral("Gulf")),
+                                       fields(QStringLiteral("0551"), QStringLiteral("Gulf 2")));
         QCOMPARE(r.outcome, Outcome::NotFound);
         // The edit form closes all the same, without a toast.
         QVERIFY(r.closesForm());

@@ -152,10 +152,10 @@ private Q_SLOTS:
         QTest::newRow("category") << std::optional<QString>(QStringLiteral("Drinks"))
                                   << QStringLiteral("Tindrel_Kot_Drinks.pdf");
         QTest::newRow("empty category") << std::optional<QString>(QString()) << QStringLiteral("Tindrel_Kot_.pdf");
-        QTest::newRow("separators and dots") << std::optional<QString>(QStringLiteral("../Hot/Cold:\n*"))
-                                             << QStringLiteral("Tindrel_Kot_HotCold.pdf");
-        QTest::newRow("trailing dot keeps the extension") << std::optional<QString>(QStringLiteral("Misc."))
-                                                          << QStringLiteral("Tindrel_Kot_Misc.pdf");
+        QTest::newRow("separators and dots")
+            << std::optional<QString>(QStringLiteral("../Hot/Cold:\n*")) << QStringLiteral("Tindrel_Kot_HotCold.pdf");
+        QTest::newRow("trailing dot keeps the extension")
+            << std::optional<QString>(QStringLiteral("Misc.")) << QStringLiteral("Tindrel_Kot_Misc.pdf");
     }
 
     void jobNames()
@@ -195,7 +195,6 @@ private Q_SLOTS:
         printers.resetToDefaults();
     }
 };
-
 
 QTEST_GUILESS_MAIN(TestKitchenTicketRules)
 #include "tst_kitchen_ticket_rules.moc"

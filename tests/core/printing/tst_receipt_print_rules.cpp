@@ -68,13 +68,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("salesDate");
         QTest::addColumn<QString>("jobName");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("plain") << "0000042" << "2024-05-01 13:45:10" << "Tindrel_Invoice_0000042"
+        QTest::newRow("plain") << "0000042"
+                               << "2024-05-01 13:45:10"
+                               << "Tindrel_Invoice_0000042"
                                << "Sales_Invoice_2024-05-01_0000042.pdf";
-        QTest::newRow("date without time") << "7" << "2024-05-01" << "Tindrel_Invoice_7" << "Sales_Invoice_2024-05-01_7.pdf";
+        QTest::newRow("date without time") << "7"
+                                           << "2024-05-01"
+                                           << "Tindrel_Invoice_7"
+                                           << "Sales_Invoice_2024-05-01_7.pdf";
         // Data from the store never leads a name out of its folder.
-        QTest::newRow("path in the number") << "../x/1" << "2024-05-01 10:00:00" << "Tindrel_Invoice_x1"
+        QTest::newRow("path in the number") << "../x/1"
+                                            << "2024-05-01 10:00:00"
+                                            << "Tindrel_Invoice_x1"
                                             << "Sales_Invoice_2024-05-01_x1.pdf";
-        QTest::newRow("reserved characters") << "A:1*?" << "2024/05/01 10:00" << "Tindrel_Invoice_A1"
+        QTest::newRow("reserved characters") << "A:1*?"
+                                             << "2024/05/01 10:00"
+                                             << "Tindrel_Invoice_A1"
                                              << "Sales_Invoice_20240501_A1.pdf";
     }
 

@@ -69,8 +69,8 @@ PurchaseBasket::LineSource filledSource()
 {
     PurchaseBasket::LineSource source;
     source.header = {QStringLiteral("2024-03-07"), QStringLiteral("123")};
-    PurchaseBasket::chooseSupplier(supplier(QStringLiteral("Gulf Traders"), QStringLiteral("0551234567"),
-                                            QStringLiteral("300012345600003")));
+    PurchaseBasket::chooseSupplier(
+        supplier(QStringLiteral("Gulf Traders"), QStringLiteral("0551234567"), QStringLiteral("300012345600003")));
     return source;
 }
 
@@ -120,12 +120,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("enter around a known code") << "Enter12345Enter" << Outcome::Added << "12345" << "";
-        QTest::newRow("letters") << "ABC" << Outcome::Invalid << "ABC" << "INVALID BARCODE";
-        QTest::newRow("a letter inside") << "12A45" << Outcome::Invalid << "12A45" << "INVALID BARCODE";
-        QTest::newRow("only enter") << "EnterEnter" << Outcome::Dropped << "" << "";
-        QTest::newRow("empty") << "" << Outcome::Dropped << "" << "";
-        QTest::newRow("unknown number") << "99999Enter" << Outcome::Unknown << "99999" << "CAN'T FIND THIS ITEM";
+        QTest::newRow("enter around a known code") << "Enter12345Enter" << Outcome::Added << "12345"
+                                                   << "";
+        QTest::newRow("letters") << "ABC" << Outcome::Invalid << "ABC"
+                                 << "INVALID BARCODE";
+        QTest::newRow("a letter inside") << "12A45" << Outcome::Invalid << "12A45"
+                                         << "INVALID BARCODE";
+        QTest::newRow("only enter") << "EnterEnter" << Outcome::Dropped << ""
+                                    << "";
+        QTest::newRow("empty") << "" << Outcome::Dropped << ""
+                               << "";
+        QTest::newRow("unknown number") << "99999Enter" << Outcome::Unknown << "99999"
+                                        << "CAN'T FIND THIS ITEM";
         QTest::newRow("a decimal is looked up as a code") << "12.5" << Outcome::Unknown << "12.5"
                                                           << "CAN'T FIND THIS ITEM";
         QTest::newRow("the code is matched exactly") << "012345" << Outcome::Unknown << "012345"
@@ -167,11 +173,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("supplierName");
         QTest::addColumn<bool>("added");
 
-        QTest::newRow("all filled") << "2024-03-07" << "123" << "Gulf Traders" << true;
-        QTest::newRow("no date") << "" << "123" << "Gulf Traders" << false;
-        QTest::newRow("no invoice") << "2024-03-07" << "" << "Gulf Traders" << false;
-        QTest::newRow("no supplier") << "2024-03-07" << "123" << "" << false;
-        QTest::newRow("nothing") << "" << "" << "" << false;
+        QTest::newRow("all filled") << "2024-03-07"
+                                    << "123"
+                                    << "Gulf Traders" << true;
+        QTest::newRow("no date") << ""
+                                 << "123"
+                                 << "Gulf Traders" << false;
+        QTest::newRow("no invoice") << "2024-03-07"
+                                    << ""
+                                    << "Gulf Traders" << false;
+        QTest::newRow("no supplier") << "2024-03-07"
+                                     << "123"
+                                     << "" << false;
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << false;
     }
 
     void aPickNeedsDateInvoiceAndSupplier()

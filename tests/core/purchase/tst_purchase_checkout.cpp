@@ -119,10 +119,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stamped");
-        QTest::newRow("short") << "123" << "0000000123";
-        QTest::newRow("letters are kept") << "A-7" << "0000000A-7";
-        QTest::newRow("exactly ten") << "1234567890" << "1234567890";
-        QTest::newRow("longer stays") << "123456789012" << "123456789012";
+        QTest::newRow("short") << "123"
+                               << "0000000123";
+        QTest::newRow("letters are kept") << "A-7"
+                                          << "0000000A-7";
+        QTest::newRow("exactly ten") << "1234567890"
+                                     << "1234567890";
+        QTest::newRow("longer stays") << "123456789012"
+                                      << "123456789012";
     }
 
     void theInvoiceNumberIsPaddedToTenCharacters()
@@ -141,12 +145,18 @@ private Q_SLOTS:
         QTest::addColumn<PurchaseCheckout::AddPurchase>("expected");
 
         using A = PurchaseCheckout::AddPurchase;
-        QTest::newRow("ready") << "2024-03-07" << "1" << true << true << A::OpenDialog;
-        QTest::newRow("empty basket") << "2024-03-07" << "1" << true << false << A::EmptyBasket;
-        QTest::newRow("no date") << "" << "1" << true << true << A::FillSupplierDetails;
-        QTest::newRow("no invoice") << "2024-03-07" << "" << true << true << A::FillSupplierDetails;
-        QTest::newRow("no supplier") << "2024-03-07" << "1" << false << true << A::FillSupplierDetails;
-        QTest::newRow("no supplier, no lines") << "2024-03-07" << "1" << false << false << A::FillSupplierDetails;
+        QTest::newRow("ready") << "2024-03-07"
+                               << "1" << true << true << A::OpenDialog;
+        QTest::newRow("empty basket") << "2024-03-07"
+                                      << "1" << true << false << A::EmptyBasket;
+        QTest::newRow("no date") << ""
+                                 << "1" << true << true << A::FillSupplierDetails;
+        QTest::newRow("no invoice") << "2024-03-07"
+                                    << "" << true << true << A::FillSupplierDetails;
+        QTest::newRow("no supplier") << "2024-03-07"
+                                     << "1" << false << true << A::FillSupplierDetails;
+        QTest::newRow("no supplier, no lines") << "2024-03-07"
+                                               << "1" << false << false << A::FillSupplierDetails;
     }
 
     void addPurchaseNeedsTheHeaderThenLines()
@@ -213,7 +223,8 @@ private Q_SLOTS:
 
         QList<QStringList> writes;
         SharedPreferencesHelper::setWriteObserver([&](const QStringList &keys) { writes.append(keys); });
-        const PurchaseCheckout::Outcome out = PurchaseCheckout::savePurchase(header, {QStringLiteral("Account"), 30.47});
+        const PurchaseCheckout::Outcome out =
+            PurchaseCheckout::savePurchase(header, {QStringLiteral("Account"), 30.47});
         QVERIFY2(out.ok(), qPrintable(out.detail));
 
         // One write, both keys: never one without the other.
@@ -299,7 +310,8 @@ private Q_SLOTS:
         QCOMPARE(sales.handleScan(QStringLiteral("101"), {}).outcome, SalesBasket::ScanOutcome::Added);
         QList<ProductsModel> changed = catalogue;
         changed[0].itemQty = 4.0;
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(changed)).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(changed)).ok());
 
         QVERIFY(PurchaseCheckout::savePurchase(header, cash(34.5)).ok());
         QCOMPARE(storedStock(QStringLiteral("101")), 7.0);
@@ -315,9 +327,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("invoice");
         QTest::addColumn<bool>("supplierPicked");
-        QTest::newRow("no supplier") << "2024-03-07" << "123" << false;
-        QTest::newRow("no date") << "" << "123" << true;
-        QTest::newRow("no invoice") << "2024-03-07" << "" << true;
+        QTest::newRow("no supplier") << "2024-03-07"
+                                     << "123" << false;
+        QTest::newRow("no date") << ""
+                                 << "123" << true;
+        QTest::newRow("no invoice") << "2024-03-07"
+                                    << "" << true;
     }
 
     void aPurchaseWithoutSupplierDetailsIsRefused()
@@ -340,10 +355,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("purchase not json") << "purchase" << "[{";
-        QTest::newRow("purchase not a list") << "purchase" << "{}";
-        QTest::newRow("purchase wrong kind") << "purchase" << "[{\"item_qty\":\"2\"}]";
-        QTest::newRow("products wrong kind") << "products" << "[{\"barcode\":1}]";
+        QTest::newRow("purchase not json") << "purchase"
+                                           << "[{";
+        QTest::newRow("purchase not a list") << "purchase"
+                                             << "{}";
+        QTest::newRow("purchase wrong kind") << "purchase"
+                                             << "[{\"item_qty\":\"2\"}]";
+        QTest::newRow("products wrong kind") << "products"
+                                             << "[{\"barcode\":1}]";
     }
 
     void unreadableStoredDataStopsTheSave()

@@ -20,8 +20,8 @@ namespace {
 
 using Outcome = SalesBasket::ScanOutcome;
 
-ProductsModel product(const QString &barcode, const QString &item, double stock, double price,
-                      double tax = 15.0, const QString &category = {})
+ProductsModel product(const QString &barcode, const QString &item, double stock, double price, double tax = 15.0,
+                      const QString &category = {})
 {
     ProductsModel p;
     p.barcode = barcode;
@@ -89,13 +89,13 @@ struct Sums {
 Sums sums()
 {
     const AppData &data = appData();
-    return {data.globalSalesAmount, data.globalSalesAmountWithTax, data.globalSalesQuantity,
-            data.globalDiscountAmount};
+    return {data.globalSalesAmount, data.globalSalesAmountWithTax, data.globalSalesQuantity, data.globalDiscountAmount};
 }
 
 // Floating sums compared to the cent (increments are unrounded).
-#define QCOMPARE_MONEY(actual, expected) QVERIFY2(qAbs((actual) - (expected)) < 1e-9, \
-    qPrintable(QStringLiteral("%1 != %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)))
+#define QCOMPARE_MONEY(actual, expected)                                                                               \
+    QVERIFY2(qAbs((actual) - (expected)) < 1e-9,                                                                       \
+             qPrintable(QStringLiteral("%1 != %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)))
 
 } // namespace
 
@@ -336,7 +336,8 @@ private Q_SLOTS:
     void barcodeIndexFollowsTheList()
     {
         BarcodeIndex index;
-        QList<ProductRef> list = toProductRefs({product("a", "A", 1, 1), product("b", "B", 1, 1), product("a", "A2", 1, 1)});
+        QList<ProductRef> list =
+            toProductRefs({product("a", "A", 1, 1), product("b", "B", 1, 1), product("a", "A2", 1, 1)});
         QCOMPARE(index.indexOf(list, "a"), 0);
         QCOMPARE(index.indexOf(list, "b"), 1);
         QCOMPARE(index.indexOf(list, "c"), -1);
@@ -618,10 +619,10 @@ private Q_SLOTS:
     {
         AppData &data = appData();
         data.taxInclusivePrice = true;
-        useCatalogue({product("1", "A", 10, 10.0, 15.0), product("2", "B", 10, 13.0, 15.0),
-                      product("3", "C", 10, 5.0, 0.0)});
-        storeCatalogue({product("1", "A", 10, 10.0, 15.0), product("2", "B", 10, 13.0, 15.0),
-                        product("3", "C", 10, 5.0, 0.0)});
+        useCatalogue(
+            {product("1", "A", 10, 10.0, 15.0), product("2", "B", 10, 13.0, 15.0), product("3", "C", 10, 5.0, 0.0)});
+        storeCatalogue(
+            {product("1", "A", 10, 10.0, 15.0), product("2", "B", 10, 13.0, 15.0), product("3", "C", 10, 5.0, 0.0)});
         SalesBasket basket(m_clock);
         QVERIFY(!basket.hold()); // nothing to hold
         QVERIFY(data.heldSales.isEmpty());
@@ -779,7 +780,8 @@ private Q_SLOTS:
 
     void anUnreadableStoredListIsAFailureNotAnEmptyCatalogue()
     {
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), QStringLiteral("[{\"barcode\": 5}")).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("products"), QStringLiteral("[{\"barcode\": 5}")).ok());
         useCatalogue({product("1", "A", 10, 10.0)});
         SalesBasket basket(m_clock);
         (void)basket.handleScan("1", m_source);
@@ -902,10 +904,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("category");
 
         // 1 "Green TEA" Drinks 6281; 2 "BREAD" Bakery 5000; 3 "TEAPOT" Household 6282; 4 "Drinks Cup" Kitchen 77
-        QTest::newRow("lower case finds capitals") << "tea" << QStringList{"1", "3"} << QStringList{"1", "3"}
-                                                   << QStringList{"1", "3"};
-        QTest::newRow("digits in barcodes") << "628" << QStringList{"1", "3"} << QStringList{"1", "3"}
-                                            << QStringList{};
+        QTest::newRow("lower case finds capitals")
+            << "tea" << QStringList{"1", "3"} << QStringList{"1", "3"} << QStringList{"1", "3"};
+        QTest::newRow("digits in barcodes") << "628" << QStringList{"1", "3"} << QStringList{"1", "3"} << QStringList{};
         QTest::newRow("category") << "drinks" << QStringList{"4"} << QStringList{"1", "4"} << QStringList{"1", "4"};
         QTest::newRow("empty") << "" << QStringList{"1", "2", "3", "4"} << QStringList{"1", "2", "3", "4"}
                                << QStringList{"1", "2", "3", "4"};

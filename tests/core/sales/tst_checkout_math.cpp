@@ -44,7 +44,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("whole") << 5.0 << "5.00";
         QTest::newRow("cut") << 3.456 << "3.46";
-        QTest::newRow("decimal half up") << 2.675 << "2.68";  // 2.67499999... in binary
+        QTest::newRow("decimal half up") << 2.675 << "2.68"; // 2.67499999... in binary
         QTest::newRow("one cent half") << 1.005 << "1.01";
         QTest::newRow("negative half") << -7.125 << "-7.13";
         QTest::newRow("big") << 123456789.995 << "123456790.00";
@@ -83,18 +83,29 @@ private Q_SLOTS:
         QTest::addColumn<double>("discountWithTax");
         QTest::addColumn<double>("stampedRate");
 
-        QTest::newRow("inclusive, rate 10 on 200") << 200.0 << 230.0 << true << "10" << "20.00" << "180.00" << 20.0 << 10.0;
+        QTest::newRow("inclusive, rate 10 on 200") << 200.0 << 230.0 << true << "10"
+                                                   << "20.00"
+                                                   << "180.00" << 20.0 << 10.0;
         // The rate field leaves the stamped rate to CHECKOUT in this mode.
-        QTest::newRow("exclusive, 15 % everywhere, rate 10")
-            << 200.0 << 230.0 << false << "10" << "20.00" << "207.00" << 23.0 << 0.0;
+        QTest::newRow("exclusive, 15 % everywhere, rate 10") << 200.0 << 230.0 << false << "10"
+                                                             << "20.00"
+                                                             << "207.00" << 23.0 << 0.0;
         // 100 at 15 % and 100 at 0 %: the discount's tax is the basket's own, 15 of 200.
-        QTest::newRow("exclusive, mixed rates, rate 10")
-            << 200.0 << 215.0 << false << "10" << "20.00" << "193.50" << 21.5 << 0.0;
-        QTest::newRow("inclusive, decimal halves") << 2.5 << 2.875 << true << "1" << "0.03" << "2.48" << 0.025 << 1.0;
-        QTest::newRow("inclusive, four decimals") << 99.99 << 114.9885 << true << "12.3456" << "12.34" << "87.65"
-                                                  << 99.99 * 0.123456 << 12.3456;
-        QTest::newRow("the whole total") << 200.0 << 230.0 << false << "100" << "200.00" << "0.00" << 230.0 << 0.0;
-        QTest::newRow("emptied") << 200.0 << 230.0 << false << "" << "0.00" << "230.00" << 0.0 << 0.0;
+        QTest::newRow("exclusive, mixed rates, rate 10") << 200.0 << 215.0 << false << "10"
+                                                         << "20.00"
+                                                         << "193.50" << 21.5 << 0.0;
+        QTest::newRow("inclusive, decimal halves") << 2.5 << 2.875 << true << "1"
+                                                   << "0.03"
+                                                   << "2.48" << 0.025 << 1.0;
+        QTest::newRow("inclusive, four decimals") << 99.99 << 114.9885 << true << "12.3456"
+                                                  << "12.34"
+                                                  << "87.65" << 99.99 * 0.123456 << 12.3456;
+        QTest::newRow("the whole total") << 200.0 << 230.0 << false << "100"
+                                         << "200.00"
+                                         << "0.00" << 230.0 << 0.0;
+        QTest::newRow("emptied") << 200.0 << 230.0 << false << ""
+                                 << "0.00"
+                                 << "230.00" << 0.0 << 0.0;
     }
     void rateChange()
     {
@@ -131,13 +142,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("total");
 
-        QTest::newRow("inclusive, 25 on 200") << 200.0 << 230.0 << true << "25" << "12.5000" << "175.00";
-        QTest::newRow("exclusive, 15 % everywhere") << 200.0 << 230.0 << false << "20" << "10.0000" << "207.00";
+        QTest::newRow("inclusive, 25 on 200") << 200.0 << 230.0 << true << "25"
+                                              << "12.5000"
+                                              << "175.00";
+        QTest::newRow("exclusive, 15 % everywhere") << 200.0 << 230.0 << false << "20"
+                                                    << "10.0000"
+                                                    << "207.00";
         // With the first line's 15 % for all the total would be 192.00.
-        QTest::newRow("exclusive, mixed rates") << 200.0 << 215.0 << false << "20" << "10.0000" << "193.50";
-        QTest::newRow("exclusive, rate with 4 decimals") << 300.0 << 345.0 << false << "10" << "3.3333" << "333.50";
-        QTest::newRow("prices all 0") << 0.0 << 0.0 << true << "0" << "0.0000" << "0.00";
-        QTest::newRow("emptied") << 200.0 << 230.0 << true << "" << "0.00" << "200.00";
+        QTest::newRow("exclusive, mixed rates") << 200.0 << 215.0 << false << "20"
+                                                << "10.0000"
+                                                << "193.50";
+        QTest::newRow("exclusive, rate with 4 decimals") << 300.0 << 345.0 << false << "10"
+                                                         << "3.3333"
+                                                         << "333.50";
+        QTest::newRow("prices all 0") << 0.0 << 0.0 << true << "0"
+                                      << "0.0000"
+                                      << "0.00";
+        QTest::newRow("emptied") << 200.0 << 230.0 << true << ""
+                                 << "0.00"
+                                 << "200.00";
     }
     void amountChange()
     {
@@ -203,11 +226,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("paidAfter");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("green");
-        QTest::newRow("change") << "100" << "100.00" << "Change: 12.50" << true;
-        QTest::newRow("due") << "80" << "80.00" << "Due: 7.50" << false;
-        QTest::newRow("exact") << "87.5" << "87.50" << "Change: 0.00" << true;
-        QTest::newRow("nothing paid") << "0" << "0.00" << "Due: 87.50" << false;
-        QTest::newRow("one cent short") << "87.49" << "87.49" << "Due: 0.01" << false;
+        QTest::newRow("change") << "100"
+                                << "100.00"
+                                << "Change: 12.50" << true;
+        QTest::newRow("due") << "80"
+                             << "80.00"
+                             << "Due: 7.50" << false;
+        QTest::newRow("exact") << "87.5"
+                               << "87.50"
+                               << "Change: 0.00" << true;
+        QTest::newRow("nothing paid") << "0"
+                                      << "0.00"
+                                      << "Due: 87.50" << false;
+        QTest::newRow("one cent short") << "87.49"
+                                        << "87.49"
+                                        << "Due: 0.01" << false;
     }
     void balanceLine()
     {
@@ -302,11 +335,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("stampedRate");
         QTest::addColumn<double>("bill");
 
-        QTest::newRow("exclusive, rate 10 on 15 %") << 200.0 << 230.0 << false << "10" << "" << 23.0 << 10.0 << 207.0;
-        QTest::newRow("exclusive, mixed, rate 10") << 200.0 << 215.0 << false << "10" << "" << 21.5 << 10.0 << 193.5;
-        QTest::newRow("inclusive, amount 25") << 200.0 << 230.0 << true << "" << "25" << 28.75 << 12.5 << 175.0;
-        QTest::newRow("inclusive, rate 10") << 200.0 << 230.0 << true << "10" << "" << 23.0 << 10.0 << 180.0;
-        QTest::newRow("no discount after a tap") << 200.0 << 230.0 << false << "10" << "-" << 0.0 << 0.0 << 230.0;
+        QTest::newRow("exclusive, rate 10 on 15 %") << 200.0 << 230.0 << false << "10"
+                                                    << "" << 23.0 << 10.0 << 207.0;
+        QTest::newRow("exclusive, mixed, rate 10") << 200.0 << 215.0 << false << "10"
+                                                   << "" << 21.5 << 10.0 << 193.5;
+        QTest::newRow("inclusive, amount 25") << 200.0 << 230.0 << true << ""
+                                              << "25" << 28.75 << 12.5 << 175.0;
+        QTest::newRow("inclusive, rate 10") << 200.0 << 230.0 << true << "10"
+                                            << "" << 23.0 << 10.0 << 180.0;
+        QTest::newRow("no discount after a tap") << 200.0 << 230.0 << false << "10"
+                                                 << "-" << 0.0 << 0.0 << 230.0;
     }
     void checkoutTakesTheDiscountFromTheAmountField()
     {
@@ -422,10 +460,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("stamped");
-        QTest::newRow("41") << "41" << "0000041";
-        QTest::newRow("12") << "12" << "0000012";
-        QTest::newRow("seven") << "1234567" << "1234567";
-        QTest::newRow("eight stays") << "12345678" << "12345678";
+        QTest::newRow("41") << "41"
+                            << "0000041";
+        QTest::newRow("12") << "12"
+                            << "0000012";
+        QTest::newRow("seven") << "1234567"
+                               << "1234567";
+        QTest::newRow("eight stays") << "12345678"
+                                     << "12345678";
     }
     void invoiceNumberIsPaddedToSeven()
     {

@@ -119,8 +119,14 @@ struct AppDataSnapshot {
     static AppDataSnapshot take()
     {
         const AppData &a = appData();
-        return {a.cartList, a.sales, a.invoiceNumber, a.tokenNumber, a.lastPrintAvailable,
-                a.salesDateTime, a.globalSalesAmountWithTax, a.globalDiscountAmount};
+        return {a.cartList,
+                a.sales,
+                a.invoiceNumber,
+                a.tokenNumber,
+                a.lastPrintAvailable,
+                a.salesDateTime,
+                a.globalSalesAmountWithTax,
+                a.globalDiscountAmount};
     }
     bool operator==(const AppDataSnapshot &) const = default;
 };
@@ -176,7 +182,8 @@ private:
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), invoice).ok());
         if (token > 0)
             QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), token).ok());
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products)).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products)).ok());
         appData().invoiceNumber = invoice;
         appData().tokenNumber = token;
     }
@@ -414,15 +421,25 @@ private Q_SLOTS:
         const QString good = ProductsModel::listToText({product(QStringLiteral("A"), 10)});
         const int invoice = int(Failure::InvoiceNumberUnreadable);
         const int unreadable = int(Failure::StoredDataUnreadable);
-        QTest::newRow("invoice number absent") << "absent" << "" << good << invoice;
-        QTest::newRow("invoice number with a letter") << "4a" << "" << good << invoice;
-        QTest::newRow("invoice number negative") << "-3" << "" << good << invoice;
-        QTest::newRow("invoice number with blanks") << " 41" << "" << good << invoice;
-        QTest::newRow("invoice number empty") << "" << "" << good << invoice;
-        QTest::newRow("invoice number of another kind") << "int" << "" << good << invoice;
-        QTest::newRow("sales unreadable") << "41" << "[{\"item_qty\":" << good << unreadable;
-        QTest::newRow("sales of the wrong kinds") << "41" << "[{\"sales_token_number\":3.0}]" << good << unreadable;
-        QTest::newRow("products unreadable") << "41" << "" << "[{\"barcode\":1}]" << unreadable;
+        QTest::newRow("invoice number absent") << "absent"
+                                               << "" << good << invoice;
+        QTest::newRow("invoice number with a letter") << "4a"
+                                                      << "" << good << invoice;
+        QTest::newRow("invoice number negative") << "-3"
+                                                 << "" << good << invoice;
+        QTest::newRow("invoice number with blanks") << " 41"
+                                                    << "" << good << invoice;
+        QTest::newRow("invoice number empty") << ""
+                                              << "" << good << invoice;
+        QTest::newRow("invoice number of another kind") << "int"
+                                                        << "" << good << invoice;
+        QTest::newRow("sales unreadable") << "41"
+                                          << "[{\"item_qty\":" << good << unreadable;
+        QTest::newRow("sales of the wrong kinds") << "41"
+                                                  << "[{\"sales_token_number\":3.0}]" << good << unreadable;
+        QTest::newRow("products unreadable") << "41"
+                                             << ""
+                                             << "[{\"barcode\":1}]" << unreadable;
     }
     void refusedSaleWritesNothing()
     {
@@ -490,7 +507,8 @@ private Q_SLOTS:
     void theTaxModeIsStoredBeforeItIsUsed()
     {
         QVERIFY(CompleteSale::storeTaxMode(false).ok());
-        QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("tax_inclusive_price")).value(), std::optional<bool>(false));
+        QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("tax_inclusive_price")).value(),
+                 std::optional<bool>(false));
         QVERIFY(!appData().taxInclusivePrice);
         QVERIFY(CompleteSale::storeTaxMode(true).ok());
         QVERIFY(appData().taxInclusivePrice);
@@ -513,7 +531,8 @@ private Q_SLOTS:
         QList<ProductsModel> products;
         for (int i = 0; i < crashProducts; ++i)
             products.append(product(QStringLiteral("P%1").arg(i), crashStock));
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products)).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products)).ok());
 
         const QString self = QCoreApplication::applicationFilePath();
         auto *rng = QRandomGenerator::global();
@@ -545,9 +564,9 @@ private Q_SLOTS:
             QVERIFY2(sales.ok(), qPrintable(sales.error()));
 
             // Every sale whole, every invoice number on one sale only.
-            QHash<QString, QList<QString>> linesOf;   // sales id -> "i/n" of its lines
-            QHash<QString, QString> saleOfInvoice;    // invoice_no -> sales id
-            QHash<QString, double> sold;              // barcode -> quantity
+            QHash<QString, QList<QString>> linesOf; // sales id -> "i/n" of its lines
+            QHash<QString, QString> saleOfInvoice;  // invoice_no -> sales id
+            QHash<QString, double> sold;            // barcode -> quantity
             QStringList order;
             for (const SalesModel &l : *sales) {
                 if (!linesOf.contains(l.salesId))

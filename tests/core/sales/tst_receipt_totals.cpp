@@ -44,40 +44,86 @@ void TestReceiptTotals::totals_data()
 
     const QString yes = QStringLiteral("true");
     const QString no = QStringLiteral("false");
-    QTest::newRow("inclusive with discount")
-        << QList{line(115, 2, 10, 15, yes)} << "207.00" << "207.00" << "2.00" << "23.00" << "27.00" << "230.00"
-        << "VAT (15)";
-    QTest::newRow("exclusive with discount")
-        << QList{line(100, 2, 10, 15, no)} << "180.00" << "207.00" << "2.00" << "20.00" << "27.00" << "200.00"
-        << "VAT (15)";
+    QTest::newRow("inclusive with discount") << QList{line(115, 2, 10, 15, yes)} << "207.00"
+                                             << "207.00"
+                                             << "2.00"
+                                             << "23.00"
+                                             << "27.00"
+                                             << "230.00"
+                                             << "VAT (15)";
+    QTest::newRow("exclusive with discount") << QList{line(100, 2, 10, 15, no)} << "180.00"
+                                             << "207.00"
+                                             << "2.00"
+                                             << "20.00"
+                                             << "27.00"
+                                             << "200.00"
+                                             << "VAT (15)";
     QTest::newRow("second line at 0 %, label from the first")
-        << QList{line(115, 1, 0, 15, yes), line(10, 3, 0, 0, yes)} << "145.00" << "145.00" << "4.00" << "0.00"
-        << "15.00" << "145.00" << "VAT (15)";
+        << QList{line(115, 1, 0, 15, yes), line(10, 3, 0, 0, yes)} << "145.00"
+        << "145.00"
+        << "4.00"
+        << "0.00"
+        << "15.00"
+        << "145.00"
+        << "VAT (15)";
     QTest::newRow("first line at 0 %, tax of the second still counted")
-        << QList{line(10, 1, 0, 0, no), line(100, 1, 0, 15, no)} << "110.00" << "125.00" << "2.00" << "0.00"
-        << "15.00" << "110.00" << "VAT (0)";
-    QTest::newRow("capital True is tax-exclusive")
-        << QList{line(100, 1, 0, 15, QStringLiteral("True"))} << "100.00" << "115.00" << "1.00" << "0.00"
-        << "15.00" << "100.00" << "VAT (15)";
-    QTest::newRow("empty mode is tax-exclusive")
-        << QList{line(100, 1, 0, 15, QString())} << "100.00" << "115.00" << "1.00" << "0.00" << "15.00"
-        << "100.00" << "VAT (15)";
-    QTest::newRow("fractional quantities")
-        << QList{line(2, 0.5, 0, 0, no), line(4, 1.25, 0, 0, no)} << "6.00" << "6.00" << "1.75" << "0.00"
-        << "0.00" << "6.00" << "VAT (0)";
+        << QList{line(10, 1, 0, 0, no), line(100, 1, 0, 15, no)} << "110.00"
+        << "125.00"
+        << "2.00"
+        << "0.00"
+        << "15.00"
+        << "110.00"
+        << "VAT (0)";
+    QTest::newRow("capital True is tax-exclusive") << QList{line(100, 1, 0, 15, QStringLiteral("True"))} << "100.00"
+                                                   << "115.00"
+                                                   << "1.00"
+                                                   << "0.00"
+                                                   << "15.00"
+                                                   << "100.00"
+                                                   << "VAT (15)";
+    QTest::newRow("empty mode is tax-exclusive") << QList{line(100, 1, 0, 15, QString())} << "100.00"
+                                                 << "115.00"
+                                                 << "1.00"
+                                                 << "0.00"
+                                                 << "15.00"
+                                                 << "100.00"
+                                                 << "VAT (15)";
+    QTest::newRow("fractional quantities") << QList{line(2, 0.5, 0, 0, no), line(4, 1.25, 0, 0, no)} << "6.00"
+                                           << "6.00"
+                                           << "1.75"
+                                           << "0.00"
+                                           << "0.00"
+                                           << "6.00"
+                                           << "VAT (0)";
     // 0.125 x 1 at 0 %: 0.125 reads as 0.13 (half away from zero), -0.125 as -0.13.
-    QTest::newRow("halves away from zero")
-        << QList{line(0.125, 1, 0, 0, no)} << "0.13" << "0.13" << "1.00" << "0.00" << "0.00" << "0.13"
-        << "VAT (0)";
-    QTest::newRow("negative halves away from zero")
-        << QList{line(-0.125, 1, 0, 0, no)} << "-0.13" << "-0.13" << "1.00" << "0.00" << "0.00" << "-0.13"
-        << "VAT (0)";
-    QTest::newRow("rate label rounds half up")
-        << QList{line(100, 1, 0, 15.5, no)} << "100.00" << "115.50" << "1.00" << "0.00" << "15.50" << "100.00"
-        << "VAT (16)";
-    QTest::newRow("1.005 shows as 1.01")
-        << QList{line(1.005, 1, 0, 0, yes)} << "1.01" << "1.01" << "1.00" << "0.00" << "0.00" << "1.01"
-        << "VAT (0)";
+    QTest::newRow("halves away from zero") << QList{line(0.125, 1, 0, 0, no)} << "0.13"
+                                           << "0.13"
+                                           << "1.00"
+                                           << "0.00"
+                                           << "0.00"
+                                           << "0.13"
+                                           << "VAT (0)";
+    QTest::newRow("negative halves away from zero") << QList{line(-0.125, 1, 0, 0, no)} << "-0.13"
+                                                    << "-0.13"
+                                                    << "1.00"
+                                                    << "0.00"
+                                                    << "0.00"
+                                                    << "-0.13"
+                                                    << "VAT (0)";
+    QTest::newRow("rate label rounds half up") << QList{line(100, 1, 0, 15.5, no)} << "100.00"
+                                               << "115.50"
+                                               << "1.00"
+                                               << "0.00"
+                                               << "15.50"
+                                               << "100.00"
+                                               << "VAT (16)";
+    QTest::newRow("1.005 shows as 1.01") << QList{line(1.005, 1, 0, 0, yes)} << "1.01"
+                                         << "1.01"
+                                         << "1.00"
+                                         << "0.00"
+                                         << "0.00"
+                                         << "1.01"
+                                         << "VAT (0)";
 }
 
 void TestReceiptTotals::totals()
@@ -130,11 +176,16 @@ void TestReceiptTotals::texts_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("money");
     QTest::addColumn<QString>("quantity");
-    QTest::newRow("whole") << 4.0 << "4.00" << "4.000";
-    QTest::newRow("half of a cent") << 2.675 << "2.68" << "2.675";
-    QTest::newRow("half of a thousandth") << 0.0005 << "0.00" << "0.001";
-    QTest::newRow("negative half") << -2.5 << "-2.50" << "-2.500";
-    QTest::newRow("zero") << 0.0 << "0.00" << "0.000";
+    QTest::newRow("whole") << 4.0 << "4.00"
+                           << "4.000";
+    QTest::newRow("half of a cent") << 2.675 << "2.68"
+                                    << "2.675";
+    QTest::newRow("half of a thousandth") << 0.0005 << "0.00"
+                                          << "0.001";
+    QTest::newRow("negative half") << -2.5 << "-2.50"
+                                   << "-2.500";
+    QTest::newRow("zero") << 0.0 << "0.00"
+                          << "0.000";
 }
 
 void TestReceiptTotals::texts()

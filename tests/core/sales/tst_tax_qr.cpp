@@ -36,9 +36,9 @@ private Q_SLOTS:
 
 void TestTaxQr::example()
 {
-    const QByteArray payload = taxQrPayload(QStringLiteral("Shop"), QStringLiteral("123"),
-                                            QStringLiteral("2024-01-02 03:04:05"), QStringLiteral("115.00"),
-                                            QStringLiteral("15.00"));
+    const QByteArray payload =
+        taxQrPayload(QStringLiteral("Shop"), QStringLiteral("123"), QStringLiteral("2024-01-02 03:04:05"),
+                     QStringLiteral("115.00"), QStringLiteral("15.00"));
     QCOMPARE(payload, QByteArray("AQRTaG9wAgMxMjMDEzIwMjQtMDEtMDIgMDM6MDQ6MDUEBjExNS4wMAUFMTUuMDA="));
     QCOMPARE(QByteArray::fromBase64(payload).left(6), QByteArray::fromHex("010453686f70"));
 }
@@ -50,9 +50,12 @@ void TestTaxQr::lengthsCountUtf8Bytes_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<int>("sellerLength");
     QTest::addColumn<int>("vatLength");
-    QTest::newRow("three Arabic letters") << QStringLiteral("متج") << "300" << "0.00" << 6 << 3;
-    QTest::newRow("no VAT number") << QStringLiteral("Shop") << "" << "0.00" << 4 << 0;
-    QTest::newRow("emoji outside the BMP") << QStringLiteral("A\U0001F600") << "1" << "12.50" << 5 << 1;
+    QTest::newRow("three Arabic letters") << QStringLiteral("متج") << "300"
+                                          << "0.00" << 6 << 3;
+    QTest::newRow("no VAT number") << QStringLiteral("Shop") << ""
+                                   << "0.00" << 4 << 0;
+    QTest::newRow("emoji outside the BMP") << QStringLiteral("A\U0001F600") << "1"
+                                           << "12.50" << 5 << 1;
 }
 
 void TestTaxQr::lengthsCountUtf8Bytes()
@@ -62,8 +65,8 @@ void TestTaxQr::lengthsCountUtf8Bytes()
     QFETCH(QString, total);
     QFETCH(int, sellerLength);
     QFETCH(int, vatLength);
-    const auto r = records(taxQrPayload(seller, vatNumber, QStringLiteral("2024-01-02 03:04:05"), total,
-                                        QStringLiteral("0.00")));
+    const auto r =
+        records(taxQrPayload(seller, vatNumber, QStringLiteral("2024-01-02 03:04:05"), total, QStringLiteral("0.00")));
     QCOMPARE(r.size(), 5);
     for (int i = 0; i < 5; ++i)
         QCOMPARE(r[i].first, i + 1);
@@ -89,8 +92,8 @@ void TestTaxQr::longValuesCutAtCharacterBoundary()
 {
     QFETCH(QString, seller);
     QFETCH(int, expectedBytes);
-    const auto r = records(taxQrPayload(seller, QStringLiteral("123"), QString(), QStringLiteral("1.00"),
-                                        QStringLiteral("0.00")));
+    const auto r =
+        records(taxQrPayload(seller, QStringLiteral("123"), QString(), QStringLiteral("1.00"), QStringLiteral("0.00")));
     QCOMPARE(r.size(), 5); // the later records still parse
     QCOMPARE(int(r[0].second.size()), expectedBytes);
     const QString back = QString::fromUtf8(r[0].second);

@@ -23,8 +23,9 @@ SoldItems::Clock clockAt(const QDateTime &now)
     return [now] { return now; };
 }
 
-SalesModel line(const QString &date, const QString &invoice, double price, const QString &method = QStringLiteral("CASH"),
-                const QString &shift = QStringLiteral("0999"), const QString &salesId = QString())
+SalesModel line(const QString &date, const QString &invoice, double price,
+                const QString &method = QStringLiteral("CASH"), const QString &shift = QStringLiteral("0999"),
+                const QString &salesId = QString())
 {
     SalesModel l;
     l.salesDate = date;
@@ -49,10 +50,12 @@ QList<SalesModel> historyFixture()
 {
     return {
         line(QStringLiteral("2024-12-31 23:59:59"), QStringLiteral("0002025"), 16, QStringLiteral("ACCOUNT")),
-        line(QStringLiteral("2025-03-01 09:00:00"), QStringLiteral("0000101"), 1, QStringLiteral("CASH"), QStringLiteral("1017")),
+        line(QStringLiteral("2025-03-01 09:00:00"), QStringLiteral("0000101"), 1, QStringLiteral("CASH"),
+             QStringLiteral("1017")),
         line(QStringLiteral("2023-06-01 08:00:00"), QStringLiteral("0000010"), 64, QStringLiteral("UPI")),
         line(QStringLiteral("2025-02-28 18:00:00"), QStringLiteral("0000100"), 4, QStringLiteral("Credit")),
-        line(QStringLiteral("2025-03-01 11:30:00"), QStringLiteral("0000102"), 2, QStringLiteral("card"), QStringLiteral("1017")),
+        line(QStringLiteral("2025-03-01 11:30:00"), QStringLiteral("0000102"), 2, QStringLiteral("card"),
+             QStringLiteral("1017")),
         line(QStringLiteral("2024-02-15 13:00:00"), QStringLiteral("0010170"), 32, QStringLiteral("Cash")),
         line(QStringLiteral("2025-01-15 10:00:00"), QStringLiteral("0000090"), 128),
         line(QStringLiteral("2025-02-10 10:00:00"), QStringLiteral("0000095"), 8),
@@ -85,10 +88,7 @@ class TestSoldItems : public QObject {
     StoreFixture::TempStore m_store;
 
 private Q_SLOTS:
-    void init()
-    {
-        QVERIFY(m_store.open());
-    }
+    void init() { QVERIFY(m_store.open()); }
 
     void cleanup()
     {
@@ -153,28 +153,26 @@ private Q_SLOTS:
         using P = SoldItems::Period;
         for (bool users : {false, true}) {
             const char *who = users ? " (with users)" : "";
-            QTest::addRow("today%s", who) << P::Today << users << "2025-03-01"
-                                         << QStringList{"0000102", "0000101"} << 3.0;
-            QTest::addRow("yesterday%s", who) << P::Yesterday << users << "2025-02-28"
-                                             << QStringList{"0000100"} << 4.0;
-            QTest::addRow("this month%s", who) << P::ThisMonth << users << "2025-03"
-                                              << QStringList{"0000102", "0000101"} << 3.0;
-            QTest::addRow("last month%s", who) << P::LastMonth << users << "2025-02"
-                                              << QStringList{"0000100", "0000095"} << 12.0;
+            QTest::addRow("today%s", who)
+                << P::Today << users << "2025-03-01" << QStringList{"0000102", "0000101"} << 3.0;
+            QTest::addRow("yesterday%s", who) << P::Yesterday << users << "2025-02-28" << QStringList{"0000100"} << 4.0;
+            QTest::addRow("this month%s", who)
+                << P::ThisMonth << users << "2025-03" << QStringList{"0000102", "0000101"} << 3.0;
+            QTest::addRow("last month%s", who)
+                << P::LastMonth << users << "2025-02" << QStringList{"0000100", "0000095"} << 12.0;
             // Not "0002025": its number holds the year's digits, its date is 2024.
             QTest::addRow("this year%s", who)
-                << P::ThisYear << users << "2025"
-                << QStringList{"0000102", "0000101", "0000100", "0000095", "0000090"} << 143.0;
-            QTest::addRow("last year%s", who) << P::LastYear << users << "2024"
-                                             << QStringList{"0002025", "0010170"} << 48.0;
+                << P::ThisYear << users << "2025" << QStringList{"0000102", "0000101", "0000100", "0000095", "0000090"}
+                << 143.0;
+            QTest::addRow("last year%s", who)
+                << P::LastYear << users << "2024" << QStringList{"0002025", "0010170"} << 48.0;
             QTest::addRow("all%s", who) << P::All << users << ""
-                                       << QStringList{"0000102", "0000101", "0000100", "0000095",
-                                                      "0000090", "0002025", "0010170", "0000010"}
-                                       << 255.0;
+                                        << QStringList{"0000102", "0000101", "0000100", "0000095",
+                                                       "0000090", "0002025", "0010170", "0000010"}
+                                        << 255.0;
         }
         // The shift's lines only, not "0010170" whose number holds the shift id.
-        QTest::addRow("running shift") << P::RunningShift << true << "1017"
-                                       << QStringList{"0000102", "0000101"} << 3.0;
+        QTest::addRow("running shift") << P::RunningShift << true << "1017" << QStringList{"0000102", "0000101"} << 3.0;
     }
 
     void eachChipShowsItsPeriodAndTotalsIt()
@@ -185,8 +183,8 @@ private Q_SLOTS:
         QFETCH(QStringList, invoices);
         QFETCH(double, bill);
 
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"),
-                                                   SalesModel::listToText(historyFixture())).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("sales"), SalesModel::listToText(historyFixture())).ok());
         SoldItems s(hasUsers, clockAt(fixedNow));
         QVERIFY(s.loadSales().ok());
         // Loading shows today's lines, newest first, under the TODAY chip.
@@ -302,12 +300,14 @@ private Q_SLOTS:
                                        << QStringList{"100.00", "10.00", "2.000", "15.00", "27.00", "207.00", "10.00"};
         QTest::newRow("tax-inclusive") << 115.0 << 10.0 << 15.0 << 1.0 << "true" << 3.0
                                        << QStringList{"115.00", "11.50", "1.000", "15.00", "13.50", "103.50", "3.00"};
-        QTest::newRow("only \"true\" is inclusive") << 100.0 << 0.0 << 15.0 << 1.0 << "TRUE" << 0.0
-                                                     << QStringList{"100.00", "0.00", "1.000", "15.00", "15.00", "115.00", "0.00"};
+        QTest::newRow("only \"true\" is inclusive")
+            << 100.0 << 0.0 << 15.0 << 1.0 << "TRUE" << 0.0
+            << QStringList{"100.00", "0.00", "1.000", "15.00", "15.00", "115.00", "0.00"};
         QTest::newRow("fractional quantity") << 10.0 << 0.0 << 0.0 << 2.5 << "false" << 4.0
                                              << QStringList{"10.00", "0.00", "2.500", "0.00", "0.00", "25.00", "10.00"};
-        QTest::newRow("half rounds away from zero") << 0.125 << 0.0 << 0.0 << 1.0 << "true" << 0.0
-                                                    << QStringList{"0.13", "0.00", "1.000", "0.00", "0.00", "0.13", "0.00"};
+        QTest::newRow("half rounds away from zero")
+            << 0.125 << 0.0 << 0.0 << 1.0 << "true" << 0.0
+            << QStringList{"0.13", "0.00", "1.000", "0.00", "0.00", "0.13", "0.00"};
     }
 
     void lineFigures()
@@ -330,8 +330,8 @@ private Q_SLOTS:
         const auto s = loaded({l});
         QCOMPARE(s->shownCount(), 1);
         using C = SoldItems::Column;
-        const QStringList got{s->cellText(0, C::Price),     s->cellText(0, C::Discount),  s->cellText(0, C::Qty),
-                              s->cellText(0, C::TaxRate),   s->cellText(0, C::TaxAmount), s->cellText(0, C::BillAmount),
+        const QStringList got{s->cellText(0, C::Price),   s->cellText(0, C::Discount),  s->cellText(0, C::Qty),
+                              s->cellText(0, C::TaxRate), s->cellText(0, C::TaxAmount), s->cellText(0, C::BillAmount),
                               s->cellText(0, C::Profit)};
         QCOMPARE(got, cells);
         // The stored bill_amount (the whole sale's) is never what a cell shows.
@@ -341,12 +341,14 @@ private Q_SLOTS:
 
     void totalsByPaymentMethod()
     {
-        SalesModel exclusive = line(QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("0000001"), 100, QStringLiteral("CASH"));
+        SalesModel exclusive =
+            line(QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("0000001"), 100, QStringLiteral("CASH"));
         exclusive.discountRate = 10;
         exclusive.taxRate = 15;
         exclusive.itemQty = 2;
         exclusive.profit = 5;
-        SalesModel inclusive = line(QStringLiteral("2025-03-01 11:00:00"), QStringLiteral("0000002"), 115, QStringLiteral("CARD"));
+        SalesModel inclusive =
+            line(QStringLiteral("2025-03-01 11:00:00"), QStringLiteral("0000002"), 115, QStringLiteral("CARD"));
         inclusive.discountRate = 10;
         inclusive.taxRate = 15;
         inclusive.itemQty = 1;
@@ -469,10 +471,14 @@ private Q_SLOTS:
     void openingAnInvoiceShowsThatSaleAlone()
     {
         // Two sales share an invoice number; a third number holds it.
-        const auto s = loaded({line(QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("0000123"), 1, QStringLiteral("CASH"), QString(), QStringLiteral("A1")),
-                               line(QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("0000123"), 2, QStringLiteral("CASH"), QString(), QStringLiteral("A1")),
-                               line(QStringLiteral("2025-03-01 09:00:00"), QStringLiteral("0000123"), 4, QStringLiteral("CASH"), QString(), QStringLiteral("B2")),
-                               line(QStringLiteral("2025-03-01 11:00:00"), QStringLiteral("10000123"), 8, QStringLiteral("CASH"), QString(), QStringLiteral("A1"))});
+        const auto s = loaded({line(QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("0000123"), 1,
+                                    QStringLiteral("CASH"), QString(), QStringLiteral("A1")),
+                               line(QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("0000123"), 2,
+                                    QStringLiteral("CASH"), QString(), QStringLiteral("A1")),
+                               line(QStringLiteral("2025-03-01 09:00:00"), QStringLiteral("0000123"), 4,
+                                    QStringLiteral("CASH"), QString(), QStringLiteral("B2")),
+                               line(QStringLiteral("2025-03-01 11:00:00"), QStringLiteral("10000123"), 8,
+                                    QStringLiteral("CASH"), QString(), QStringLiteral("A1"))});
         QCOMPARE(s->shownCount(), 4);
         QVERIFY(!s->showsCheckBox(1));
 

@@ -1,9 +1,9 @@
-#include "core/settings/business_settings_data.h"
-#include "core/start/first_run.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/settings/business_settings_data.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
+#include "core/start/first_run.h"
 #include "core/utilities/app_paths.h"
 
 #include "support/store_fixture.h"
@@ -90,22 +90,38 @@ BusinessSettingsForm validForm()
 QString &fieldText(BusinessSettingsForm &form, F field)
 {
     switch (field) {
-    case F::BusinessName: return form.businessName;
-    case F::BusinessType: return form.businessType;
-    case F::BusinessAddress: return form.businessAddress;
-    case F::ContactNumber: return form.contactNumber;
-    case F::BusinessEmail: return form.businessEmail;
-    case F::BusinessWebsite: return form.businessWebsite;
-    case F::CountryCode: return form.countryCode;
-    case F::TaxNumber: return form.businessTaxNumber;
-    case F::CrNumber: return form.businessCrNumber;
-    case F::CommonTaxRate: return form.commonTaxRate;
-    case F::InvoiceNumber: return form.invoiceNumber;
-    case F::TokenNumber: return form.tokenNumber;
-    case F::FooterText1: return form.footerText1;
-    case F::FooterText2: return form.footerText2;
-    case F::ReceiptPrintCopies: return form.receiptPrintCopies;
-    case F::KotPrintCopies: break;
+    case F::BusinessName:
+        return form.businessName;
+    case F::BusinessType:
+        return form.businessType;
+    case F::BusinessAddress:
+        return form.businessAddress;
+    case F::ContactNumber:
+        return form.contactNumber;
+    case F::BusinessEmail:
+        return form.businessEmail;
+    case F::BusinessWebsite:
+        return form.businessWebsite;
+    case F::CountryCode:
+        return form.countryCode;
+    case F::TaxNumber:
+        return form.businessTaxNumber;
+    case F::CrNumber:
+        return form.businessCrNumber;
+    case F::CommonTaxRate:
+        return form.commonTaxRate;
+    case F::InvoiceNumber:
+        return form.invoiceNumber;
+    case F::TokenNumber:
+        return form.tokenNumber;
+    case F::FooterText1:
+        return form.footerText1;
+    case F::FooterText2:
+        return form.footerText2;
+    case F::ReceiptPrintCopies:
+        return form.receiptPrintCopies;
+    case F::KotPrintCopies:
+        break;
     }
     return form.kotPrintCopies;
 }
@@ -279,21 +295,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message"); // "" = accepted
 
-        const auto row = [](const char *name, bool firstRun, bool arabic, F field, const QString &text, const QString &message) {
+        const auto row = [](const char *name, bool firstRun, bool arabic, F field, const QString &text,
+                            const QString &message) {
             QTest::newRow(name) << firstRun << arabic << int(field) << text << message;
         };
         const QString mobile = QStringLiteral("Enter a valid mobile number");
         const QString mobileAr = QStringLiteral("أدخل رقم هاتف محمول صالح");
 
-        row("name of 1, first run", true, false, F::BusinessName, QStringLiteral("A"), QStringLiteral("Please enter your business name"));
-        row("name of 1, first run, arabic", true, true, F::BusinessName, QStringLiteral("A"), QStringLiteral("الرجاء إدخال اسم عملك."));
+        row("name of 1, first run", true, false, F::BusinessName, QStringLiteral("A"),
+            QStringLiteral("Please enter your business name"));
+        row("name of 1, first run, arabic", true, true, F::BusinessName, QStringLiteral("A"),
+            QStringLiteral("الرجاء إدخال اسم عملك."));
         row("name of 2, first run", true, false, F::BusinessName, QStringLiteral("AB"), QString());
         row("empty name, later runs", false, false, F::BusinessName, QString(), QString());
-        row("type of 1, first run", true, false, F::BusinessType, QStringLiteral("x"), QStringLiteral("Enter business type"));
-        row("type of 1, first run, arabic", true, true, F::BusinessType, QStringLiteral("x"), QStringLiteral("أدخل نوع العمل"));
+        row("type of 1, first run", true, false, F::BusinessType, QStringLiteral("x"),
+            QStringLiteral("Enter business type"));
+        row("type of 1, first run, arabic", true, true, F::BusinessType, QStringLiteral("x"),
+            QStringLiteral("أدخل نوع العمل"));
         row("empty type, later runs", false, false, F::BusinessType, QString(), QString());
-        row("address of 4, first run", true, false, F::BusinessAddress, QStringLiteral("Road"), QStringLiteral("Please enter business address"));
-        row("address of 4, first run, arabic", true, true, F::BusinessAddress, QStringLiteral("Road"), QStringLiteral("الرجاء إدخال عنوان العمل."));
+        row("address of 4, first run", true, false, F::BusinessAddress, QStringLiteral("Road"),
+            QStringLiteral("Please enter business address"));
+        row("address of 4, first run, arabic", true, true, F::BusinessAddress, QStringLiteral("Road"),
+            QStringLiteral("الرجاء إدخال عنوان العمل."));
         row("address of 5, first run", true, false, F::BusinessAddress, QStringLiteral("Roads"), QString());
         row("address of 4, later runs", false, false, F::BusinessAddress, QStringLiteral("Road"), QString());
         row("contact of 9, first run", true, false, F::ContactNumber, QStringLiteral("123456789"), mobile);
@@ -307,10 +330,14 @@ private Q_SLOTS:
         row("empty email, later runs", false, false, F::BusinessEmail, QString(), QString());
         row("empty country code", false, false, F::CountryCode, QString(), QStringLiteral("Enter your country code"));
         row("empty country code, arabic", true, true, F::CountryCode, QString(), QStringLiteral("أدخل رمز بلدك"));
-        row("empty invoice#", false, false, F::InvoiceNumber, QString(), QStringLiteral("Enter starting invoice number"));
-        row("empty invoice#, arabic", false, true, F::InvoiceNumber, QString(), QStringLiteral("أدخل رقم فاتورة البداية"));
-        row("decimal invoice#", false, false, F::InvoiceNumber, QStringLiteral("1.5"), QStringLiteral("Enter starting invoice number"));
-        row("invoice# 0", false, false, F::InvoiceNumber, QStringLiteral("0"), QStringLiteral("Enter starting invoice number"));
+        row("empty invoice#", false, false, F::InvoiceNumber, QString(),
+            QStringLiteral("Enter starting invoice number"));
+        row("empty invoice#, arabic", false, true, F::InvoiceNumber, QString(),
+            QStringLiteral("أدخل رقم فاتورة البداية"));
+        row("decimal invoice#", false, false, F::InvoiceNumber, QStringLiteral("1.5"),
+            QStringLiteral("Enter starting invoice number"));
+        row("invoice# 0", false, false, F::InvoiceNumber, QStringLiteral("0"),
+            QStringLiteral("Enter starting invoice number"));
         row("invoice# 1", true, false, F::InvoiceNumber, QStringLiteral("1"), QString());
         row("empty token#", true, false, F::TokenNumber, QString(), QString());
         row("empty website and footers", true, false, F::FooterText2, QString(), QString());
@@ -373,12 +400,12 @@ private Q_SLOTS:
         QVERIFY(validate(form, false, false).isEmpty());
 
         const ShownMessages english = validate(form, true, false);
-        QCOMPARE(english.keys(), (QList<F>{F::BusinessName, F::BusinessType, F::BusinessAddress,
-                                           F::ContactNumber, F::BusinessEmail}));
-        QCOMPARE(english.values(), (QStringList{
-            QStringLiteral("Please enter your business name"), QStringLiteral("Enter business type"),
-            QStringLiteral("Please enter business address"), QStringLiteral("Enter a valid mobile number"),
-            QStringLiteral("Business email")}));
+        QCOMPARE(english.keys(),
+                 (QList<F>{F::BusinessName, F::BusinessType, F::BusinessAddress, F::ContactNumber, F::BusinessEmail}));
+        QCOMPARE(english.values(),
+                 (QStringList{QStringLiteral("Please enter your business name"), QStringLiteral("Enter business type"),
+                              QStringLiteral("Please enter business address"),
+                              QStringLiteral("Enter a valid mobile number"), QStringLiteral("Business email")}));
         QCOMPARE(validate(form, true, true).value(F::BusinessEmail), QStringLiteral("بريد العمل"));
     }
 
@@ -397,13 +424,13 @@ private Q_SLOTS:
         for (auto it = file.begin(); it != file.end(); ++it)
             order.push_back(it.key());
         const std::vector<std::string> expectedOrder = {
-            "tindrel.business_name", "tindrel.business_type", "tindrel.business_address",
-            "tindrel.contact_number", "tindrel.business_email", "tindrel.business_website",
-            "tindrel.business_tax_number", "tindrel.country_code", "tindrel.header_logo_path",
-            "tindrel.invoice_number", "tindrel.token_number", "tindrel.business_cr_number",
-            "tindrel.common_tax_rate", "tindrel.footer_text1", "tindrel.footer_text2",
-            "tindrel.receipt_print_copies", "tindrel.kot_print_copies",
-            "tindrel.selected_kot_printer_name", "tindrel.first_run_completed"};
+            "tindrel.business_name",        "tindrel.business_type",    "tindrel.business_address",
+            "tindrel.contact_number",       "tindrel.business_email",   "tindrel.business_website",
+            "tindrel.business_tax_number",  "tindrel.country_code",     "tindrel.header_logo_path",
+            "tindrel.invoice_number",       "tindrel.token_number",     "tindrel.business_cr_number",
+            "tindrel.common_tax_rate",      "tindrel.footer_text1",     "tindrel.footer_text2",
+            "tindrel.receipt_print_copies", "tindrel.kot_print_copies", "tindrel.selected_kot_printer_name",
+            "tindrel.first_run_completed"};
         QCOMPARE(order, expectedOrder);
 
         QVERIFY(file["tindrel.business_name"] == Json("CORNER SHOP ËA"));
@@ -529,8 +556,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("flag");
         QTest::addColumn<QString>("storeKey");
         QTest::addColumn<bool>("initial");
-        QTest::newRow("categorised") << int(BusinessSettingsFlag::CategorisedKotPrinting) << QStringLiteral("categorised_kot_printing") << false;
-        QTest::newRow("smart checkout") << int(BusinessSettingsFlag::SmartCheckout) << QStringLiteral("smart_checkout") << true;
+        QTest::newRow("categorised") << int(BusinessSettingsFlag::CategorisedKotPrinting)
+                                     << QStringLiteral("categorised_kot_printing") << false;
+        QTest::newRow("smart checkout") << int(BusinessSettingsFlag::SmartCheckout) << QStringLiteral("smart_checkout")
+                                        << true;
         QTest::newRow("auto print") << int(BusinessSettingsFlag::AutoPrint) << QStringLiteral("auto_print") << true;
     }
     void togglingAnOptionStoresItAtOnce()
@@ -582,7 +611,8 @@ private Q_SLOTS:
     {
         QCOMPARE(Data::wholeNumber(QStringLiteral("0")), std::optional<qint64>(0));
         QCOMPARE(Data::wholeNumber(QStringLiteral("0042")), std::optional<qint64>(42));
-        QCOMPARE(Data::wholeNumber(QStringLiteral("9223372036854775807")), std::optional<qint64>(9223372036854775807LL));
+        QCOMPARE(Data::wholeNumber(QStringLiteral("9223372036854775807")),
+                 std::optional<qint64>(9223372036854775807LL));
         QCOMPARE(Data::wholeNumber(QStringLiteral("9223372036854775808")), std::nullopt);
         QCOMPARE(Data::wholeNumber(QString()), std::nullopt);
         QCOMPARE(Data::wholeNumber(QStringLiteral(" 4")), std::nullopt);

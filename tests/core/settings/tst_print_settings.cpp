@@ -1,8 +1,8 @@
-#include "core/settings/business_settings_data.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "core/settings/printer_selection.h"
 #include "core/models/product_models.h"
+#include "core/settings/business_settings_data.h"
+#include "core/settings/printer_selection.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/utilities/app_paths.h"
@@ -133,7 +133,8 @@ private Q_SLOTS:
         QVERIFY(reset.ok());
         QCOMPARE(reset.value(), Outcome::Stored);
 
-        const auto back = ProductsModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("products")).value());
+        const auto back =
+            ProductsModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("products")).value());
         QVERIFY(back.ok());
         QCOMPARE(back->size(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -141,7 +142,8 @@ private Q_SLOTS:
             want.taxRate = expected;
             QCOMPARE(back->at(i), want);
         }
-        QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(), std::optional<QString>(rate));
+        QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(),
+                 std::optional<QString>(rate));
         QCOMPARE(appData().commonTaxRate, rate);
         QCOMPARE(appData().products.size(), 3);
         QCOMPARE(appData().products.at(2)->barcode, QStringLiteral("3"));
@@ -197,8 +199,10 @@ private Q_SLOTS:
         const auto reset = Data::resetTaxRate(QString());
         QVERIFY(reset.ok());
         QCOMPARE(reset.value(), Outcome::Stored);
-        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("products")).value(), std::optional<QString>(QStringLiteral("[]")));
-        QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(), std::optional<QString>(QString()));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("products")).value(),
+                 std::optional<QString>(QStringLiteral("[]")));
+        QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(),
+                 std::optional<QString>(QString()));
         QCOMPARE(appData().commonTaxRate, QString());
     }
 
@@ -216,7 +220,8 @@ private Q_SLOTS:
         QVERIFY(!reset.ok());
         QCOMPARE(appData().commonTaxRate, QStringLiteral("5"));
         SharedPreferencesHelper::discardLoaded();
-        const auto back = ProductsModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("products")).value());
+        const auto back =
+            ProductsModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("products")).value());
         QVERIFY(back.ok());
         QCOMPARE(back->first().taxRate, 5.0);
         QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(), std::nullopt);
@@ -239,8 +244,8 @@ private Q_SLOTS:
         QVERIFY(Sel::selectReceiptPrinter(listed, index, roll).ok());
 
         QCOMPARE(m_writes.size(), 1);
-        QCOMPARE(m_writes.first(), (QStringList{key(StoreKeys::printerIndex), key(StoreKeys::printerName),
-                                                key(StoreKeys::printer80mm)}));
+        QCOMPARE(m_writes.first(),
+                 (QStringList{key(StoreKeys::printerIndex), key(StoreKeys::printerName), key(StoreKeys::printer80mm)}));
         const Json file = storeFile();
         QVERIFY(member(file, "printer_index").is_number_integer());
         QCOMPARE(member(file, "printer_index").get<int>(), index);

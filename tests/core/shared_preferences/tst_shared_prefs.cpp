@@ -109,7 +109,8 @@ private Q_SLOTS:
 
     void everyKindIsWrittenCompactlyInFirstWrittenOrder()
     {
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("AL \"NOOR\"\n")).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("AL \"NOOR\"\n")).ok());
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 7).ok());
         QVERIFY(SharedPreferencesHelper::setBool(QStringLiteral("auto_print"), false).ok());
         QVERIFY(SharedPreferencesHelper::setDouble(QStringLiteral("margin_left"), 20).ok());
@@ -117,9 +118,10 @@ private Q_SLOTS:
         // Rewriting an early key keeps its place.
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("مخبز")).ok());
 
-        const QByteArray expected = QStringLiteral(
-            R"({"tindrel.business_name":"مخبز","tindrel.token_number":7,"tindrel.auto_print":false,)"
-            R"("tindrel.margin_left":20.0,"tindrel.margin_top":2.5})").toUtf8();
+        const QByteArray expected =
+            QStringLiteral(R"({"tindrel.business_name":"مخبز","tindrel.token_number":7,"tindrel.auto_print":false,)"
+                           R"("tindrel.margin_left":20.0,"tindrel.margin_top":2.5})")
+                .toUtf8();
         QCOMPARE(readAll(storePath()), expected);
 
         restart();
@@ -139,7 +141,10 @@ private Q_SLOTS:
         // Long runs are skipped eight bytes at a time: escapes at every offset of a word.
         QString mixed;
         for (int i = 0; i < 64; ++i)
-            mixed += QString(i % 9, QLatin1Char('a')) + QChar(i % 3 == 0 ? 0x22 : i % 3 == 1 ? 0x5C : (i % 31) + 1)
+            mixed += QString(i % 9, QLatin1Char('a'))
+                     + QChar(i % 3 == 0   ? 0x22
+                             : i % 3 == 1 ? 0x5C
+                                          : (i % 31) + 1)
                      + QStringLiteral("é");
         QTest::newRow("escapes at every offset") << mixed;
     }
@@ -169,7 +174,8 @@ private Q_SLOTS:
     void nonFiniteRealsAreRefused()
     {
         QVERIFY(SharedPreferencesHelper::setDouble(QStringLiteral("margin_left"), 1.0).ok());
-        for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+        for (double bad :
+             {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
             QVERIFY(!SharedPreferencesHelper::setDouble(QStringLiteral("margin_left"), bad).ok());
         restart();
         QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(), 1.0);
@@ -225,8 +231,10 @@ private Q_SLOTS:
         QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("b")).value(), std::nullopt);
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("2")).ok());
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("c"), 3).ok());
-        QCOMPARE(readAll(storePath()),
-                 QByteArray(R"({"other.key":{"a":[1,2.5,"x"]},"tindrel.a":"2","flutter.b":3,"tindrel.list":[1,2],"tindrel.c":3})"));
+        QCOMPARE(
+            readAll(storePath()),
+            QByteArray(
+                R"({"other.key":{"a":[1,2.5,"x"]},"tindrel.a":"2","flutter.b":3,"tindrel.list":[1,2],"tindrel.c":3})"));
     }
 
     void fileThatIsNotAnObjectLoadsEmpty_data()
@@ -268,15 +276,18 @@ private Q_SLOTS:
     void removeDropsTheMemberAndAnAbsentKeySucceeds()
     {
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("1")).ok());
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("K")).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("K")).ok());
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("b"), QStringLiteral("2")).ok());
         QVERIFY(SharedPreferencesHelper::remove(QStringLiteral("selected_kot_printer_name")).ok());
         QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.a":"1","tindrel.b":"2"})"));
         QVERIFY(SharedPreferencesHelper::remove(QStringLiteral("never_there")).ok());
         QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.a":"1","tindrel.b":"2"})"));
         // A removed key written again goes to the end.
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("K")).ok());
-        QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.a":"1","tindrel.b":"2","tindrel.selected_kot_printer_name":"K"})"));
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("K")).ok());
+        QCOMPARE(readAll(storePath()),
+                 QByteArray(R"({"tindrel.a":"1","tindrel.b":"2","tindrel.selected_kot_printer_name":"K"})"));
     }
 
     void writingAKeyReplacesItsKind()
@@ -295,10 +306,13 @@ private Q_SLOTS:
         writeRaw(storePath(), R"({"tindrel.business_name":"RESTORED","tindrel.invoice_number":"7"})");
         SharedPreferencesHelper::discardLoaded();
         QVERIFY(SharedPreferencesHelper::initialize().ok());
-        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("business_name")).value(), QStringLiteral("RESTORED"));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("business_name")).value(),
+                 QStringLiteral("RESTORED"));
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("footer_text1"), QStringLiteral("F")).ok());
-        QCOMPARE(readAll(storePath()),
-                 QByteArray(R"({"tindrel.business_name":"RESTORED","tindrel.invoice_number":"7","tindrel.footer_text1":"F"})"));
+        QCOMPARE(
+            readAll(storePath()),
+            QByteArray(
+                R"({"tindrel.business_name":"RESTORED","tindrel.invoice_number":"7","tindrel.footer_text1":"F"})"));
     }
 
     void initializeKeepsALoadedStore()
@@ -339,11 +353,12 @@ private Q_SLOTS:
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("41")).ok());
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("gone"), QStringLiteral("x")).ok());
         QVERIFY(SharedPreferencesHelper::apply({
-            {QStringLiteral("last_print"), StoreValue(QStringLiteral("[]"))},
-            {QStringLiteral("invoice_number"), StoreValue(QStringLiteral("42"))},
-            {QStringLiteral("gone"), std::nullopt},
-            {QStringLiteral("token_number"), StoreValue(qint64(6))},
-        }).ok());
+                                                   {QStringLiteral("last_print"), StoreValue(QStringLiteral("[]"))},
+                                                   {QStringLiteral("invoice_number"), StoreValue(QStringLiteral("42"))},
+                                                   {QStringLiteral("gone"), std::nullopt},
+                                                   {QStringLiteral("token_number"), StoreValue(qint64(6))},
+                                               })
+                    .ok());
         QCOMPARE(readAll(storePath()),
                  QByteArray(R"({"tindrel.invoice_number":"42","tindrel.last_print":"[]","tindrel.token_number":6})"));
         QCOMPARE(writes.size(), 3);
@@ -411,7 +426,8 @@ private Q_SLOTS:
             try {
                 root = Json::parse(bytes.constBegin(), bytes.constEnd());
             } catch (const std::exception &e) {
-                QFAIL(qPrintable(QStringLiteral("store torn after kill %1: %2").arg(i).arg(QString::fromUtf8(e.what()))));
+                QFAIL(
+                    qPrintable(QStringLiteral("store torn after kill %1: %2").arg(i).arg(QString::fromUtf8(e.what()))));
             }
             QVERIFY(root.is_object());
             if (!root.contains("tindrel.sales"))

@@ -1,8 +1,8 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "core/start/home_loaders.h"
 #include "core/settings/printer_lookup.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/home_loaders.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/debug_log.h"
 
@@ -87,8 +87,8 @@ void verifySentinels()
     QVERIFY(d.filteredSuppliers.isEmpty());
 }
 
-const QStringList listKeys = {QStringLiteral("products"), QStringLiteral("categories"),
-                              QStringLiteral("customers"), QStringLiteral("suppliers")};
+const QStringList listKeys = {QStringLiteral("products"), QStringLiteral("categories"), QStringLiteral("customers"),
+                              QStringLiteral("suppliers")};
 
 } // namespace
 
@@ -151,7 +151,8 @@ void TestHomeStart::loadersSortAndShareTheirLists()
     // digits as characters, letters beyond ASCII last.
     QVERIFY(SharedPreferencesHelper::setString(
         QStringLiteral("customers"),
-        QStringLiteral(R"([{"name":"bob"},{"name":"Émile"},{"name":"Zed"},{"name":""},{"name":"10 Co"},{"name":"9 Co"}])")));
+        QStringLiteral(
+            R"([{"name":"bob"},{"name":"Émile"},{"name":"Zed"},{"name":""},{"name":"10 Co"},{"name":"9 Co"}])")));
     QVERIFY(SharedPreferencesHelper::setString(
         QStringLiteral("suppliers"),
         QStringLiteral(R"([{"supplier_id":"b","name":"beta"},{"supplier_id":"a","name":"Beta"}])")));
@@ -173,8 +174,12 @@ void TestHomeStart::loadersSortAndShareTheirLists()
         codes << c.categoryCode;
     QCOMPARE(codes, (QList<qint64>{1, 9, 10}));
 
-    const QStringList customers{QString(), QStringLiteral("10 Co"), QStringLiteral("9 Co"), QStringLiteral("Zed"),
-                                QStringLiteral("bob"), QStringLiteral("Émile")};
+    const QStringList customers{QString(),
+                                QStringLiteral("10 Co"),
+                                QStringLiteral("9 Co"),
+                                QStringLiteral("Zed"),
+                                QStringLiteral("bob"),
+                                QStringLiteral("Émile")};
     QCOMPARE(namesOf(d.customers), customers);
     QCOMPARE(d.filteredCustomers, d.customers);
     QCOMPARE(namesOf(d.suppliers), (QStringList{QStringLiteral("Beta"), QStringLiteral("beta")}));
@@ -255,10 +260,14 @@ void TestHomeStart::currencyFollowsTheCountryCode_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("currency");
-    QTest::newRow("Saudi Arabia") << "966" << "SAR";
-    QTest::newRow("India") << "91" << "Rs";
-    QTest::newRow("unknown") << "44" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("Saudi Arabia") << "966"
+                                  << "SAR";
+    QTest::newRow("India") << "91"
+                           << "Rs";
+    QTest::newRow("unknown") << "44"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestHomeStart::currencyFollowsTheCountryCode()
@@ -288,18 +297,26 @@ void TestHomeStart::receiptPrinterFoundByName_data()
     const QStringList two{QStringLiteral("Office A4"), QStringLiteral("Counter 80")};
     const QString none;
     QTest::newRow("never chosen") << two << -1 << none << -1 << QString() << false << -1 << "" << false;
-    QTest::newRow("at its stored position") << two << 1 << "Counter 80" << 1 << QString() << false << 1 << "Counter 80" << true;
-    QTest::newRow("moved to another position") << two << 0 << "Counter 80" << 1 << QString() << false << 1 << "Counter 80" << true;
-    QTest::newRow("other letter case") << QStringList{QStringLiteral("x"), QStringLiteral("COUNTER 80")} << 0 << "counter 80" << 0
-                                       << QString() << false << 1 << "counter 80" << false;
-    QTest::newRow("no longer installed") << two << 1 << "Kitchen 58" << 1 << QString() << false << -1 << "Kitchen 58" << true;
-    QTest::newRow("no printers listed") << QStringList{} << 0 << "Counter 80" << 1 << QString() << false << -1 << "Counter 80" << true;
-    QTest::newRow("paper flag absent is A4") << two << 1 << "Counter 80" << -1 << QString() << true << 1 << "Counter 80" << false;
-    QTest::newRow("stored index beyond the list") << two << 9 << "Office A4" << 0 << QString() << false << 0 << "Office A4" << false;
+    QTest::newRow("at its stored position")
+        << two << 1 << "Counter 80" << 1 << QString() << false << 1 << "Counter 80" << true;
+    QTest::newRow("moved to another position")
+        << two << 0 << "Counter 80" << 1 << QString() << false << 1 << "Counter 80" << true;
+    QTest::newRow("other letter case") << QStringList{QStringLiteral("x"), QStringLiteral("COUNTER 80")} << 0
+                                       << "counter 80" << 0 << QString() << false << 1 << "counter 80" << false;
+    QTest::newRow("no longer installed") << two << 1 << "Kitchen 58" << 1 << QString() << false << -1 << "Kitchen 58"
+                                         << true;
+    QTest::newRow("no printers listed") << QStringList{} << 0 << "Counter 80" << 1 << QString() << false << -1
+                                        << "Counter 80" << true;
+    QTest::newRow("paper flag absent is A4")
+        << two << 1 << "Counter 80" << -1 << QString() << true << 1 << "Counter 80" << false;
+    QTest::newRow("stored index beyond the list")
+        << two << 9 << "Office A4" << 0 << QString() << false << 0 << "Office A4" << false;
     // Half a choice is no choice: memory keeps what it had.
-    QTest::newRow("name without index") << two << -1 << "Office A4" << 0 << "Counter 80" << true << 1 << "Counter 80" << true;
+    QTest::newRow("name without index") << two << -1 << "Office A4" << 0 << "Counter 80" << true << 1 << "Counter 80"
+                                        << true;
     QTest::newRow("index without name") << two << 0 << none << 0 << QString() << false << -1 << "" << false;
-    QTest::newRow("nothing stored, chosen in memory") << two << -1 << none << -1 << "office a4" << false << 0 << "office a4" << false;
+    QTest::newRow("nothing stored, chosen in memory")
+        << two << -1 << none << -1 << "office a4" << false << 0 << "office a4" << false;
 }
 
 void TestHomeStart::receiptPrinterFoundByName()
@@ -343,12 +360,17 @@ void TestHomeStart::kitchenPrinterFoundByName_data()
     QTest::addColumn<bool>("logged");
 
     const QStringList list{QStringLiteral("Bar"), QStringLiteral("Kitchen"), QStringLiteral("Grill")};
-    QTest::newRow("found, other case") << list << "grill" << "GRILL" << -1 << 2 << true;
-    QTest::newRow("gone") << list << "Pastry" << "Pastry" << 1 << -1 << true;
-    QTest::newRow("stored, in-memory name empty") << list << "Grill" << "" << -1 << -1 << false;
-    QTest::newRow("stored, in-memory name empty, index kept") << list << "Grill" << "" << 1 << 1 << false;
+    QTest::newRow("found, other case") << list << "grill"
+                                       << "GRILL" << -1 << 2 << true;
+    QTest::newRow("gone") << list << "Pastry"
+                          << "Pastry" << 1 << -1 << true;
+    QTest::newRow("stored, in-memory name empty") << list << "Grill"
+                                                  << "" << -1 << -1 << false;
+    QTest::newRow("stored, in-memory name empty, index kept") << list << "Grill"
+                                                              << "" << 1 << 1 << false;
     QTest::newRow("not stored") << list << QString() << "Grill" << 0 << 0 << false;
-    QTest::newRow("stored empty text still counts") << list << "" << "Kitchen" << -1 << 1 << true;
+    QTest::newRow("stored empty text still counts") << list << ""
+                                                    << "Kitchen" << -1 << 1 << true;
 }
 
 void TestHomeStart::kitchenPrinterFoundByName()
@@ -373,9 +395,9 @@ void TestHomeStart::kitchenPrinterFoundByName()
     QCOMPARE(printers.kotPrinterIndex, index);
     QCOMPARE(printers.kotPrinterName, memoryName);
     QCOMPARE(printers.kotPrinterList, printersNamed(kotList));
-    const QStringList expectedLines = logged
-        ? QStringList{QStringLiteral("Kot printer: ") + storedName, QStringLiteral("Kot printer index: %1").arg(index)}
-        : QStringList{};
+    const QStringList expectedLines = logged ? QStringList{QStringLiteral("Kot printer: ") + storedName,
+                                                           QStringLiteral("Kot printer index: %1").arg(index)}
+                                             : QStringList{};
     QStringList kotLines;
     for (const QString &line : std::as_const(g_lines)) {
         if (line.startsWith(QLatin1String("Kot printer")))
@@ -395,8 +417,8 @@ void TestHomeStart::unreadablePrinterKeysChangeOnlyWhatTheyCannotSay()
     printers.kotPrinterList = printersNamed({QStringLiteral("Grill")});
     printers.kotPrinterName = QStringLiteral("Grill");
 
-    const Status found = PrinterLookup::getAvailablePrinter(
-        printersNamed({QStringLiteral("Office A4"), QStringLiteral("Counter 80")}));
+    const Status found =
+        PrinterLookup::getAvailablePrinter(printersNamed({QStringLiteral("Office A4"), QStringLiteral("Counter 80")}));
     QVERIFY(!found);
     QVERIFY2(found.error().contains(QLatin1String("printer_index")), qPrintable(found.error()));
 

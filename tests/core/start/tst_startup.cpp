@@ -1,11 +1,11 @@
-#include "core/start/first_run.h"
+#include "core/backup/backup_manager.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "core/backup/backup_manager.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/first_run.h"
 #include "core/start/login.h"
 #include "core/start/startup_loader.h"
 #include "core/start/startup_restore.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/debug_log.h"
 #include "core/utilities/password_helper.h"
@@ -174,15 +174,20 @@ private Q_SLOTS:
     {
         const QByteArray store =
             "{"
-            "\"tindrel.business_name\":\"SHOP\",\"tindrel.business_type\":\"Cafe\",\"tindrel.business_address\":\"Main St\","
-            "\"tindrel.contact_number\":\"0500\",\"tindrel.business_email\":\"a@b.c\",\"tindrel.business_website\":\"w.example\","
-            "\"tindrel.business_tax_number\":\"300\",\"tindrel.country_code\":\"971\",\"tindrel.header_logo_path\":\"/l.png\","
+            "\"tindrel.business_name\":\"SHOP\",\"tindrel.business_type\":\"Cafe\",\"tindrel.business_address\":\"Main "
+            "St\","
+            "\"tindrel.contact_number\":\"0500\",\"tindrel.business_email\":\"a@b.c\",\"tindrel.business_website\":\"w."
+            "example\","
+            "\"tindrel.business_tax_number\":\"300\",\"tindrel.country_code\":\"971\",\"tindrel.header_logo_path\":\"/"
+            "l.png\","
             "\"tindrel.invoice_number\":\"42\",\"tindrel.token_number\":7,\"tindrel.shift_id\":\"00000000000000ab\","
             "\"tindrel.business_cr_number\":\"CR1\",\"tindrel.common_tax_rate\":\"5\",\"tindrel.footer_text1\":\"F1\","
             "\"tindrel.footer_text2\":\"F2\",\"tindrel.tax_inclusive_price\":false,\"tindrel.receipt_print_copies\":2,"
             "\"tindrel.kot_print_copies\":3,\"tindrel.categorised_kot_printing\":true,"
-            "\"tindrel.selected_kot_printer_name\":\"Kitchen\",\"tindrel.smart_checkout\":false,\"tindrel.auto_print\":false,"
-            "\"tindrel.margin_left\":5,\"tindrel.margin_right\":1.5,\"tindrel.margin_top\":2.25,\"tindrel.margin_bottom\":0.0}";
+            "\"tindrel.selected_kot_printer_name\":\"Kitchen\",\"tindrel.smart_checkout\":false,\"tindrel.auto_print\":"
+            "false,"
+            "\"tindrel.margin_left\":5,\"tindrel.margin_right\":1.5,\"tindrel.margin_top\":2.25,\"tindrel.margin_"
+            "bottom\":0.0}";
         writeFile(SharedPreferencesHelper::storeFilePath(), store);
 
         QVERIFY(StartupLoader::_getData());
@@ -335,7 +340,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("text");
         QTest::newRow("afternoon") << loginTime << "2024/03/05 02:07:09 PM";
-        QTest::newRow("just after midnight") << QDateTime(QDate(2024, 1, 9), QTime(0, 5, 0)) << "2024/01/09 12:05:00 AM";
+        QTest::newRow("just after midnight")
+            << QDateTime(QDate(2024, 1, 9), QTime(0, 5, 0)) << "2024/01/09 12:05:00 AM";
         QTest::newRow("noon") << QDateTime(QDate(2024, 12, 31), QTime(12, 0, 0)) << "2024/12/31 12:00:00 PM";
         QTest::newRow("morning") << QDateTime(QDate(2025, 6, 1), QTime(11, 59, 59)) << "2025/06/01 11:59:59 AM";
     }
@@ -357,16 +363,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("outcome");
         const int invalid = int(Login::Outcome::InvalidCredentials);
         const int blocked = int(Login::Outcome::Blocked);
-        QTest::newRow("wrong password") << "amy" << "wrong" << invalid;
-        QTest::newRow("unknown username") << "zed" << "amy-pw" << invalid;
-        QTest::newRow("username in other letter case") << "Amy" << "amy-pw" << invalid;
-        QTest::newRow("leading space") << " amy" << "amy-pw" << invalid;
-        QTest::newRow("trailing space") << "amy " << "amy-pw" << invalid;
-        QTest::newRow("password in other letter case") << "amy" << "AMY-pw" << invalid;
-        QTest::newRow("Blocked, right password") << "bea" << "bea-pw" << blocked;
-        QTest::newRow("BLOCKED, right password") << "cal" << "cal-pw" << blocked;
-        QTest::newRow("blocked, plain stored password") << "dee" << "dee-pw" << blocked;
-        QTest::newRow("blocked, wrong password") << "bea" << "amy-pw" << invalid;
+        QTest::newRow("wrong password") << "amy"
+                                        << "wrong" << invalid;
+        QTest::newRow("unknown username") << "zed"
+                                          << "amy-pw" << invalid;
+        QTest::newRow("username in other letter case") << "Amy"
+                                                       << "amy-pw" << invalid;
+        QTest::newRow("leading space") << " amy"
+                                       << "amy-pw" << invalid;
+        QTest::newRow("trailing space") << "amy "
+                                        << "amy-pw" << invalid;
+        QTest::newRow("password in other letter case") << "amy"
+                                                       << "AMY-pw" << invalid;
+        QTest::newRow("Blocked, right password") << "bea"
+                                                 << "bea-pw" << blocked;
+        QTest::newRow("BLOCKED, right password") << "cal"
+                                                 << "cal-pw" << blocked;
+        QTest::newRow("blocked, plain stored password") << "dee"
+                                                        << "dee-pw" << blocked;
+        QTest::newRow("blocked, wrong password") << "bea"
+                                                 << "amy-pw" << invalid;
     }
     void refusedLogins()
     {
@@ -398,7 +414,8 @@ private Q_SLOTS:
             QCOMPARE(appData().currentUserPassword, QString());
             QCOMPARE(appData().shiftId, QStringLiteral("0000000000000001"));
         }
-        QCOMPARE(g_lines.contains(QStringLiteral("Login index: -1")), outcome == int(Login::Outcome::InvalidCredentials));
+        QCOMPARE(g_lines.contains(QStringLiteral("Login index: -1")),
+                 outcome == int(Login::Outcome::InvalidCredentials));
         for (const QString &line : std::as_const(g_lines))
             QVERIFY2(!line.contains(password), "a password reached the debug log");
     }
@@ -415,9 +432,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, status);
         loadUsers({user(QStringLiteral("amy"), hashOf(QStringLiteral("amy-pw")), QStringLiteral("x"), status)});
-        QCOMPARE(int(Login::attempt(QStringLiteral("amy"), QStringLiteral("amy-pw"), Login::Shift::ContinueLast,
-                                    loginTime).outcome),
-                 int(Login::Outcome::LoggedIn));
+        QCOMPARE(
+            int(Login::attempt(QStringLiteral("amy"), QStringLiteral("amy-pw"), Login::Shift::ContinueLast, loginTime)
+                    .outcome),
+            int(Login::Outcome::LoggedIn));
     }
 
     void loginStampsTheUserWhoLoggedIn()
@@ -471,9 +489,10 @@ private Q_SLOTS:
     void plainPasswordIsHashedOnceAtLogin()
     {
         loadUsers({user(QStringLiteral("amy"), QStringLiteral("secret1"), QStringLiteral("2024/01/01 09:00:00 AM"))});
-        QCOMPARE(int(Login::attempt(QStringLiteral("amy"), QStringLiteral("secret1"), Login::Shift::ContinueLast,
-                                    loginTime).outcome),
-                 int(Login::Outcome::LoggedIn));
+        QCOMPARE(
+            int(Login::attempt(QStringLiteral("amy"), QStringLiteral("secret1"), Login::Shift::ContinueLast, loginTime)
+                    .outcome),
+            int(Login::Outcome::LoggedIn));
         const QString hash = usersOnDisk().at(0).password;
         QVERIFY(PasswordHelper::isHashed(hash));
         QVERIFY(PasswordHelper::verifyPassword(QStringLiteral("secret1"), hash));
@@ -482,8 +501,8 @@ private Q_SLOTS:
 
         // The next login verifies against the hash and leaves it as it is.
         const QDateTime later = loginTime.addSecs(3600);
-        QCOMPARE(int(Login::attempt(QStringLiteral("amy"), QStringLiteral("secret1"), Login::Shift::ContinueLast,
-                                    later).outcome),
+        QCOMPARE(int(Login::attempt(QStringLiteral("amy"), QStringLiteral("secret1"), Login::Shift::ContinueLast, later)
+                         .outcome),
                  int(Login::Outcome::LoggedIn));
         QCOMPARE(usersOnDisk().at(0).password, hash);
         QCOMPARE(usersOnDisk().at(0).lastLogin, QStringLiteral("2024/03/05 03:07:09 PM"));
@@ -559,19 +578,22 @@ private Q_SLOTS:
 
     void usersThatChangedUnderTheLoginAreNotStamped()
     {
-        loadUsers({user(QStringLiteral("amy"), hashOf(QStringLiteral("amy-pw")), QStringLiteral("2024/01/01 09:00:00 AM"))});
+        loadUsers(
+            {user(QStringLiteral("amy"), hashOf(QStringLiteral("amy-pw")), QStringLiteral("2024/01/01 09:00:00 AM"))});
         // Another user joined earlier in the meantime: position 0 now names someone else.
-        storeUsers({user(QStringLiteral("amy"), appData().users.at(0).password, QStringLiteral("2024/01/01 09:00:00 AM")),
-                    user(QStringLiteral("zoe"), QStringLiteral("pw"), QStringLiteral("2023/01/01 09:00:00 AM"))});
+        storeUsers(
+            {user(QStringLiteral("amy"), appData().users.at(0).password, QStringLiteral("2024/01/01 09:00:00 AM")),
+             user(QStringLiteral("zoe"), QStringLiteral("pw"), QStringLiteral("2023/01/01 09:00:00 AM"))});
         const QByteArray before = readFile(SharedPreferencesHelper::storeFilePath());
         const Login::Attempt a =
             Login::attempt(QStringLiteral("amy"), QStringLiteral("amy-pw"), Login::Shift::ContinueLast, loginTime);
         QCOMPARE(int(a.outcome), int(Login::Outcome::Failed));
         QCOMPARE(readFile(SharedPreferencesHelper::storeFilePath()), before);
         // Pressing again works on the list as it is now.
-        QCOMPARE(int(Login::attempt(QStringLiteral("amy"), QStringLiteral("amy-pw"), Login::Shift::ContinueLast,
-                                    loginTime).outcome),
-                 int(Login::Outcome::LoggedIn));
+        QCOMPARE(
+            int(Login::attempt(QStringLiteral("amy"), QStringLiteral("amy-pw"), Login::Shift::ContinueLast, loginTime)
+                    .outcome),
+            int(Login::Outcome::LoggedIn));
         QCOMPARE(usersOnDisk().at(1).lastLogin, QStringLiteral("2024/03/05 02:07:09 PM"));
         QCOMPARE(usersOnDisk().at(0).lastLogin, QString());
     }
@@ -616,7 +638,8 @@ private Q_SLOTS:
         const QByteArray backup = "{\"tindrel.business_name\":\"OLD\",\"tindrel.invoice_number\":\"12\"}";
         writeFile(BackupManager::backupFilePath(), backup);
         // A copy of the same second exists already: the new one gets its own name.
-        const QString firstName = SharedPreferencesHelper::storeFilePath() + QStringLiteral(".replaced-20240305-140709");
+        const QString firstName =
+            SharedPreferencesHelper::storeFilePath() + QStringLiteral(".replaced-20240305-140709");
         writeFile(firstName, "earlier");
 
         QVERIFY(StartupRestore::restoreFromAutomaticBackup(loginTime));

@@ -130,8 +130,8 @@ void PasswordHelperTest::plainStoredPasswordNeedsAnExactMatch_data()
     QTest::newRow("empty text against null text") << QStringLiteral("") << QString() << true;
     QTest::newRow("something against empty") << QStringLiteral("x") << QString() << false;
     QTest::newRow("empty against password") << QString() << QStringLiteral("secret") << false;
-    QTest::newRow("broken hash compared as text") << QStringLiteral("$argon2id$") << QStringLiteral("$argon2id$")
-                                                  << true;
+    QTest::newRow("broken hash compared as text")
+        << QStringLiteral("$argon2id$") << QStringLiteral("$argon2id$") << true;
 }
 
 void PasswordHelperTest::plainStoredPasswordNeedsAnExactMatch()

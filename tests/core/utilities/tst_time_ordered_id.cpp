@@ -13,8 +13,14 @@ namespace {
 
 constexpr int msShift = TimeOrderedIdGenerator::machineBits + TimeOrderedIdGenerator::sequenceBits;
 
-qint64 msOf(quint64 id) { return qint64(id >> msShift); }
-quint64 sequenceOf(quint64 id) { return id & (TimeOrderedIdGenerator::sequenceLimit - 1); }
+qint64 msOf(quint64 id)
+{
+    return qint64(id >> msShift);
+}
+quint64 sequenceOf(quint64 id)
+{
+    return id & (TimeOrderedIdGenerator::sequenceLimit - 1);
+}
 quint64 machineOf(quint64 id)
 {
     return (id >> TimeOrderedIdGenerator::sequenceBits) & (TimeOrderedIdGenerator::machineLimit - 1);

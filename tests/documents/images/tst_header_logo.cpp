@@ -1,5 +1,5 @@
-#include "documents/images/header_logo.h"
 #include "core/utilities/app_paths.h"
+#include "documents/images/header_logo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -32,10 +32,7 @@ class TestHeaderLogo : public QObject {
         return path;
     }
 
-    QStringList storedLogos() const
-    {
-        return QDir(HeaderLogo::folder()).entryList(QDir::Files);
-    }
+    QStringList storedLogos() const { return QDir(HeaderLogo::folder()).entryList(QDir::Files); }
 
 private Q_SLOTS:
     void init()
@@ -76,7 +73,8 @@ private Q_SLOTS:
         const QString path = stored.value();
         QVERIFY(path.startsWith(HeaderLogo::folder()));
         QVERIFY(HeaderLogo::folder().startsWith(QDir(m_data->path()).filePath(QStringLiteral("header_logo"))));
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{16}\\.jpg$")).match(QFileInfo(path).fileName()).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^[0-9a-f]{16}\\.jpg$")).match(QFileInfo(path).fileName()).hasMatch());
 
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
@@ -105,7 +103,8 @@ private Q_SLOTS:
     {
         QImage clear(50, 50, QImage::Format_ARGB32);
         clear.fill(Qt::transparent);
-        const Result<QString> stored = HeaderLogo::storePicked(writePicked(QStringLiteral("c.png"), encoded(clear, "png")));
+        const Result<QString> stored =
+            HeaderLogo::storePicked(writePicked(QStringLiteral("c.png"), encoded(clear, "png")));
         QVERIFY(stored.ok());
         const QRgb p = QImage(stored.value()).pixel(210, 60);
         QVERIFY(qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240);

@@ -1,5 +1,5 @@
-#include "documents/images/product_image.h"
 #include "core/utilities/app_paths.h"
+#include "documents/images/product_image.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -23,15 +23,14 @@ using namespace PictureFixtures;
 // A JPEG whose EXIF block says "turn a quarter clockwise to view" (orientation 6).
 QByteArray withOrientation6(const QByteArray &jpeg)
 {
-    static const unsigned char app1[] = {
-        0xFF, 0xE1, 0x00, 0x22,                         // APP1, 34 bytes
-        'E', 'x', 'i', 'f', 0x00, 0x00,                 //
-        'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,   // big-endian TIFF, IFD at 8
-        0x00, 0x01,                                     // one entry:
-        0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, // orientation, SHORT, 1 value
-        0x00, 0x06, 0x00, 0x00,                         // = 6
-        0x00, 0x00, 0x00, 0x00};                        // no next IFD
-    QByteArray out = jpeg.left(2); // SOI
+    static const unsigned char app1[] = {0xFF, 0xE1, 0x00, 0x22,                         // APP1, 34 bytes
+                                         'E',  'x',  'i',  'f',  0x00, 0x00,             //
+                                         'M',  'M',  0x00, 0x2A, 0x00, 0x00, 0x00, 0x08, // big-endian TIFF, IFD at 8
+                                         0x00, 0x01,                                     // one entry:
+                                         0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, // orientation, SHORT, 1 value
+                                         0x00, 0x06, 0x00, 0x00,                         // = 6
+                                         0x00, 0x00, 0x00, 0x00};                        // no next IFD
+    QByteArray out = jpeg.left(2);                                                       // SOI
     out.append(reinterpret_cast<const char *>(app1), sizeof app1);
     out.append(jpeg.mid(2));
     return out;
@@ -64,10 +63,7 @@ class TestProductImage : public QObject {
         return path;
     }
 
-    QStringList storedFiles() const
-    {
-        return QDir(ProductImage::folder()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList storedFiles() const { return QDir(ProductImage::folder()).entryList(QDir::Files, QDir::Name); }
 
     // The stored picture: a 256 x 256 JPEG under a 16-hex-digit name.
     QImage verifyStored(const QString &imageName)
@@ -166,7 +162,8 @@ private Q_SLOTS:
     {
         QImage clear(10, 10, QImage::Format_ARGB32);
         clear.fill(Qt::transparent);
-        const Result<QString> name = ProductImage::storePicked(writePicked(QStringLiteral("t.png"), encoded(clear, "png")));
+        const Result<QString> name =
+            ProductImage::storePicked(writePicked(QStringLiteral("t.png"), encoded(clear, "png")));
         QVERIFY(name.ok());
         QVERIFY(qGray(verifyStored(*name).pixel(128, 128)) > 240);
     }
@@ -184,8 +181,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, fileName);
-        const QString path = fileName.isEmpty() ? m_picked->filePath(QStringLiteral("gone.png"))
-                                                : writePicked(fileName, bytes);
+        const QString path =
+            fileName.isEmpty() ? m_picked->filePath(QStringLiteral("gone.png")) : writePicked(fileName, bytes);
         const Result<QString> name = ProductImage::storePicked(path);
         QVERIFY(!name.ok());
         QVERIFY(!name.error().isEmpty());

@@ -49,8 +49,7 @@ const QDateTime fixedMoment(QDate(2024, 3, 5), QTime(9, 8, 7));
 QList<ProductRef> shortList()
 {
     return {product(QStringLiteral("Green Tea"), 4, 3, 5, QStringLiteral("2026-01-31")),
-            product(QStringLiteral("Loose Rice"), 0.5, 10, 20),
-            product(QStringLiteral("Olive Oil"), 2, 12, 10)};
+            product(QStringLiteral("Loose Rice"), 0.5, 10, 20), product(QStringLiteral("Olive Oil"), 2, 12, 10)};
 }
 
 // Enough products for several pages, numbered so each can be found.
@@ -118,11 +117,11 @@ QString TestInventoryListDocument::writePdf(const QList<ProductRef> &products, c
 QString TestInventoryListDocument::pageText(const QString &path, int page)
 {
     bool ok = false;
-    const QByteArray out = runTool(QStringLiteral("pdftotext"),
-                                   {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                    QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                    QString::number(page), path, QStringLiteral("-")},
-                                   &ok);
+    const QByteArray out =
+        runTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+                 QString::number(page), QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")},
+                &ok);
     return ok ? readable(QString::fromUtf8(out)) : QString();
 }
 
@@ -156,9 +155,9 @@ void TestInventoryListDocument::onePageAsAReaderSeesIt()
           QStringLiteral("Kept with Tindrel"), QStringLiteral("Page 1 of 1")})
         QVERIFY2(page.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + page));
     QVERIFY(!page.contains(QStringLiteral("Quay  Street")));
-    for (const QString &arabic : {QStringLiteral("قائمة الجرد"), QStringLiteral("تاريخ الانتهاء"),
-                                  QStringLiteral("الربحية"), QStringLiteral("المفوض بالتوقيع"),
-                                  QStringLiteral("مجموع")})
+    for (const QString &arabic :
+         {QStringLiteral("قائمة الجرد"), QStringLiteral("تاريخ الانتهاء"), QStringLiteral("الربحية"),
+          QStringLiteral("المفوض بالتوقيع"), QStringLiteral("مجموع")})
         QVERIFY2(containsArabic(page, arabic), qPrintable(arabic));
 
     // Each row: position, name, expiry, stock, price, cost, tax rate, unit profit.

@@ -1,7 +1,7 @@
-#include "documents/invoice/a4_invoice.h"
-#include "documents/layout/pdf_outline.h"
 #include "core/sales/receipt_totals.h"
 #include "core/sales/tax_qr.h"
+#include "documents/invoice/a4_invoice.h"
+#include "documents/layout/pdf_outline.h"
 
 #include "support/pdf_text.h"
 
@@ -125,10 +125,9 @@ QString TestA4Invoice::write(const QByteArray &pdf, const QString &name)
 QString TestA4Invoice::pageText(const QString &path, int page)
 {
     const QString p = QString::number(page);
-    return readable(QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
-                                              {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                               QStringLiteral("-f"), p, QStringLiteral("-l"), p, path,
-                                               QStringLiteral("-")})));
+    return readable(QString::fromUtf8(runTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                      QStringLiteral("-f"), p, QStringLiteral("-l"), p, path, QStringLiteral("-")})));
 }
 
 void TestA4Invoice::linesFillPages_data()
@@ -147,8 +146,9 @@ void TestA4Invoice::linesFillPages()
     QVERIFY2(pdf.ok(), qPrintable(pdf.error()));
     const QString path = write(*pdf, QStringLiteral("pages.pdf"));
 
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                                               QStringLiteral("-l"), QStringLiteral("99"), path}));
+    const QString info =
+        QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                              QStringLiteral("-l"), QStringLiteral("99"), path}));
     const QRegularExpressionMatch pagesMatch = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     QVERIFY2(pagesMatch.hasMatch(), qPrintable(info));
     const int pages = pagesMatch.captured(1).toInt();
@@ -182,7 +182,8 @@ void TestA4Invoice::linesFillPages()
             QVERIFY(!text.contains(QStringLiteral("TAX INVOICE")));
         }
         // Each item row stands whole on one page.
-        itemsSeen += int(text.count(QRegularExpression(QStringLiteral("(?<!\\d)\\d+ Item \\d+ \\d+\\.00 1\\.000 0\\.00 15\\.00"))));
+        itemsSeen += int(
+            text.count(QRegularExpression(QStringLiteral("(?<!\\d)\\d+ Item \\d+ \\d+\\.00 1\\.000 0\\.00 15\\.00"))));
         if (p == pages) {
             QVERIFY(text.contains(QStringLiteral("For Harbour Grocer")));
             QVERIFY(text.contains(QStringLiteral("Authorised Signatory")));
@@ -205,16 +206,16 @@ void TestA4Invoice::discountedBasketFigures()
     QVERIFY(pdf.ok());
     const QString text = pageText(write(*pdf, QStringLiteral("basket.pdf")), 1);
     // SL#, ITEMS, PRICE, QTY, DISC, VAT%, VAT, AMT
-    for (const QString &row : {QStringLiteral("1 Orange Juice 10.00 2.000 2.00 15.00 2.70 20.70"),
-                               QStringLiteral("2 Rice Bag 50.00 1.000 0.00 15.00 7.50 57.50"),
-                               QStringLiteral("3 Salt 4.00 0.500 0.00 0.00 0.00 2.00"),
-                               // ITEMS (lines), PRICE (subtotal), QTY, DISC, VAT, NET AMT
-                               QStringLiteral("TOTAL 3 72.00 3.50 2.00 10.20 80.20"),
-                               QStringLiteral("ITEMS PRICE QTY DISC VAT NET AMT"),
-                               QStringLiteral("Payment Method: CARD")})
+    for (const QString &row :
+         {QStringLiteral("1 Orange Juice 10.00 2.000 2.00 15.00 2.70 20.70"),
+          QStringLiteral("2 Rice Bag 50.00 1.000 0.00 15.00 7.50 57.50"),
+          QStringLiteral("3 Salt 4.00 0.500 0.00 0.00 0.00 2.00"),
+          // ITEMS (lines), PRICE (subtotal), QTY, DISC, VAT, NET AMT
+          QStringLiteral("TOTAL 3 72.00 3.50 2.00 10.20 80.20"), QStringLiteral("ITEMS PRICE QTY DISC VAT NET AMT"),
+          QStringLiteral("Payment Method: CARD")})
         QVERIFY2(text.contains(row), qPrintable(row + QStringLiteral(" missing from:\n") + text));
-    for (const QString &arabic : {QStringLiteral("مجموع"), QStringLiteral("الكمية"), QStringLiteral("الفاتورة"),
-                                  QStringLiteral("بالتوقيع")})
+    for (const QString &arabic :
+         {QStringLiteral("مجموع"), QStringLiteral("الكمية"), QStringLiteral("الفاتورة"), QStringLiteral("بالتوقيع")})
         QVERIFY2(containsArabic(text, arabic), qPrintable(arabic + QStringLiteral(" missing from:\n") + text));
 }
 
@@ -229,10 +230,18 @@ void TestA4Invoice::lineFigures_data()
     QTest::addColumn<QString>("tax");
     QTest::addColumn<QString>("amount");
 
-    QTest::newRow("exclusive") << 10.0 << 2.0 << 10.0 << 15.0 << false << "2.00" << "2.70" << "20.70";
-    QTest::newRow("inclusive") << 10.0 << 2.0 << 10.0 << 15.0 << true << "2.00" << "2.35" << "18.00";
-    QTest::newRow("no tax, fractional quantity") << 4.0 << 0.5 << 0.0 << 0.0 << false << "0.00" << "0.00" << "2.00";
-    QTest::newRow("full discount") << 9.99 << 3.0 << 100.0 << 15.0 << true << "29.97" << "0.00" << "0.00";
+    QTest::newRow("exclusive") << 10.0 << 2.0 << 10.0 << 15.0 << false << "2.00"
+                               << "2.70"
+                               << "20.70";
+    QTest::newRow("inclusive") << 10.0 << 2.0 << 10.0 << 15.0 << true << "2.00"
+                               << "2.35"
+                               << "18.00";
+    QTest::newRow("no tax, fractional quantity") << 4.0 << 0.5 << 0.0 << 0.0 << false << "0.00"
+                                                 << "0.00"
+                                                 << "2.00";
+    QTest::newRow("full discount") << 9.99 << 3.0 << 100.0 << 15.0 << true << "29.97"
+                                   << "0.00"
+                                   << "0.00";
 }
 
 void TestA4Invoice::lineFigures()
@@ -273,24 +282,26 @@ void TestA4Invoice::qrOnlyForSaudiCountryCode()
     const QString path = write(*pdf, QStringLiteral("qr.pdf"));
     const QString prefix = m_dir.filePath(QStringLiteral("qr"));
     bool ok = false;
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
-                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                         QStringLiteral("1"), QStringLiteral("-singlefile"), path, prefix},
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), path,
+             prefix},
             &ok);
     QVERIFY(ok);
-    const QByteArray scanned =
-        runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), prefix + QStringLiteral(".png")})
-            .trimmed();
+    const QByteArray scanned = runTool(QStringLiteral("zbarimg"),
+                                       {QStringLiteral("-q"), QStringLiteral("--raw"), prefix + QStringLiteral(".png")})
+                                   .trimmed();
     if (!symbol) {
         QVERIFY(scanned.isEmpty());
         return;
     }
     // Totals of the basket: 80.20 with 10.20 of tax.
     const QByteArray expected =
-        thirdParty ? taxQrPayload(QStringLiteral("Layla Stores"), QStringLiteral("311111111111113"),
-                                  QStringLiteral("2024-03-05 14:20:11"), QStringLiteral("80.20"), QStringLiteral("10.20"))
-                   : taxQrPayload(c.businessName, c.businessTaxNumber, QStringLiteral("2024-03-05 14:20:11"),
-                                  QStringLiteral("80.20"), QStringLiteral("10.20"));
+        thirdParty
+            ? taxQrPayload(QStringLiteral("Layla Stores"), QStringLiteral("311111111111113"),
+                           QStringLiteral("2024-03-05 14:20:11"), QStringLiteral("80.20"), QStringLiteral("10.20"))
+            : taxQrPayload(c.businessName, c.businessTaxNumber, QStringLiteral("2024-03-05 14:20:11"),
+                           QStringLiteral("80.20"), QStringLiteral("10.20"));
     QCOMPARE(scanned, expected);
 }
 
@@ -299,15 +310,16 @@ void TestA4Invoice::optionalTexts_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
-    QTest::newRow("everything") << QString() << QStringList{"VAT: 300000000000003", "CR No: 1010101010", "Layla Stores",
-                                                            "7 Palm Road", "311111111111113"}
+    QTest::newRow("everything") << QString()
+                                << QStringList{"VAT: 300000000000003", "CR No: 1010101010", "Layla Stores",
+                                               "7 Palm Road", "311111111111113"}
                                 << QStringList{};
     QTest::newRow("no tax number") << "noTax" << QStringList{"CR No: 1010101010"} << QStringList{"VAT: "};
     QTest::newRow("no CR number") << "noCr" << QStringList{"VAT: 300000000000003"} << QStringList{"CR No"};
-    QTest::newRow("unreadable logo is left out") << "badLogo" << QStringList{"Harbour Grocer", "TAX INVOICE"}
-                                                 << QStringList{};
-    QTest::newRow("no QR, customer still shown") << "noQr" << QStringList{"Layla Stores", "7 Palm Road"}
-                                                 << QStringList{};
+    QTest::newRow("unreadable logo is left out")
+        << "badLogo" << QStringList{"Harbour Grocer", "TAX INVOICE"} << QStringList{};
+    QTest::newRow("no QR, customer still shown")
+        << "noQr" << QStringList{"Layla Stores", "7 Palm Road"} << QStringList{};
 }
 
 void TestA4Invoice::optionalTexts()
@@ -393,9 +405,10 @@ void TestA4Invoice::screenshots()
         // The printed bytes as a viewer shows them; the layout painted directly without the tool.
         bool ok = false;
         if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-            runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-png"),
-                                                 QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                 QString::number(page), QStringLiteral("-singlefile"), path, target},
+            runTool(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-png"), QStringLiteral("-f"),
+                     QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
+                     path, target},
                     &ok);
         if (!ok) {
             const Result<QImage> picture = doc->renderPage(page - 1, 110);

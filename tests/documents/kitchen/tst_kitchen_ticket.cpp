@@ -3,13 +3,13 @@
 // scheduler (the fixture of tests/cups; that case skips without it).
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "documents/kitchen/kitchen_ticket.h"
 #include "core/l10n/catalogue.h"
-#include "documents/printing/kitchen_ticket_job.h"
-#include "documents/printing/print_seams.h"
-#include "documents/printing/cups_printing_service.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
+#include "documents/kitchen/kitchen_ticket.h"
+#include "documents/printing/cups_printing_service.h"
+#include "documents/printing/kitchen_ticket_job.h"
+#include "documents/printing/print_seams.h"
 
 #include "support/pdf_text.h"
 
@@ -65,7 +65,6 @@ using PdfText::readable;
 using PdfText::run;
 using PdfText::Tool;
 
-
 // Every job title the queue has seen after job `afterId`, oldest first.
 QStringList jobTitlesAfter(const QString &queue, int afterId, int *lastId = nullptr)
 {
@@ -112,12 +111,15 @@ class TestKitchenTicket : public QObject {
         const QString path = writePdf(ticket, c, QStringLiteral("ticket.pdf"));
         if (path.isEmpty())
             return QString();
-        const Tool t = run(QStringLiteral("pdftotext"),
-                           {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        const Tool t = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                                         QStringLiteral("UTF-8"), path, QStringLiteral("-")});
         return t.ok ? readable(QString::fromUtf8(t.out)) : QString();
     }
 
-    static KitchenTicket plain(const QList<ReceiptPrintModel> &lines) { return KitchenTicketRules::plainTicket(lines).value(); }
+    static KitchenTicket plain(const QList<ReceiptPrintModel> &lines)
+    {
+        return KitchenTicketRules::plainTicket(lines).value();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -150,21 +152,31 @@ private Q_SLOTS:
 
         const QString text = pdfText(plain(fixtureLines()), fixtureContext());
         // Each line discounted 10 % and taxed 15 %: 20.70 + 8.28 + 16.146
-        const QStringList expected{QStringLiteral("KITCHEN ORDER TICKET"), QStringLiteral("Date: 2024-05-01 13:45:10"),
-                                   QStringLiteral("Ticket No: 0000042"), QStringLiteral("Payment Method: CASH"),
-                                   QStringLiteral("2 x Green Tea"), QStringLiteral("0.4 x"), QStringLiteral("2.6 x Orange Juice"),
-                                   QStringLiteral("SAR 45.13"), QStringLiteral("TOTAL"), QStringLiteral("ENJOY YOUR MEAL")};
+        const QStringList expected{QStringLiteral("KITCHEN ORDER TICKET"),
+                                   QStringLiteral("Date: 2024-05-01 13:45:10"),
+                                   QStringLiteral("Ticket No: 0000042"),
+                                   QStringLiteral("Payment Method: CASH"),
+                                   QStringLiteral("2 x Green Tea"),
+                                   QStringLiteral("0.4 x"),
+                                   QStringLiteral("2.6 x Orange Juice"),
+                                   QStringLiteral("SAR 45.13"),
+                                   QStringLiteral("TOTAL"),
+                                   QStringLiteral("ENJOY YOUR MEAL")};
         for (const QString &e : expected)
             QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing from:\n") + text));
-        for (const QString &arabic : {QStringLiteral("تذكرة طلب المطبخ"), QStringLiteral("تذكرة رقم"),
-                                      QStringLiteral("طريقة الدفع"), QStringLiteral("المجموع"), QStringLiteral("أرز بخاري")})
+        for (const QString &arabic :
+             {QStringLiteral("تذكرة طلب المطبخ"), QStringLiteral("تذكرة رقم"), QStringLiteral("طريقة الدفع"),
+              QStringLiteral("المجموع"), QStringLiteral("أرز بخاري")})
             QVERIFY2(containsArabic(text, arabic), qPrintable(arabic + QStringLiteral(" missing from:\n") + text));
         // A plain ticket has no category line.
         QVERIFY(!text.contains(QStringLiteral("**")));
         // Reading order: heading, details, items, total, footer.
-        const QList<qsizetype> order{text.indexOf(QStringLiteral("KITCHEN ORDER TICKET")), text.indexOf(QStringLiteral("Date:")),
-                                     text.indexOf(QStringLiteral("Green Tea")), text.indexOf(QStringLiteral("Orange Juice")),
-                                     text.indexOf(QStringLiteral("TOTAL")), text.indexOf(QStringLiteral("ENJOY"))};
+        const QList<qsizetype> order{text.indexOf(QStringLiteral("KITCHEN ORDER TICKET")),
+                                     text.indexOf(QStringLiteral("Date:")),
+                                     text.indexOf(QStringLiteral("Green Tea")),
+                                     text.indexOf(QStringLiteral("Orange Juice")),
+                                     text.indexOf(QStringLiteral("TOTAL")),
+                                     text.indexOf(QStringLiteral("ENJOY"))};
         QVERIFY(std::is_sorted(order.begin(), order.end()));
     }
 
@@ -177,10 +189,12 @@ private Q_SLOTS:
         QTest::newRow("tokens in use") << qint64(1) << QString() << QStringLiteral("SAR")
                                        << QStringList{QStringLiteral("Token No: 7")};
         QTest::newRow("category line") << qint64(0) << QStringLiteral("Drinks") << QStringLiteral("SAR")
-                                       << QStringList{QStringLiteral("** Drinks **"), QStringLiteral("Ticket No: 0000042")};
+                                       << QStringList{QStringLiteral("** Drinks **"),
+                                                      QStringLiteral("Ticket No: 0000042")};
         QTest::newRow("empty category") << qint64(0) << QStringLiteral("") << QStringLiteral("SAR")
                                         << QStringList{QStringLiteral("** **")};
-        QTest::newRow("no currency") << qint64(0) << QString() << QString() << QStringList{QStringLiteral("20.70 TOTAL")};
+        QTest::newRow("no currency") << qint64(0) << QString() << QString()
+                                     << QStringList{QStringLiteral("20.70 TOTAL")};
     }
 
     void headerRows()
@@ -264,8 +278,9 @@ private Q_SLOTS:
         PrintSeams::current().printing = &cups;
         QVERIFY(SharedPreferencesHelper::setString(
                     QStringLiteral("last_print"),
-                    QStringLiteral(R"([{"invoice_no":"0000043","category":"Drinks","item":"Tea","item_qty":1.0,"price":5.0},)"
-                                   R"({"invoice_no":"0000043","category":"Food","item":"Rice","item_qty":1.0,"price":9.0}])"))
+                    QStringLiteral(
+                        R"([{"invoice_no":"0000043","category":"Drinks","item":"Tea","item_qty":1.0,"price":5.0},)"
+                        R"({"invoice_no":"0000043","category":"Food","item":"Rice","item_qty":1.0,"price":9.0}])"))
                     .ok());
         globalPrinters().kotPrinterList = *listed;
         globalPrinters().kotPrinterName = queue;
@@ -285,7 +300,6 @@ private Q_SLOTS:
         QCOMPARE(jobTitlesAfter(queue, before),
                  (QStringList{QStringLiteral("Tindrel_Kot_0000043.pdf"), QStringLiteral("Tindrel_Kot_0000043.pdf"),
                               QStringLiteral("Tindrel_Kot_Drinks.pdf"), QStringLiteral("Tindrel_Kot_Food.pdf")}));
-
     }
 
     void screenshots()

@@ -234,8 +234,8 @@ void TestPagedLayout::outlineRoundTripsThroughThePdf()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size());
     file.close();
     QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                           QStringLiteral("9"), file.fileName()});
+    info.start(QStringLiteral("pdfinfo"),
+               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9"), file.fileName()});
     QVERIFY(info.waitForFinished(30000));
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     QCOMPARE(out.count(QRegularExpression(QStringLiteral("size:\\s+595\\.28 x 841\\.89 pts"))), 2);
@@ -247,11 +247,11 @@ void TestPagedLayout::columnsFollowTheirWidestCell()
     s.padding = Padding{5, 0, 5, 0};
     const BlockPtr shortText = text(QStringLiteral("ab"), s);
     const BlockPtr longText = text(QStringLiteral("abababab"), s);
-    const QList<double> f = fractionsByWidestCell({{Cell{shortText}, Cell{shortText}, Cell{gap(4)}},
-                                                   {Cell{shortText}, Cell{longText}, Cell{gap(4)}}});
+    const QList<double> f = fractionsByWidestCell(
+        {{Cell{shortText}, Cell{shortText}, Cell{gap(4)}}, {Cell{shortText}, Cell{longText}, Cell{gap(4)}}});
     QCOMPARE(f.size(), 3);
     QVERIFY(qAbs(f[0] + f[1] + f[2] - 1.0) < 1e-9);
-    QVERIFY(f[1] > 2 * f[0]);                    // the wide column is wider
+    QVERIFY(f[1] > 2 * f[0]);                       // the wide column is wider
     QVERIFY(qAbs(f[2] - (f[0] + f[1]) / 2) < 1e-9); // a column of no text takes the average
 }
 

@@ -5,11 +5,11 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/l10n/catalogue.h"
-#include "documents/printing/print_seams.h"
-#include "documents/printing/cups_printing_service.h"
-#include "documents/printing/receipt_job.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
+#include "documents/printing/cups_printing_service.h"
+#include "documents/printing/print_seams.h"
+#include "documents/printing/receipt_job.h"
 
 #include "support/cups_jobs.h"
 #include "support/store_fixture.h"
@@ -60,10 +60,7 @@ private Q_SLOTS:
         };
     }
 
-    void cleanupTestCase()
-    {
-        PrintSeams::current().reset();
-    }
+    void cleanupTestCase() { PrintSeams::current().reset(); }
 
     void init()
     {

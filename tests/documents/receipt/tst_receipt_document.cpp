@@ -1,5 +1,5 @@
-#include "documents/receipt/receipt_document.h"
 #include "core/sales/tax_qr.h"
+#include "documents/receipt/receipt_document.h"
 
 #include "support/pdf_text.h"
 
@@ -113,8 +113,8 @@ QString TestReceiptDocument::writePdf(const QList<ReceiptPrintModel> &lines, con
 
 QString TestReceiptDocument::pdfText(const QString &path)
 {
-    const Tool t = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                                     QStringLiteral("-")});
+    const Tool t = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                                     QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     return t.ok ? readable(QString::fromUtf8(t.out)) : QString();
 }
 
@@ -154,9 +154,9 @@ void TestReceiptDocument::pageAsAReaderSeesIt()
     for (const QString &e : expected)
         QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing from:\n") + text));
 
-    for (const QString &arabic : {QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("رقم الفاتورة"),
-                                  QStringLiteral("عدد العناصر"), QStringLiteral("قيمة الضريبة"),
-                                  QStringLiteral("قهوة عربية"), QStringLiteral("منتج")})
+    for (const QString &arabic :
+         {QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("رقم الفاتورة"), QStringLiteral("عدد العناصر"),
+          QStringLiteral("قيمة الضريبة"), QStringLiteral("قهوة عربية"), QStringLiteral("منتج")})
         QVERIFY2(containsArabic(text, arabic), qPrintable(arabic + QStringLiteral(" missing from:\n") + text));
 
     // Reading order: seller, title, items, totals, token.
@@ -177,8 +177,8 @@ void TestReceiptDocument::qrDecodesToPayload()
     QCOMPARE(*payload, taxQrPayload(c.businessName, c.businessTaxNumber, QStringLiteral("2024-01-02 03:04:05"),
                                     QStringLiteral("260.00"), QStringLiteral("30.00")));
 
-    for (const QString &code : {QStringLiteral("966"), QStringLiteral("971"), QStringLiteral("966 "),
-                                QStringLiteral("00966")}) {
+    for (const QString &code :
+         {QStringLiteral("966"), QStringLiteral("971"), QStringLiteral("966 "), QStringLiteral("00966")}) {
         c.countryCode = code;
         const QString path = writePdf(lines, c, QStringLiteral("qr.pdf"));
         QVERIFY(!path.isEmpty());
@@ -187,8 +187,8 @@ void TestReceiptDocument::qrDecodesToPayload()
                                                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                  QStringLiteral("1"), QStringLiteral("-singlefile"), path, prefix})
                     .ok);
-        const Tool scan = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
-                                                          prefix + QStringLiteral(".png")});
+        const Tool scan = run(QStringLiteral("zbarimg"),
+                              {QStringLiteral("-q"), QStringLiteral("--raw"), prefix + QStringLiteral(".png")});
         if (code == QLatin1String("966")) {
             QVERIFY(scan.ok);
             QCOMPARE(scan.out.trimmed(), *payload);
@@ -215,8 +215,8 @@ void TestReceiptDocument::optionalRows_data()
                                          << QStringList{QStringLiteral("DISCOUNT"), QStringLiteral("VAT (")};
     QTest::newRow("tokens off") << "tokensOff" << QStringList{QStringLiteral("THANK YOU")}
                                 << QStringList{QStringLiteral("TOKEN#")};
-    QTest::newRow("tokens on, sale without token") << "tokenZero" << QStringList{QStringLiteral("TOKEN# 0")}
-                                                   << QStringList{};
+    QTest::newRow("tokens on, sale without token")
+        << "tokenZero" << QStringList{QStringLiteral("TOKEN# 0")} << QStringList{};
     QTest::newRow("ten lines numbered in order") << "tenLines"
                                                  << QStringList{QStringLiteral("Item 1\n"), QStringLiteral(" 1\n"),
                                                                 QStringLiteral("Item 10"), QStringLiteral(" 10\n")}
@@ -271,18 +271,20 @@ void TestReceiptDocument::thirdPartySeller()
     lines[0].customerTaxNo = QStringLiteral("399999999900003");
     const ReceiptContext c = fixtureContext();
     const QString text = pdfText(writePdf(lines, c, QStringLiteral("third.pdf")));
-    for (const QString &e : {QStringLiteral("Layla Stores"), QStringLiteral("5 Palm Road"),
-                             QStringLiteral("399999999900003"), QStringLiteral("CR No: "), QStringLiteral("1010101010")})
+    for (const QString &e :
+         {QStringLiteral("Layla Stores"), QStringLiteral("5 Palm Road"), QStringLiteral("399999999900003"),
+          QStringLiteral("CR No: "), QStringLiteral("1010101010")})
         QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing from:\n") + text));
-    for (const QString &a : {QStringLiteral("Harbour Grocer"), QStringLiteral("BILL TO"),
-                             QStringLiteral("300000000000003")})
+    for (const QString &a :
+         {QStringLiteral("Harbour Grocer"), QStringLiteral("BILL TO"), QStringLiteral("300000000000003")})
         QVERIFY2(!text.contains(a), qPrintable(a + QStringLiteral(" found in:\n") + text));
 
     // The QR names the customer as the seller too.
     const Result<QByteArray> payload = receiptQrPayload(lines, c);
     QVERIFY(payload.ok());
     const QByteArray raw = QByteArray::fromBase64(*payload);
-    QVERIFY(raw.startsWith(QByteArray("\x01\x0cLayla Stores\x02\x0f" "399999999900003")));
+    QVERIFY(raw.startsWith(QByteArray("\x01\x0cLayla Stores\x02\x0f"
+                                      "399999999900003")));
 }
 
 void TestReceiptDocument::failures()
@@ -324,7 +326,8 @@ void TestReceiptDocument::narrowPrintableWidthKeepsCellsOnPage()
     QVERIFY(!path.isEmpty());
     const Tool boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     QVERIFY(boxes.ok);
-    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
     int numbers = 0;
     double rightmost = 0;
     for (auto it = word.globalMatch(QString::fromUtf8(boxes.out)); it.hasNext();) {

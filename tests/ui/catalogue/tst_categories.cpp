@@ -1,18 +1,18 @@
 #include "core/catalogue/category_ops.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/catalogue/add_category.h"
 #include "ui/catalogue/category_screen.h"
 #include "ui/catalogue/edit_category.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/shared_preferences/store_keys.h"
-#include "core/utilities/app_paths.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/shell/seams.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/toast.h"
 
@@ -65,8 +65,8 @@ QString stored()
 
 void store(const QString &listed)
 {
-    const QString text = listed.startsWith(QLatin1String("<raw>")) ? listed.mid(5)
-                                                                  : ProductCategoryModel::listToText(cats(listed));
+    const QString text =
+        listed.startsWith(QLatin1String("<raw>")) ? listed.mid(5) : ProductCategoryModel::listToText(cats(listed));
     QVERIFY(SharedPreferencesHelper::setString(StoreKeys::categories, text).ok());
 }
 
@@ -162,9 +162,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a digit: the code and names holding it") << "2" << "2|FOOD,12|SNACKS 2";
-        QTest::newRow("letters in any case") << "dr" << "1|DRINKS,20|Dried Fruit";
-        QTest::newRow("digits and letters: names only") << "2a" << "";
+        QTest::newRow("a digit: the code and names holding it") << "2"
+                                                                << "2|FOOD,12|SNACKS 2";
+        QTest::newRow("letters in any case") << "dr"
+                                             << "1|DRINKS,20|Dried Fruit";
+        QTest::newRow("digits and letters: names only") << "2a"
+                                                        << "";
     }
     void searchFiltersTheShownRows()
     {
@@ -318,11 +321,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("codeMessage");
         QTest::addColumn<QString>("nameMessage");
-        QTest::newRow("empty code") << "" << "ab" << "Please enter at least 1 digit" << "";
-        QTest::newRow("one-letter name") << "5" << "a" << "" << "Category name";
-        QTest::newRow("both") << "" << "" << "Please enter at least 1 digit" << "Category name";
+        QTest::newRow("empty code") << ""
+                                    << "ab"
+                                    << "Please enter at least 1 digit"
+                                    << "";
+        QTest::newRow("one-letter name") << "5"
+                                         << "a"
+                                         << ""
+                                         << "Category name";
+        QTest::newRow("both") << ""
+                              << ""
+                              << "Please enter at least 1 digit"
+                              << "Category name";
         // Passes the checks but is no number: nothing stored, nothing said.
-        QTest::newRow("code with a letter") << "12a" << "ab" << "" << "";
+        QTest::newRow("code with a letter") << "12a"
+                                            << "ab"
+                                            << ""
+                                            << "";
     }
     void theButtonValidatesFirst()
     {
@@ -364,12 +379,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("name only") << "2" << "fresh bread" << true << "" << "3:C,2:FRESH BREAD,1:A"
+        QTest::newRow("name only") << "2"
+                                   << "fresh bread" << true << ""
+                                   << "3:C,2:FRESH BREAD,1:A"
                                    << "1|A,2|FRESH BREAD,3|C";
-        QTest::newRow("a free code") << "30" << "bb" << true << "" << "3:C,30:BB,1:A" << "1|A,3|C,30|BB";
-        QTest::newRow("another category's code") << "3" << "renamed" << false << "CATEGORY CODE IS EXIST"
-                                                 << "3:C,2:B,1:A" << "1|A,2|B,3|C";
-        QTest::newRow("a letter in the code") << "2x" << "renamed" << false << "" << "3:C,2:B,1:A"
+        QTest::newRow("a free code") << "30"
+                                     << "bb" << true << ""
+                                     << "3:C,30:BB,1:A"
+                                     << "1|A,3|C,30|BB";
+        QTest::newRow("another category's code") << "3"
+                                                 << "renamed" << false << "CATEGORY CODE IS EXIST"
+                                                 << "3:C,2:B,1:A"
+                                                 << "1|A,2|B,3|C";
+        QTest::newRow("a letter in the code") << "2x"
+                                              << "renamed" << false << ""
+                                              << "3:C,2:B,1:A"
                                               << "1|A,2|B,3|C";
     }
     void editThroughTheForm()

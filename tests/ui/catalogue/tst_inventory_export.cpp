@@ -1,16 +1,16 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "documents/inventory/inventory_list.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
+#include "documents/inventory/inventory_list.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/catalogue/inventory_export_job.h"
 #include "ui/catalogue/product_list.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/save_pdf_dialog.h"
 #include "ui/widgets/toast.h"
 
@@ -102,12 +102,12 @@ private Q_SLOTS:
                 return Result<QByteArray>::failure(m_failBuild);
             return InventoryListDocument::buildPdf(data);
         };
-        Seams::current().saveFileChooser =
-            [this](QWidget *, const QString &fileName, std::function<void(const QString &)> chosen) {
-                m_saveAsked.append(fileName);
-                m_tabAlive.append(!m_tab.isNull());
-                chosen(m_saveInto.isEmpty() ? QString() : m_saveInto + QLatin1Char('/') + fileName);
-            };
+        Seams::current().saveFileChooser = [this](QWidget *, const QString &fileName,
+                                                  std::function<void(const QString &)> chosen) {
+            m_saveAsked.append(fileName);
+            m_tabAlive.append(!m_tab.isNull());
+            chosen(m_saveInto.isEmpty() ? QString() : m_saveInto + QLatin1Char('/') + fileName);
+        };
         QVERIFY(UiFixtures::showMainWindow(m_window));
     }
 
@@ -271,10 +271,7 @@ private Q_SLOTS:
         QCOMPARE(toastText(), QStringLiteral("تعذر تصدير قائمة الجرد"));
     }
 
-    void screenshots_data()
-    {
-        UiFixtures::screenshotLanguages();
-    }
+    void screenshots_data() { UiFixtures::screenshotLanguages(); }
 
     // The tab with Export ready, and while the list is being made.
     void screenshots()
@@ -297,8 +294,8 @@ private Q_SLOTS:
 
         // The save dialog answers only when told, so the running state can be seen.
         std::function<void(const QString &)> answer;
-        Seams::current().saveFileChooser =
-            [&answer](QWidget *, const QString &, std::function<void(const QString &)> chosen) { answer = chosen; };
+        Seams::current().saveFileChooser = [&answer](QWidget *, const QString &,
+                                                     std::function<void(const QString &)> chosen) { answer = chosen; };
         QVERIFY(tab->_exportProducts());
         QTest::qWait(50);
         const QPixmap running = m_window->grab();

@@ -1,18 +1,18 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "documents/images/product_image.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
+#include "documents/images/product_image.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/catalogue/add_product.h"
 #include "ui/catalogue/category_screen.h"
 #include "ui/catalogue/edit_product.h"
 #include "ui/catalogue/product_list.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/data_table.h"
@@ -167,7 +167,8 @@ private Q_SLOTS:
     void addAProductThroughTheFormAndFindItInTheTab()
     {
         appData().commonTaxRate = QStringLiteral("15");
-        appData().categories = {ProductCategoryModel{3, QStringLiteral("Bakery")}, ProductCategoryModel{7, QStringLiteral("Dairy")}};
+        appData().categories = {ProductCategoryModel{3, QStringLiteral("Bakery")},
+                                ProductCategoryModel{7, QStringLiteral("Dairy")}};
         ProductList *tab = showTab();
         QCOMPARE(tab->table()->model()->rowCount(), 0);
         QCOMPARE(tab->totalLabel(0)->text(), QStringLiteral("0"));

@@ -1,17 +1,17 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/party_models.h"
 #include "core/parties/supplier_form.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
+#include "ui/l10n/app_localizations.h"
 #include "ui/parties/add_supplier.h"
 #include "ui/parties/edit_supplier.h"
 #include "ui/parties/supplier_form_screen.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"
@@ -78,8 +78,10 @@ class TestSupplierForm : public QObject {
 
     void fill(SupplierFormScreen *form, const SupplierForm::Fields &typed)
     {
-        const std::pair<Field, QString> texts[] = {
-            {Field::Contact, typed.contact}, {Field::Name, typed.name}, {Field::Address, typed.address}, {Field::TaxNo, typed.taxNo}};
+        const std::pair<Field, QString> texts[] = {{Field::Contact, typed.contact},
+                                                   {Field::Name, typed.name},
+                                                   {Field::Address, typed.address},
+                                                   {Field::TaxNo, typed.taxNo}};
         for (const auto &[which, text] : texts) {
             QLineEdit *field = form->field(which);
             field->clear();
@@ -128,16 +130,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("messages"); // contact, name, address
-        QTest::newRow("a name of one letter") << "en" << "0551" << "A" << "Riyadh"
-                                              << QStringList{"", "Please enter supplier name", ""};
+        QTest::newRow("a name of one letter") << "en"
+                                              << "0551"
+                                              << "A"
+                                              << "Riyadh" << QStringList{"", "Please enter supplier name", ""};
         QTest::newRow("all empty, English")
-            << "en" << "" << "" << ""
-            << QStringList{"Please enter supplier contact", "Please enter supplier name", "Please enter supplier address"};
+            << "en"
+            << ""
+            << ""
+            << ""
+            << QStringList{"Please enter supplier contact", "Please enter supplier name",
+                           "Please enter supplier address"};
         QTest::newRow("all empty, Arabic")
-            << "ar" << "" << "" << ""
+            << "ar"
+            << ""
+            << ""
+            << ""
             << QStringList{"الرجاء إدخال جهة الاتصال المورد", "الرجاء إدخال اسم المورد", "الرجاء إدخال عنوان المورد"};
-        QTest::newRow("a short contact, Arabic") << "ar" << "5" << "Ali" << "Riyadh"
-                                                 << QStringList{"الرجاء إدخال جهة الاتصال المورد", "", ""};
+        QTest::newRow("a short contact, Arabic") << "ar"
+                                                 << "5"
+                                                 << "Ali"
+                                                 << "Riyadh" << QStringList{"الرجاء إدخال جهة الاتصال المورد", "", ""};
     }
 
     void fieldsAreCheckedWhenTheButtonIsPressed()
@@ -173,7 +186,8 @@ private Q_SLOTS:
         appData().thirdPartyInvoice = true; // a customer's flag on the sales screen
         appData().suppliers = {supplier("00000000000000a1", "abc", "0500")};
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"),
-                                                   SupplierListModel::listToText(appData().suppliers)).ok());
+                                                   SupplierListModel::listToText(appData().suppliers))
+                    .ok());
         AddSupplier *form = open<AddSupplier>();
         QCOMPARE(form->findChild<QLabel *>(QStringLiteral("formTitle"))->text(), QStringLiteral("Add supplier"));
         fill(form, {QStringLiteral("0551234"), QStringLiteral("  "), QStringLiteral("Industrial Area"), QString()});
@@ -201,8 +215,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
-        QTest::newRow("English") << "en" << "MOBILE NUMBER EXISTS";
-        QTest::newRow("Arabic") << "ar" << "الرقم موجود بالفعل";
+        QTest::newRow("English") << "en"
+                                 << "MOBILE NUMBER EXISTS";
+        QTest::newRow("Arabic") << "ar"
+                                << "الرقم موجود بالفعل";
     }
 
     void aContactThatExistsIsRefused()
@@ -273,7 +289,8 @@ private Q_SLOTS:
         const SupplierListModel second = supplier("00000000000000a2", "Zed Co", "0559");
         appData().suppliers = {first, second};
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"),
-                                                   SupplierListModel::listToText(appData().suppliers)).ok());
+                                                   SupplierListModel::listToText(appData().suppliers))
+                    .ok());
         EditSupplier *form = open<EditSupplier>(SupplierForm::editData(0, first));
         QCOMPARE(form->findChild<QLabel *>(QStringLiteral("formTitle"))->text(), QStringLiteral("Edit supplier"));
         QCOMPARE(form->field(Field::Contact)->text(), QStringLiteral("0551"));
@@ -281,7 +298,8 @@ private Q_SLOTS:
         QCOMPARE(form->field(Field::Address)->text(), QStringLiteral("JEDDAH"));
         QCOMPARE(form->field(Field::TaxNo)->text(), QStringLiteral("3000551"));
 
-        fill(form, {QStringLiteral("0551"), QStringLiteral("Ali Traders"), QStringLiteral("Riyadh"), QStringLiteral("3009")});
+        fill(form,
+             {QStringLiteral("0551"), QStringLiteral("Ali Traders"), QStringLiteral("Riyadh"), QStringLiteral("3009")});
         press(form);
 
         QVERIFY(toastText().isEmpty()); // an edit shows no success toast
@@ -318,10 +336,7 @@ private Q_SLOTS:
 
     // ---- pictures ----------------------------------------------------------------
 
-    void screenshots_data()
-    {
-        UiFixtures::screenshotLanguages();
-    }
+    void screenshots_data() { UiFixtures::screenshotLanguages(); }
 
     // The add form with its messages after a press. Set TINDREL_SCREENSHOT_DIR
     // to keep the pictures.

@@ -3,17 +3,17 @@
 // recording printing service.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "documents/printing/a4_invoice_job.h"
-#include "documents/printing/receipt_job.h"
-#include "ui/printing/a4_printer_list_dialog.h"
-#include "documents/printing/fake_printing_service.h"
-#include "ui/printing/receipt_actions.h"
-#include "ui/printing/screen_job_hooks.h"
-#include "ui/theme/palette.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
+#include "documents/printing/a4_invoice_job.h"
+#include "documents/printing/fake_printing_service.h"
+#include "documents/printing/receipt_job.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/printing/a4_printer_list_dialog.h"
+#include "ui/printing/receipt_actions.h"
+#include "ui/printing/screen_job_hooks.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"
@@ -109,10 +109,7 @@ private Q_SLOTS:
         };
     }
 
-    void cleanupTestCase()
-    {
-        UiFixtures::resetSeams();
-    }
+    void cleanupTestCase() { UiFixtures::resetSeams(); }
 
     void init()
     {
@@ -329,7 +326,8 @@ private Q_SLOTS:
         globalPrinters().receiptPrinterIndex = 0;
         appData().lastPrintAvailable = true;
         bool busy = false;
-        auto *actions = new ReceiptActions(m_screen.get(), [&busy] { return busy; }, [&busy](bool on) { busy = on; });
+        auto *actions = new ReceiptActions(
+            m_screen.get(), [&busy] { return busy; }, [&busy](bool on) { busy = on; });
         actions->refresh();
         if (reprint) {
             actions->reprintButton()->click();

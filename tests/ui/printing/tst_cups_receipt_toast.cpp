@@ -4,11 +4,11 @@
 // case skips.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
 #include "documents/printing/cups_printing_service.h"
 #include "documents/printing/receipt_job.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/printing/screen_job_hooks.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
 #include "ui/widgets/toast.h"
 
 #include "support/cups_jobs.h"
@@ -54,10 +54,7 @@ private Q_SLOTS:
         };
     }
 
-    void cleanupTestCase()
-    {
-        UiFixtures::resetSeams();
-    }
+    void cleanupTestCase() { UiFixtures::resetSeams(); }
 
     void init()
     {
@@ -66,10 +63,7 @@ private Q_SLOTS:
         Toast::dismiss();
     }
 
-    void cleanup()
-    {
-        m_data.close();
-    }
+    void cleanup() { m_data.close(); }
 
     void disabledQueueShowsTheToast()
     {
@@ -90,7 +84,8 @@ private Q_SLOTS:
                          &ReceiptJob::ended);
         QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 5000);
         QVERIFY(Toast::current());
-        QCOMPARE(Toast::current()->text(), QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE"));
+        QCOMPARE(Toast::current()->text(),
+                 QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE"));
         QVERIFY(jobsAfter(disabledQueue, before).isEmpty());
     }
 };

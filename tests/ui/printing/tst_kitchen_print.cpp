@@ -3,16 +3,16 @@
 // recording printing service.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "documents/printing/fake_printing_service.h"
-#include "documents/printing/kitchen_ticket_job.h"
-#include "documents/printing/receipt_job.h"
-#include "ui/printing/receipt_actions.h"
-#include "ui/printing/screen_job_hooks.h"
-#include "ui/sales/cart_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
+#include "documents/printing/fake_printing_service.h"
+#include "documents/printing/kitchen_ticket_job.h"
+#include "documents/printing/receipt_job.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/printing/receipt_actions.h"
+#include "ui/printing/screen_job_hooks.h"
+#include "ui/sales/cart_screen.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/toast.h"
 
@@ -71,10 +71,12 @@ class TestKitchenPrint : public QObject {
 
     ReceiptActions *actions()
     {
-        return new ReceiptActions(m_screen.get(), [this] { return m_busy; }, [this](bool busy) {
-            m_busy = busy;
-            m_busyChanges.append(busy);
-        });
+        return new ReceiptActions(
+            m_screen.get(), [this] { return m_busy; },
+            [this](bool busy) {
+                m_busy = busy;
+                m_busyChanges.append(busy);
+            });
     }
 
     // "Receipt80" for receipts; "Kitchen" (second in the kitchen listing) for tickets.
@@ -132,10 +134,7 @@ private Q_SLOTS:
         installKitchenTicketPrinting();
     }
 
-    void cleanupTestCase()
-    {
-        UiFixtures::resetSeams();
-    }
+    void cleanupTestCase() { UiFixtures::resetSeams(); }
 
     void init()
     {
@@ -258,7 +257,9 @@ private Q_SLOTS:
         if (fault == QLatin1String("no sale"))
             QVERIFY(SharedPreferencesHelper::remove(QStringLiteral("last_print")).ok());
         else if (fault == QLatin1String("bad sale"))
-            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("last_print"), QStringLiteral(R"([{"item_qty":"2"}])")).ok());
+            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("last_print"),
+                                                       QStringLiteral(R"([{"item_qty":"2"}])"))
+                        .ok());
         else if (fault == QLatin1String("no printer"))
             globalPrinters().kotPrinterIndex = -1;
         else

@@ -2,20 +2,20 @@
 // dialog, and shared as a PDF file, against a recording printing service.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
-#include "documents/printing/fake_printing_service.h"
-#include "documents/printing/receipt_job.h"
-#include "ui/printing/receipt_actions.h"
-#include "ui/printing/screen_job_hooks.h"
-#include "ui/sales/payment_method_dialog.h"
-#include "ui/sales/sale_checkout.h"
-#include "ui/sales/cart_screen.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
-#include "ui/shell/my_navigator.h"
 #include "core/utilities/password_helper.h"
+#include "documents/printing/fake_printing_service.h"
+#include "documents/printing/receipt_job.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/printing/receipt_actions.h"
+#include "ui/printing/screen_job_hooks.h"
+#include "ui/sales/cart_screen.h"
+#include "ui/sales/payment_method_dialog.h"
+#include "ui/sales/sale_checkout.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"
@@ -25,12 +25,12 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,7 +96,8 @@ class TestReceiptPrinting : public QObject {
 
     ReceiptActions *actions()
     {
-        return new ReceiptActions(m_screen.get(), [this] { return m_busy; }, [this](bool busy) { m_busy = busy; });
+        return new ReceiptActions(
+            m_screen.get(), [this] { return m_busy; }, [this](bool busy) { m_busy = busy; });
     }
 
     void useReceiptPrinter(bool available, qint64 copies)
@@ -156,10 +157,7 @@ private Q_SLOTS:
         };
     }
 
-    void cleanupTestCase()
-    {
-        UiFixtures::resetSeams();
-    }
+    void cleanupTestCase() { UiFixtures::resetSeams(); }
 
     void init()
     {

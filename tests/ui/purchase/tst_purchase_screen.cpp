@@ -1,22 +1,22 @@
 #include "core/catalogue/product_form.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
 #include "core/models/purchase_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/catalogue/add_product.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/parties/add_supplier.h"
 #include "ui/purchase/purchase_basket_list.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
 #include "ui/purchase/purchase_quantity_dialog.h"
 #include "ui/purchase/purchase_screen.h"
-#include "ui/parties/add_supplier.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
@@ -31,10 +31,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QPainter>
-#include <QSignalSpy>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -43,10 +43,10 @@
 
 namespace {
 
-using UiFixtures::toastText;
+using UiFixtures::child;
 using UiFixtures::modal;
 using UiFixtures::stockOf;
-using UiFixtures::child;
+using UiFixtures::toastText;
 
 ProductsModel product(const QString &barcode, const QString &item, double stock, double cost, double taxRate)
 {
@@ -379,9 +379,11 @@ private Q_SLOTS:
         QCOMPARE(history.size(), 3);
         QVERIFY(!history.at(0).toObject().contains(QStringLiteral("on_hand_qty")));
         QCOMPARE(history.at(0).toObject().value(QStringLiteral("purchase_return_date")).toString(), QString());
-        QCOMPARE(history.at(0).toObject().value(QStringLiteral("payment_method")).toString(), QStringLiteral("Account"));
+        QCOMPARE(history.at(0).toObject().value(QStringLiteral("payment_method")).toString(),
+                 QStringLiteral("Account"));
         QCOMPARE(history.at(2).toObject().value(QStringLiteral("payment_method")).toString(), QStringLiteral("Cash"));
-        QCOMPARE(history.at(2).toObject().value(QStringLiteral("invoice_no")).toString(), QStringLiteral("123456789012"));
+        QCOMPARE(history.at(2).toObject().value(QStringLiteral("invoice_no")).toString(),
+                 QStringLiteral("123456789012"));
         QCOMPARE(storedStock("789"), 1.0);
     }
 
@@ -393,9 +395,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QStringList>("basket");
         QTest::addColumn<QString>("search");
-        QTest::newRow("the word Enter round the code") << "Enter456Enter" << "" << QStringList{"456x1"} << "456";
-        QTest::newRow("letters") << "ABC" << "INVALID BARCODE" << QStringList{} << "";
-        QTest::newRow("a decimal number is looked up") << "12.5" << "CAN'T FIND THIS ITEM" << QStringList{} << "12.5";
+        QTest::newRow("the word Enter round the code") << "Enter456Enter"
+                                                       << "" << QStringList{"456x1"} << "456";
+        QTest::newRow("letters") << "ABC"
+                                 << "INVALID BARCODE" << QStringList{} << "";
+        QTest::newRow("a decimal number is looked up") << "12.5"
+                                                       << "CAN'T FIND THIS ITEM" << QStringList{} << "12.5";
     }
 
     void scannedTexts()
@@ -651,10 +656,7 @@ private Q_SLOTS:
 
     // ---- pictures ----------------------------------------------------------------
 
-    void screenshots_data()
-    {
-        UiFixtures::screenshotLanguages();
-    }
+    void screenshots_data() { UiFixtures::screenshotLanguages(); }
 
     // A basket of several lines and its checkout dialog. Set
     // TINDREL_SCREENSHOT_DIR to keep the pictures.

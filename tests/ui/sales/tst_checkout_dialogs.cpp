@@ -1,17 +1,17 @@
-#include "ui/theme/palette.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
+#include "core/utilities/time_ordered_id.h"
+#include "ui/l10n/app_localizations.h"
 #include "ui/sales/checkout_dialog.h"
 #include "ui/sales/checkout_flow.h"
 #include "ui/sales/payment_method_dialog.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "core/utilities/password_helper.h"
-#include "core/utilities/time_ordered_id.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/toast.h"
 
 #include <QApplication>
@@ -120,10 +120,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        PasswordHelper::useMinimumCostLimits();
-    }
+    void initTestCase() { PasswordHelper::useMinimumCostLimits(); }
 
     void init()
     {
@@ -193,9 +190,8 @@ private Q_SLOTS:
         fillBasket(40, 2, 15); // S = 80, G = 92
         appData().taxInclusivePrice = false;
         ScreenLog log;
-        CheckoutFlow *flow = CheckoutFlow::start(m_screen, hooksFor(log), [] {
-            return QDateTime(QDate(2026, 12, 14), QTime(10, 15, 0));
-        });
+        CheckoutFlow *flow = CheckoutFlow::start(m_screen, hooksFor(log),
+                                                 [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 15, 0)); });
         QVERIFY(flow);
         QSignalSpy stored(flow, &CheckoutFlow::saleStored);
         auto *dialog = qobject_cast<PaymentMethodDialog *>(flow->currentDialog());
@@ -211,7 +207,8 @@ private Q_SLOTS:
         QCOMPARE(log.calls, (QStringList{"busy", "reset", "idle"}));
         QVERIFY(!log.busy);
 
-        const auto sales = SalesModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("sales")).value()).value();
+        const auto sales =
+            SalesModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("sales")).value()).value();
         QCOMPARE(sales.size(), 1);
         QCOMPARE(sales[0].paymentMethod, QStringLiteral("ACCOUNT"));
         QCOMPARE(sales[0].billAmount, 92.0);
@@ -258,7 +255,8 @@ private Q_SLOTS:
         flow = CheckoutFlow::start(m_screen, hooksFor(log));
         QVERIFY(flow);
         QTest::mouseClick(qobject_cast<PaymentMethodDialog *>(flow->currentDialog())->chip(0), Qt::LeftButton);
-        const auto sales = SalesModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("sales")).value()).value();
+        const auto sales =
+            SalesModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("sales")).value()).value();
         QCOMPARE(sales.size(), 1);
         QCOMPARE(sales[0].discountRate, 0.0);
         QCOMPARE(sales[0].billAmount, 200.0);
@@ -293,7 +291,8 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(checkout, "checkoutSaleButton"), Qt::LeftButton);
         QCOMPARE(stored.count(), 1);
 
-        const auto sales = SalesModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("sales")).value()).value();
+        const auto sales =
+            SalesModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("sales")).value()).value();
         QCOMPARE(sales.size(), 1);
         QCOMPARE(sales[0].paymentMethod, QStringLiteral("CREDIT"));
         QCOMPARE(sales[0].billAmount, 207.0);
@@ -401,7 +400,8 @@ private Q_SLOTS:
         QVERIFY(!incl->isChecked());
         QVERIFY(excl->isChecked());
         QVERIFY(!appData().taxInclusivePrice);
-        QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("tax_inclusive_price")).value(), std::optional<bool>(false));
+        QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("tax_inclusive_price")).value(),
+                 std::optional<bool>(false));
         QCOMPARE(child<QLineEdit>(checkout, "totalField")->text(), QStringLiteral("230.00"));
         QCOMPARE(child<QLineEdit>(checkout, "discountRateField")->text(), QStringLiteral("0.00"));
         QCOMPARE(log.calls, QStringList{"refresh"});

@@ -2,17 +2,17 @@
 // scan, CHECKOUT, payment, and the sale in the store.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
 #include "documents/printing/fake_printing_service.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/sales/cart_screen.h"
 #include "ui/sales/checkout_dialog.h"
 #include "ui/sales/payment_method_dialog.h"
 #include "ui/sales/sale_checkout.h"
-#include "ui/sales/cart_screen.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/shell/seams.h"
 #include "ui/widgets/toast.h"
@@ -88,7 +88,8 @@ private Q_SLOTS:
 
         const QList<ProductsModel> catalogue = {product(QStringLiteral("123"), QStringLiteral("MILK 1L"), 5, 4.0, 15),
                                                 product(QStringLiteral("456"), QStringLiteral("BREAD"), 10, 3.0, 0)};
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(catalogue)).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(catalogue)).ok());
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("41")).ok());
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 5).ok());
         AppData &data = appData();

@@ -1,23 +1,23 @@
 #include "core/catalogue/product_form.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/catalogue/add_product.h"
+#include "ui/l10n/app_localizations.h"
 #include "ui/sales/basket_list.h"
+#include "ui/sales/cart_screen.h"
 #include "ui/sales/change_price_dialog.h"
 #include "ui/sales/drawer_model.h"
 #include "ui/sales/edit_quantity_dialog.h"
 #include "ui/sales/product_drawer.h"
 #include "ui/sales/product_name_dialog.h"
-#include "ui/sales/cart_screen.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
@@ -41,10 +41,10 @@
 
 namespace {
 
-using UiFixtures::toastText;
+using UiFixtures::child;
 using UiFixtures::modal;
 using UiFixtures::stockOf;
-using UiFixtures::child;
+using UiFixtures::toastText;
 
 ProductsModel product(const QString &barcode, const QString &item, double stock, double price,
                       const QString &category = QStringLiteral("Grocery"))
@@ -63,8 +63,8 @@ ProductsModel product(const QString &barcode, const QString &item, double stock,
 const QList<ProductsModel> &shopCatalogue()
 {
     static const QList<ProductsModel> records = {
-        product("123", "MILK 1L", 5, 4.0, "Dairy"),      product("456", "BREAD", 10, 3.0, "Bakery"),
-        product("789", "GREEN TEA", 20, 10.0, "Drinks"), product("6281007", "SUGAR 2KG", 8, 13.0, "Grocery"),
+        product("123", "MILK 1L", 5, 4.0, "Dairy"),         product("456", "BREAD", 10, 3.0, "Bakery"),
+        product("789", "GREEN TEA", 20, 10.0, "Drinks"),    product("6281007", "SUGAR 2KG", 8, 13.0, "Grocery"),
         product("007", "Dairy Milk Bar", 3, 2.5, "Sweets"),
     };
     return records;
@@ -78,7 +78,8 @@ void loadShop(const QList<ProductsModel> &records = shopCatalogue())
     data.products = toProductRefs(records);
     data.filteredProducts = data.products;
     data.drawerProducts = data.products;
-    data.categories = {ProductCategoryModel{1, QStringLiteral("Dairy")}, ProductCategoryModel{2, QStringLiteral("Bakery")}};
+    data.categories = {ProductCategoryModel{1, QStringLiteral("Dairy")},
+                       ProductCategoryModel{2, QStringLiteral("Bakery")}};
     data.currency = QStringLiteral("SAR");
     data.taxInclusivePrice = true;
 }
@@ -176,9 +177,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("barcode");
-        QTest::newRow("digits") << "123" << "123";
-        QTest::newRow("the word Enter after the code") << "123Enter" << "123";
-        QTest::newRow("leading zeros") << "007" << "007";
+        QTest::newRow("digits") << "123"
+                                << "123";
+        QTest::newRow("the word Enter after the code") << "123Enter"
+                                                       << "123";
+        QTest::newRow("leading zeros") << "007"
+                                       << "007";
     }
 
     void aScannedCodeBecomesABasketLine()
@@ -575,7 +579,7 @@ private Q_SLOTS:
     {
         CartScreen *screen = showSaleTab();
         QCOMPARE(screen->drawerRefills(), 0);
-        QTRY_COMPARE(screen->drawerRefills(), 1); // the start's request
+        QTRY_COMPARE(screen->drawerRefills(), 1);                          // the start's request
         QCOMPARE(appData().products.at(0)->item, QStringLiteral("BREAD")); // sorted by name
 
         scanAndWait(screen, QStringLiteral("123"));
@@ -728,10 +732,7 @@ private Q_SLOTS:
         QCOMPARE(appData().productsReloaded, false);
     }
 
-    void theScreenInBothLanguages_data()
-    {
-        UiFixtures::screenshotLanguages();
-    }
+    void theScreenInBothLanguages_data() { UiFixtures::screenshotLanguages(); }
 
     // A basket of a dozen lines, a held sale and the drawer open. Set
     // TINDREL_SCREENSHOT_DIR to keep the pictures.
@@ -742,8 +743,8 @@ private Q_SLOTS:
         QVERIFY(UiFixtures::showMainWindow(m_window, {1280, 800}));
         QList<ProductsModel> records;
         for (int i = 0; i < 14; ++i)
-            records << product(QString::number(1000 + i), QStringLiteral("PRODUCT NUMBER %1").arg(i + 1), i % 4, 2.5 + i,
-                               i % 2 ? QStringLiteral("Dairy") : QStringLiteral("Bakery"));
+            records << product(QString::number(1000 + i), QStringLiteral("PRODUCT NUMBER %1").arg(i + 1), i % 4,
+                               2.5 + i, i % 2 ? QStringLiteral("Dairy") : QStringLiteral("Bakery"));
         loadShop(records);
         appData().customers = {customer("Ali", "0501234")};
         CartScreen *screen = showSaleTab();

@@ -1,18 +1,18 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/party_models.h"
 #include "core/models/sales_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/sales_records/sales_list.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/start/home_screen.h"
 #include "ui/start/home_tab_bar.h"
 #include "ui/start/more_screen.h"
-#include "ui/sales_records/sales_list.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
-#include "ui/shell/my_navigator.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/toast.h"
@@ -331,17 +331,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("salesCount");
 
         const QStringList all{"TEA", "MILK", "OLD TEA", "BREAD", "SOAP", "RICE"};
-        QTest::newRow("yesterday") << false << "YESTERDAY" << "2025-02-28" << QStringList{"OLD TEA"} << "1";
-        QTest::newRow("this month") << false << "THIS MONTH" << "2025-03" << QStringList{"TEA", "MILK"} << "2";
-        QTest::newRow("last month") << false << "LAST MONTH" << "2025-02" << QStringList{"OLD TEA", "BREAD"} << "2";
-        QTest::newRow("this year") << false << "THIS YEAR" << "2025"
-                                   << QStringList{"TEA", "MILK", "OLD TEA", "BREAD", "SOAP"} << "5";
-        QTest::newRow("last year") << false << "LAST YEAR" << "2024" << QStringList{"RICE"} << "1";
-        QTest::newRow("all") << false << "ALL" << "" << all << "6";
-        QTest::newRow("running shift") << true << "RUNNING SHIFT" << "SH1" << QStringList{"TEA", "MILK"} << "2";
-        QTest::newRow("all, with users") << true << "ALL" << "" << all << "6";
-        QTest::newRow("today, with users") << true << "TODAY" << "2025-03-01" << QStringList{"TEA", "MILK"}
-                                              << "2";
+        QTest::newRow("yesterday") << false << "YESTERDAY"
+                                   << "2025-02-28" << QStringList{"OLD TEA"} << "1";
+        QTest::newRow("this month") << false << "THIS MONTH"
+                                    << "2025-03" << QStringList{"TEA", "MILK"} << "2";
+        QTest::newRow("last month") << false << "LAST MONTH"
+                                    << "2025-02" << QStringList{"OLD TEA", "BREAD"} << "2";
+        QTest::newRow("this year") << false << "THIS YEAR"
+                                   << "2025" << QStringList{"TEA", "MILK", "OLD TEA", "BREAD", "SOAP"} << "5";
+        QTest::newRow("last year") << false << "LAST YEAR"
+                                   << "2024" << QStringList{"RICE"} << "1";
+        QTest::newRow("all") << false << "ALL"
+                             << "" << all << "6";
+        QTest::newRow("running shift") << true << "RUNNING SHIFT"
+                                       << "SH1" << QStringList{"TEA", "MILK"} << "2";
+        QTest::newRow("all, with users") << true << "ALL"
+                                         << "" << all << "6";
+        QTest::newRow("today, with users") << true << "TODAY"
+                                           << "2025-03-01" << QStringList{"TEA", "MILK"} << "2";
     }
 
     void chipsShowTheirPeriod()
@@ -543,10 +550,7 @@ private Q_SLOTS:
         QCOMPARE(again->table()->model()->rowCount(), 2);
     }
 
-    void screenshots_data()
-    {
-        UiFixtures::screenshotLanguages();
-    }
+    void screenshots_data() { UiFixtures::screenshotLanguages(); }
     // Set TINDREL_SCREENSHOT_DIR to keep the pictures.
     void screenshots()
     {
@@ -567,9 +571,9 @@ private Q_SLOTS:
             double profit;
         };
         const Product products[] = {
-            {"6281001", "ARABIC COFFEE 250G", 28.75, 15, 6.5}, {"6281002", "DATES SUKKARI 1KG", 45, 15, 12},
+            {"6281001", "ARABIC COFFEE 250G", 28.75, 15, 6.5},    {"6281002", "DATES SUKKARI 1KG", 45, 15, 12},
             {"6281003", "MINERAL WATER 12X330ML", 14.5, 15, 3.2}, {"6281004", "LABNEH 500G", 11.25, 15, 2.75},
-            {"6281005", "BASMATI RICE 5KG", 62, 0, 9.5},       {"6281006", "OLIVE OIL 1L", 38.9, 15, 7.4},
+            {"6281005", "BASMATI RICE 5KG", 62, 0, 9.5},          {"6281006", "OLIVE OIL 1L", 38.9, 15, 7.4},
             {"6281007", "CARDAMOM 100G", 19.95, 15, 5.1},
         };
         const char *methods[] = {"CASH", "CARD", "CASH", "CREDIT", "CASH", "ACCOUNT"};
@@ -603,8 +607,7 @@ private Q_SLOTS:
         }
         storeSales(week);
 
-        MoreScreen::setPageFactory(MoreScreen::salesPage,
-                                   [] { return new SalesList(&MoreScreen::openSalesReport); });
+        MoreScreen::setPageFactory(MoreScreen::salesPage, [] { return new SalesList(&MoreScreen::openSalesReport); });
         HomeScreen::setTabFactory(HomeScreen::moreTab, [] { return new MoreScreen; });
         auto *home = new HomeScreen;
         MyNavigator::replaceAll(home);
@@ -621,9 +624,9 @@ private Q_SLOTS:
         auto *list = qobject_cast<SalesList *>(MyNavigator::current());
         QVERIFY(list);
         QTRY_VERIFY_WITH_TIMEOUT(!list->isBusy(), 5000);
-        QTest::mouseClick(chipNamed(list, language == QLatin1String("ar") ? QStringLiteral("الكل")
-                                                                           : QStringLiteral("ALL")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            chipNamed(list, language == QLatin1String("ar") ? QStringLiteral("الكل") : QStringLiteral("ALL")),
+            Qt::LeftButton);
         QVERIFY(list->table()->model()->rowCount() > 30);
         QTest::qWait(100);
         Toast::dismiss();

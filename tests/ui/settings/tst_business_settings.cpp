@@ -1,17 +1,17 @@
-#include "core/settings/business_settings_data.h"
-#include "core/start/first_run.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
-#include "documents/printing/fake_printing_service.h"
-#include "ui/settings/business_settings.h"
+#include "core/settings/business_settings_data.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
+#include "core/start/first_run.h"
 #include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
+#include "documents/printing/fake_printing_service.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/settings/business_settings.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/shell/seams.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/toast.h"
 
@@ -96,10 +96,7 @@ private Q_SLOTS:
         Seams::current().print.printing = &m_printers;
     }
 
-    void cleanupTestCase()
-    {
-        Seams::current().print.printing = nullptr;
-    }
+    void cleanupTestCase() { Seams::current().print.printing = nullptr; }
 
     void init()
     {
@@ -200,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(Toast::current()->text(), QStringLiteral("CHANGES HAVE BEEN UPDATED"));
 
         QCOMPARE(storedText(QStringLiteral("business_name")), std::optional<QString>(QStringLiteral("CORNER SHOP")));
-        QCOMPARE(storedText(QStringLiteral("business_address")), std::optional<QString>(QStringLiteral("12 Main Street")));
+        QCOMPARE(storedText(QStringLiteral("business_address")),
+                 std::optional<QString>(QStringLiteral("12 Main Street")));
         QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value(), std::optional<qint64>(0));
         QCOMPARE(appData().businessName, QStringLiteral("CORNER SHOP"));
         // The field keeps what was typed.
@@ -228,8 +226,10 @@ private Q_SLOTS:
         if (firstRun) {
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("A")).ok());
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_type"), QStringLiteral("Shop")).ok());
-            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_address"), QStringLiteral("Old Road")).ok());
-            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("contact_number"), QStringLiteral("0123456789")).ok());
+            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_address"), QStringLiteral("Old Road"))
+                        .ok());
+            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("contact_number"), QStringLiteral("0123456789"))
+                        .ok());
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_email"), QStringLiteral("a@b")).ok());
         }
         BusinessSettings *screen = open(firstRun, true);
@@ -242,7 +242,8 @@ private Q_SLOTS:
         clickUpdate(screen);
         QCOMPARE(storedText(QStringLiteral("invoice_number")), std::optional<QString>(QStringLiteral("1")));
         QCOMPARE(storedText(QStringLiteral("country_code")), std::optional<QString>(QStringLiteral("966")));
-        QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("receipt_print_copies")).value(), std::optional<qint64>(1));
+        QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("receipt_print_copies")).value(),
+                 std::optional<qint64>(1));
         QCOMPARE(Toast::current()->text(), QStringLiteral("CHANGES HAVE BEEN UPDATED"));
         QCOMPARE(MyNavigator::current()->objectName(), QStringLiteral("dashboard"));
         QTRY_VERIFY(!guard);
@@ -284,7 +285,8 @@ private Q_SLOTS:
         if (!enabled) {
             QTest::mouseClick(find<QCheckBox>(screen, "autoPrintBox"), Qt::LeftButton);
             QVERIFY(!appData().autoPrint);
-            QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("auto_print")).value(), std::optional<bool>(false));
+            QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("auto_print")).value(),
+                     std::optional<bool>(false));
         }
     }
 
@@ -369,7 +371,9 @@ private Q_SLOTS:
 
     void optionsStoreAtOnceAndCategorisedNeedsKitchenTickets()
     {
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("kitchen")).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("kitchen"))
+                .ok());
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("kot_print_copies"), 2).ok());
         BusinessSettings *screen = open(false, true);
         QCOMPARE(globalPrinters().kotPrinterList.size(), 2);
@@ -382,7 +386,8 @@ private Q_SLOTS:
         QTest::mouseClick(smart, Qt::LeftButton);
         QVERIFY(!smart->isChecked());
         QVERIFY(!appData().smartCheckout);
-        QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("smart_checkout")).value(), std::optional<bool>(false));
+        QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("smart_checkout")).value(),
+                 std::optional<bool>(false));
 
         QVERIFY(categorised->isEnabled());
         QTest::mouseClick(categorised, Qt::LeftButton);
@@ -392,7 +397,8 @@ private Q_SLOTS:
 
         // The kitchen printer is written back as it was loaded.
         clickUpdate(screen);
-        QCOMPARE(storedText(QStringLiteral("selected_kot_printer_name")), std::optional<QString>(QStringLiteral("kitchen")));
+        QCOMPARE(storedText(QStringLiteral("selected_kot_printer_name")),
+                 std::optional<QString>(QStringLiteral("kitchen")));
         QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("kot_print_copies")).value(), std::optional<qint64>(0));
     }
 
@@ -412,7 +418,8 @@ private Q_SLOTS:
         clickUpdate(screen);
         QCOMPARE(kot->text(), QStringLiteral("0"));
         QVERIFY(!error(screen, "kotPrintCopiesFieldError")->isVisibleTo(screen));
-        QCOMPARE(error(screen, "receiptPrintCopiesFieldError")->text(), QStringLiteral("Minimum value should be 1 or above"));
+        QCOMPARE(error(screen, "receiptPrintCopiesFieldError")->text(),
+                 QStringLiteral("Minimum value should be 1 or above"));
     }
 
     void aFailedWriteShowsARedToastAndAllowsAnotherTry()

@@ -1,15 +1,15 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "documents/images/header_logo.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "core/models/product_models.h"
-#include "documents/printing/fake_printing_service.h"
-#include "ui/settings/business_settings.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
-#include "ui/shell/my_navigator.h"
 #include "core/utilities/password_helper.h"
+#include "documents/images/header_logo.h"
+#include "documents/printing/fake_printing_service.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/settings/business_settings.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/toast.h"
 
@@ -291,7 +291,8 @@ private Q_SLOTS:
 
     void anUnreadableProductListIsNotResetAndShowsARedToast()
     {
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), QStringLiteral("[{\"price\": \"x\"}]")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), QStringLiteral("[{\"price\": \"x\"}]"))
+                    .ok());
         BusinessSettings *screen = open();
         typeInto(find<QLineEdit>(screen, "commonTaxRateField"), QStringLiteral("15"));
         QTest::mouseClick(find<QToolButton>(screen, "taxResetButton"), Qt::LeftButton);
@@ -303,17 +304,16 @@ private Q_SLOTS:
         QCOMPARE(storedText("common_tax_rate"), std::nullopt);
     }
 
-    void screenshots_data()
-    {
-        UiFixtures::screenshotLanguages();
-    }
+    void screenshots_data() { UiFixtures::screenshotLanguages(); }
     // Set TINDREL_SCREENSHOT_DIR to keep the pictures.
     void screenshots()
     {
         QFETCH(QString, language);
         AppLocalizations::load(language);
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("kot_print_copies"), 2).ok());
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("Kitchen")).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("Kitchen"))
+                .ok());
         BusinessSettings *screen = open();
         QCOMPARE(screen->isRightToLeft(), language == QLatin1String("ar"));
         m_pick = picture("logo.png", QSize(600, 200), "png");

@@ -1,15 +1,15 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
+#include "ui/l10n/app_localizations.h"
 #include "ui/settings/margin_dialog.h"
 #include "ui/settings/paper_size_dialog.h"
 #include "ui/settings/printer_list.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"
@@ -119,10 +119,7 @@ private Q_SLOTS:
         Seams::current().print.printing = &m_printers;
     }
 
-    void cleanupTestCase()
-    {
-        Seams::current().print.printing = nullptr;
-    }
+    void cleanupTestCase() { Seams::current().print.printing = nullptr; }
 
     void init()
     {
@@ -274,7 +271,8 @@ private Q_SLOTS:
         const QString name = m_printers.printers.at(row).name;
         QCOMPARE(writes, QStringList{QStringLiteral("printer_index,printer_name,printer80mm")});
         QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("printer_index")).value(), std::optional<qint64>(row));
-        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("printer_name")).value(), std::optional<QString>(name));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("printer_name")).value(),
+                 std::optional<QString>(name));
         QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("printer80mm")).value(), std::optional<bool>(roll));
         QCOMPARE(globalPrinters().receiptPrinterIndex, row);
         QCOMPARE(globalPrinters().receiptPrinterName, name);
@@ -310,17 +308,21 @@ private Q_SLOTS:
         click(margins, "marginDoneButton");
         QTRY_VERIFY(!guard);
         QVERIFY(paper->isVisible());
-        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(), std::optional<double>(20.0));
-        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_right")).value(), std::optional<double>(20.0));
+        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(),
+                 std::optional<double>(20.0));
+        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_right")).value(),
+                 std::optional<double>(20.0));
         QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_top")).value(), std::optional<double>(0.0));
-        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_bottom")).value(), std::optional<double>(7.0));
+        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_bottom")).value(),
+                 std::optional<double>(7.0));
         QCOMPARE(appData().marginLeft, 20.0);
 
         // CANCEL of the paper dialog keeps the margins and chooses no printer.
         QPointer<PaperSizeDialog> paperGuard(paper);
         click(paper, "cancelButton");
         QTRY_VERIFY(!paperGuard);
-        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(), std::optional<double>(20.0));
+        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(),
+                 std::optional<double>(20.0));
         QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("printer_index")).value(), std::nullopt);
 
         // The next opening shows them as stored.
@@ -339,7 +341,8 @@ private Q_SLOTS:
         guard = margins;
         click(margins, "marginDoneButton");
         QTRY_VERIFY(!guard);
-        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(), std::optional<double>(20.0));
+        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(),
+                 std::optional<double>(20.0));
         QCOMPARE(appData().marginLeft, 20.0);
     }
 
@@ -353,17 +356,15 @@ private Q_SLOTS:
         QVERIFY(MyNavigator::current());
     }
 
-    void screenshots_data()
-    {
-        UiFixtures::screenshotLanguages();
-    }
+    void screenshots_data() { UiFixtures::screenshotLanguages(); }
     // Set TINDREL_SCREENSHOT_DIR to keep the pictures.
     void screenshots()
     {
         QFETCH(QString, language);
         AppLocalizations::load(language);
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("printer_index"), 2).ok());
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("printer_name"), QStringLiteral("Kitchen Roll")).ok());
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("printer_name"), QStringLiteral("Kitchen Roll")).ok());
         QVERIFY(SharedPreferencesHelper::setBool(QStringLiteral("printer80mm"), true).ok());
         PrinterList *screen = open();
         QTRY_VERIFY(!screen->isLoading());

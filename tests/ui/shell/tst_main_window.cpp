@@ -1,9 +1,9 @@
-#include "ui/theme/global_assets.h"
 #include "core/l10n/catalogue.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_app.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/theme/global_assets.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -179,8 +179,7 @@ void TestMainWindow::bundledFontsLoad()
 {
     QCOMPARE(GlobalAssets::loadFonts(), 4);
     MyApp::applyFont(*qApp);
-    QCOMPARE(QApplication::font().families(),
-             (QStringList{"Noto Sans", "Noto Sans Arabic UI"}));
+    QCOMPARE(QApplication::font().families(), (QStringList{"Noto Sans", "Noto Sans Arabic UI"}));
 }
 
 QTEST_MAIN(TestMainWindow)

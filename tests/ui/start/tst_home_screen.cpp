@@ -1,20 +1,20 @@
+#include "core/backup/backup_manager.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "core/backup/backup_manager.h"
-#include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
-#include "ui/start/about_screen.h"
+#include "ui/l10n/app_localizations.h"
 #include "ui/settings/business_settings.h"
+#include "ui/settings/settings_screen.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_navigator.h"
+#include "ui/shell/seams.h"
+#include "ui/start/about_screen.h"
 #include "ui/start/home_screen.h"
 #include "ui/start/home_tab_bar.h"
 #include "ui/start/home_tab_item.h"
-#include "ui/settings/settings_screen.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
-#include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/toast.h"
@@ -394,8 +394,8 @@ void TestHomeScreen::dashboardShowsOnlyPagesThatExist()
         QVERIFY(button);
         xs << button->mapTo(&later, QPoint(0, 0)).x();
     }
-    QVERIFY2(xs[0] < xs[1] && xs[1] < xs[2] && xs[2] < xs[3], qPrintable(QStringLiteral("%1 %2 %3 %4")
-                                                                           .arg(xs[0]).arg(xs[1]).arg(xs[2]).arg(xs[3])));
+    QVERIFY2(xs[0] < xs[1] && xs[1] < xs[2] && xs[2] < xs[3],
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(xs[0]).arg(xs[1]).arg(xs[2]).arg(xs[3])));
 }
 
 void TestHomeScreen::dashboardPushesItsPages()
@@ -459,12 +459,12 @@ void TestHomeScreen::textsFollowTheLanguage_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("version");
 
-    QTest::newRow("English") << "en"
-                             << QStringList{"Settings", "Products", "Sale", "Purchase", "More"}
-                             << "Settings" << "Simplified Billing App" << "Version: 1.3.7";
-    QTest::newRow("Arabic") << "ar"
-                            << QStringList{"إعدادات", "منتجات", "يبيع", "شراء", "أكثر"}
-                            << "إعدادات" << "تطبيق فوترة مبسط" << "إصدار: 1.3.7";
+    QTest::newRow("English") << "en" << QStringList{"Settings", "Products", "Sale", "Purchase", "More"} << "Settings"
+                             << "Simplified Billing App"
+                             << "Version: 1.3.7";
+    QTest::newRow("Arabic") << "ar" << QStringList{"إعدادات", "منتجات", "يبيع", "شراء", "أكثر"} << "إعدادات"
+                            << "تطبيق فوترة مبسط"
+                            << "إصدار: 1.3.7";
 }
 
 void TestHomeScreen::textsFollowTheLanguage()

@@ -1,15 +1,15 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
+#include "documents/printing/fake_printing_service.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
-#include "documents/printing/fake_printing_service.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/start/home_screen.h"
 #include "ui/start/home_tab_bar.h"
 #include "ui/start/more_screen.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
-#include "ui/shell/my_navigator.h"
-#include "core/utilities/password_helper.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/toast.h"
 
@@ -109,12 +109,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("English") << "en"
-                                 << QStringList{"Sales", "Purchase", "Sales RTN", "Purch. RTN", "Customers",
-                                                "Suppliers"};
+        QTest::newRow("English") << "en" << QStringList{"Sales",      "Purchase",  "Sales RTN",
+                                                        "Purch. RTN", "Customers", "Suppliers"};
         QTest::newRow("Arabic") << "ar"
-                                << QStringList{"مبيعات", "شراء", "عائد المبيعات", "عائد شراء", "عملاء",
-                                               "الموردين"};
+                                << QStringList{"مبيعات", "شراء", "عائد المبيعات", "عائد شراء", "عملاء", "الموردين"};
     }
 
     void itemsKeepTheirOrderInRowsOfFour()
@@ -129,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&more));
         QCOMPARE(more.shownPages(), (QList<int>{0, 1, 2, 3, 4, 5}));
 
-        const char *names[] = {"salesButton",     "purchaseButton",  "salesReturnButton",
+        const char *names[] = {"salesButton",          "purchaseButton",  "salesReturnButton",
                                "purchaseReturnButton", "customersButton", "suppliersButton"};
         QStringList shown;
         QList<QPoint> places;

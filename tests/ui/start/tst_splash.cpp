@@ -1,17 +1,17 @@
-#include "core/start/first_run.h"
+#include "core/backup/backup_manager.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "core/backup/backup_manager.h"
-#include "ui/shell/main_window.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/first_run.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/settings/business_settings.h"
-#include "ui/start/login_dialog.h"
-#include "ui/start/splash_screen.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/utilities/app_paths.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/shell/seams.h"
-#include "core/utilities/password_helper.h"
+#include "ui/start/login_dialog.h"
+#include "ui/start/splash_screen.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/password_prompt.h"
 #include "ui/widgets/toast.h"
@@ -384,13 +384,12 @@ private Q_SLOTS:
         QVERIFY(Toast::current());
         QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
         QCOMPARE(readFile(storePath()), backup);
-        QCOMPARE(readFile(storePath() + QStringLiteral(".replaced-")
-                          + QFileInfo(QDir(m_dir->path())
-                                          .entryList({QStringLiteral("*.replaced-*")}, QDir::Files)
-                                          .value(0))
-                                .fileName()
-                                .section(QStringLiteral(".replaced-"), 1)),
-                 QByteArray("not json"));
+        QCOMPARE(
+            readFile(storePath() + QStringLiteral(".replaced-")
+                     + QFileInfo(QDir(m_dir->path()).entryList({QStringLiteral("*.replaced-*")}, QDir::Files).value(0))
+                           .fileName()
+                           .section(QStringLiteral(".replaced-"), 1)),
+            QByteArray("not json"));
 
         QTest::qWait(1500);
         QCOMPARE(MyNavigator::current(), splash.data());

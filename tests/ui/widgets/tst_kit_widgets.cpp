@@ -374,7 +374,8 @@ private Q_SLOTS:
         QWidget window;
         window.show();
         std::optional<QDate> picked;
-        QPointer<QDialog> dialog = DatePicker::pickDate(&window, [&picked](QDate d) { picked = d; }, initial);
+        QPointer<QDialog> dialog = DatePicker::pickDate(
+            &window, [&picked](QDate d) { picked = d; }, initial);
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), QStringLiteral("datePicker"));
         QVERIFY(dialog->isModal());
@@ -411,9 +412,8 @@ private Q_SLOTS:
         QWidget window;
         window.show();
         bool called = false;
-        QPointer<QDialog> dialog =
-            withTime ? DatePicker::pickDateTime(&window, [&called](QDateTime) { called = true; })
-                     : DatePicker::pickDate(&window, [&called](QDate) { called = true; });
+        QPointer<QDialog> dialog = withTime ? DatePicker::pickDateTime(&window, [&called](QDateTime) { called = true; })
+                                            : DatePicker::pickDate(&window, [&called](QDate) { called = true; });
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"));
@@ -431,12 +431,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("initial");
         QTest::addColumn<QDateTime>("shown");
-        QTest::newRow("inside, seconds dropped") << QDateTime(QDate(2024, 3, 7), QTime(14, 25, 41))
-                                                 << QDateTime(QDate(2024, 3, 7), QTime(14, 25));
+        QTest::newRow("inside, seconds dropped")
+            << QDateTime(QDate(2024, 3, 7), QTime(14, 25, 41)) << QDateTime(QDate(2024, 3, 7), QTime(14, 25));
         QTest::newRow("before 2020") << QDateTime(QDate(2019, 12, 31), QTime(23, 59))
                                      << QDateTime(QDate(2020, 1, 1), QTime(0, 0));
-        QTest::newRow("last day after midnight") << QDateTime(QDate(2050, 1, 1), QTime(10, 30))
-                                                 << QDateTime(QDate(2050, 1, 1), QTime(0, 0));
+        QTest::newRow("last day after midnight")
+            << QDateTime(QDate(2050, 1, 1), QTime(10, 30)) << QDateTime(QDate(2050, 1, 1), QTime(0, 0));
     }
     void dateTimePickerHoldsTheMomentInRange()
     {
@@ -445,8 +445,8 @@ private Q_SLOTS:
         QWidget window;
         window.show();
         std::optional<QDateTime> picked;
-        QPointer<QDialog> dialog =
-            DatePicker::pickDateTime(&window, [&picked](QDateTime m) { picked = m; }, initial);
+        QPointer<QDialog> dialog = DatePicker::pickDateTime(
+            &window, [&picked](QDateTime m) { picked = m; }, initial);
         auto *calendar = dialog->findChild<QCalendarWidget *>(QStringLiteral("calendar"));
         auto *time = dialog->findChild<QTimeEdit *>(QStringLiteral("timeEdit"));
         QVERIFY(calendar && time);

@@ -1,5 +1,5 @@
-#include "core/users/access.h"
 #include "core/global/global_values.h"
+#include "core/users/access.h"
 #include "core/utilities/password_helper.h"
 #include "ui/widgets/password_prompt.h"
 
@@ -27,10 +27,7 @@ class TestPasswordPrompt : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        PasswordHelper::useMinimumCostLimits();
-    }
+    void initTestCase() { PasswordHelper::useMinimumCostLimits(); }
 
     void init() { appData().resetToDefaults(); }
 
@@ -41,13 +38,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
         // Nobody logged in: the application runs as Admin with an empty password.
-        QTest::newRow("no users, empty entry") << "Admin" << "" << "" << true;
-        QTest::newRow("no users, any text") << "Admin" << "" << "x" << false;
-        QTest::newRow("admin, right") << "Admin" << "hash:pw" << "pw" << true;
-        QTest::newRow("ADMIN in capitals") << "ADMIN" << "hash:pw" << "pw" << true;
-        QTest::newRow("admin, wrong") << "admin" << "hash:pw" << "pW" << false;
-        QTest::newRow("user role, right password") << "User" << "hash:pw" << "pw" << false;
-        QTest::newRow("plain stored password") << "Admin" << "pw" << "pw" << true;
+        QTest::newRow("no users, empty entry") << "Admin"
+                                               << ""
+                                               << "" << true;
+        QTest::newRow("no users, any text") << "Admin"
+                                            << ""
+                                            << "x" << false;
+        QTest::newRow("admin, right") << "Admin"
+                                      << "hash:pw"
+                                      << "pw" << true;
+        QTest::newRow("ADMIN in capitals") << "ADMIN"
+                                           << "hash:pw"
+                                           << "pw" << true;
+        QTest::newRow("admin, wrong") << "admin"
+                                      << "hash:pw"
+                                      << "pW" << false;
+        QTest::newRow("user role, right password") << "User"
+                                                   << "hash:pw"
+                                                   << "pw" << false;
+        QTest::newRow("plain stored password") << "Admin"
+                                               << "pw"
+                                               << "pw" << true;
     }
     void currentUserCheck()
     {
@@ -82,7 +93,8 @@ private Q_SLOTS:
     {
         QWidget owner;
         int runs = 0;
-        auto *prompt = PasswordPrompt::ask(&owner, [&] { ++runs; }, [](const QString &t) { return t == QLatin1String("ok"); });
+        auto *prompt = PasswordPrompt::ask(
+            &owner, [&] { ++runs; }, [](const QString &t) { return t == QLatin1String("ok"); });
         QVERIFY(prompt->isVisible());
         QVERIFY(prompt->errorLine()->text().isEmpty());
 
@@ -103,10 +115,12 @@ private Q_SLOTS:
     {
         QWidget owner;
         int runs = 0;
-        auto *a = PasswordPrompt::ask(&owner, [&] { ++runs; }, [](const QString &) { return true; });
+        auto *a = PasswordPrompt::ask(
+            &owner, [&] { ++runs; }, [](const QString &) { return true; });
         QTest::mouseClick(a->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
         QVERIFY(!a->isVisible());
-        auto *b = PasswordPrompt::ask(&owner, [&] { ++runs; }, [](const QString &) { return true; });
+        auto *b = PasswordPrompt::ask(
+            &owner, [&] { ++runs; }, [](const QString &) { return true; });
         QTest::keyClick(b->field(), Qt::Key_Escape);
         QVERIFY(!b->isVisible());
         QCOMPARE(runs, 0);

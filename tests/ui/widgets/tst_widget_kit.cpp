@@ -1,10 +1,10 @@
-#include "ui/theme/palette.h"
-#include "ui/theme/global_icons.h"
 #include "core/global/global_values.h"
 #include "ui/l10n/app_localizations.h"
-#include "ui/shell/main_window.h"
 #include "ui/shell/enter_exit_route.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/theme/global_icons.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/pattern_line_edit.h"
 #include "ui/widgets/toast.h"
@@ -103,22 +103,36 @@ void TestWidgetKit::patternFiltersTyping_data()
     QTest::addColumn<QString>("expected");
 
     const Mode whole = Mode::WholeText;
-    QTest::newRow("amount: third decimal refused") << amountPattern << whole << "12.345" << "12.34";
-    QTest::newRow("amount: tenth whole digit refused") << amountPattern << whole << "1234567890" << "123456789";
-    QTest::newRow("amount: digit after leading zero refused") << amountPattern << whole << "05" << "0";
-    QTest::newRow("amount: zero point five") << amountPattern << whole << "0.5" << "0.5";
-    QTest::newRow("amount: letters refused") << amountPattern << whole << "1a2" << "12";
-    QTest::newRow("amount: leading point refused") << amountPattern << whole << ".5" << "5";
-    QTest::newRow("amount: second point refused") << amountPattern << whole << "1.2.3" << "1.23";
-    QTest::newRow("amount4: fifth decimal refused") << amountPattern4 << whole << "7.12345" << "7.1234";
-    QTest::newRow("shortAmount: sixth whole digit refused") << shortAmountPattern << whole << "123456.5" << "12345.5";
-    QTest::newRow("quantity: 0.125") << quantityPattern << whole << "0.125" << "0.125";
-    QTest::newRow("quantity: 12345.125") << quantityPattern << whole << "12345.125" << "12345.125";
-    QTest::newRow("quantity: sixth whole digit refused") << quantityPattern << whole << "123456" << "12345";
-    QTest::newRow("quantity: fourth decimal refused") << quantityPattern << whole << "1.1234" << "1.123";
-    QTest::newRow("twoDigit: third digit refused") << twoDigitPattern << whole << "123" << "12";
-    QTest::newRow("username: dash and blanks dropped")
-        << usernameCharPattern << Mode::PerCharacter << "jo hn-doe_1" << "johndoe_1";
+    QTest::newRow("amount: third decimal refused") << amountPattern << whole << "12.345"
+                                                   << "12.34";
+    QTest::newRow("amount: tenth whole digit refused") << amountPattern << whole << "1234567890"
+                                                       << "123456789";
+    QTest::newRow("amount: digit after leading zero refused") << amountPattern << whole << "05"
+                                                              << "0";
+    QTest::newRow("amount: zero point five") << amountPattern << whole << "0.5"
+                                             << "0.5";
+    QTest::newRow("amount: letters refused") << amountPattern << whole << "1a2"
+                                             << "12";
+    QTest::newRow("amount: leading point refused") << amountPattern << whole << ".5"
+                                                   << "5";
+    QTest::newRow("amount: second point refused") << amountPattern << whole << "1.2.3"
+                                                  << "1.23";
+    QTest::newRow("amount4: fifth decimal refused") << amountPattern4 << whole << "7.12345"
+                                                    << "7.1234";
+    QTest::newRow("shortAmount: sixth whole digit refused") << shortAmountPattern << whole << "123456.5"
+                                                            << "12345.5";
+    QTest::newRow("quantity: 0.125") << quantityPattern << whole << "0.125"
+                                     << "0.125";
+    QTest::newRow("quantity: 12345.125") << quantityPattern << whole << "12345.125"
+                                         << "12345.125";
+    QTest::newRow("quantity: sixth whole digit refused") << quantityPattern << whole << "123456"
+                                                         << "12345";
+    QTest::newRow("quantity: fourth decimal refused") << quantityPattern << whole << "1.1234"
+                                                      << "1.123";
+    QTest::newRow("twoDigit: third digit refused") << twoDigitPattern << whole << "123"
+                                                   << "12";
+    QTest::newRow("username: dash and blanks dropped") << usernameCharPattern << Mode::PerCharacter << "jo hn-doe_1"
+                                                       << "johndoe_1";
 }
 
 void TestWidgetKit::patternFiltersTyping()
@@ -142,14 +156,21 @@ void TestWidgetKit::patternFiltersInsertedText_data()
     QTest::addColumn<QString>("expected");
 
     const Mode whole = Mode::WholeText;
-    QTest::newRow("amount: pasted valid amount") << amountPattern << whole << "" << "12.34" << "12.34";
-    QTest::newRow("amount: paste that breaks the pattern refused")
-        << amountPattern << whole << "12" << ".345" << "12";
-    QTest::newRow("amount: pasted text refused whole") << amountPattern << whole << "" << "1,000" << "";
-    QTest::newRow("username: pasted text filtered")
-        << usernameCharPattern << Mode::PerCharacter << "ab" << "c d-e" << "abcde";
-    QTest::newRow("username: non-Latin letters dropped")
-        << usernameCharPattern << Mode::PerCharacter << "a" << "é漢b" << "ab";
+    QTest::newRow("amount: pasted valid amount") << amountPattern << whole << ""
+                                                 << "12.34"
+                                                 << "12.34";
+    QTest::newRow("amount: paste that breaks the pattern refused") << amountPattern << whole << "12"
+                                                                   << ".345"
+                                                                   << "12";
+    QTest::newRow("amount: pasted text refused whole") << amountPattern << whole << ""
+                                                       << "1,000"
+                                                       << "";
+    QTest::newRow("username: pasted text filtered") << usernameCharPattern << Mode::PerCharacter << "ab"
+                                                    << "c d-e"
+                                                    << "abcde";
+    QTest::newRow("username: non-Latin letters dropped") << usernameCharPattern << Mode::PerCharacter << "a"
+                                                         << "é漢b"
+                                                         << "ab";
 }
 
 void TestWidgetKit::patternFiltersInsertedText()
@@ -231,8 +252,8 @@ void TestWidgetKit::toastDisappearsAfterItsDuration()
 
     QElapsedTimer clock;
     clock.start();
-    QPointer<QLabel> toast = error ? Toast::error(&window, QStringLiteral("E"))
-                                   : Toast::success(&window, QStringLiteral("S"));
+    QPointer<QLabel> toast =
+        error ? Toast::error(&window, QStringLiteral("E")) : Toast::success(&window, QStringLiteral("S"));
     QVERIFY(toast);
     QVERIFY(toast->styleSheet().contains(Theme::css(colour)));
     QVERIFY(toast->styleSheet().contains(QStringLiteral("font-size: 18px")));
@@ -267,9 +288,8 @@ void TestWidgetKit::toastPlace()
     auto inPlace = [&] {
         const QRect g = toast->geometry();
         const bool across = qAbs(g.center().x() - window.width() / 2) <= 1;
-        const bool upright = place == Toast::Place::Centre
-            ? qAbs(g.center().y() - window.height() / 2) <= 1
-            : window.height() - (g.y() + g.height()) == 50;
+        const bool upright = place == Toast::Place::Centre ? qAbs(g.center().y() - window.height() / 2) <= 1
+                                                           : window.height() - (g.y() + g.height()) == 50;
         return across && upright;
     };
     QVERIFY(inPlace());
@@ -285,8 +305,12 @@ void TestWidgetKit::confirmationLabelsAndEscape_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("yesLabel");
     QTest::addColumn<QString>("noLabel");
-    QTest::newRow("English") << "en" << "  YES  " << "  NO  ";
-    QTest::newRow("Arabic") << "ar" << "  نعم  " << "  لا  ";
+    QTest::newRow("English") << "en"
+                             << "  YES  "
+                             << "  NO  ";
+    QTest::newRow("Arabic") << "ar"
+                            << "  نعم  "
+                            << "  لا  ";
 }
 
 void TestWidgetKit::confirmationLabelsAndEscape()
@@ -300,8 +324,8 @@ void TestWidgetKit::confirmationLabelsAndEscape()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QPointer<ConfirmDialog> dialog = new ConfirmDialog(QStringLiteral("CLOSE"),
-                                                       QStringLiteral("Are you sure?"), &window);
+    QPointer<ConfirmDialog> dialog =
+        new ConfirmDialog(QStringLiteral("CLOSE"), QStringLiteral("Are you sure?"), &window);
     QSignalSpy yes(dialog, &ConfirmDialog::yes);
     QSignalSpy no(dialog, &ConfirmDialog::no);
     dialog->open();
@@ -358,9 +382,9 @@ void TestWidgetKit::confirmationAnswers()
         [&] { ++noCalls; });
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
 
-    QTest::mouseClick(dialog->findChild<QPushButton *>(pressYes ? QStringLiteral("yesButton")
-                                                                : QStringLiteral("noButton")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        dialog->findChild<QPushButton *>(pressYes ? QStringLiteral("yesButton") : QStringLiteral("noButton")),
+        Qt::LeftButton);
     QCOMPARE(yesCalls, pressYes ? 1 : 0);
     QCOMPARE(noCalls, pressYes ? 0 : 1);
     QTRY_VERIFY(dialog.isNull());
