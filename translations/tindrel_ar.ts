@@ -972,6 +972,14 @@
         <source>CANNOT USE THIS PICTURE</source>
         <translation>تعذر استخدام هذه الصورة</translation>
     </message>
+    <message>
+        <source>Select image</source>
+        <translation>Select image</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)</translation>
+    </message>
 </context>
 <context>
     <name>ProductList</name>
@@ -1469,6 +1477,10 @@
     <message>
         <source>Restore is complete!</source>
         <translation>اكتملت الاستعادة!</translation>
+    </message>
+    <message>
+        <source>Tindrel encountered some data corruption due to a system error. Would you like to restore the data from the last backup?</source>
+        <translation>Tindrel encountered some data corruption due to a system error. Would you like to restore the data from the last backup?</translation>
     </message>
 </context>
 <context>

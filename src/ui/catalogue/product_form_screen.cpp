@@ -418,11 +418,11 @@ void ProductFormScreen::pickPicture()
         chooser(this, onChosen);
         return;
     }
-    auto *dialog = new QFileDialog(this, QStringLiteral("Select image"));
+    auto *dialog = new QFileDialog(this, tr("Select image"));
     dialog->setObjectName(QStringLiteral("pictureDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"));
+    dialog->setNameFilter(tr("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"));
     connect(dialog, &QFileDialog::fileSelected, this, onChosen);
     dialog->open();
 }

@@ -333,11 +333,11 @@ void SplashScreen::_initRestore()
 
 void SplashScreen::_initAutoRestore()
 {
-    // In English whatever the language.
+    // The same English words in both languages: the catalogue gives them back unchanged.
     ConfirmDialog *dialog = ConfirmDialog::ask(
         this, restoreTitle(),
-        QStringLiteral("Tindrel encountered some data corruption due to a system error. "
-                       "Would you like to restore the data from the last backup?"),
+        tr("Tindrel encountered some data corruption due to a system error. "
+           "Would you like to restore the data from the last backup?"),
         [this] { _copyJsonFile([this] { _initAutoRestore(); }); }, [this] { _quit(this); });
     dialog->setObjectName(QStringLiteral("restoreOffer"));
 }
