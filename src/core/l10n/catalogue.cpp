@@ -24,12 +24,6 @@ Installed &installed()
     return state;
 }
 
-QString languageCode(const QString &localeName)
-{
-    static const QRegularExpression separators(QStringLiteral("[-_.@]"));
-    return localeName.trimmed().section(separators, 0, 0).toLower();
-}
-
 bool loadCatalogue(QTranslator &translator, const QString &language)
 {
     return translator.load(QString::fromLatin1(catalogueName) + QLatin1Char('_') + language,
@@ -37,6 +31,12 @@ bool loadCatalogue(QTranslator &translator, const QString &language)
 }
 
 } // namespace
+
+QString Catalogue::languageCode(const QString &localeName)
+{
+    static const QRegularExpression separators(QStringLiteral("[-_.@]"));
+    return localeName.trimmed().section(separators, 0, 0).toLower();
+}
 
 QStringList Catalogue::languages()
 {

@@ -8,6 +8,9 @@
 // tr() or QT_TRANSLATE_NOOP; this puts the chosen language's forms in place.
 namespace Catalogue {
 
+// The language part of a locale name: "ar_EG", "ar-SA", "ar_EG.UTF-8" all give "ar".
+QString languageCode(const QString &localeName);
+
 // The languages the interface speaks, in order of preference: "en", then "ar".
 QStringList languages();
 

@@ -81,15 +81,7 @@ void A4InvoiceJob::build()
     if (m_mode == Mode::Print)
         return sendToPrinter();
 
-    const QString fileName = ReceiptPrintRules::shareFileName(m_lines.first());
-    if (fileName.isEmpty())
-        return fail(QStringLiteral("no file name"));
-    shareDocument(fileName, m_pdf, [this](const Status &saved) {
-        if (saved)
-            end(true);
-        else
-            fail(saved.error());
-    });
+    shareThenEnd(ReceiptPrintRules::shareFileName(m_lines.first()), m_pdf, failedText(m_mode));
 }
 
 void A4InvoiceJob::sendToPrinter()

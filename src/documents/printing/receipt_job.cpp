@@ -105,15 +105,7 @@ void ReceiptJob::build()
     m_pdf = *pdf;
 
     if (m_kind == Kind::Share80mm) {
-        const QString fileName = ReceiptPrintRules::shareFileName(m_lines.first());
-        if (fileName.isEmpty())
-            return fail(QStringLiteral("no file name"));
-        shareDocument(fileName, m_pdf, [this](const Status &saved) {
-            if (saved)
-                end(true);
-            else
-                fail(saved.error());
-        });
+        shareThenEnd(ReceiptPrintRules::shareFileName(m_lines.first()), m_pdf, failedText(m_kind));
         return;
     }
 

@@ -20,12 +20,18 @@ void ScreenDocumentJob::showProblem(const QString &text)
         m_hooks.showProblem(text);
 }
 
-void ScreenDocumentJob::shareDocument(const QString &fileName, const QByteArray &pdf,
-                                      std::function<void(const Status &saved)> done)
+void ScreenDocumentJob::shareThenEnd(const QString &fileName, const QByteArray &pdf, const QString &failureToast)
 {
+    if (fileName.isEmpty())
+        return failWith(QStringLiteral("no file name"), failureToast);
     if (!m_hooks.share)
-        return done(Status::failure(QStringLiteral("nowhere to save the document")));
-    m_hooks.share(fileName, pdf, this, std::move(done));
+        return failWith(QStringLiteral("nowhere to save the document"), failureToast);
+    m_hooks.share(fileName, pdf, this, [this, failureToast](const Status &saved) {
+        if (saved)
+            end(true);
+        else
+            failWith(saved.error(), failureToast);
+    });
 }
 
 void ScreenDocumentJob::end(bool ok)

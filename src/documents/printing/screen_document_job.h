@@ -42,9 +42,10 @@ protected:
     void failWith(const QString &message, const QString &toast);
     // `text` in red on the screen, while it exists.
     void showProblem(const QString &text);
-    // Hands `pdf` to the screen's save dialog; `done` gets the outcome, while
-    // the job lasts. Without a dialog to ask the file counts as not written.
-    void shareDocument(const QString &fileName, const QByteArray &pdf, std::function<void(const Status &saved)> done);
+    // Hands `pdf` to the screen's save dialog as `fileName` and ends the job
+    // once it is written or the dialog is cancelled; without a name, a dialog to
+    // ask or a written file, the job fails with `failureToast`.
+    void shareThenEnd(const QString &fileName, const QByteArray &pdf, const QString &failureToast);
     // Once only: the screen's flags cleared (while it exists), ended(), and
     // the job deleted later.
     void end(bool ok);

@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QLocale>
-#include <QRegularExpression>
 
 QString AppLocalizations::localeName()
 {
@@ -29,17 +28,11 @@ QStringList L10n::all()
     return Catalogue::languages();
 }
 
-QString L10n::languageCode(const QString &localeName)
-{
-    static const QRegularExpression separators(QStringLiteral("[-_.@]"));
-    return localeName.trimmed().section(separators, 0, 0).toLower();
-}
-
 QString L10n::resolve(const QStringList &preferredLanguages)
 {
     const QStringList supported = all();
     for (const QString &preferred : preferredLanguages) {
-        const QString code = languageCode(preferred);
+        const QString code = Catalogue::languageCode(preferred);
         if (supported.contains(code))
             return code;
     }

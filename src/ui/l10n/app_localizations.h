@@ -24,9 +24,6 @@ namespace L10n {
 // The supported languages, in order of preference: "en", then "ar".
 QStringList all();
 
-// The language part of a locale name: "ar_EG", "ar-SA", "ar_EG.UTF-8" all give "ar".
-QString languageCode(const QString &localeName);
-
 // The first preferred language that is supported, by its language part;
 // "en" when none is.
 QString resolve(const QStringList &preferredLanguages);
