@@ -81,7 +81,7 @@ struct Fixture {
         (void)SharedPreferencesHelper::setInt(StoreKeys::tokenNumber, 1);
         (void)SharedPreferencesHelper::setString(StoreKeys::products, ProductsModel::listToText(products));
         (void)SharedPreferencesHelper::setString(StoreKeys::sales, SalesModel::listToText(sales));
-        appData().tokenNumber = 1;
+        appData().business.tokenNumber = 1;
     }
     ~Fixture()
     {
@@ -94,13 +94,13 @@ struct Fixture {
 void fillBasket(int round)
 {
     AppData &app = appData();
-    app.salesId = newSalesId();
-    app.salesDateTime.clear();
-    app.cartList.clear();
+    app.sale.salesId = newSalesId();
+    app.sale.salesDateTime.clear();
+    app.sale.cartList.clear();
     for (int i = 0; i < 3; ++i) {
         const ProductsModel p = stockedProduct((round * 3 + i) % productCount);
         CartListModel l;
-        l.salesId = app.salesId;
+        l.salesId = app.sale.salesId;
         l.barcode = p.barcode;
         l.item = p.item;
         l.category = p.category;
@@ -109,7 +109,7 @@ void fillBasket(int round)
         l.cost = p.cost;
         l.price = p.price;
         l.taxRate = p.taxRate;
-        app.cartList.append(l);
+        app.sale.cartList.append(l);
     }
 }
 

@@ -75,7 +75,7 @@ void BM_ProductsTabLoad(benchmark::State &state)
         const Result<bool> loaded = ProductCatalogue::loadProducts();
         if (!loaded || !*loaded)
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(appData().products.size());
+        benchmark::DoNotOptimize(appData().catalogue.products.size());
     }
 }
 
@@ -126,7 +126,7 @@ void BM_SortByHeader(benchmark::State &state)
     int column = 0;
     for (auto _ : state) {
         ProductCatalogue::sortCatalogue(*ProductCatalogue::sortKeyOfColumn(column++ % 4));
-        benchmark::DoNotOptimize(appData().filteredProducts.size());
+        benchmark::DoNotOptimize(appData().catalogue.filteredProducts.size());
     }
 }
 

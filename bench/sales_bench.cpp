@@ -28,7 +28,7 @@ struct Counter {
     {
         AppData &data = appData();
         data.resetToDefaults();
-        data.salesId = QStringLiteral("1234567890");
+        data.sale.salesId = QStringLiteral("1234567890");
         QList<ProductsModel> records;
         records.reserve(catalogueSize);
         for (int i = 0; i < catalogueSize; ++i) {
@@ -43,9 +43,9 @@ struct Counter {
             p.taxRate = 15.0;
             records.append(p);
         }
-        data.products = toProductRefs(records);
-        data.filteredProducts = data.products;
-        data.drawerProducts = data.products;
+        data.catalogue.products = toProductRefs(records);
+        data.catalogue.filteredProducts = data.catalogue.products;
+        data.catalogue.drawerProducts = data.catalogue.products;
         basket.warmIndex();
         for (int i = 0; i < basketLines; ++i)
             (void)basket.handleScan(barcodeOf(i * 37), source);
@@ -62,7 +62,7 @@ void BM_ScanKnownLine(benchmark::State &state)
         const SalesBasket::AddResult r = c.basket.handleScan(code, c.source);
         benchmark::DoNotOptimize(r.line);
     }
-    if (appData().cartList.size() != basketLines)
+    if (appData().sale.cartList.size() != basketLines)
         state.SkipWithError("the basket changed size");
 }
 BENCHMARK(BM_ScanKnownLine)->Unit(benchmark::kMicrosecond);
@@ -99,8 +99,8 @@ void BM_IndexRebuild(benchmark::State &state)
     Counter c;
     for (auto _ : state) {
         BarcodeIndex index;
-        index.rebuild(appData().products);
-        benchmark::DoNotOptimize(index.isBuiltFrom(appData().products));
+        index.rebuild(appData().catalogue.products);
+        benchmark::DoNotOptimize(index.isBuiltFrom(appData().catalogue.products));
     }
 }
 BENCHMARK(BM_IndexRebuild)->Unit(benchmark::kMillisecond);

@@ -123,7 +123,7 @@ T *child(QWidget *root, const char *name)
 // The stock in memory; NaN for an unknown barcode.
 inline double stockOf(const QString &barcode)
 {
-    for (const ProductRef &p : std::as_const(appData().products)) {
+    for (const ProductRef &p : std::as_const(appData().catalogue.products)) {
         if (p->barcode == barcode)
             return p->itemQty;
     }

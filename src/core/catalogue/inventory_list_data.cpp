@@ -9,14 +9,14 @@ namespace InventoryList {
 Business Business::fromAppData(const AppData &data)
 {
     Business b;
-    b.name = data.businessName;
-    b.type = data.businessType;
-    b.address = singleSpaced(data.businessAddress);
-    b.contactNumber = data.contactNumber;
-    b.email = data.businessEmail;
-    b.website = data.businessWebsite;
-    b.taxNumber = data.businessTaxNumber;
-    b.footerText2 = data.footerText2;
+    b.name = data.business.businessName;
+    b.type = data.business.businessType;
+    b.address = singleSpaced(data.business.businessAddress);
+    b.contactNumber = data.business.contactNumber;
+    b.email = data.business.businessEmail;
+    b.website = data.business.businessWebsite;
+    b.taxNumber = data.business.businessTaxNumber;
+    b.footerText2 = data.business.footerText2;
     return b;
 }
 

@@ -105,9 +105,9 @@ void shareCatalogue(QList<ProductRef> products)
 {
     sortByName(products);
     AppData &data = appData();
-    data.products = std::move(products);
-    data.filteredProducts = data.products;
-    data.drawerProducts = data.products;
+    data.catalogue.products = std::move(products);
+    data.catalogue.filteredProducts = data.catalogue.products;
+    data.catalogue.drawerProducts = data.catalogue.products;
 }
 
 bool isSameList(const QList<ProductRef> &a, const QList<ProductRef> &b)
@@ -140,15 +140,15 @@ void sortProducts(QList<ProductRef> &products, SortKey key)
 void sortCatalogue(SortKey key)
 {
     AppData &data = appData();
-    const bool shownIsCatalogue = isSameList(data.filteredProducts, data.products);
-    const bool drawerIsCatalogue = isSameList(data.drawerProducts, data.products);
-    sortProducts(data.products, key);
+    const bool shownIsCatalogue = isSameList(data.catalogue.filteredProducts, data.catalogue.products);
+    const bool drawerIsCatalogue = isSameList(data.catalogue.drawerProducts, data.catalogue.products);
+    sortProducts(data.catalogue.products, key);
     if (shownIsCatalogue)
-        data.filteredProducts = data.products;
+        data.catalogue.filteredProducts = data.catalogue.products;
     else
-        sortProducts(data.filteredProducts, key);
+        sortProducts(data.catalogue.filteredProducts, key);
     if (drawerIsCatalogue)
-        data.drawerProducts = data.products;
+        data.catalogue.drawerProducts = data.catalogue.products;
 }
 
 Result<bool> loadProducts()
@@ -159,7 +159,7 @@ Result<bool> loadProducts()
     if (!stored->present)
         return false;
     shareCatalogue(toProductRefs(stored->records));
-    appData().productsReloaded = true;
+    appData().sale.productsReloaded = true;
     return true;
 }
 
@@ -173,14 +173,14 @@ bool hasBarcode(const QList<ProductRef> &products, const QString &barcode)
 OpResult addProduct(const ProductsModel &record)
 {
     AppData &data = appData();
-    if (hasBarcode(data.products, record.barcode))
+    if (hasBarcode(data.catalogue.products, record.barcode))
         return failed(Outcome::DuplicateBarcode);
 
     Result<StoredList> stored = readStored();
     if (!stored)
         return failed(Outcome::Unreadable, stored.error());
     // While nothing is stored, the list in memory is the catalogue.
-    QList<ProductRef> products = stored->present ? toProductRefs(stored->records) : data.products;
+    QList<ProductRef> products = stored->present ? toProductRefs(stored->records) : data.catalogue.products;
     if (hasBarcode(products, record.barcode))
         return failed(Outcome::DuplicateBarcode);
 
@@ -192,7 +192,7 @@ OpResult addProduct(const ProductsModel &record)
         return failed(Outcome::WriteFailed, written.error());
 
     shareCatalogue(std::move(products));
-    data.unknownBarcode.clear();
+    data.sale.unknownBarcode.clear();
     return done();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/global/app_data_area.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,8 +19,9 @@ struct PrinterInfo {
 };
 
 // The printer state: the system printers and the chosen receipt and
-// kitchen-ticket printers. One instance for the whole run, UI thread only.
-class GlobalPrinters {
+// kitchen-ticket printers. One instance for the whole run, UI thread only;
+// an area of the shared state like those of AppData.
+class GlobalPrinters : public AppDataArea {
 public:
     GlobalPrinters(const GlobalPrinters &) = delete;
     GlobalPrinters &operator=(const GlobalPrinters &) = delete;

@@ -2,9 +2,21 @@
 
 void AppData::resetToDefaults()
 {
-    static_cast<AppDataFields &>(*this) = AppDataFields();
-    customerFieldController.clear();
-    supplierFieldController.clear();
+    business.resetFields();
+    sale.resetFields();
+    purchase.resetFields();
+    session.resetFields();
+    catalogue.resetFields();
+    lists.resetFields();
+    sale.customerFieldController.clear();
+    purchase.supplierFieldController.clear();
+    for (AppDataArea *area : areas())
+        area->notifyChanged();
+}
+
+QList<AppDataArea *> AppData::areas()
+{
+    return {&business, &sale, &purchase, &session, &catalogue, &lists};
 }
 
 AppData &appData()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/global/app_data_area.h"
 #include "core/global/text_controller.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
@@ -11,11 +12,8 @@
 #include <QPointer>
 #include <QString>
 
-// The plain values of the application state, kept apart from the objects
-// AppData owns so that all of them can go back to their defaults in one
-// assignment.
-struct AppDataFields {
-    // Business settings and numbering, mirrored from the store.
+// Business settings and numbering, mirrored from the store.
+struct BusinessFields {
     QString businessName;
     QString businessType;
     QString businessAddress;
@@ -45,8 +43,10 @@ struct AppDataFields {
     double marginRight = 0.0;
     double marginTop = 0.0;
     double marginBottom = 0.0;
+};
 
-    // The sale being built.
+// The sale being built.
+struct SaleFields {
     QList<CartListModel> cartList;
     QList<CartListModel> heldSales;
     QString salesId;
@@ -67,8 +67,10 @@ struct AppDataFields {
     double globalSalesAmountWithTax = 0.0;
     double globalSalesQuantity = 0.0;
     double globalDiscountAmount = 0.0;
+};
 
-    // The purchase being entered.
+// The purchase being entered.
+struct PurchaseFields {
     QList<PurchaseCartListModel> purchaseCartList;
     QString purchaseId;
     QString purchaseDate;
@@ -78,8 +80,10 @@ struct AppDataFields {
     double globalPurchaseAmount = 0.0;
     double globalPurchaseAmountWithTax = 0.0;
     double globalPurchaseQuantity = 0.0;
+};
 
-    // Login and shift.
+// Login and shift.
+struct SessionFields {
     QString shiftId;
     bool firstRun = false;
     QString currentUserName;
@@ -87,13 +91,19 @@ struct AppDataFields {
     // The logged-in user's stored password value (a hash), never a typed password.
     QString currentUserPassword;
     QString currentUserRole = QStringLiteral("Admin");
+};
 
-    // Record lists and their shown views; loaders replace them wholesale.
+// The catalogue and the views of it that the screens show.
+struct CatalogueFields {
     QList<ProductRef> products;
     QList<ProductRef> filteredProducts;
     QList<ProductRef> drawerProducts;
     QList<ProductCategoryModel> categories;
     QList<ProductCategoryModel> filteredCategories;
+};
+
+// Record lists and their shown views; loaders replace them wholesale.
+struct RecordListFields {
     QList<SalesModel> sales;
     QList<SalesModel> filteredSales;
     QList<SalesModel> selectedSales;
@@ -113,12 +123,32 @@ struct AppDataFields {
     QList<UserListModel> filteredUsers;
 };
 
-// The state every screen shares. One instance for the whole run, used on the
-// UI thread only; nothing in it saves itself.
-class AppData : public AppDataFields {
+class SaleArea : public AppDataAreaOf<SaleFields> {
+public:
+    // The customer search text survives the screen; a reset empties it, the
+    // object stays (screens may hold it).
+    TextController customerFieldController;
+};
+
+class PurchaseArea : public AppDataAreaOf<PurchaseFields> {
+public:
+    // The supplier search text; kept like the customer's.
+    TextController supplierFieldController;
+};
+
+// The state every screen shares, by area. One instance for the whole run, used
+// on the UI thread only; nothing in it saves itself.
+class AppData {
 public:
     AppData(const AppData &) = delete;
     AppData &operator=(const AppData &) = delete;
+
+    AppDataAreaOf<BusinessFields> business;
+    SaleArea sale;
+    PurchaseArea purchase;
+    AppDataAreaOf<SessionFields> session;
+    AppDataAreaOf<CatalogueFields> catalogue;
+    AppDataAreaOf<RecordListFields> lists;
 
     // Input filters of the forms. The anchored ones match the empty text or
     // the whole text.
@@ -130,18 +160,18 @@ public:
     static inline const QString usernameCharPattern = QStringLiteral("[a-zA-Z0-9_]");
     static inline const QString twoDigitPattern = QStringLiteral("^\\d{1,2}$");
 
-    // Search texts that survive their screens.
-    TextController customerFieldController;
-    TextController supplierFieldController;
-
     // Set by the home screen so that other screens can switch its tab;
     // empties itself when the home screen goes.
     QPointer<QObject> bottomBarKey;
 
-    // Puts every value back to its default and empties both search texts.
-    // The controllers stay the same objects (screens may hold them) and
-    // bottomBarKey is left alone: it belongs to the living home screen.
+    // Puts every value back to its default, empties both search texts and
+    // tells every area. The controllers stay the same objects (screens may
+    // hold them) and bottomBarKey is left alone: it belongs to the living
+    // home screen.
     void resetToDefaults();
+
+    // Every area, for a caller that follows all of them.
+    QList<AppDataArea *> areas();
 
 private:
     AppData() = default;

@@ -63,8 +63,8 @@ void shareWritten(QList<SupplierListModel> written)
 {
     sortByName(written);
     AppData &data = appData();
-    data.suppliers = written;
-    data.filteredSuppliers = data.suppliers;
+    data.lists.suppliers = written;
+    data.lists.filteredSuppliers = data.lists.suppliers;
 }
 
 LocalText invalidMessage(const QString &text, const LocalText &message)
@@ -161,13 +161,13 @@ SaveResult addSupplier(const Fields &fields)
         r.messages = m;
         return r;
     }
-    if (contactTaken(appData().suppliers, fields.contact))
+    if (contactTaken(appData().lists.suppliers, fields.contact))
         return ended(Outcome::DuplicateContact, false);
 
     auto stored = readStored();
     if (!stored)
         return ended(Outcome::Unreadable, false, stored.error());
-    QList<SupplierListModel> list = stored->has_value() ? **stored : appData().suppliers;
+    QList<SupplierListModel> list = stored->has_value() ? **stored : appData().lists.suppliers;
     if (contactTaken(list, fields.contact))
         return ended(Outcome::DuplicateContact, false);
 
@@ -223,7 +223,7 @@ SaveResult editSupplier(const Fields &opened, const Fields &fields)
     // The suppliers shown in memory count too, but not the one being edited.
     if (contactTaken(list, fields.contact, at))
         return ended(Outcome::DuplicateContact, true);
-    const QList<SupplierListModel> &shown = appData().suppliers;
+    const QList<SupplierListModel> &shown = appData().lists.suppliers;
     for (const SupplierListModel &s : shown) {
         const bool itself = s.supplierId == list.at(at).supplierId && s.contactNo == opened.contact;
         if (!itself && sameContact(s.contactNo, fields.contact))

@@ -45,7 +45,7 @@ Result<QList<ReceiptPrintModel>> loadLastPrint()
         return R::failure(lines.error());
     if (lines->isEmpty())
         return R::failure(QStringLiteral("the last sale has no lines"));
-    appData().lastPrint = *lines;
+    appData().sale.lastPrint = *lines;
     return lines;
 }
 

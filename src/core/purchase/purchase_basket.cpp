@@ -3,73 +3,40 @@
 #include "core/catalogue/number_text.h"
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
-#include "core/sales/barcode_index.h"
 #include "core/sales/basket.h"
-#include "core/sales/basket_lines.h"
 #include "core/sales/sales_search.h"
 #include "core/sales/scan_text.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/debug_log.h"
 #include "core/utilities/time_ordered_id.h"
 
-#include <QHash>
-
 #include <cmath>
-#include <memory>
 
 namespace {
 
-// Barcode look-ups over AppData::products; rebuilds itself when the list changes.
-BarcodeIndex &catalogueIndex()
+using Engine = BasketEngine<PurchaseSide>;
+
+// Process-wide like the basket it serves.
+Engine &engine()
 {
-    static BarcodeIndex index;
-    return index;
+    static Engine instance;
+    return instance;
 }
 
-// The catalogue record each basket barcode last raised. A record that is not
-// the one found now was read from the store since, without the raise.
-QHash<QString, std::weak_ptr<ProductsModel>> &raisedRecords()
+void changed()
 {
-    static QHash<QString, std::weak_ptr<ProductsModel>> records;
-    return records;
-}
-
-void zeroSums()
-{
-    AppData &data = appData();
-    data.globalPurchaseAmount = 0.0;
-    data.globalPurchaseAmountWithTax = 0.0;
-    data.globalPurchaseQuantity = 0.0;
+    appData().purchase.notifyChanged();
 }
 
 // The header copies and the supplier field; the screen empties its own fields.
 void clearHeader()
 {
-    AppData &data = appData();
-    data.supplierFieldController.clear();
-    data.purchaseDate.clear();
-    data.purchaseInvoiceNo.clear();
-    data.purchaseSupplierName.clear();
-    data.purchaseSupplierVat.clear();
-}
-
-void emptyBasket()
-{
-    appData().purchaseCartList.clear();
-    raisedRecords().clear();
-}
-
-Status checkIndex(int index)
-{
-    return BasketLines::checkPosition(index, appData().purchaseCartList.size(), QStringLiteral("purchase line"));
-}
-
-void moveSums(const PurchaseCartListModel &line, double change)
-{
-    AppData &data = appData();
-    data.globalPurchaseQuantity += change;
-    data.globalPurchaseAmount += line.cost * change;
-    data.globalPurchaseAmountWithTax += PurchaseBasket::unitCostWithTax(line.cost, line.taxRate) * change;
+    PurchaseArea &purchase = appData().purchase;
+    purchase.supplierFieldController.clear();
+    purchase.purchaseDate.clear();
+    purchase.purchaseInvoiceNo.clear();
+    purchase.purchaseSupplierName.clear();
+    purchase.purchaseSupplierVat.clear();
 }
 
 } // namespace
@@ -112,59 +79,59 @@ LocalText PurchaseBasket::AddResult::message() const
 PurchaseBasket::Header PurchaseBasket::Header::fromAppData()
 {
     const AppData &data = appData();
-    return {data.purchaseDate, data.purchaseInvoiceNo};
+    return {data.purchase.purchaseDate, data.purchase.purchaseInvoiceNo};
 }
 
 QString PurchaseBasket::dateChosen(const QDate &date)
 {
     const QString text = date.toString(dateFormat);
-    appData().purchaseDate = text;
+    appData().purchase.purchaseDate = text;
+    changed();
     return text;
 }
 
 void PurchaseBasket::invoiceEdited(const QString &text)
 {
-    appData().purchaseInvoiceNo = text;
+    appData().purchase.purchaseInvoiceNo = text;
+    changed();
 }
 
 bool PurchaseBasket::supplierDetailsFilled(const Header &header)
 {
-    return !header.date.isEmpty() && !header.invoiceNo.isEmpty() && !appData().purchaseSupplierName.isEmpty();
+    return !header.date.isEmpty() && !header.invoiceNo.isEmpty() && !appData().purchase.purchaseSupplierName.isEmpty();
 }
 
 QString PurchaseBasket::chooseSupplier(const SupplierListModel &supplier)
 {
     AppData &data = appData();
-    data.purchaseSupplierName = supplier.name;
-    data.purchaseSupplierVat = supplier.taxNo;
+    data.purchase.purchaseSupplierName = supplier.name;
+    data.purchase.purchaseSupplierVat = supplier.taxNo;
     const QString text = supplier.name + QStringLiteral(" - ") + supplier.contactNo;
-    data.supplierFieldController.setText(text);
+    data.purchase.supplierFieldController.setText(text);
+    changed();
     return text;
 }
 
 void PurchaseBasket::supplierFieldTapped()
 {
-    appData().purchaseSupplierName.clear();
+    appData().purchase.purchaseSupplierName.clear();
+    changed();
 }
 
 // ---- adding ----------------------------------------------------------------
 
 PurchaseBasket::AddResult PurchaseBasket::handleScan(const QString &text, const LineSource &source)
 {
-    return BasketLines::handleScan<AddResult>(text, [&](const QString &code) { return findBarcodeItem(code, source); });
+    return Engine::handleScan(text, [&](const QString &code) { return findBarcodeItem(code, source); });
 }
 
 PurchaseBasket::AddResult PurchaseBasket::findBarcodeItem(const QString &code, const LineSource &source)
 {
-    const ProductRef product = productOf(code);
-    if (!product) {
-        appData().unknownBarcode = code;
-        AddResult result;
-        result.outcome = AddOutcome::Unknown;
-        result.code = code;
-        return result;
-    }
-    return addItem(*product, source);
+    const AddResult result =
+        engine().findBarcodeItem(code, [&](const ProductsModel &product) { return addItem(product, source); });
+    if (result.outcome == AddOutcome::Unknown)
+        changed();
+    return result;
 }
 
 PurchaseBasket::AddResult PurchaseBasket::pickItem(const ProductsModel &product, const LineSource &source)
@@ -180,28 +147,17 @@ PurchaseBasket::AddResult PurchaseBasket::pickItem(const ProductsModel &product,
 
 PurchaseBasket::AddResult PurchaseBasket::addItem(const ProductsModel &values, const LineSource &source)
 {
-    reapplyIfReplaced();
-    AppData &data = appData();
-    // Copied first: `values` may be the catalogue record itself, raised below.
-    const ProductsModel product = values;
-    const ProductRef stock = productOf(product.barcode);
-
-    AddResult result;
-    result.outcome = AddOutcome::Added;
-    result.code = product.barcode;
-    result.line = lineIndexOf(product.barcode);
-
-    if (result.line < 0) {
+    const AddResult result = engine().addUnit(values, [&](const ProductsModel &product, const ProductRef &stock) {
+        const PurchaseArea &purchase = appData().purchase;
         PurchaseCartListModel line;
-        line.purchaseId = data.purchaseId;
+        line.purchaseId = purchase.purchaseId;
         line.invoiceNo = source.header.invoiceNo;
-        line.supplierName = data.purchaseSupplierName;
-        line.vatNumber = data.purchaseSupplierVat;
+        line.supplierName = purchase.purchaseSupplierName;
+        line.vatNumber = purchase.purchaseSupplierVat;
         line.paymentMethod = source.paymentMethod;
         line.billAmount = source.billAmount;
         line.barcode = product.barcode;
         line.item = product.item;
-        line.itemQty = 1.0;
         // The stock before this line raised it; from the catalogue when the
         // product is there, since the caller's copy may be an old one.
         line.onHandQty = stock ? stock->itemQty : product.itemQty;
@@ -210,19 +166,9 @@ PurchaseBasket::AddResult PurchaseBasket::addItem(const ProductsModel &values, c
         line.taxRate = product.taxRate;
         line.purchaseDate = source.header.date;
         line.image = product.image;
-        data.purchaseCartList.append(line);
-        result.line = int(data.purchaseCartList.size() - 1);
-        result.newLine = true;
-        moveSums(line, 1.0);
-        if (stock)
-            raisedRecords().insert(product.barcode, stock);
-    } else {
-        PurchaseCartListModel &line = data.purchaseCartList[result.line];
-        line.itemQty += 1.0;
-        moveSums(line, 1.0);
-    }
-    if (stock)
-        stock->itemQty += 1.0;
+        return line;
+    });
+    changed();
     return result;
 }
 
@@ -230,96 +176,76 @@ PurchaseBasket::AddResult PurchaseBasket::addItem(const ProductsModel &values, c
 
 Status PurchaseBasket::updateQuantity(int index, double q)
 {
-    if (Status s = checkIndex(index); !s)
-        return s;
-    if (!(q > 0.0) || !std::isfinite(q))
-        return {};
-    reapplyIfReplaced();
-    PurchaseCartListModel &line = appData().purchaseCartList[index];
-    const double old = line.itemQty;
-    if (const ProductRef product = productOf(line.barcode))
-        product->itemQty = product->itemQty - old + q;
-    line.itemQty = q;
-    moveSums(line, q - old);
-    return {};
+    const Status status = engine().updateQuantity(index, q);
+    if (status)
+        changed();
+    return status;
 }
 
 Status PurchaseBasket::increaseQuantity(int index)
 {
-    return BasketLines::stepQuantity(appData().purchaseCartList, index, +1.0, checkIndex, updateQuantity);
+    const Status status = engine().stepQuantity(index, +1.0);
+    if (status)
+        changed();
+    return status;
 }
 
 Status PurchaseBasket::decreaseQuantity(int index)
 {
-    return BasketLines::stepQuantity(appData().purchaseCartList, index, -1.0, checkIndex, updateQuantity);
+    const Status status = engine().stepQuantity(index, -1.0);
+    if (status)
+        changed();
+    return status;
 }
 
 Result<bool> PurchaseBasket::removeItem(int index)
 {
-    AppData &data = appData();
-    if (data.purchaseCartList.isEmpty())
-        return false;
-    if (Status s = checkIndex(index); !s)
-        return Result<bool>::failure(s.error());
-    reapplyIfReplaced();
-
-    const PurchaseCartListModel line = data.purchaseCartList.at(index);
-    moveSums(line, -line.itemQty);
-    if (const ProductRef product = productOf(line.barcode))
-        product->itemQty -= line.itemQty;
-    data.purchaseCartList.removeAt(index);
-    if (lineIndexOf(line.barcode) < 0)
-        raisedRecords().remove(line.barcode);
-
-    if (data.purchaseCartList.isEmpty()) {
-        // Whatever remainder the real additions left.
-        zeroSums();
-        return true;
-    }
-    return false;
+    const Result<bool> emptied = engine().removeLine(index);
+    if (emptied)
+        changed();
+    return emptied;
 }
 
 // ---- clearing --------------------------------------------------------------
 
 Status PurchaseBasket::clearBasket()
 {
-    zeroSums();
+    engine().empty();
     clearHeader();
-    emptyBasket();
     generatePurchaseId();
 
     bool textUnreadable = false;
-    const Result<ProductCatalogue::StoredList> stored = ProductCatalogue::readStored(&textUnreadable);
-    if (!stored) {
+    const Status reloaded = Engine::reloadCatalogue(&textUnreadable);
+    if (!reloaded) {
         DebugLog::write(
             (textUnreadable ? QStringLiteral("_parseProductsJson error: ") : QStringLiteral("_getProducts error: "))
-            + stored.error());
-        return Status::failure(stored.error());
+            + reloaded.error());
+    } else {
+        appData().catalogue.notifyChanged();
     }
-    if (stored->present)
-        appData().products = toProductRefs(stored->records);
-    return {};
+    changed();
+    return reloaded;
 }
 
 void PurchaseBasket::resetState()
 {
-    zeroSums();
+    engine().empty();
     clearHeader();
-    appData().purchases.clear();
-    emptyBasket();
+    appData().lists.purchases.clear();
     generatePurchaseId();
+    changed();
 }
 
 // ---- purchase id -----------------------------------------------------------
 
 void PurchaseBasket::generatePurchaseId()
 {
-    appData().purchaseId = newPurchaseId();
+    appData().purchase.purchaseId = newPurchaseId();
 }
 
 void PurchaseBasket::ensurePurchaseId()
 {
-    if (appData().purchaseId.isEmpty())
+    if (appData().purchase.purchaseId.isEmpty())
         generatePurchaseId();
 }
 
@@ -327,33 +253,19 @@ void PurchaseBasket::ensurePurchaseId()
 
 bool PurchaseBasket::reapplyIfReplaced()
 {
-    bool raised = false;
-    auto &records = raisedRecords();
-    // Lines in basket order; one barcode has at most one line.
-    for (const PurchaseCartListModel &line : std::as_const(appData().purchaseCartList)) {
-        const ProductRef now = productOf(line.barcode);
-        if (!now)
-            continue;
-        const auto it = records.constFind(line.barcode);
-        if (it != records.constEnd() && it.value().lock() == now)
-            continue;
-        now->itemQty += line.itemQty;
-        records.insert(line.barcode, now);
-        raised = true;
-    }
-    return raised;
+    return engine().reapplyIfReplaced();
 }
 
 // ---- reading ---------------------------------------------------------------
 
 int PurchaseBasket::lineIndexOf(const QString &barcode)
 {
-    return BasketLines::indexOf(appData().purchaseCartList, barcode);
+    return Engine::lineIndexOf(barcode);
 }
 
 ProductRef PurchaseBasket::productOf(const QString &barcode)
 {
-    return catalogueIndex().find(appData().products, barcode);
+    return engine().productOf(barcode);
 }
 
 double PurchaseBasket::unitCostWithTax(double cost, double taxRate)
@@ -373,12 +285,12 @@ double PurchaseBasket::lineTotal(const PurchaseCartListModel &line)
 
 QString PurchaseBasket::totalText(const QString &currency)
 {
-    return currency + QLatin1Char(' ') + fixedText(appData().globalPurchaseAmountWithTax, 2);
+    return currency + QLatin1Char(' ') + fixedText(appData().purchase.globalPurchaseAmountWithTax, 2);
 }
 
 std::optional<QString> PurchaseBasket::quantityBadge()
 {
-    const double n = appData().globalPurchaseQuantity;
+    const double n = appData().purchase.globalPurchaseQuantity;
     if (n == 0.0)
         return std::nullopt;
     return fixedText(n, 3);

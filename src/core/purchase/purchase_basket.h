@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/basket/basket_engine.h"
 #include "core/l10n/local_text.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
@@ -11,6 +12,25 @@
 #include <QString>
 
 #include <optional>
+
+// What the purchase basket's lines are and how a unit counts.
+struct PurchaseSide {
+    using Line = PurchaseCartListModel;
+    static QList<Line> &lines() { return appData().purchase.purchaseCartList; }
+    static BasketSums sums()
+    {
+        PurchaseArea &purchase = appData().purchase;
+        return {&purchase.globalPurchaseAmount, &purchase.globalPurchaseAmountWithTax, &purchase.globalPurchaseQuantity,
+                nullptr};
+    }
+    static double unitValue(const Line &line) { return line.cost; }
+    static double unitDiscount(const Line &) { return 0.0; }
+    // A unit bought raises the shown stock.
+    static constexpr double stockStep = 1.0;
+    // The catalogue may be read again behind the basket's back at any time.
+    static constexpr bool reapplyBeforeChange = true;
+    static constexpr const char *lineWord = "purchase line";
+};
 
 // The purchase being entered, kept in AppData so that it outlives the
 // Purchase tab: the lines (AppData::purchaseCartList), the three running sums,
@@ -33,7 +53,8 @@
 // Every operation that takes a basket position checks it first: a position
 // out of range is a failure with a message and changes nothing.
 //
-// Everything is static: the basket lives in AppData, not in a screen.
+// Every change is told through AppData's purchase area. Everything is static:
+// the basket lives in AppData, not in a screen.
 class PurchaseBasket {
 public:
     // The header fields of the screen as they stand. They can differ from the
@@ -58,23 +79,15 @@ public:
         double billAmount = 0.0;
     };
 
-    // Why a scanned or picked product was or was not added.
-    enum class AddOutcome {
-        Dropped,         // empty, or nothing left once "Enter" was removed: no rebuild
-        Invalid,         // not a number: "INVALID BARCODE", empty the item search
-        Unknown,         // no product has it: "CAN'T FIND THIS ITEM"; unknownBarcode set
-        MissingSupplier, // item search pick without date, invoice or supplier: "FILL SUPPLIER DETAILS"
-        Added,           // one unit more in the basket
-    };
+    // Why a scanned or picked product was or was not added. Dropped: no
+    // rebuild; Invalid: empty the item search too; Unknown: unknownBarcode
+    // set; MissingSupplier: an item search pick without date, invoice or
+    // supplier.
+    using AddOutcome = BasketOutcome;
 
-    struct AddResult {
-        AddOutcome outcome = AddOutcome::Dropped;
-        // The code as looked up ("Enter" removed, otherwise as typed).
-        QString code;
-        // The basket line that took the unit (select it and scroll to it), -1 when none.
-        int line = -1;
-        // Whether that line was made by this unit.
-        bool newLine = false;
+    struct AddResult : BasketAddResult {
+        AddResult() = default;
+        AddResult(const BasketAddResult &result) : BasketAddResult(result) {}
 
         // The red toast of the outcome (2 s for scans, 1 s for the missing
         // supplier); empty for Dropped and Added.

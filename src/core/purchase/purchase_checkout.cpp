@@ -34,7 +34,7 @@ AddPurchase addPurchasePressed(const PurchaseBasket::Header &header)
 {
     if (!PurchaseBasket::supplierDetailsFilled(header))
         return AddPurchase::FillSupplierDetails;
-    if (appData().purchaseCartList.isEmpty())
+    if (appData().purchase.purchaseCartList.isEmpty())
         return AddPurchase::EmptyBasket;
     return AddPurchase::OpenDialog;
 }
@@ -42,7 +42,7 @@ AddPurchase addPurchasePressed(const PurchaseBasket::Header &header)
 Fields checkoutOpened()
 {
     Fields fields;
-    fields.totalText = CheckoutMath::moneyText(appData().globalPurchaseAmountWithTax);
+    fields.totalText = CheckoutMath::moneyText(appData().purchase.globalPurchaseAmountWithTax);
     fields.paidText = fields.totalText;
     fields.balance = 0.0;
     fields.balanceText = {};
@@ -98,22 +98,22 @@ LocalText Outcome::message() const
 Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &payment)
 {
     AppData &app = appData();
-    if (app.purchaseCartList.isEmpty())
+    if (app.purchase.purchaseCartList.isEmpty())
         return failed(Failure::EmptyBasket, QStringLiteral("the purchase basket is empty"));
     if (!PurchaseBasket::supplierDetailsFilled(header))
         return failed(Failure::MissingSupplierDetails, QStringLiteral("the date, invoice or supplier is missing"));
 
     // One id for the whole purchase, whatever the lines were given when added.
-    QString purchaseId = app.purchaseId;
+    QString purchaseId = app.purchase.purchaseId;
     if (purchaseId.isEmpty())
         purchaseId = newPurchaseId();
 
     const QString invoiceNo = paddedInvoiceNo(header.invoiceNo);
-    QList<PurchaseCartListModel> lines = app.purchaseCartList;
+    QList<PurchaseCartListModel> lines = app.purchase.purchaseCartList;
     for (PurchaseCartListModel &line : lines) {
         line.purchaseId = purchaseId;
-        line.supplierName = app.purchaseSupplierName;
-        line.vatNumber = app.purchaseSupplierVat;
+        line.supplierName = app.purchase.purchaseSupplierName;
+        line.vatNumber = app.purchase.purchaseSupplierVat;
         line.purchaseDate = header.date;
         line.paymentMethod = payment.paymentMethod;
         line.billAmount = payment.billAmount;

@@ -3,7 +3,6 @@
 #include "core/catalogue/number_text.h"
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
-#include "core/sales/basket_lines.h"
 #include "core/sales/sales_search.h"
 #include "core/sales/scan_text.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
@@ -20,57 +19,26 @@ namespace {
 
 const QString salesDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-void zeroSums()
-{
-    AppData &data = appData();
-    data.globalSalesAmount = 0.0;
-    data.globalSalesAmountWithTax = 0.0;
-    data.globalSalesQuantity = 0.0;
-    data.globalDiscountAmount = 0.0;
-}
-
 // The customer, the back-dating and the sales id of the sale being built.
 void resetSaleHeader()
 {
-    AppData &data = appData();
-    data.thirdPartyInvoice = false;
-    data.customerFieldController.clear();
-    data.selectedCustomerName.clear();
-    data.selectedCustomerContact.clear();
-    data.selectedCustomerAddress.clear();
-    data.selectedCustomerTaxNo.clear();
-    data.salesDateShort.clear();
-    data.salesDateTime.clear();
-    data.salesId.clear();
-    data.salesId = newSalesId();
+    SaleArea &sale = appData().sale;
+    sale.thirdPartyInvoice = false;
+    sale.customerFieldController.clear();
+    sale.selectedCustomerName.clear();
+    sale.selectedCustomerContact.clear();
+    sale.selectedCustomerAddress.clear();
+    sale.selectedCustomerTaxNo.clear();
+    sale.salesDateShort.clear();
+    sale.salesDateTime.clear();
+    sale.salesId.clear();
+    sale.salesId = newSalesId();
 }
 
-// Takes every basket line's quantity off the records of `products` with its
-// barcode and marks it picked, records and lines both in list order. With
-// `only`, just the barcodes it holds.
-void applyBasketTo(const QList<ProductRef> &products, const QSet<QString> *only = nullptr)
+// A record that takes a line's quantity shows it as picked.
+void markPicked(const ProductRef &record, const CartListModel &line)
 {
-    const QList<CartListModel> &basket = appData().cartList;
-    if (basket.isEmpty())
-        return;
-    QHash<QString, QList<qsizetype>> linesOf;
-    for (qsizetype i = 0; i < basket.size(); ++i) {
-        if (!only || only->contains(basket.at(i).barcode))
-            linesOf[basket.at(i).barcode].append(i);
-    }
-    if (linesOf.isEmpty())
-        return;
-    for (const ProductRef &p : products) {
-        if (!p)
-            continue;
-        const auto it = linesOf.constFind(p->barcode);
-        if (it == linesOf.cend())
-            continue;
-        for (qsizetype line : it.value()) {
-            p->pickedQty = basket.at(line).itemQty;
-            p->itemQty -= basket.at(line).itemQty;
-        }
-    }
+    record->pickedQty = line.itemQty;
 }
 
 } // namespace
@@ -79,27 +47,28 @@ SalesBasket::SalesBasket(Clock clock) : m_clock(std::move(clock))
 {
     if (!m_clock)
         m_clock = [] { return QDateTime::currentDateTime(); };
-    rememberCatalogue();
+    m_engine.rememberCatalogue();
+}
+
+void SalesBasket::changed()
+{
+    appData().sale.notifyChanged();
 }
 
 // ---- adding ----------------------------------------------------------------
 
 SalesBasket::AddResult SalesBasket::handleScan(const QString &text, const LineSource &source)
 {
-    return BasketLines::handleScan<AddResult>(text, [&](const QString &code) { return findBarcodeItem(code, source); });
+    return BasketEngine<SaleSide>::handleScan(text, [&](const QString &code) { return findBarcodeItem(code, source); });
 }
 
 SalesBasket::AddResult SalesBasket::findBarcodeItem(const QString &code, const LineSource &source)
 {
-    const ProductRef product = m_products.find(appData().products, code);
-    if (!product) {
-        appData().unknownBarcode = code;
-        AddResult result;
-        result.outcome = ScanOutcome::Unknown;
-        result.code = code;
-        return result;
-    }
-    return addUnit(*product, source);
+    const AddResult result =
+        m_engine.findBarcodeItem(code, [&](const ProductsModel &product) { return addUnit(product, source); });
+    if (result.outcome == ScanOutcome::Unknown)
+        changed();
+    return result;
 }
 
 SalesBasket::AddResult SalesBasket::addItem(const ProductsModel &product, const LineSource &source)
@@ -109,34 +78,24 @@ SalesBasket::AddResult SalesBasket::addItem(const ProductsModel &product, const 
 
 SalesBasket::AddResult SalesBasket::addUnit(const ProductsModel &values, const LineSource &source)
 {
-    AppData &data = appData();
-    // Copied first: `values` may be the stock record itself.
-    const ProductsModel product = values;
-    const ProductRef stock = m_products.find(data.products, product.barcode);
-
-    AddResult result;
-    result.outcome = ScanOutcome::Added;
-    result.code = product.barcode;
-    result.line = lineIndexOf(product.barcode);
-
-    if (result.line < 0) {
+    const AddResult result = m_engine.addUnit(values, [&](const ProductsModel &product, const ProductRef &) {
+        const AppData &data = appData();
         CartListModel line;
-        line.customerName = data.selectedCustomerName;
-        line.contact = data.selectedCustomerContact;
-        line.customerAddress = data.selectedCustomerAddress;
-        line.customerTaxNo = data.selectedCustomerTaxNo;
-        line.billerName = data.currentUserName;
-        line.salesId = data.salesId;
-        line.invoiceNo = data.invoiceNumber;
-        line.salesTokenNumber = data.tokenNumber;
-        line.shiftId = data.shiftId;
+        line.customerName = data.sale.selectedCustomerName;
+        line.contact = data.sale.selectedCustomerContact;
+        line.customerAddress = data.sale.selectedCustomerAddress;
+        line.customerTaxNo = data.sale.selectedCustomerTaxNo;
+        line.billerName = data.session.currentUserName;
+        line.salesId = data.sale.salesId;
+        line.invoiceNo = data.business.invoiceNumber;
+        line.salesTokenNumber = data.business.tokenNumber;
+        line.shiftId = data.session.shiftId;
         line.paymentMethod = source.paymentMethod;
         line.billAmount = source.billAmount;
         line.barcode = product.barcode;
         line.category = product.category;
         line.item = product.item;
         line.image = product.image;
-        line.itemQty = 1.0;
         line.onHandQty = product.itemQty;
         line.cost = product.cost;
         line.price = product.price;
@@ -144,154 +103,93 @@ SalesBasket::AddResult SalesBasket::addUnit(const ProductsModel &values, const L
         line.profit = product.price - product.cost;
         line.taxRate = product.taxRate;
         line.salesDate = m_clock().toString(salesDateFormat);
-        line.taxInclusive = data.taxInclusivePrice ? QStringLiteral("true") : QStringLiteral("false");
-        line.thirdPartyInvoice = data.thirdPartyInvoice;
-        data.cartList.append(line);
-        result.line = int(data.cartList.size() - 1);
-        result.newLine = true;
-
-        const double p = product.price;
-        const double t = product.taxRate;
-        data.globalSalesAmount += p;
-        data.globalSalesAmountWithTax += p + (p * t) / 100.0;
-        data.globalSalesQuantity += 1.0;
-        if (stock)
-            stock->itemQty -= 1.0;
-    } else {
-        CartListModel &line = data.cartList[result.line];
-        const double p = line.price;
-        const double t = line.taxRate;
-        data.globalSalesAmount += p;
-        data.globalSalesAmountWithTax += p + (p * t) / 100.0;
-        data.globalSalesQuantity += 1.0;
-        if (stock)
-            stock->itemQty -= 1.0;
-        line.itemQty += 1.0;
-    }
-    setPickedQty(product.barcode);
+        line.taxInclusive = data.business.taxInclusivePrice ? QStringLiteral("true") : QStringLiteral("false");
+        line.thirdPartyInvoice = data.sale.thirdPartyInvoice;
+        return line;
+    });
+    setPickedQty(result.code);
+    changed();
     return result;
 }
 
 // ---- line edits ------------------------------------------------------------
 
-Status SalesBasket::checkIndex(int index) const
+Status SalesBasket::afterLineEdit(Status status, int index)
 {
-    return BasketLines::checkPosition(index, appData().cartList.size(), QStringLiteral("basket line"));
-}
-
-void SalesBasket::applyQuantityChange(const CartListModel &line, double change)
-{
-    AppData &data = appData();
-    const double p = line.price;
-    const double t = line.taxRate;
-    data.globalSalesQuantity += change;
-    data.globalSalesAmount += p * change;
-    data.globalSalesAmountWithTax += (p + p * t / 100.0) * change;
+    if (!status)
+        return status;
+    // The drawer's picked quantity follows even when the edit was refused.
+    setPickedQty(appData().sale.cartList.at(index).barcode);
+    changed();
+    return {};
 }
 
 Status SalesBasket::updateQuantity(int index, double q)
 {
-    if (Status s = checkIndex(index); !s)
-        return s;
-    AppData &data = appData();
-    CartListModel &line = data.cartList[index];
-    if (q > 0.0 && std::isfinite(q)) {
-        const double old = line.itemQty;
-        // A line whose product is gone moves no stock; the line and the sums still move.
-        if (const ProductRef product = productOf(line.barcode))
-            product->itemQty = product->itemQty + old - q;
-        line.itemQty = q;
-        applyQuantityChange(line, q - old);
-    }
-    setPickedQty(line.barcode);
-    return {};
+    return afterLineEdit(m_engine.updateQuantity(index, q), index);
 }
 
 Status SalesBasket::increaseQuantity(int index)
 {
-    return stepQuantity(index, +1.0);
+    return afterLineEdit(m_engine.stepQuantity(index, +1.0), index);
 }
 
 Status SalesBasket::decreaseQuantity(int index)
 {
-    return stepQuantity(index, -1.0);
-}
-
-Status SalesBasket::stepQuantity(int index, double step)
-{
-    return BasketLines::stepQuantity(
-        appData().cartList, index, step, [this](int i) { return checkIndex(i); },
-        [this](int i, double q) { return updateQuantity(i, q); });
+    return afterLineEdit(m_engine.stepQuantity(index, -1.0), index);
 }
 
 Status SalesBasket::updatePrice(int index, double price)
 {
-    if (Status s = checkIndex(index); !s)
+    if (Status s = m_engine.checkIndex(index); !s)
         return s;
-    AppData &data = appData();
-    CartListModel &line = data.cartList[index];
+    SaleArea &sale = appData().sale;
+    CartListModel &line = sale.cartList[index];
     const double k = (line.price - price) * line.itemQty;
-    data.globalSalesAmount -= k;
-    data.globalSalesAmountWithTax -= k + k * line.taxRate / 100.0;
+    sale.globalSalesAmount -= k;
+    sale.globalSalesAmountWithTax -= k + k * line.taxRate / 100.0;
     line.price = price;
+    changed();
     return {};
 }
 
 Status SalesBasket::updateName(int index, const QString &name)
 {
-    if (Status s = checkIndex(index); !s)
+    if (Status s = m_engine.checkIndex(index); !s)
         return s;
-    appData().cartList[index].item = name;
+    appData().sale.cartList[index].item = name;
+    changed();
     return {};
 }
 
 Result<bool> SalesBasket::removeItem(int index)
 {
-    AppData &data = appData();
-    if (data.cartList.isEmpty())
-        return false;
-    if (Status s = checkIndex(index); !s)
-        return Result<bool>::failure(s.error());
-
-    CartListModel &line = data.cartList[index];
-    const double n = line.itemQty;
-    const double p = line.price;
-    const double t = line.taxRate;
-    const double u = p * line.discountRate / 100.0;
-    const double e = p - u;
-    data.globalSalesAmount -= e * n;
-    data.globalSalesAmountWithTax -= (e + e * t / 100.0) * n;
-    data.globalSalesQuantity -= n;
-    if (const ProductRef product = productOf(line.barcode))
-        product->itemQty += n;
-    data.globalDiscountAmount -= u * n;
-
-    const QString barcode = line.barcode;
-    line.itemQty = 0.0;
-    data.cartList.removeAt(index);
+    const QList<CartListModel> &lines = appData().sale.cartList;
+    const bool known = index >= 0 && index < lines.size();
+    const QString barcode = known ? lines.at(index).barcode : QString();
+    const Result<bool> emptied = m_engine.removeLine(index);
+    if (!emptied || !known)
+        return emptied;
     // Another line of the same barcode (a basket put back from the sold-items
     // list may hold one) keeps the drawer's count.
     setPickedQty(barcode);
-
-    if (data.cartList.isEmpty()) {
-        zeroSums();
-        return true;
-    }
-    return false;
+    changed();
+    return emptied;
 }
 
 // ---- held baskets ----------------------------------------------------------
 
 bool SalesBasket::hold()
 {
-    AppData &data = appData();
-    if (data.cartList.isEmpty())
+    SaleArea &sale = appData().sale;
+    if (sale.cartList.isEmpty())
         return false;
     const double total = basketTotal();
-    for (CartListModel &line : data.cartList) {
+    for (CartListModel &line : sale.cartList) {
         line.billAmount = total;
-        data.heldSales.append(line);
+        sale.heldSales.append(line);
     }
+    changed();
     return true;
 }
 
@@ -299,7 +197,7 @@ QList<SalesBasket::HeldSale> SalesBasket::heldSales(const QString &currency)
 {
     QList<HeldSale> buttons;
     QString previous;
-    for (const CartListModel &line : std::as_const(appData().heldSales)) {
+    for (const CartListModel &line : std::as_const(appData().sale.heldSales)) {
         if (line.salesId != previous)
             buttons.append({line.salesId, line.billAmount, heldSaleLabel(currency, line.billAmount)});
         previous = line.salesId;
@@ -311,32 +209,29 @@ Status SalesBasket::restoreHeld(const QString &heldId)
 {
     // A copy: the caller may pass a held line's own id, and the held list changes below.
     const QString salesId = heldId;
-    AppData &data = appData();
-    if (!data.cartList.isEmpty())
+    SaleArea &sale = appData().sale;
+    if (!sale.cartList.isEmpty())
         return Status::failure(QStringLiteral("the basket is not empty"));
     QList<CartListModel> restored;
     QList<CartListModel> kept;
-    for (const CartListModel &line : std::as_const(data.heldSales))
+    for (const CartListModel &line : std::as_const(sale.heldSales))
         (line.salesId == salesId ? restored : kept).append(line);
     if (restored.isEmpty())
         return Status::failure(QStringLiteral("no held basket has the sales id %1").arg(salesId));
 
-    data.cartList = restored;
-    data.salesId = salesId;
+    sale.cartList = restored;
+    sale.salesId = salesId;
     for (const CartListModel &line : restored) {
-        const double p = line.price;
-        const double t = line.taxRate;
-        const double n = line.itemQty;
-        data.thirdPartyInvoice = line.thirdPartyInvoice;
-        data.globalSalesAmount += p * n;
-        data.globalSalesAmountWithTax += (p + p * t / 100.0) * n;
-        data.globalSalesQuantity += n;
+        sale.thirdPartyInvoice = line.thirdPartyInvoice;
+        BasketEngine<SaleSide>::moveSums(line, line.itemQty);
         // A product deleted while its basket was held moves no stock.
         if (const ProductRef product = productOf(line.barcode))
-            product->itemQty -= n;
+            product->itemQty += SaleSide::stockStep * line.itemQty;
         setPickedQty(line.barcode);
     }
-    data.heldSales = kept;
+    sale.heldSales = kept;
+    m_engine.rememberCatalogue();
+    changed();
     return {};
 }
 
@@ -344,29 +239,26 @@ Status SalesBasket::restoreHeld(const QString &heldId)
 
 Status SalesBasket::clearBasket()
 {
-    AppData &data = appData();
-    zeroSums();
-    data.sales.clear();
-    data.cartList.clear();
+    m_engine.empty();
+    appData().lists.sales.clear();
     resetSaleHeader();
     clearDrawerQty();
 
-    const Result<ProductCatalogue::StoredList> stored = ProductCatalogue::readStored();
-    if (!stored)
-        return Status::failure(stored.error());
-    if (stored->present)
-        data.products = toProductRefs(stored->records);
-    rememberCatalogue();
-    return {};
+    const Status reloaded = BasketEngine<SaleSide>::reloadCatalogue();
+    if (reloaded) {
+        m_engine.rememberCatalogue();
+        appData().catalogue.notifyChanged();
+    }
+    changed();
+    return reloaded;
 }
 
 void SalesBasket::resetState()
 {
-    AppData &data = appData();
-    zeroSums();
-    data.cartList.clear();
-    data.sales.clear();
+    m_engine.empty();
+    appData().lists.sales.clear();
     resetSaleHeader();
+    changed();
 }
 
 // ---- picked quantities -----------------------------------------------------
@@ -375,21 +267,20 @@ void SalesBasket::setPickedQty(const QString &barcode)
 {
     AppData &data = appData();
     const int line = lineIndexOf(barcode);
-    const double picked = line < 0 ? 0.0 : data.cartList.at(line).itemQty;
+    const double picked = line < 0 ? 0.0 : data.sale.cartList.at(line).itemQty;
     // The catalogue's record too: after a clearing read the products again,
     // the drawer shows its old records until its refill makes it the catalogue.
-    const ProductRef stock = m_products.find(data.products, barcode);
-    if (stock)
+    if (const ProductRef stock = productOf(barcode))
         stock->pickedQty = picked;
-    if (ProductCatalogue::isSameList(data.drawerProducts, data.products))
+    if (ProductCatalogue::isSameList(data.catalogue.drawerProducts, data.catalogue.products))
         return;
-    if (const ProductRef record = m_drawer.find(data.drawerProducts, barcode))
+    if (const ProductRef record = m_drawer.find(data.catalogue.drawerProducts, barcode))
         record->pickedQty = picked;
 }
 
 void SalesBasket::clearDrawerQty()
 {
-    for (const ProductRef &p : std::as_const(appData().drawerProducts)) {
+    for (const ProductRef &p : std::as_const(appData().catalogue.drawerProducts)) {
         if (p && p->pickedQty > 0.0)
             p->pickedQty = 0.0;
     }
@@ -398,42 +289,24 @@ void SalesBasket::clearDrawerQty()
 void SalesBasket::reloadPickedQty()
 {
     AppData &data = appData();
-    if (!data.productsReloaded)
+    if (!data.sale.productsReloaded)
         return;
-    applyBasketTo(data.drawerProducts);
-    data.productsReloaded = false;
-    rememberCatalogue();
+    m_engine.applyTo(data.catalogue.drawerProducts, markPicked);
+    data.sale.productsReloaded = false;
+    m_engine.rememberCatalogue();
 }
 
 bool SalesBasket::reapplyIfReplaced()
 {
-    AppData &data = appData();
-    // A line's stock is already taken when its product is still the record the
-    // basket moved; a record read again from the store is another object.
-    QSet<QString> renewed;
-    for (const CartListModel &line : std::as_const(data.cartList)) {
-        const ProductRef now = m_products.find(data.products, line.barcode);
-        if (now && now != m_appliedIndex.find(m_appliedTo, line.barcode))
-            renewed.insert(line.barcode);
-    }
-    if (!renewed.isEmpty())
-        applyBasketTo(data.products, &renewed);
-    rememberCatalogue();
-    return !renewed.isEmpty();
+    return m_engine.reapplyIfReplaced(markPicked);
 }
 
 void SalesBasket::refillDrawer()
 {
     AppData &data = appData();
-    ProductCatalogue::sortByName(data.products);
-    data.drawerProducts = data.products;
-    rememberCatalogue();
-}
-
-void SalesBasket::rememberCatalogue()
-{
-    m_appliedTo = appData().products;
-    m_appliedIndex.clear();
+    ProductCatalogue::sortByName(data.catalogue.products);
+    data.catalogue.drawerProducts = data.catalogue.products;
+    m_engine.rememberCatalogue();
 }
 
 // ---- customer --------------------------------------------------------------
@@ -441,40 +314,42 @@ void SalesBasket::rememberCatalogue()
 QString SalesBasket::chooseCustomer(const CustomerListModel &customer)
 {
     AppData &data = appData();
-    data.selectedCustomerName = customer.name;
-    data.selectedCustomerContact = customer.contactNo;
-    data.selectedCustomerAddress = customer.address;
-    data.selectedCustomerTaxNo = customer.taxNo;
-    data.thirdPartyInvoice = customer.thirdPartyInvoice;
+    data.sale.selectedCustomerName = customer.name;
+    data.sale.selectedCustomerContact = customer.contactNo;
+    data.sale.selectedCustomerAddress = customer.address;
+    data.sale.selectedCustomerTaxNo = customer.taxNo;
+    data.sale.thirdPartyInvoice = customer.thirdPartyInvoice;
+    changed();
     return SalesSearch::customerFieldText(customer);
 }
 
 void SalesBasket::clearCustomerChoice()
 {
     AppData &data = appData();
-    data.selectedCustomerName.clear();
-    data.selectedCustomerContact.clear();
-    data.selectedCustomerAddress.clear();
-    data.selectedCustomerTaxNo.clear();
-    data.thirdPartyInvoice = false;
+    data.sale.selectedCustomerName.clear();
+    data.sale.selectedCustomerContact.clear();
+    data.sale.selectedCustomerAddress.clear();
+    data.sale.selectedCustomerTaxNo.clear();
+    data.sale.thirdPartyInvoice = false;
+    changed();
 }
 
 // ---- reading ---------------------------------------------------------------
 
 int SalesBasket::lineIndexOf(const QString &barcode)
 {
-    return BasketLines::indexOf(appData().cartList, barcode);
+    return BasketEngine<SaleSide>::lineIndexOf(barcode);
 }
 
 ProductRef SalesBasket::productOf(const QString &barcode)
 {
-    return m_products.find(appData().products, barcode);
+    return m_engine.productOf(barcode);
 }
 
 double SalesBasket::basketTotal()
 {
     const AppData &data = appData();
-    return data.taxInclusivePrice ? data.globalSalesAmount : data.globalSalesAmountWithTax;
+    return data.business.taxInclusivePrice ? data.sale.globalSalesAmount : data.sale.globalSalesAmountWithTax;
 }
 
 QString SalesBasket::heldSaleLabel(const QString &currency, double amount)
@@ -484,9 +359,7 @@ QString SalesBasket::heldSaleLabel(const QString &currency, double amount)
 
 void SalesBasket::warmIndex()
 {
-    AppData &data = appData();
-    if (!m_products.isBuiltFrom(data.products))
-        m_products.rebuild(data.products);
+    m_engine.warmIndex();
 }
 
 // ---- edit dialogs ----------------------------------------------------------

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/basket/basket_engine.h"
 #include "core/l10n/local_text.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
-#include "core/sales/barcode_index.h"
 #include "core/utilities/result.h"
 
 #include <QDateTime>
@@ -13,6 +13,25 @@
 
 #include <functional>
 #include <optional>
+
+// What the sales basket's lines are and how a unit counts.
+struct SaleSide {
+    using Line = CartListModel;
+    static QList<Line> &lines() { return appData().sale.cartList; }
+    static BasketSums sums()
+    {
+        SaleArea &sale = appData().sale;
+        return {&sale.globalSalesAmount, &sale.globalSalesAmountWithTax, &sale.globalSalesQuantity,
+                &sale.globalDiscountAmount};
+    }
+    static double unitValue(const Line &line) { return line.price; }
+    static double unitDiscount(const Line &line) { return line.price * line.discountRate / 100.0; }
+    // A unit sold leaves the shown stock.
+    static constexpr double stockStep = -1.0;
+    // The screen takes a replaced catalogue again when it shows itself.
+    static constexpr bool reapplyBeforeChange = false;
+    static constexpr const char *lineWord = "basket line";
+};
 
 // The sales basket in AppData: adding scanned and picked products, the line
 // edits, held baskets, clearing, and the four running sums.
@@ -27,7 +46,8 @@
 // what an unsold basket took.
 //
 // Every operation that takes a basket position checks it first: a position
-// out of range is a failure with a message and changes nothing.
+// out of range is a failure with a message and changes nothing. Every change
+// is told through AppData's sale area.
 class SalesBasket {
 public:
     using Clock = std::function<QDateTime()>;
@@ -40,23 +60,9 @@ public:
         double billAmount = 0.0;
     };
 
-    // Why a scanned text was or was not added.
-    enum class ScanOutcome {
-        Dropped, // empty, or nothing left once "Enter" was removed
-        Invalid, // not a number: "INVALID BARCODE"
-        Unknown, // no product has it: "CAN'T FIND THIS ITEM"
-        Added,   // one unit more in the basket
-    };
-
-    struct AddResult {
-        ScanOutcome outcome = ScanOutcome::Dropped;
-        // The code as looked up ("Enter" removed, otherwise as typed).
-        QString code;
-        // The basket line that took the unit, -1 when none did.
-        int line = -1;
-        // Whether that line was made by this unit.
-        bool newLine = false;
-    };
+    // Why a scanned text was or was not added (never MissingSupplier here).
+    using ScanOutcome = BasketOutcome;
+    using AddResult = BasketAddResult;
 
     // One button of the held-sales row: a run of held lines with one sales id.
     struct HeldSale {
@@ -173,17 +179,12 @@ public:
 
 private:
     AddResult addUnit(const ProductsModel &values, const LineSource &source);
-    Status checkIndex(int index) const;
-    Status stepQuantity(int index, double step);
-    void applyQuantityChange(const CartListModel &line, double change);
-    void rememberCatalogue();
+    Status afterLineEdit(Status status, int index);
+    static void changed();
 
     Clock m_clock;
-    BarcodeIndex m_products;
+    BasketEngine<SaleSide> m_engine;
     BarcodeIndex m_drawer;
-    // The catalogue the basket's quantities were last taken off, and its index.
-    QList<ProductRef> m_appliedTo;
-    BarcodeIndex m_appliedIndex;
 };
 
 // The checks of the basket's edit dialogs.

@@ -48,7 +48,7 @@ QString rateText(double value)
 BasketTotals BasketTotals::current()
 {
     const AppData &app = appData();
-    return {app.globalSalesAmount, app.globalSalesAmountWithTax, app.taxInclusivePrice};
+    return {app.sale.globalSalesAmount, app.sale.globalSalesAmountWithTax, app.business.taxInclusivePrice};
 }
 
 double taxOfDiscount(const BasketTotals &totals, double amount)

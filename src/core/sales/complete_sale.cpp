@@ -116,7 +116,7 @@ std::optional<qint64> readInvoiceNumber(const QString &text)
 Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
 {
     AppData &app = appData();
-    if (app.cartList.isEmpty())
+    if (app.sale.cartList.isEmpty())
         return failed(Failure::EmptyBasket, QStringLiteral("the basket is empty"));
 
     // The number is read from the store at each sale, so that two sales can
@@ -137,7 +137,7 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     // Tokens: the stamped token is the running one; the stored one moves on.
     // A stored token that is absent or of another kind is left as it is.
     std::optional<qint64> nextToken;
-    if (app.tokenNumber > 0) {
+    if (app.business.tokenNumber > 0) {
         const auto storedToken = SharedPreferencesHelper::getInt(StoreKeys::tokenNumber);
         if (storedToken && storedToken->has_value() && **storedToken < std::numeric_limits<qint64>::max())
             nextToken = **storedToken + 1;
@@ -145,7 +145,7 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
             DebugLog::write(QStringLiteral("_saveSales error: \"token_number\" cannot be advanced"));
     }
 
-    QString salesDate = app.salesDateTime;
+    QString salesDate = app.sale.salesDateTime;
     if (salesDate.isEmpty()) {
         const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
         salesDate = now.toString(QLatin1String(salesDateFormat));
@@ -154,18 +154,18 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     CheckoutMath::SaleStamp stamp;
     stamp.salesDate = salesDate;
     stamp.invoiceNo = CheckoutMath::paddedInvoiceNumber(invoiceText);
-    stamp.tokenNumber = app.tokenNumber;
+    stamp.tokenNumber = app.business.tokenNumber;
     stamp.paymentMethod = checkout.paymentMethod;
     stamp.billAmount = checkout.decision.billAmount;
-    stamp.taxInclusive = app.taxInclusivePrice;
+    stamp.taxInclusive = app.business.taxInclusivePrice;
     stamp.discountRate = checkout.decision.discountRate;
-    if (!app.selectedCustomerContact.isEmpty()) {
-        stamp.customer =
-            CheckoutMath::StampCustomer{app.selectedCustomerName, app.selectedCustomerContact,
-                                        app.selectedCustomerAddress, app.selectedCustomerTaxNo, app.thirdPartyInvoice};
+    if (!app.sale.selectedCustomerContact.isEmpty()) {
+        stamp.customer = CheckoutMath::StampCustomer{app.sale.selectedCustomerName, app.sale.selectedCustomerContact,
+                                                     app.sale.selectedCustomerAddress, app.sale.selectedCustomerTaxNo,
+                                                     app.sale.thirdPartyInvoice};
     }
 
-    QList<CartListModel> lines = app.cartList;
+    QList<CartListModel> lines = app.sale.cartList;
     for (CartListModel &line : lines) {
         CheckoutMath::stampLine(line, stamp);
         DebugLog::write(QStringLiteral("discount: ") + QString::number(line.price * line.discountRate / 100.0));
@@ -189,27 +189,27 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
 
     Outcome outcome;
-    outcome.salesId = app.salesId;
+    outcome.salesId = app.sale.salesId;
     outcome.invoiceNo = stamp.invoiceNo;
     outcome.tokenNumber = stamp.tokenNumber;
     outcome.lines = lines;
 
-    app.cartList = std::move(lines);
-    app.salesDateTime = salesDate;
-    app.lastPrintAvailable = true;
+    app.sale.cartList = std::move(lines);
+    app.sale.salesDateTime = salesDate;
+    app.sale.lastPrintAvailable = true;
     // The history is not kept in memory: its readers read "sales" again.
-    app.sales.clear();
+    app.lists.sales.clear();
     if (sales->historyLayout) {
         verifiedHistory().size = sales->text.size();
         verifiedHistory().hash = qHash(sales->text, 0);
     }
-    app.invoiceNumber = nextInvoice;
+    app.business.invoiceNumber = nextInvoice;
     if (nextToken) {
-        app.tokenNumber = *nextToken;
+        app.business.tokenNumber = *nextToken;
         DebugLog::write(QStringLiteral("tokenNumber ") + QString::number(*nextToken));
     }
-    app.globalDiscountAmount = checkout.decision.discountAmount;
-    app.globalSalesAmountWithTax -= checkout.decision.discountAmount;
+    app.sale.globalDiscountAmount = checkout.decision.discountAmount;
+    app.sale.globalSalesAmountWithTax -= checkout.decision.discountAmount;
     return outcome;
 }
 
@@ -222,7 +222,7 @@ Status storeTaxMode(bool taxInclusive)
 {
     const Status written = SharedPreferencesHelper::setBool(StoreKeys::taxInclusivePrice, taxInclusive);
     if (written)
-        appData().taxInclusivePrice = taxInclusive;
+        appData().business.taxInclusivePrice = taxInclusive;
     return written;
 }
 

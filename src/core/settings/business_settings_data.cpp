@@ -81,7 +81,7 @@ void setKotPrinter(const QString &name)
 
 QString BusinessSettingsData::defaultFooterText2()
 {
-    return AppDataFields().footerText2;
+    return BusinessFields().footerText2;
 }
 
 Status BusinessSettingsData::storeDefaultFooterText2IfAbsent()
@@ -115,8 +115,8 @@ Result<BusinessSettingsForm> BusinessSettingsData::load()
     form.headerLogoPath = readText(StoreKeys::headerLogoPath).value_or(QString());
     form.invoiceNumber = readText(StoreKeys::invoiceNumber).value_or(QStringLiteral("1"));
     form.tokenNumber = QString::number(readWhole(StoreKeys::tokenNumber).value_or(0));
-    form.footerText1 = readText(StoreKeys::footerText1).value_or(app.footerText1);
-    form.footerText2 = readText(StoreKeys::footerText2).value_or(app.footerText2);
+    form.footerText1 = readText(StoreKeys::footerText1).value_or(app.business.footerText1);
+    form.footerText2 = readText(StoreKeys::footerText2).value_or(app.business.footerText2);
     form.receiptPrintCopies = QString::number(readWhole(StoreKeys::receiptPrintCopies).value_or(1));
     form.kotPrinterName = readText(StoreKeys::selectedKotPrinterName);
     form.kotPrintCopies = QString::number(readWhole(StoreKeys::kotPrintCopies).value_or(0));
@@ -129,13 +129,13 @@ Result<BusinessSettingsForm> BusinessSettingsData::load()
 void BusinessSettingsData::applyOpening(const BusinessSettingsForm &form)
 {
     AppData &app = appData();
-    app.headerLogoPath = form.headerLogoPath;
-    app.currency = globalCurrencyCodeEnglish(app.countryCode);
-    app.receiptPrintCopies = wholeNumber(form.receiptPrintCopies).value_or(1);
-    app.kotPrintCopies = wholeNumber(form.kotPrintCopies).value_or(0);
-    app.categorisedKotPrinting = form.categorisedKotPrinting;
-    app.smartCheckout = form.smartCheckout;
-    app.autoPrint = form.autoPrint;
+    app.business.headerLogoPath = form.headerLogoPath;
+    app.business.currency = globalCurrencyCodeEnglish(app.business.countryCode);
+    app.business.receiptPrintCopies = wholeNumber(form.receiptPrintCopies).value_or(1);
+    app.business.kotPrintCopies = wholeNumber(form.kotPrintCopies).value_or(0);
+    app.business.categorisedKotPrinting = form.categorisedKotPrinting;
+    app.business.smartCheckout = form.smartCheckout;
+    app.business.autoPrint = form.autoPrint;
     setKotPrinter(form.kotPrinterName.value_or(QString()));
 }
 
@@ -230,23 +230,23 @@ Status BusinessSettingsData::save(const BusinessSettingsForm &form)
 
     // The currency is left alone: it follows the country code at the next opening.
     AppData &app = appData();
-    app.businessName = businessName;
-    app.businessType = form.businessType;
-    app.businessAddress = form.businessAddress;
-    app.contactNumber = form.contactNumber;
-    app.businessEmail = form.businessEmail;
-    app.businessWebsite = form.businessWebsite;
-    app.businessTaxNumber = form.businessTaxNumber;
-    app.countryCode = form.countryCode;
-    app.headerLogoPath = form.headerLogoPath;
-    app.invoiceNumber = form.invoiceNumber;
-    app.tokenNumber = *token;
-    app.businessCrNumber = form.businessCrNumber;
-    app.commonTaxRate = form.commonTaxRate;
-    app.footerText1 = form.footerText1;
-    app.footerText2 = form.footerText2;
-    app.receiptPrintCopies = *receiptCopies;
-    app.kotPrintCopies = *kotCopies;
+    app.business.businessName = businessName;
+    app.business.businessType = form.businessType;
+    app.business.businessAddress = form.businessAddress;
+    app.business.contactNumber = form.contactNumber;
+    app.business.businessEmail = form.businessEmail;
+    app.business.businessWebsite = form.businessWebsite;
+    app.business.businessTaxNumber = form.businessTaxNumber;
+    app.business.countryCode = form.countryCode;
+    app.business.headerLogoPath = form.headerLogoPath;
+    app.business.invoiceNumber = form.invoiceNumber;
+    app.business.tokenNumber = *token;
+    app.business.businessCrNumber = form.businessCrNumber;
+    app.business.commonTaxRate = form.commonTaxRate;
+    app.business.footerText1 = form.footerText1;
+    app.business.footerText2 = form.footerText2;
+    app.business.receiptPrintCopies = *receiptCopies;
+    app.business.kotPrintCopies = *kotCopies;
     setKotPrinter(hasPrinter(form.kotPrinterName) ? *form.kotPrinterName : QString());
     return {};
 }
@@ -271,13 +271,13 @@ bool &flagField(BusinessSettingsFlag flag)
     AppData &app = appData();
     switch (flag) {
     case BusinessSettingsFlag::CategorisedKotPrinting:
-        return app.categorisedKotPrinting;
+        return app.business.categorisedKotPrinting;
     case BusinessSettingsFlag::SmartCheckout:
-        return app.smartCheckout;
+        return app.business.smartCheckout;
     case BusinessSettingsFlag::AutoPrint:
         break;
     }
-    return app.autoPrint;
+    return app.business.autoPrint;
 }
 
 } // namespace
@@ -373,8 +373,8 @@ Result<BusinessSettingsData::TaxResetOutcome> BusinessSettingsData::resetTaxRate
     if (!written)
         return R::failure(written.error());
     AppData &app = appData();
-    app.products = toProductRefs(list);
-    app.commonTaxRate = rateText;
+    app.catalogue.products = toProductRefs(list);
+    app.business.commonTaxRate = rateText;
     DebugLog::write(QStringLiteral("Reset tax rate ") + rateText);
     return TaxResetOutcome::Stored;
 }

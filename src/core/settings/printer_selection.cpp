@@ -75,10 +75,10 @@ Status storeMargins(const Margins &margins)
     if (!stored)
         return stored;
     AppData &app = appData();
-    app.marginLeft = margins.left;
-    app.marginRight = margins.right;
-    app.marginTop = margins.top;
-    app.marginBottom = margins.bottom;
+    app.business.marginLeft = margins.left;
+    app.business.marginRight = margins.right;
+    app.business.marginTop = margins.top;
+    app.business.marginBottom = margins.bottom;
     DebugLog::write(QStringLiteral("Margins: %1 %2 %3 %4")
                         .arg(margins.left)
                         .arg(margins.right)
@@ -90,7 +90,7 @@ Status storeMargins(const Margins &margins)
 Margins currentMargins()
 {
     const AppData &app = appData();
-    return {app.marginLeft, app.marginRight, app.marginTop, app.marginBottom};
+    return {app.business.marginLeft, app.business.marginRight, app.business.marginTop, app.business.marginBottom};
 }
 
 QString marginText(double millimetres)

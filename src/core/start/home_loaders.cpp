@@ -56,9 +56,9 @@ Status HomeLoaders::getProducts()
 {
     return loadList<ProductsModel>(StoreKeys::products, [](QList<ProductsModel> records) {
         AppData &data = appData();
-        data.products = toProductRefs(records);
-        data.filteredProducts = data.products;
-        data.drawerProducts = data.products;
+        data.catalogue.products = toProductRefs(records);
+        data.catalogue.filteredProducts = data.catalogue.products;
+        data.catalogue.drawerProducts = data.catalogue.products;
     });
 }
 
@@ -69,7 +69,7 @@ Status HomeLoaders::getCategories()
                          [](const ProductCategoryModel &a, const ProductCategoryModel &b) {
                              return a.categoryCode < b.categoryCode;
                          });
-        appData().categories = std::move(records);
+        appData().catalogue.categories = std::move(records);
     });
 }
 
@@ -78,8 +78,8 @@ Status HomeLoaders::getCustomers()
     return loadList<CustomerListModel>(StoreKeys::customers, [](QList<CustomerListModel> records) {
         sortByName(records);
         AppData &data = appData();
-        data.customers = std::move(records);
-        data.filteredCustomers = data.customers;
+        data.lists.customers = std::move(records);
+        data.lists.filteredCustomers = data.lists.customers;
     });
 }
 
@@ -88,8 +88,8 @@ Status HomeLoaders::getSuppliers()
     return loadList<SupplierListModel>(StoreKeys::suppliers, [](QList<SupplierListModel> records) {
         sortByName(records);
         AppData &data = appData();
-        data.suppliers = std::move(records);
-        data.filteredSuppliers = data.suppliers;
+        data.lists.suppliers = std::move(records);
+        data.lists.filteredSuppliers = data.lists.suppliers;
     });
 }
 
@@ -108,5 +108,5 @@ Status HomeLoaders::loadAll()
 void HomeLoaders::getCurrency()
 {
     AppData &data = appData();
-    data.currency = globalCurrencyCodeEnglish(data.countryCode);
+    data.business.currency = globalCurrencyCodeEnglish(data.business.countryCode);
 }

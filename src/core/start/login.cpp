@@ -53,9 +53,9 @@ Status Login::_editLastLogin(int index, const QString &typedPassword, const QDat
     AppData &d = appData();
     // The position was found in AppData::users; stamping another record than
     // the one that logged in would be worse than refusing.
-    if (index < 0 || index >= users.size() || index >= d.users.size()
-        || users.at(index).username != d.users.at(index).username) {
-        d.users = users;
+    if (index < 0 || index >= users.size() || index >= d.lists.users.size()
+        || users.at(index).username != d.lists.users.at(index).username) {
+        d.lists.users = users;
         return Status::failure(QStringLiteral("the stored users changed; log in again"));
     }
 
@@ -70,10 +70,10 @@ Status Login::_editLastLogin(int index, const QString &typedPassword, const QDat
     }
     if (const Status written = SharedPreferencesHelper::setString(usersKey, UserListModel::listToText(stamped));
         !written) {
-        d.users = users;
+        d.lists.users = users;
         return written;
     }
-    d.users = std::move(stamped);
+    d.lists.users = std::move(stamped);
     return {};
 }
 
@@ -81,21 +81,21 @@ Login::Attempt Login::attempt(const QString &username, const QString &password, 
 {
     AppData &d = appData();
     Attempt result;
-    result.index = findUser(d.users, username, password);
+    result.index = findUser(d.lists.users, username, password);
     DebugLog::write(QStringLiteral("Login index: ") + QString::number(result.index));
     if (result.index < 0) {
         result.outcome = Outcome::InvalidCredentials;
         return result;
     }
-    const UserListModel user = d.users.at(result.index);
+    const UserListModel user = d.lists.users.at(result.index);
     if (isBlocked(user)) {
         result.outcome = Outcome::Blocked;
         return result;
     }
 
-    d.currentUserName = user.name;
-    d.currentUsername = user.username;
-    d.currentUserRole = user.role;
+    d.session.currentUserName = user.name;
+    d.session.currentUsername = user.username;
+    d.session.currentUserRole = user.role;
 
     if (shift == Shift::New) {
         const QString shiftId = timeOrderedIdText();
@@ -104,7 +104,7 @@ Login::Attempt Login::attempt(const QString &username, const QString &password, 
             result.error = st.error();
             return result;
         }
-        d.shiftId = shiftId;
+        d.session.shiftId = shiftId;
     }
 
     if (const Status st = _editLastLogin(result.index, password, now); !st) {
@@ -112,7 +112,8 @@ Login::Attempt Login::attempt(const QString &username, const QString &password, 
         result.error = st.error();
         return result;
     }
-    d.currentUserPassword = result.index < d.users.size() ? d.users.at(result.index).password : user.password;
+    d.session.currentUserPassword =
+        result.index < d.lists.users.size() ? d.lists.users.at(result.index).password : user.password;
     result.outcome = Outcome::LoggedIn;
     return result;
 }

@@ -86,7 +86,7 @@ Status StartupLoader::_getUsers()
         DebugLog::write(QStringLiteral("_getUsers error: ") + users.error());
         return Status::failure(users.error());
     }
-    appData().users = std::move(users).value();
+    appData().lists.users = std::move(users).value();
     return {};
 }
 
@@ -128,35 +128,35 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
     }
 
     AppData &d = appData();
-    d.businessName = businessName.value_or(QString());
-    d.businessType = businessType.value_or(QString());
-    d.businessAddress = businessAddress.value_or(QString());
-    d.contactNumber = contactNumber.value_or(QString());
-    d.businessEmail = businessEmail.value_or(QString());
-    d.businessWebsite = businessWebsite.value_or(QString());
-    d.businessTaxNumber = businessTaxNumber.value_or(QString());
-    d.countryCode = countryCode.value_or(QString());
-    d.headerLogoPath = headerLogoPath.value_or(QString());
-    d.invoiceNumber = invoiceNumber.value_or(QString());
-    d.tokenNumber = tokenNumber.value_or(0);
-    d.shiftId = shiftId.value_or(QString());
-    d.businessCrNumber = businessCrNumber.value_or(QString());
-    d.commonTaxRate = commonTaxRate.value_or(QString());
+    d.business.businessName = businessName.value_or(QString());
+    d.business.businessType = businessType.value_or(QString());
+    d.business.businessAddress = businessAddress.value_or(QString());
+    d.business.contactNumber = contactNumber.value_or(QString());
+    d.business.businessEmail = businessEmail.value_or(QString());
+    d.business.businessWebsite = businessWebsite.value_or(QString());
+    d.business.businessTaxNumber = businessTaxNumber.value_or(QString());
+    d.business.countryCode = countryCode.value_or(QString());
+    d.business.headerLogoPath = headerLogoPath.value_or(QString());
+    d.business.invoiceNumber = invoiceNumber.value_or(QString());
+    d.business.tokenNumber = tokenNumber.value_or(0);
+    d.session.shiftId = shiftId.value_or(QString());
+    d.business.businessCrNumber = businessCrNumber.value_or(QString());
+    d.business.commonTaxRate = commonTaxRate.value_or(QString());
     if (footerText1)
-        d.footerText1 = *footerText1;
+        d.business.footerText1 = *footerText1;
     if (footerText2)
-        d.footerText2 = *footerText2;
-    d.taxInclusivePrice = taxInclusivePrice.value_or(true);
-    d.receiptPrintCopies = receiptPrintCopies.value_or(1);
-    d.kotPrintCopies = kotPrintCopies.value_or(0);
-    d.categorisedKotPrinting = categorisedKotPrinting.value_or(false);
+        d.business.footerText2 = *footerText2;
+    d.business.taxInclusivePrice = taxInclusivePrice.value_or(true);
+    d.business.receiptPrintCopies = receiptPrintCopies.value_or(1);
+    d.business.kotPrintCopies = kotPrintCopies.value_or(0);
+    d.business.categorisedKotPrinting = categorisedKotPrinting.value_or(false);
     globalPrinters().kotPrinterName = kotPrinterName.value_or(QString());
-    d.smartCheckout = smartCheckout.value_or(true);
-    d.autoPrint = autoPrint.value_or(true);
-    d.marginLeft = marginLeft.value_or(0.0);
-    d.marginRight = marginRight.value_or(0.0);
-    d.marginTop = marginTop.value_or(0.0);
-    d.marginBottom = marginBottom.value_or(0.0);
+    d.business.smartCheckout = smartCheckout.value_or(true);
+    d.business.autoPrint = autoPrint.value_or(true);
+    d.business.marginLeft = marginLeft.value_or(0.0);
+    d.business.marginRight = marginRight.value_or(0.0);
+    d.business.marginTop = marginTop.value_or(0.0);
+    d.business.marginBottom = marginBottom.value_or(0.0);
 
     // The defaults reach AppData only once stored, so memory never claims what
     // the store does not hold.
@@ -172,11 +172,12 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
         return st;
     };
     if (!countryCode) {
-        if (const Status st = storeDefault(StoreKeys::countryCode, countryCodeDefault, d.countryCode); !st)
+        if (const Status st = storeDefault(StoreKeys::countryCode, countryCodeDefault, d.business.countryCode); !st)
             return st;
     }
     if (!invoiceNumber) {
-        if (const Status st = storeDefault(StoreKeys::invoiceNumber, invoiceNumberDefault, d.invoiceNumber); !st)
+        if (const Status st = storeDefault(StoreKeys::invoiceNumber, invoiceNumberDefault, d.business.invoiceNumber);
+            !st)
             return st;
     }
     return {};

@@ -10,12 +10,12 @@ bool Access::isAdminRole(const QString &role)
 
 bool Access::currentUserIsAdmin()
 {
-    return isAdminRole(appData().currentUserRole);
+    return isAdminRole(appData().session.currentUserRole);
 }
 
 bool Access::acceptsCurrentAdminPassword(const QString &typed)
 {
-    return currentUserIsAdmin() && PasswordHelper::verifyPassword(typed, appData().currentUserPassword);
+    return currentUserIsAdmin() && PasswordHelper::verifyPassword(typed, appData().session.currentUserPassword);
 }
 
 bool Access::acceptsAnyActiveAdminPassword(const QList<UserListModel> &users, const QString &typed)

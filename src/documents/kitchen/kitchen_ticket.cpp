@@ -154,13 +154,13 @@ KitchenTicketContext KitchenTicketContext::fromAppData()
 {
     const AppData &app = appData();
     KitchenTicketContext c;
-    c.marginLeft = app.marginLeft;
-    c.marginRight = app.marginRight;
-    c.marginTop = app.marginTop;
-    c.marginBottom = app.marginBottom;
-    c.tokenNumber = app.tokenNumber;
-    c.currency = app.currency;
-    c.footerText2 = app.footerText2;
+    c.marginLeft = app.business.marginLeft;
+    c.marginRight = app.business.marginRight;
+    c.marginTop = app.business.marginTop;
+    c.marginBottom = app.business.marginBottom;
+    c.tokenNumber = app.business.tokenNumber;
+    c.currency = app.business.currency;
+    c.footerText2 = app.business.footerText2;
     return c;
 }
 

@@ -34,8 +34,8 @@ KitchenTicketJob *KitchenTicketJob::_categorisedKot(QObject *screen, KitchenScre
 
 KitchenTicketJob *KitchenTicketJob::start(QObject *screen, KitchenScreenHooks hooks)
 {
-    return appData().categorisedKotPrinting ? _categorisedKot(screen, std::move(hooks))
-                                            : _printKot(screen, std::move(hooks));
+    return appData().business.categorisedKotPrinting ? _categorisedKot(screen, std::move(hooks))
+                                                     : _printKot(screen, std::move(hooks));
 }
 
 QString KitchenTicketJob::failedText()
@@ -116,7 +116,7 @@ void KitchenTicketJob::printTicket(const KitchenTicket &ticket, std::function<vo
         return then();
     }
     m_printerName = printer->name;
-    m_copies = KitchenTicketRules::copiesToPrint(appData().kotPrintCopies);
+    m_copies = KitchenTicketRules::copiesToPrint(appData().business.kotPrintCopies);
     printCopy(0, std::move(then));
 }
 

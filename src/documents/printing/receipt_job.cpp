@@ -122,7 +122,7 @@ void ReceiptJob::build()
         return kitchenThenEnd();
     }
     m_printerName = printer->name;
-    m_copies = ReceiptPrintRules::copiesToPrint(appData().receiptPrintCopies);
+    m_copies = ReceiptPrintRules::copiesToPrint(appData().business.receiptPrintCopies);
     printCopy(0);
 }
 
@@ -144,7 +144,7 @@ void ReceiptJob::kitchenThenEnd()
 {
     const AppData &data = appData();
     const bool tickets =
-        !m_reprint && KitchenTicketRules::ticketsSetUp(data.kotPrintCopies, globalPrinters().kotPrinterName);
+        !m_reprint && KitchenTicketRules::ticketsSetUp(data.business.kotPrintCopies, globalPrinters().kotPrinterName);
     const KitchenTickets &kitchen = PrintSeams::current().kitchenTickets;
     if (!tickets || !kitchen)
         return end(true);

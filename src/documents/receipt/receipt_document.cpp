@@ -248,21 +248,22 @@ ReceiptContext ReceiptContext::fromAppData()
 {
     const AppData &app = appData();
     ReceiptContext c;
-    c.businessName = app.businessName;
-    c.businessType = app.businessType;
-    c.businessAddress = app.businessAddress;
-    c.contactNumber = app.contactNumber;
-    c.businessEmail = app.businessEmail;
-    c.businessWebsite = app.businessWebsite;
-    c.businessTaxNumber = app.businessTaxNumber;
-    c.businessCrNumber = app.businessCrNumber;
-    c.headerLogoPath = app.headerLogoPath;
-    c.countryCode = app.countryCode;
-    c.currency = app.currency;
-    c.footerText1 = app.footerText1;
-    c.footerText2 = app.footerText2;
-    c.tokenNumber = app.tokenNumber;
-    c.page = ReceiptPageSettings::forPrint(app.marginLeft, app.marginTop, app.marginRight, app.marginBottom);
+    c.businessName = app.business.businessName;
+    c.businessType = app.business.businessType;
+    c.businessAddress = app.business.businessAddress;
+    c.contactNumber = app.business.contactNumber;
+    c.businessEmail = app.business.businessEmail;
+    c.businessWebsite = app.business.businessWebsite;
+    c.businessTaxNumber = app.business.businessTaxNumber;
+    c.businessCrNumber = app.business.businessCrNumber;
+    c.headerLogoPath = app.business.headerLogoPath;
+    c.countryCode = app.business.countryCode;
+    c.currency = app.business.currency;
+    c.footerText1 = app.business.footerText1;
+    c.footerText2 = app.business.footerText2;
+    c.tokenNumber = app.business.tokenNumber;
+    c.page = ReceiptPageSettings::forPrint(app.business.marginLeft, app.business.marginTop, app.business.marginRight,
+                                           app.business.marginBottom);
     return c;
 }
 

@@ -21,7 +21,7 @@ void AddCategory::offerCode()
 {
     // A code the user typed is never replaced.
     if (codeField()->text().isEmpty())
-        codeField()->setText(QString::number(CategoryOps::suggestedCode(appData().categories)));
+        codeField()->setText(QString::number(CategoryOps::suggestedCode(appData().catalogue.categories)));
 }
 
 bool AddCategory::eventFilter(QObject *watched, QEvent *event)
@@ -35,7 +35,7 @@ void AddCategory::_postItem()
 {
     AppData &data = appData();
     const Result<CategoryOps::SaveResult> saved =
-        CategoryOps::addCategory(codeField()->text(), nameField()->text(), data.categories);
+        CategoryOps::addCategory(codeField()->text(), nameField()->text(), data.catalogue.categories);
     if (!saved) {
         _showToast(notSavedText());
         return;
@@ -50,8 +50,8 @@ void AddCategory::_postItem()
     case CategoryOps::SaveOutcome::Saved:
         break;
     }
-    data.categories = saved->categories;
-    data.filteredCategories = data.categories;
+    data.catalogue.categories = saved->categories;
+    data.catalogue.filteredCategories = data.catalogue.categories;
     _resetFiled();
     _showProductToast(tr("NEW CATEGORY ADDED"));
     if (m_refresh)

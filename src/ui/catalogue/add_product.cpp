@@ -24,7 +24,7 @@ AddProduct::AddProduct(QString barcode, std::function<void()> refresh, QWidget *
     // The form stays below the category list with its entries.
     connect(m_categories, &QPushButton::clicked, this, [] { MyNavigator::push(new CategoryScreen); });
 
-    setFieldText(ProductField::TaxRate, appData().commonTaxRate);
+    setFieldText(ProductField::TaxRate, appData().business.commonTaxRate);
     setFieldText(ProductField::Barcode, this->barcode);
     getImageLocation();
 }

@@ -76,7 +76,7 @@ CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
 
 void CategoryScreen::refresh()
 {
-    static_cast<CategoryTableModel *>(m_model)->setCategories(appData().filteredCategories);
+    static_cast<CategoryTableModel *>(m_model)->setCategories(appData().catalogue.filteredCategories);
 }
 
 void CategoryScreen::_getCategories()
@@ -85,8 +85,8 @@ void CategoryScreen::_getCategories()
     if (!loaded || !loaded->has_value())
         return;
     AppData &data = appData();
-    data.categories = **loaded;
-    data.filteredCategories = data.categories;
+    data.catalogue.categories = **loaded;
+    data.catalogue.filteredCategories = data.catalogue.categories;
     refresh();
 }
 
@@ -94,7 +94,7 @@ void CategoryScreen::applySearch(const QString &text)
 {
     m_searchText = text;
     AppData &data = appData();
-    data.filteredCategories = CategoryOps::search(data.categories, text);
+    data.catalogue.filteredCategories = CategoryOps::search(data.catalogue.categories, text);
     refresh();
 }
 
@@ -123,7 +123,7 @@ void CategoryScreen::openAdd()
 
 void CategoryScreen::openEdit(int row)
 {
-    const QList<ProductCategoryModel> &shown = appData().filteredCategories;
+    const QList<ProductCategoryModel> &shown = appData().catalogue.filteredCategories;
     if (row < 0 || row >= shown.size())
         return;
     const ProductCategoryModel &category = shown.at(row);

@@ -22,7 +22,7 @@ void EditCategory::_postItem()
 {
     AppData &data = appData();
     const Result<CategoryOps::SaveResult> saved = CategoryOps::editCategory(
-        m_formerCode, m_formerName, codeField()->text(), nameField()->text(), data.categories);
+        m_formerCode, m_formerName, codeField()->text(), nameField()->text(), data.catalogue.categories);
     if (!saved) {
         _showToast(notSavedText());
         return;
@@ -39,8 +39,8 @@ void EditCategory::_postItem()
     case CategoryOps::SaveOutcome::Saved:
         break;
     }
-    data.categories = saved->categories;
-    data.filteredCategories = data.categories;
+    data.catalogue.categories = saved->categories;
+    data.catalogue.filteredCategories = data.catalogue.categories;
     _resetFiled();
     if (m_refresh)
         m_refresh();

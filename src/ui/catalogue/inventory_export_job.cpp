@@ -35,7 +35,7 @@ void InventoryExportJob::build()
     // Read after the wait: the list and the settings as they are now.
     const AppData &data = appData();
     const InventoryList::Data document =
-        InventoryList::build(data.products, InventoryList::Business::fromAppData(data), now);
+        InventoryList::build(data.catalogue.products, InventoryList::Business::fromAppData(data), now);
     const PdfBuilder &builder = seams.inventoryPdf ? seams.inventoryPdf : PdfBuilder(InventoryListDocument::buildPdf);
     const Result<QByteArray> pdf = builder(document);
     if (!pdf)

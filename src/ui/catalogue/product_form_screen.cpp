@@ -307,7 +307,7 @@ void ProductFormScreen::_selectCategory()
         const QString needle = text.toLower();
         m_categoryRows.clear();
         QStringList rows;
-        for (const ProductCategoryModel &c : appData().categories) {
+        for (const ProductCategoryModel &c : appData().catalogue.categories) {
             if (c.categoryName.toLower().contains(needle)) {
                 m_categoryRows.append(c);
                 rows.append(QString::number(c.categoryCode) + QStringLiteral(" - ") + c.categoryName);

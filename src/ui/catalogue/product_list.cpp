@@ -156,7 +156,7 @@ void ProductList::refresh()
 
 void ProductList::calculateProducts()
 {
-    m_totals = ProductCatalogue::calculateTotals(appData().products);
+    m_totals = ProductCatalogue::calculateTotals(appData().catalogue.products);
     showTotals();
 }
 
@@ -170,13 +170,13 @@ void ProductList::showTotals()
 
 void ProductList::showRows()
 {
-    m_model->setRows(appData().filteredProducts);
+    m_model->setRows(appData().catalogue.filteredProducts);
     updateExportButton();
 }
 
 void ProductList::updateExportButton()
 {
-    m_exportButton->setEnabled(!appData().products.isEmpty() && !m_busy);
+    m_exportButton->setEnabled(!appData().catalogue.products.isEmpty() && !m_busy);
 }
 
 void ProductList::setBusy(bool busy)
@@ -188,22 +188,22 @@ void ProductList::setBusy(bool busy)
 
 InventoryExportJob *ProductList::_exportProducts()
 {
-    if (m_busy || appData().products.isEmpty())
+    if (m_busy || appData().catalogue.products.isEmpty())
         return nullptr;
     return InventoryExportJob::start(this);
 }
 
 void ProductList::ensureIndex()
 {
-    if (!m_index.isBuiltFrom(appData().products))
-        m_index.rebuild(appData().products);
+    if (!m_index.isBuiltFrom(appData().catalogue.products))
+        m_index.rebuild(appData().catalogue.products);
 }
 
 void ProductList::applySearch(const QString &text)
 {
     m_searchText = text;
     ensureIndex();
-    appData().filteredProducts = m_index.search(text);
+    appData().catalogue.filteredProducts = m_index.search(text);
     showRows();
 }
 
@@ -211,8 +211,8 @@ void ProductList::cancelSearch()
 {
     ensureIndex();
     AppData &data = appData();
-    data.filteredProducts = m_index.cancelFilter(m_searchField->text());
-    data.drawerProducts = data.products;
+    data.catalogue.filteredProducts = m_index.cancelFilter(m_searchField->text());
+    data.catalogue.drawerProducts = data.catalogue.products;
     calculateProducts();
     // The rows of this filter stay until the user edits the text again.
     if (!m_searchField->text().isEmpty()) {
@@ -245,7 +245,7 @@ void ProductList::openAdd()
 
 void ProductList::openEdit(int row)
 {
-    const QList<ProductRef> &shown = appData().filteredProducts;
+    const QList<ProductRef> &shown = appData().catalogue.filteredProducts;
     if (row < 0 || row >= shown.size())
         return;
     const QPointer<ProductList> self(this);

@@ -85,7 +85,7 @@ ReceiptScreenHooks ReceiptActions::hooks()
 void ReceiptActions::afterSaleStored()
 {
     refresh();
-    if (appData().autoPrint)
+    if (appData().business.autoPrint)
         doReceiptPrint(false);
     else
         printReceiptDialog();
@@ -154,7 +154,8 @@ void ReceiptActions::rePrintKotDialog()
     connect(dialog, &PrintReceiptDialog::closeChosen, this, [this] { setReprinting(false); });
     connect(dialog, &PrintReceiptDialog::printChosen, this, [this] {
         setReprintingKot(true);
-        const bool setUp = KitchenTicketRules::ticketsSetUp(appData().kotPrintCopies, globalPrinters().kotPrinterName);
+        const bool setUp =
+            KitchenTicketRules::ticketsSetUp(appData().business.kotPrintCopies, globalPrinters().kotPrinterName);
         const ReceiptJob::KitchenTickets &kitchen = PrintSeams::current().kitchenTickets;
         if (!setUp || !kitchen) {
             // Nothing to print after all: the button comes back.
@@ -224,7 +225,7 @@ void ReceiptActions::placeKotButton()
 
 void ReceiptActions::refresh()
 {
-    const bool available = appData().lastPrintAvailable;
+    const bool available = appData().sale.lastPrintAvailable;
     m_share->setVisible(available);
     m_reprint->setVisible(available);
     m_share->setEnabled(!(m_isBusy && m_isBusy()));
@@ -235,8 +236,9 @@ void ReceiptActions::refresh()
     m_reprint->setToolTip(noPrinters ? reconnect : tr("Print last invoice"));
 
     placeKotButton();
-    m_kot->setVisible(available
-                      && KitchenTicketRules::ticketsSetUp(appData().kotPrintCopies, globalPrinters().kotPrinterName));
+    m_kot->setVisible(
+        available
+        && KitchenTicketRules::ticketsSetUp(appData().business.kotPrintCopies, globalPrinters().kotPrinterName));
     m_kot->setEnabled(!m_reprintingKot);
     m_kot->setIcon(appIcon(AppIcon::Menu, m_reprintingKot ? Theme::Colour::pending : Theme::Colour::raised, 26));
     m_kot->setToolTip(noPrinters ? reconnect : tr("Print last KOT"));

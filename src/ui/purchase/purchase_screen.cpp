@@ -108,16 +108,17 @@ PurchaseScreen::PurchaseScreen(QWidget *parent) : QWidget(parent)
     // The start, in the order of the screen's life.
     PurchaseBasket::ensurePurchaseId();
     const AppData &data = appData();
-    m_dateField->setText(data.purchaseDate);
-    m_invoiceField->setText(data.purchaseInvoiceNo);
+    m_dateField->setText(data.purchase.purchaseDate);
+    m_invoiceField->setText(data.purchase.purchaseInvoiceNo);
     _focusScanField();
     // A catalogue read again while the tab was away shows the basket's units again.
     PurchaseBasket::reapplyIfReplaced();
-    if (!data.purchaseCartList.isEmpty())
-        m_selectedRow = int(data.purchaseCartList.size() - 1);
+    if (!data.purchase.purchaseCartList.isEmpty())
+        m_selectedRow = int(data.purchase.purchaseCartList.size() - 1);
     build();
-    if (!data.purchaseCartList.isEmpty())
-        QTimer::singleShot(0, this, [this] { m_basketList->jumpTo(int(appData().purchaseCartList.size() - 1)); });
+    if (!data.purchase.purchaseCartList.isEmpty())
+        QTimer::singleShot(0, this,
+                           [this] { m_basketList->jumpTo(int(appData().purchase.purchaseCartList.size() - 1)); });
 }
 
 // The scan stream closes with the screen: a text still waiting is dropped.
@@ -143,7 +144,7 @@ QWidget *PurchaseScreen::_buildAppBar()
                                    appIcon(AppIcon::AddBox, Theme::Colour::onPrimary), tr("Add new product"), m_appBar);
     connect(m_addProductButton, &QToolButton::clicked, this, [this] {
         QPointer<PurchaseScreen> self(this);
-        MyNavigator::push(new AddProduct(appData().unknownBarcode, [self] {
+        MyNavigator::push(new AddProduct(appData().sale.unknownBarcode, [self] {
             if (self)
                 self->refresh();
         }));
@@ -175,12 +176,12 @@ QWidget *PurchaseScreen::_selectSupplier()
     m_supplierField->addAction(appIcon(AppIcon::Smartphone, Theme::Colour::primary), QLineEdit::LeadingPosition);
     m_supplierField->setFillOnChoose(false);
     m_supplierField->setProvider([this](const QString &text) { return _supplierRows(text); });
-    m_supplierField->setText(appData().supplierFieldController.text());
+    m_supplierField->setText(appData().purchase.supplierFieldController.text());
     m_supplierField->installEventFilter(this);
     connect(m_supplierField, &SuggestionField::suggestionChosen, this, [this](int row) { _chooseSupplier(row); });
     connect(m_supplierField, &QLineEdit::textEdited, this,
-            [](const QString &text) { appData().supplierFieldController.setText(text); });
-    connect(&appData().supplierFieldController, &TextController::textChanged, m_supplierField,
+            [](const QString &text) { appData().purchase.supplierFieldController.setText(text); });
+    connect(&appData().purchase.supplierFieldController, &TextController::textChanged, m_supplierField,
             [this](const QString &text) {
                 if (m_supplierField->text() != text)
                     m_supplierField->setText(text);
@@ -190,7 +191,7 @@ QWidget *PurchaseScreen::_selectSupplier()
         m_dateField->clear();
         m_invoiceField->clear();
         PurchaseBasket::supplierFieldTapped();
-        QTimer::singleShot(0, this, [] { appData().supplierFieldController.clear(); });
+        QTimer::singleShot(0, this, [] { appData().purchase.supplierFieldController.clear(); });
         build();
     });
 
@@ -200,7 +201,7 @@ QWidget *PurchaseScreen::_selectSupplier()
     // Only the text goes: the supplier already picked stays.
     connect(cancel, &QToolButton::clicked, this, [this] {
         if (!m_supplierField->text().isEmpty())
-            QTimer::singleShot(0, this, [] { appData().supplierFieldController.clear(); });
+            QTimer::singleShot(0, this, [] { appData().purchase.supplierFieldController.clear(); });
         _focusScanField();
     });
     auto *addSupplier = barButton(QStringLiteral("addSupplierButton"), appIcon(AppIcon::Person, Theme::Colour::primary),
@@ -314,7 +315,7 @@ QWidget *PurchaseScreen::_posButtons()
 void PurchaseScreen::build()
 {
     const AppData &data = appData();
-    m_addProductButton->setVisible(!data.unknownBarcode.isEmpty());
+    m_addProductButton->setVisible(!data.sale.unknownBarcode.isEmpty());
 
     const std::optional<QString> badge = PurchaseBasket::quantityBadge();
     m_badge->setVisible(badge.has_value());
@@ -339,15 +340,15 @@ void PurchaseScreen::build()
         m_badge->raise();
     }
 
-    if (m_selectedRow >= data.purchaseCartList.size())
-        m_selectedRow = std::max(0, int(data.purchaseCartList.size()) - 1);
-    m_basketList->draw(data.purchaseCartList, m_selectedRow);
+    if (m_selectedRow >= data.purchase.purchaseCartList.size())
+        m_selectedRow = std::max(0, int(data.purchase.purchaseCartList.size()) - 1);
+    m_basketList->draw(data.purchase.purchaseCartList, m_selectedRow);
     _fitTotal();
 }
 
 void PurchaseScreen::_fitTotal()
 {
-    BasketScreenParts::fitTotal(m_total, PurchaseBasket::totalText(appData().currency));
+    BasketScreenParts::fitTotal(m_total, PurchaseBasket::totalText(appData().business.currency));
 }
 
 void PurchaseScreen::resizeEvent(QResizeEvent *event)
@@ -473,9 +474,9 @@ void PurchaseScreen::_afterAdding(const PurchaseBasket::AddResult &result)
         break;
     }
     m_selectedRow = result.line;
-    m_basketList->draw(appData().purchaseCartList, m_selectedRow);
+    m_basketList->draw(appData().purchase.purchaseCartList, m_selectedRow);
     // The first line of an empty basket needs no jump.
-    if (!result.newLine || appData().purchaseCartList.size() > 1)
+    if (!result.newLine || appData().purchase.purchaseCartList.size() > 1)
         m_basketList->jumpTo(result.line);
 }
 
@@ -489,7 +490,7 @@ void PurchaseScreen::_onSelected(int index)
 
 QStringList PurchaseScreen::_supplierRows(const QString &text)
 {
-    const QList<SupplierListModel> &suppliers = appData().suppliers;
+    const QList<SupplierListModel> &suppliers = appData().lists.suppliers;
     m_supplierRows.clear();
     QStringList rows;
     const QString contact = tr("Contact number");
@@ -514,7 +515,7 @@ void PurchaseScreen::_chooseSupplier(int row)
 
 QStringList PurchaseScreen::_itemRows(const QString &text)
 {
-    m_itemRows = PurchaseSearch::searchItems(appData().products, text);
+    m_itemRows = PurchaseSearch::searchItems(appData().catalogue.products, text);
     QStringList rows;
     rows.reserve(m_itemRows.size());
     for (const ProductRef &p : std::as_const(m_itemRows))
@@ -558,7 +559,7 @@ void PurchaseScreen::_applyRowQuantity(int index, const QString &text)
 
 void PurchaseScreen::_displayQtyDialog(int index)
 {
-    const QList<PurchaseCartListModel> &lines = appData().purchaseCartList;
+    const QList<PurchaseCartListModel> &lines = appData().purchase.purchaseCartList;
     if (index < 0 || index >= lines.size())
         return;
     auto *dialog = new PurchaseQuantityDialog(fixedText(lines.at(index).itemQty, 3), this);
@@ -571,7 +572,7 @@ void PurchaseScreen::_displayQtyDialog(int index)
 
 void PurchaseScreen::_productImageDialog(int index)
 {
-    const QList<PurchaseCartListModel> &lines = appData().purchaseCartList;
+    const QList<PurchaseCartListModel> &lines = appData().purchase.purchaseCartList;
     if (index < 0 || index >= lines.size())
         return;
     auto *dialog = new PictureDialog(ProductImage::pathOf(lines.at(index).image), this);
@@ -594,7 +595,7 @@ void PurchaseScreen::_removeItem(int index)
         _report(QStringLiteral("_removeItem"), Status::of(emptied));
     } else {
         m_itemSearch->clear();
-        const int last = int(appData().purchaseCartList.size()) - 1;
+        const int last = int(appData().purchase.purchaseCartList.size()) - 1;
         if (!*emptied && last >= 0) {
             m_selectedRow = last;
             build();
@@ -607,7 +608,7 @@ void PurchaseScreen::_removeItem(int index)
 
 void PurchaseScreen::askClearBasket()
 {
-    if (appData().purchaseCartList.isEmpty()) {
+    if (appData().purchase.purchaseCartList.isEmpty()) {
         _clearBasket();
         return;
     }
@@ -666,7 +667,7 @@ void PurchaseScreen::addPurchase()
 void PurchaseScreen::_initiateCheckout(const PurchaseCheckout::Payment &payment)
 {
     m_paymentMethod = payment.paymentMethod;
-    if (appData().purchaseCartList.isEmpty())
+    if (appData().purchase.purchaseCartList.isEmpty())
         return;
     const PurchaseCheckout::Outcome outcome = PurchaseCheckout::savePurchase(_header(), payment);
     if (!outcome.ok()) {

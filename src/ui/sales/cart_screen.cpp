@@ -141,17 +141,17 @@ CartScreen::CartScreen(QWidget *parent) : QWidget(parent)
     // The start, in the order of the sales screen's life.
     _checkLastPrint();
     AppData &data = appData();
-    if (data.salesId.isEmpty())
-        data.salesId = newSalesId();
+    if (data.sale.salesId.isEmpty())
+        data.sale.salesId = newSalesId();
     _focusScanField();
     _setDrawerProducts();
     m_basket.reloadPickedQty();
     m_basket.warmIndex();
-    if (!data.cartList.isEmpty())
-        m_selectedRow = int(data.cartList.size() - 1);
+    if (!data.sale.cartList.isEmpty())
+        m_selectedRow = int(data.sale.cartList.size() - 1);
     build();
-    if (!data.cartList.isEmpty())
-        QTimer::singleShot(0, this, [this] { m_basketList->jumpTo(int(appData().cartList.size() - 1)); });
+    if (!data.sale.cartList.isEmpty())
+        QTimer::singleShot(0, this, [this] { m_basketList->jumpTo(int(appData().sale.cartList.size() - 1)); });
 }
 
 // The scan stream closes with the screen: a text still waiting is dropped.
@@ -170,7 +170,7 @@ void CartScreen::_checkLastPrint()
 {
     const Result<std::optional<QString>> text = SharedPreferencesHelper::getString(StoreKeys::lastPrint);
     if (text && text->has_value() && !(*text)->isEmpty())
-        appData().lastPrintAvailable = true;
+        appData().sale.lastPrintAvailable = true;
 }
 
 // ---- the regions -----------------------------------------------------------------
@@ -193,7 +193,7 @@ QWidget *CartScreen::_buildAppBar()
                                    appIcon(AppIcon::AddBox, Theme::Colour::onPrimary), tr("Add new product"), m_appBar);
     connect(m_addProductButton, &QToolButton::clicked, this, [this] {
         QPointer<CartScreen> self(this);
-        MyNavigator::push(new AddProduct(appData().unknownBarcode, [self] {
+        MyNavigator::push(new AddProduct(appData().sale.unknownBarcode, [self] {
             if (self)
                 self->refresh();
         }));
@@ -233,12 +233,12 @@ QWidget *CartScreen::_selectCustomer()
     m_customerField->addAction(appIcon(AppIcon::Smartphone, Theme::Colour::primary), QLineEdit::LeadingPosition);
     m_customerField->setFillOnChoose(false);
     m_customerField->setProvider([this](const QString &text) { return _customerRows(text); });
-    m_customerField->setText(appData().customerFieldController.text());
+    m_customerField->setText(appData().sale.customerFieldController.text());
     m_customerField->installEventFilter(this);
     connect(m_customerField, &SuggestionField::suggestionChosen, this, [this](int row) { _chooseCustomer(row); });
     connect(m_customerField, &QLineEdit::textEdited, this,
-            [](const QString &text) { appData().customerFieldController.setText(text); });
-    connect(&appData().customerFieldController, &TextController::textChanged, m_customerField,
+            [](const QString &text) { appData().sale.customerFieldController.setText(text); });
+    connect(&appData().sale.customerFieldController, &TextController::textChanged, m_customerField,
             [this](const QString &text) {
                 if (m_customerField->text() != text)
                     m_customerField->setText(text);
@@ -247,7 +247,7 @@ QWidget *CartScreen::_selectCustomer()
     // A tap on the field starts a new choice: the old one goes, flag included.
     connect(m_customerField, &SuggestionField::fieldClicked, this, [this] {
         SalesBasket::clearCustomerChoice();
-        QTimer::singleShot(0, this, [] { appData().customerFieldController.clear(); });
+        QTimer::singleShot(0, this, [] { appData().sale.customerFieldController.clear(); });
         build();
     });
 
@@ -256,7 +256,7 @@ QWidget *CartScreen::_selectCustomer()
     cancel->setAutoRaise(true);
     connect(cancel, &QToolButton::clicked, this, [this] {
         if (!m_customerField->text().isEmpty())
-            QTimer::singleShot(0, this, [] { appData().customerFieldController.clear(); });
+            QTimer::singleShot(0, this, [] { appData().sale.customerFieldController.clear(); });
         _focusScanField();
     });
 
@@ -281,7 +281,7 @@ QWidget *CartScreen::_selectItemToCart()
     connect(m_itemSearch, &SuggestionField::suggestionChosen, this, [this](int row) { _pickItem(row); });
     // A search always starts from an empty field and the whole drawer.
     connect(m_itemSearch, &SuggestionField::fieldClicked, this, [this] {
-        appData().drawerProducts = appData().products;
+        appData().catalogue.drawerProducts = appData().catalogue.products;
         m_itemSearch->clear();
         m_drawer->searchField()->clear();
         build();
@@ -384,25 +384,25 @@ void CartScreen::_buildDrawer()
 void CartScreen::build()
 {
     const AppData &data = appData();
-    m_addProductButton->setVisible(!data.unknownBarcode.isEmpty());
+    m_addProductButton->setVisible(!data.sale.unknownBarcode.isEmpty());
     if (ReceiptActions *receipts = ReceiptActions::of(this))
         receipts->refresh();
 
-    const bool counted = data.globalSalesQuantity != 0.0;
+    const bool counted = data.sale.globalSalesQuantity != 0.0;
     m_badge->setVisible(counted);
     if (counted) {
-        m_badge->setText(fixedText(data.globalSalesQuantity, 2));
+        m_badge->setText(fixedText(data.sale.globalSalesQuantity, 2));
         m_badge->adjustSize();
         m_badge->resize(std::max(16, m_badge->width()), 16);
         m_badge->move(m_clearButton->width() - m_badge->width(), 0);
     }
 
     m_customerBar->setVisible(m_customerBarShown);
-    m_dateLabel->setText(data.salesDateShort);
+    m_dateLabel->setText(data.sale.salesDateShort);
 
-    if (m_selectedRow >= data.cartList.size())
-        m_selectedRow = std::max(0, int(data.cartList.size()) - 1);
-    m_basketList->draw(data.cartList, m_selectedRow);
+    if (m_selectedRow >= data.sale.cartList.size())
+        m_selectedRow = std::max(0, int(data.sale.cartList.size()) - 1);
+    m_basketList->draw(data.sale.cartList, m_selectedRow);
     _showHeldButtons();
 
     m_progress->setVisible(m_busy);
@@ -416,13 +416,13 @@ void CartScreen::build()
 
 void CartScreen::_fitTotal()
 {
-    BasketScreenParts::fitTotal(m_total,
-                                appData().currency + QLatin1Char(' ') + fixedText(SalesBasket::basketTotal(), 2));
+    BasketScreenParts::fitTotal(m_total, appData().business.currency + QLatin1Char(' ')
+                                             + fixedText(SalesBasket::basketTotal(), 2));
 }
 
 void CartScreen::_showHeldButtons()
 {
-    const QList<SalesBasket::HeldSale> held = SalesBasket::heldSales(appData().currency);
+    const QList<SalesBasket::HeldSale> held = SalesBasket::heldSales(appData().business.currency);
     m_heldRow->setVisible(!held.isEmpty());
     bool same = held.size() == m_heldShown.size();
     for (qsizetype i = 0; same && i < held.size(); ++i)
@@ -632,9 +632,9 @@ void CartScreen::_afterAdding(const SalesBasket::AddResult &result)
     if (result.outcome != SalesBasket::ScanOutcome::Added)
         return;
     m_selectedRow = result.line;
-    m_basketList->draw(appData().cartList, m_selectedRow);
+    m_basketList->draw(appData().sale.cartList, m_selectedRow);
     // The first line of an empty basket needs no jump.
-    if (!result.newLine || appData().cartList.size() > 1)
+    if (!result.newLine || appData().sale.cartList.size() > 1)
         m_basketList->jumpTo(result.line);
 }
 
@@ -648,7 +648,7 @@ void CartScreen::_onSelected(int index)
 
 QStringList CartScreen::_itemRows(const QString &text)
 {
-    m_itemRows = SalesSearch::searchItems(appData().products, text);
+    m_itemRows = SalesSearch::searchItems(appData().catalogue.products, text);
     QStringList rows;
     rows.reserve(m_itemRows.size());
     for (const ProductRef &p : m_itemRows)
@@ -676,11 +676,11 @@ void CartScreen::_pickSalesDate()
             if (!self)
                 return;
             AppData &data = appData();
-            data.salesDateShort = moment.toString(shortDateFormat);
-            data.salesDateTime = QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(), 0))
-                                     .toString(longDateFormat);
+            data.sale.salesDateShort = moment.toString(shortDateFormat);
+            data.sale.salesDateTime = QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(), 0))
+                                          .toString(longDateFormat);
             self->build();
-            DebugLog::write(QStringLiteral("Date ") + data.salesDateTime);
+            DebugLog::write(QStringLiteral("Date ") + data.sale.salesDateTime);
         },
         QDateTime::currentDateTime());
 }
@@ -689,7 +689,7 @@ void CartScreen::_pickSalesDate()
 
 QStringList CartScreen::_customerRows(const QString &text)
 {
-    const QList<CustomerListModel> &customers = appData().customers;
+    const QList<CustomerListModel> &customers = appData().lists.customers;
     m_customerRows.clear();
     QStringList rows;
     for (qsizetype i : SalesSearch::searchCustomers(customers, text)) {
@@ -705,7 +705,7 @@ void CartScreen::_chooseCustomer(int row)
 {
     if (row < 0 || row >= m_customerRows.size())
         return;
-    appData().customerFieldController.setText(SalesBasket::chooseCustomer(m_customerRows.at(row)));
+    appData().sale.customerFieldController.setText(SalesBasket::chooseCustomer(m_customerRows.at(row)));
     build();
     _focusScanField();
 }
@@ -756,7 +756,7 @@ void CartScreen::_refillDrawerNow()
 void CartScreen::_filterDrawer(const QString &text)
 {
     m_drawerFilterText = text;
-    appData().drawerProducts = SalesSearch::drawerSearch(appData().products, text);
+    appData().catalogue.drawerProducts = SalesSearch::drawerSearch(appData().catalogue.products, text);
     build();
 }
 
@@ -766,7 +766,7 @@ void CartScreen::_filterByCategory(const QString &name)
     search->setText(name);
     search->setCursorPosition(int(name.size()));
     m_drawerFilterText = name;
-    appData().drawerProducts = SalesSearch::categoryFilter(appData().products, name);
+    appData().catalogue.drawerProducts = SalesSearch::categoryFilter(appData().catalogue.products, name);
     build();
 }
 
@@ -785,7 +785,7 @@ void CartScreen::_drawerCancel()
 
 void CartScreen::askClearBasket()
 {
-    if (appData().cartList.isEmpty()) {
+    if (appData().sale.cartList.isEmpty()) {
         _clearBasket();
         return;
     }
@@ -824,15 +824,15 @@ void CartScreen::_restoreHeld(const QString &salesId)
 {
     // A basket with lines is never dropped without asking; the held one stays
     // for a second tap.
-    if (!appData().cartList.isEmpty()) {
+    if (!appData().sale.cartList.isEmpty()) {
         _initClearBasket([this] { _clearBasket(); });
         return;
     }
     const Status status = m_basket.restoreHeld(salesId);
     _report(QStringLiteral("_restoreHeld"), status);
-    if (status && !appData().cartList.isEmpty()) {
-        m_selectedRow = int(appData().cartList.size() - 1);
-        m_basketList->draw(appData().cartList, m_selectedRow);
+    if (status && !appData().sale.cartList.isEmpty()) {
+        m_selectedRow = int(appData().sale.cartList.size() - 1);
+        m_basketList->draw(appData().sale.cartList, m_selectedRow);
         m_basketList->jumpTo(m_selectedRow);
     }
     _focusScanField();
@@ -843,7 +843,7 @@ void CartScreen::_restoreHeld(const QString &salesId)
 
 void CartScreen::_displayQtyDialog(int index)
 {
-    const QList<CartListModel> &lines = appData().cartList;
+    const QList<CartListModel> &lines = appData().sale.cartList;
     if (index < 0 || index >= lines.size())
         return;
     auto *dialog = new EditQuantityDialog(fixedText(lines.at(index).itemQty, 3), lines.at(index).price, this);
@@ -856,7 +856,7 @@ void CartScreen::_displayQtyDialog(int index)
 
 void CartScreen::_displayPriceDialog(int index)
 {
-    const QList<CartListModel> &lines = appData().cartList;
+    const QList<CartListModel> &lines = appData().sale.cartList;
     if (index < 0 || index >= lines.size())
         return;
     auto *dialog = new ChangePriceDialog(lines.at(index).price, this);
@@ -869,7 +869,7 @@ void CartScreen::_displayPriceDialog(int index)
 
 void CartScreen::_displayProductNameDialog(int index)
 {
-    const QList<CartListModel> &lines = appData().cartList;
+    const QList<CartListModel> &lines = appData().sale.cartList;
     if (index < 0 || index >= lines.size())
         return;
     auto *dialog = new ProductNameDialog(lines.at(index).item, this);
@@ -882,7 +882,7 @@ void CartScreen::_displayProductNameDialog(int index)
 
 void CartScreen::_productImageDialog(int index)
 {
-    const QList<CartListModel> &lines = appData().cartList;
+    const QList<CartListModel> &lines = appData().sale.cartList;
     if (index < 0 || index >= lines.size() || lines.at(index).image.isEmpty())
         return;
     auto *dialog = new PictureDialog(ProductImage::pathOf(lines.at(index).image), this);
@@ -919,8 +919,8 @@ void CartScreen::_removeItem(int index)
         m_basket.clearDrawerQty();
         _setDrawerProducts();
     } else {
-        m_selectedRow = int(appData().cartList.size() - 1);
-        m_basketList->draw(appData().cartList, m_selectedRow);
+        m_selectedRow = int(appData().sale.cartList.size() - 1);
+        m_basketList->draw(appData().sale.cartList, m_selectedRow);
         m_basketList->jumpTo(m_selectedRow);
     }
     _focusScanField();

@@ -216,7 +216,7 @@ void CheckoutDialog::checkout()
 
 void CheckoutDialog::showTaxMode()
 {
-    const bool inclusive = appData().taxInclusivePrice;
+    const bool inclusive = appData().business.taxInclusivePrice;
     m_inclusiveBox->setChecked(inclusive);
     m_exclusiveBox->setChecked(!inclusive);
 }

@@ -15,7 +15,7 @@ CheckoutFlow::CheckoutFlow(QWidget *screen, CheckoutHooks hooks, CompleteSale::C
 
 CheckoutFlow *CheckoutFlow::start(QWidget *screen, CheckoutHooks hooks, CompleteSale::Clock clock)
 {
-    if (!screen || appData().cartList.isEmpty())
+    if (!screen || appData().sale.cartList.isEmpty())
         return nullptr;
     if (hooks.isBusy && hooks.isBusy())
         return nullptr;
@@ -27,9 +27,9 @@ CheckoutFlow *CheckoutFlow::start(QWidget *screen, CheckoutHooks hooks, Complete
 
     auto *flow = new CheckoutFlow(screen, std::move(hooks), std::move(clock));
     flow->m_fields = checkoutTapped(BasketTotals::current());
-    appData().paymentMethodIndex = -1;
-    flow->openPaymentDialog(appData().smartCheckout ? PaymentMethodDialog::Kind::Smart
-                                                    : PaymentMethodDialog::Kind::Full);
+    appData().sale.paymentMethodIndex = -1;
+    flow->openPaymentDialog(appData().business.smartCheckout ? PaymentMethodDialog::Kind::Smart
+                                                             : PaymentMethodDialog::Kind::Full);
     return flow;
 }
 

@@ -28,7 +28,7 @@ QVariant DrawerModel::data(const QModelIndex &index, int role) const
         return p->itemQty;
     case PickedRole:
         // The basket badge shows only while the basket has lines.
-        return appData().cartList.isEmpty() ? 0.0 : p->pickedQty;
+        return appData().sale.cartList.isEmpty() ? 0.0 : p->pickedQty;
     case PicturePathRole:
         return ProductImage::pathOf(p->image);
     default:
@@ -38,7 +38,7 @@ QVariant DrawerModel::data(const QModelIndex &index, int role) const
 
 void DrawerModel::sync()
 {
-    const QList<ProductRef> &shown = appData().drawerProducts;
+    const QList<ProductRef> &shown = appData().catalogue.drawerProducts;
     if (!ProductCatalogue::isSameList(m_products, shown)) {
         beginResetModel();
         m_products = shown;

@@ -95,7 +95,7 @@ PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent) : QDialog(p
         m_continue->setObjectName(QStringLiteral("paymentContinueButton"));
         m_continue->setAutoDefault(false);
         connect(m_continue, &QPushButton::clicked, this, [this] {
-            if (m_reported || appData().paymentMethodIndex < 0)
+            if (m_reported || appData().sale.paymentMethodIndex < 0)
                 return;
             m_reported = true;
             done(QDialog::Accepted);
@@ -122,13 +122,13 @@ void PaymentMethodDialog::chipTapped(int index)
     if (m_reported)
         return;
     AppData &app = appData();
-    if (m_kind == Kind::Full && app.paymentMethodIndex == index) {
+    if (m_kind == Kind::Full && app.sale.paymentMethodIndex == index) {
         // A second tap takes the choice back; the method's text stays.
-        app.paymentMethodIndex = -1;
+        app.sale.paymentMethodIndex = -1;
         refresh();
         return;
     }
-    app.paymentMethodIndex = index;
+    app.sale.paymentMethodIndex = index;
     refresh();
     Q_EMIT methodSelected(index, paymentMethods().value(index));
     if (m_kind == Kind::Smart) {
@@ -140,7 +140,7 @@ void PaymentMethodDialog::chipTapped(int index)
 
 void PaymentMethodDialog::refresh()
 {
-    const int selected = appData().paymentMethodIndex;
+    const int selected = appData().sale.paymentMethodIndex;
     for (int i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setChecked(i == selected);
     if (m_continue)

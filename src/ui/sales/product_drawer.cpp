@@ -99,7 +99,7 @@ void ProductDrawer::showCategories()
     while (QLayoutItem *item = m_categoryLayout->takeAt(0))
         delete item;
 
-    const QList<ProductCategoryModel> &categories = appData().categories;
+    const QList<ProductCategoryModel> &categories = appData().catalogue.categories;
     m_categoryRow->setVisible(!categories.isEmpty());
     if (categories.isEmpty())
         return;

@@ -104,7 +104,7 @@ private:
 SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clock, QWidget *parent)
     : QWidget(parent),
       m_openSalesReport(std::move(openSalesReport)),
-      m_items(!appData().users.isEmpty(), std::move(clock))
+      m_items(!appData().lists.users.isEmpty(), std::move(clock))
 {
     setObjectName(QStringLiteral("salesList"));
     setAttribute(Qt::WA_StyledBackground);
@@ -155,9 +155,9 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
 SalesList::~SalesList()
 {
     AppData &data = appData();
-    data.sales.clear();
-    data.filteredSales.clear();
-    data.selectedSales.clear();
+    data.lists.sales.clear();
+    data.lists.filteredSales.clear();
+    data.lists.selectedSales.clear();
 }
 
 QPushButton *SalesList::periodChip(int index) const
@@ -343,8 +343,8 @@ void SalesList::adoptLoaded(SoldItems::Loaded parsed)
 {
     m_items.adopt(std::move(parsed));
     AppData &data = appData();
-    data.sales = m_items.lines();
-    data.selectedSales.clear();
+    data.lists.sales = m_items.lines();
+    data.lists.selectedSales.clear();
     m_searchField->setText(m_items.searchText());
     showFilter();
     setBusy(false);
@@ -374,7 +374,7 @@ void SalesList::onTyped(const QString &text)
 
 void SalesList::tapPeriodChip(int index)
 {
-    const QString text = m_items.selectPeriod(index, appData().shiftId);
+    const QString text = m_items.selectPeriod(index, appData().session.shiftId);
     m_searchField->setText(text);
     showFilter();
 }

@@ -222,7 +222,7 @@ BusinessSettings::BusinessSettings(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
 
     // The first run cannot go back: there is nothing to go back to yet.
-    m_appBar = new AppBar(!appData().firstRun, this);
+    m_appBar = new AppBar(!appData().session.firstRun, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
     layout->addWidget(m_appBar);
 
@@ -593,8 +593,8 @@ void BusinessSettings::_getData()
         m_loadFailed = true;
         failed = true;
         BusinessSettingsForm defaults;
-        defaults.footerText1 = appData().footerText1;
-        defaults.footerText2 = appData().footerText2;
+        defaults.footerText1 = appData().business.footerText1;
+        defaults.footerText2 = appData().business.footerText2;
         _fillForm(defaults);
         _fillKotPrinters();
         _showHeaderLogo();
@@ -647,11 +647,11 @@ BusinessSettingsForm BusinessSettings::_gatherForm() const
     form.footerText2 = _text(Field::FooterText2);
     form.receiptPrintCopies = _text(Field::ReceiptPrintCopies);
     form.kotPrintCopies = _text(Field::KotPrintCopies);
-    form.headerLogoPath = appData().headerLogoPath;
+    form.headerLogoPath = appData().business.headerLogoPath;
     form.kotPrinterName = m_chosenKotPrinter;
-    form.categorisedKotPrinting = appData().categorisedKotPrinting;
-    form.smartCheckout = appData().smartCheckout;
-    form.autoPrint = appData().autoPrint;
+    form.categorisedKotPrinting = appData().business.categorisedKotPrinting;
+    form.smartCheckout = appData().business.smartCheckout;
+    form.autoPrint = appData().business.autoPrint;
     return form;
 }
 
@@ -770,7 +770,7 @@ void BusinessSettings::_onUpdate()
     if (form.kotPrintCopies != _text(Field::KotPrintCopies))
         _setText(Field::KotPrintCopies, form.kotPrintCopies);
 
-    const BusinessSettingsMessages messages = Data::validate(form, appData().firstRun);
+    const BusinessSettingsMessages messages = Data::validate(form, appData().session.firstRun);
     _showMessages(messages);
     if (!messages.isEmpty())
         return;
@@ -806,7 +806,7 @@ void BusinessSettings::_leave()
     QStackedWidget *area = MyNavigator::screenArea();
     const int at = area ? area->indexOf(this) : -1;
     QWidget *below = at > 0 ? area->widget(at - 1) : nullptr;
-    const bool leadsHome = appData().firstRun && (!below || below->inherits("SplashScreen"));
+    const bool leadsHome = appData().session.firstRun && (!below || below->inherits("SplashScreen"));
     if (!leadsHome) {
         MyNavigator::pop();
         return;
@@ -854,7 +854,7 @@ void BusinessSettings::_headerLogoBox(QVBoxLayout *into, QWidget *content)
 
 void BusinessSettings::_showHeaderLogo()
 {
-    const QString path = appData().headerLogoPath;
+    const QString path = appData().business.headerLogoPath;
     QPixmap logo;
     if (!path.isEmpty() && logo.load(path)) {
         m_logoPicture->setPixmap(logo.scaled(420, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -885,7 +885,7 @@ void BusinessSettings::pickHeaderLogo()
             return;
         }
         // Stored under header_logo_path only by Update.
-        appData().headerLogoPath = stored.value();
+        appData().business.headerLogoPath = stored.value();
         self->_showHeaderLogo();
         self->_rebuild();
     };
@@ -900,7 +900,7 @@ void BusinessSettings::removeHeaderLogo()
     if (!Access::currentUserIsAdmin())
         return;
     // The file stays: a stored path may still point at it until Update.
-    appData().headerLogoPath.clear();
+    appData().business.headerLogoPath.clear();
     _showHeaderLogo();
     _rebuild();
 }

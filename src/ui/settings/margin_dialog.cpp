@@ -33,8 +33,8 @@ MarginDialog::MarginDialog(QWidget *parent) : QDialog(parent)
     grid->setHorizontalSpacing(10);
     const char *names[4] = {"marginLeftField", "marginRightField", "marginTopField", "marginBottomField"};
     const QString labels[4] = {tr("Left margin"), tr("Right margin"), tr("Top margin"), tr("Bottom margin")};
-    const double current[4] = {appData().marginLeft, appData().marginRight, appData().marginTop,
-                               appData().marginBottom};
+    const double current[4] = {appData().business.marginLeft, appData().business.marginRight,
+                               appData().business.marginTop, appData().business.marginBottom};
     for (int side = 0; side < 4; ++side) {
         const int row = (side / 2) * 2;
         const int column = side % 2;

@@ -64,7 +64,7 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
 
     _preventWindowClose();
     _doBackup();
-    appData().taxInclusivePrice = true;
+    appData().business.taxInclusivePrice = true;
     m_tabBar = new HomeTabBar(this);
     appData().bottomBarKey = m_tabBar;
     _loadLists();

@@ -216,7 +216,7 @@ void SplashScreen::_getAuth()
         });
         return;
     }
-    appData().firstRun = firstRun.value();
+    appData().session.firstRun = firstRun.value();
     if (firstRun.value()) {
         QTimer::singleShot(firstRunDelayMs, this, [this] {
             if (_isShown() && !m_restoring)
@@ -253,7 +253,7 @@ void SplashScreen::_decide()
             _initAutoRestore();
         return;
     }
-    if (appData().users.isEmpty()) {
+    if (appData().lists.users.isEmpty()) {
         if (!m_restoring)
             MyNavigator::goToHomeScreen();
         return;
@@ -301,7 +301,7 @@ void SplashScreen::onLogoLongPress()
 
 void SplashScreen::_askAdminThenRestore()
 {
-    QList<UserListModel> users = appData().users;
+    QList<UserListModel> users = appData().lists.users;
     if (users.isEmpty()) {
         // Before the load of the timed steps the users are read here. A list
         // that cannot be read names nobody to ask; such a store is what the

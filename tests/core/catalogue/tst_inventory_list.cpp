@@ -137,10 +137,10 @@ void TestInventoryList::addressLosesDoubleSpaces()
 void TestInventoryList::businessFromAppData()
 {
     AppData &app = appData();
-    app.businessName = QStringLiteral("Harbour Grocer");
-    app.businessAddress = QStringLiteral("12  Quay  Street");
-    app.businessTaxNumber = QStringLiteral("300000000000003");
-    app.footerText2 = QStringLiteral("See you soon");
+    app.business.businessName = QStringLiteral("Harbour Grocer");
+    app.business.businessAddress = QStringLiteral("12  Quay  Street");
+    app.business.businessTaxNumber = QStringLiteral("300000000000003");
+    app.business.footerText2 = QStringLiteral("See you soon");
     const Business b = Business::fromAppData(app);
     QCOMPARE(b.name, QStringLiteral("Harbour Grocer"));
     QCOMPARE(b.address, QStringLiteral("12 Quay Street"));

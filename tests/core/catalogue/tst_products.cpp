@@ -96,8 +96,8 @@ QStringList storedBarcodes()
 void verifyOneList()
 {
     const AppData &d = appData();
-    QVERIFY(isSameList(d.filteredProducts, d.products));
-    QVERIFY(isSameList(d.drawerProducts, d.products));
+    QVERIFY(isSameList(d.catalogue.filteredProducts, d.catalogue.products));
+    QVERIFY(isSameList(d.catalogue.drawerProducts, d.catalogue.products));
 }
 
 ProductFormValues goodForm()
@@ -320,18 +320,18 @@ private Q_SLOTS:
         QFETCH(bool, inStore);
         const ProductsModel existing = product(QStringLiteral("ABC123"), QStringLiteral("SOAP"));
         if (inMemory)
-            appData().products = refs({existing});
+            appData().catalogue.products = refs({existing});
         if (inStore)
             store({existing, product(QStringLiteral("777"), QStringLiteral("TEA"))});
         const std::optional<QString> before = storedText();
-        appData().unknownBarcode = QStringLiteral("abc123");
+        appData().sale.unknownBarcode = QStringLiteral("abc123");
 
         const OpResult r = addProduct(product(QStringLiteral("abc123"), QStringLiteral("OTHER")));
         QCOMPARE(r.outcome, Outcome::DuplicateBarcode);
         QCOMPARE(r.message().english(), QStringLiteral("BARCODE IS EXIST"));
         QCOMPARE(r.message().arabic(), QStringLiteral("الباركود موجود"));
         QCOMPARE(storedText(), before);
-        QCOMPARE(appData().unknownBarcode, QStringLiteral("abc123"));
+        QCOMPARE(appData().sale.unknownBarcode, QStringLiteral("abc123"));
     }
 
     void addingAppendsToTheStoredListAndSharesIt_data()
@@ -346,12 +346,12 @@ private Q_SLOTS:
         QFETCH(QString, storedBefore);
         if (storedBefore != QLatin1String("-"))
             storeText(storedBefore);
-        appData().unknownBarcode = QStringLiteral("6281007");
+        appData().sale.unknownBarcode = QStringLiteral("6281007");
 
         QVERIFY(addProduct(product(QStringLiteral("6281007"), QStringLiteral("MILK"))).ok());
         QCOMPARE(storedBarcodes(), QStringList{QStringLiteral("6281007")});
-        QCOMPARE(barcodesOf(appData().products), QStringList{QStringLiteral("6281007")});
-        QVERIFY(appData().unknownBarcode.isEmpty());
+        QCOMPARE(barcodesOf(appData().catalogue.products), QStringList{QStringLiteral("6281007")});
+        QVERIFY(appData().sale.unknownBarcode.isEmpty());
         verifyOneList();
     }
 
@@ -359,23 +359,24 @@ private Q_SLOTS:
     {
         store({product(QStringLiteral("2000"), QStringLiteral("BANANA"), 5.0)});
         // A basket took 2 of the bananas in memory only.
-        appData().products = refs({product(QStringLiteral("2000"), QStringLiteral("BANANA"), 3.0)});
-        appData().filteredProducts = refs({}); // a search was in force
+        appData().catalogue.products = refs({product(QStringLiteral("2000"), QStringLiteral("BANANA"), 3.0)});
+        appData().catalogue.filteredProducts = refs({}); // a search was in force
 
         QVERIFY(addProduct(product(QStringLiteral("1000"), QStringLiteral("APPLE"))).ok());
-        QCOMPARE(itemsOf(appData().products), (QStringList{QStringLiteral("APPLE"), QStringLiteral("BANANA")}));
+        QCOMPARE(itemsOf(appData().catalogue.products),
+                 (QStringList{QStringLiteral("APPLE"), QStringLiteral("BANANA")}));
         QCOMPARE(stored().at(0).item, QStringLiteral("APPLE"));
         QCOMPARE(stored().at(1).itemQty, 5.0);
-        QCOMPARE(appData().products.at(1)->itemQty, 5.0); // memory now mirrors the store
+        QCOMPARE(appData().catalogue.products.at(1)->itemQty, 5.0); // memory now mirrors the store
         verifyOneList();
     }
 
     void aFailedWriteChangesNothing()
     {
         store({product(QStringLiteral("2000"), QStringLiteral("BANANA"))});
-        appData().products = refs({product(QStringLiteral("2000"), QStringLiteral("BANANA"))});
-        const QList<ProductRef> before = appData().products;
-        appData().unknownBarcode = QStringLiteral("1000");
+        appData().catalogue.products = refs({product(QStringLiteral("2000"), QStringLiteral("BANANA"))});
+        const QList<ProductRef> before = appData().catalogue.products;
+        appData().sale.unknownBarcode = QStringLiteral("1000");
 
         // A file-size limit makes the store write fail, for root as well.
         struct rlimit old {};
@@ -391,8 +392,8 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, Outcome::WriteFailed);
         QVERIFY(!r.message().isEmpty());
         QCOMPARE(storedBarcodes(), QStringList{QStringLiteral("2000")});
-        QVERIFY(isSameList(appData().products, before));
-        QCOMPARE(appData().unknownBarcode, QStringLiteral("1000"));
+        QVERIFY(isSameList(appData().catalogue.products, before));
+        QCOMPARE(appData().sale.unknownBarcode, QStringLiteral("1000"));
     }
 
     // ---- editing -------------------------------------------------------------
@@ -466,7 +467,7 @@ private Q_SLOTS:
             QCOMPARE(it->category, QStringLiteral("Dairy"));
             verifyOneList();
         } else {
-            QVERIFY(appData().products.isEmpty()); // memory untouched
+            QVERIFY(appData().catalogue.products.isEmpty()); // memory untouched
         }
     }
 
@@ -497,14 +498,15 @@ private Q_SLOTS:
         store({product(QStringLiteral("1000"), QStringLiteral("APPLE")),
                product(QStringLiteral("2000"), QStringLiteral("BANANA"))});
         // Memory was loaded before another screen stored a third product.
-        appData().products = refs({product(QStringLiteral("1000"), QStringLiteral("APPLE"))});
+        appData().catalogue.products = refs({product(QStringLiteral("1000"), QStringLiteral("APPLE"))});
         store({product(QStringLiteral("1000"), QStringLiteral("APPLE")),
                product(QStringLiteral("2000"), QStringLiteral("BANANA")),
                product(QStringLiteral("3000"), QStringLiteral("CHERRY"))});
 
         QVERIFY(deleteProduct({QStringLiteral("1000"), QStringLiteral("apple")}).ok());
         QCOMPARE(storedBarcodes(), (QStringList{QStringLiteral("2000"), QStringLiteral("3000")}));
-        QCOMPARE(barcodesOf(appData().products), (QStringList{QStringLiteral("2000"), QStringLiteral("3000")}));
+        QCOMPARE(barcodesOf(appData().catalogue.products),
+                 (QStringList{QStringLiteral("2000"), QStringLiteral("3000")}));
         verifyOneList();
         QVERIFY(g_log.contains(QStringLiteral("Deleted product APPLE")));
         QVERIFY(g_log.contains(QStringLiteral("Deleted barcode 1000")));
@@ -515,8 +517,8 @@ private Q_SLOTS:
         store({product(QStringLiteral("1000"), QStringLiteral("APPLE"))});
         QVERIFY(deleteProduct({QStringLiteral("1000"), QStringLiteral("APPLE")}).ok());
         QCOMPARE(storedText(), std::optional<QString>(QStringLiteral("[]")));
-        QVERIFY(appData().products.isEmpty());
-        QCOMPARE(calculateTotals(appData().products).products, 0);
+        QVERIFY(appData().catalogue.products.isEmpty());
+        QCOMPARE(calculateTotals(appData().catalogue.products).products, 0);
     }
 
     void deletingWhatIsNotThere_data()
@@ -561,8 +563,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, operation);
         storeText(text);
-        appData().products = refs({product(QStringLiteral("1000"), QStringLiteral("APPLE"))});
-        const QList<ProductRef> before = appData().products;
+        appData().catalogue.products = refs({product(QStringLiteral("1000"), QStringLiteral("APPLE"))});
+        const QList<ProductRef> before = appData().catalogue.products;
 
         const ProductKey key{QStringLiteral("1000"), QStringLiteral("APPLE")};
         OpResult r;
@@ -576,33 +578,34 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, Outcome::Unreadable);
         QVERIFY(!r.message().english().isEmpty());
         QCOMPARE(storedText(), std::optional<QString>(text));
-        QVERIFY(isSameList(appData().products, before));
+        QVERIFY(isSameList(appData().catalogue.products, before));
     }
 
     // ---- the Products tab ---------------------------------------------------
 
     void loadingTheTab()
     {
-        appData().products = refs({product(QStringLiteral("1000"), QStringLiteral("APPLE"), 3.0)});
-        const QList<ProductRef> before = appData().products;
+        appData().catalogue.products = refs({product(QStringLiteral("1000"), QStringLiteral("APPLE"), 3.0)});
+        const QList<ProductRef> before = appData().catalogue.products;
 
         // Nothing stored: lists as they were, not reloaded.
         QCOMPARE(loadProducts().value(), false);
-        QVERIFY(isSameList(appData().products, before));
-        QVERIFY(!appData().productsReloaded);
+        QVERIFY(isSameList(appData().catalogue.products, before));
+        QVERIFY(!appData().sale.productsReloaded);
 
         storeText(QStringLiteral("[1,2]"));
         QVERIFY(!loadProducts().ok());
-        QVERIFY(isSameList(appData().products, before));
-        QVERIFY(!appData().productsReloaded);
+        QVERIFY(isSameList(appData().catalogue.products, before));
+        QVERIFY(!appData().sale.productsReloaded);
 
         // A readable list replaces memory (and the stock a basket moved there).
         store({product(QStringLiteral("2000"), QStringLiteral("banana")),
                product(QStringLiteral("1000"), QStringLiteral("APPLE"), 5.0)});
         QCOMPARE(loadProducts().value(), true);
-        QCOMPARE(itemsOf(appData().products), (QStringList{QStringLiteral("APPLE"), QStringLiteral("banana")}));
-        QCOMPARE(appData().products.at(0)->itemQty, 5.0);
-        QVERIFY(appData().productsReloaded);
+        QCOMPARE(itemsOf(appData().catalogue.products),
+                 (QStringList{QStringLiteral("APPLE"), QStringLiteral("banana")}));
+        QCOMPARE(appData().catalogue.products.at(0)->itemQty, 5.0);
+        QVERIFY(appData().sale.productsReloaded);
         verifyOneList();
     }
 
@@ -632,9 +635,9 @@ private Q_SLOTS:
         const std::optional<SortKey> key = sortKeyOfColumn(column);
         QVERIFY(key.has_value());
         sortCatalogue(*key);
-        QCOMPARE(barcodesOf(appData().products), order);
+        QCOMPARE(barcodesOf(appData().catalogue.products), order);
         sortCatalogue(*key); // a second tap gives the same order
-        QCOMPARE(barcodesOf(appData().products), order);
+        QCOMPARE(barcodesOf(appData().catalogue.products), order);
         verifyOneList();
     }
 
@@ -647,15 +650,15 @@ private Q_SLOTS:
             refs({product(QStringLiteral("3"), QStringLiteral("C")), product(QStringLiteral("1"), QStringLiteral("A")),
                   product(QStringLiteral("2"), QStringLiteral("B"))}));
         AppData &d = appData();
-        d.filteredProducts = {d.products.at(2), d.products.at(0)}; // C, A shown
-        d.drawerProducts = {d.products.at(1)};
+        d.catalogue.filteredProducts = {d.catalogue.products.at(2), d.catalogue.products.at(0)}; // C, A shown
+        d.catalogue.drawerProducts = {d.catalogue.products.at(1)};
         sortCatalogue(SortKey::Barcode);
-        QCOMPARE(barcodesOf(d.products), (QStringList{"1", "2", "3"}));
-        QCOMPARE(barcodesOf(d.filteredProducts), (QStringList{"1", "3"}));
-        QVERIFY(!isSameList(d.filteredProducts, d.products));
-        QCOMPARE(barcodesOf(d.drawerProducts), QStringList{"2"});
+        QCOMPARE(barcodesOf(d.catalogue.products), (QStringList{"1", "2", "3"}));
+        QCOMPARE(barcodesOf(d.catalogue.filteredProducts), (QStringList{"1", "3"}));
+        QVERIFY(!isSameList(d.catalogue.filteredProducts, d.catalogue.products));
+        QCOMPARE(barcodesOf(d.catalogue.drawerProducts), QStringList{"2"});
         // Still the same records, not copies.
-        QCOMPARE(d.filteredProducts.at(0).get(), d.products.at(0).get());
+        QCOMPARE(d.catalogue.filteredProducts.at(0).get(), d.catalogue.products.at(0).get());
     }
 
     void searchOverNameBarcodeAndCategory_data()

@@ -10,31 +10,31 @@ namespace {
 
 void verifyAppDataDefaults(const AppData &d)
 {
-    QCOMPARE(d.footerText1, QStringLiteral("WE VALUE YOUR BUSINESS, AGAIN!"));
-    QCOMPARE(d.footerText2, QStringLiteral("Powered by Kestrune - www.kestrune.com"));
-    QCOMPARE(d.receiptPrintCopies, qint64(1));
-    QCOMPARE(d.kotPrintCopies, qint64(0));
-    QCOMPARE(d.tokenNumber, qint64(0));
-    QVERIFY(d.smartCheckout);
-    QVERIFY(d.autoPrint);
-    QVERIFY(!d.taxInclusivePrice);
-    QVERIFY(!d.categorisedKotPrinting);
-    QVERIFY(!d.firstRun);
-    QCOMPARE(d.currentUserRole, QStringLiteral("Admin"));
-    QCOMPARE(d.currentUserPassword, QString());
-    QCOMPARE(d.paymentMethodIndex, -1);
-    QCOMPARE(d.countryCode, QString());
-    QCOMPARE(d.currency, QString());
-    QCOMPARE(d.invoiceNumber, QString());
-    QCOMPARE(d.marginLeft, 0.0);
-    QCOMPARE(d.globalSalesAmountWithTax, 0.0);
-    QVERIFY(d.cartList.isEmpty());
-    QVERIFY(d.heldSales.isEmpty());
-    QVERIFY(d.products.isEmpty());
-    QVERIFY(d.sales.isEmpty());
-    QVERIFY(d.purchaseCartList.isEmpty());
-    QCOMPARE(d.customerFieldController.text(), QString());
-    QCOMPARE(d.supplierFieldController.text(), QString());
+    QCOMPARE(d.business.footerText1, QStringLiteral("WE VALUE YOUR BUSINESS, AGAIN!"));
+    QCOMPARE(d.business.footerText2, QStringLiteral("Powered by Kestrune - www.kestrune.com"));
+    QCOMPARE(d.business.receiptPrintCopies, qint64(1));
+    QCOMPARE(d.business.kotPrintCopies, qint64(0));
+    QCOMPARE(d.business.tokenNumber, qint64(0));
+    QVERIFY(d.business.smartCheckout);
+    QVERIFY(d.business.autoPrint);
+    QVERIFY(!d.business.taxInclusivePrice);
+    QVERIFY(!d.business.categorisedKotPrinting);
+    QVERIFY(!d.session.firstRun);
+    QCOMPARE(d.session.currentUserRole, QStringLiteral("Admin"));
+    QCOMPARE(d.session.currentUserPassword, QString());
+    QCOMPARE(d.sale.paymentMethodIndex, -1);
+    QCOMPARE(d.business.countryCode, QString());
+    QCOMPARE(d.business.currency, QString());
+    QCOMPARE(d.business.invoiceNumber, QString());
+    QCOMPARE(d.business.marginLeft, 0.0);
+    QCOMPARE(d.sale.globalSalesAmountWithTax, 0.0);
+    QVERIFY(d.sale.cartList.isEmpty());
+    QVERIFY(d.sale.heldSales.isEmpty());
+    QVERIFY(d.catalogue.products.isEmpty());
+    QVERIFY(d.lists.sales.isEmpty());
+    QVERIFY(d.purchase.purchaseCartList.isEmpty());
+    QCOMPARE(d.sale.customerFieldController.text(), QString());
+    QCOMPARE(d.purchase.supplierFieldController.text(), QString());
 }
 
 // What a field filtered by the pattern keeps: the whole text or nothing.
@@ -83,24 +83,24 @@ void TestAppData::resetRestoresDefaults()
     AppData &d = appData();
     QObject homeBar;
     d.bottomBarKey = &homeBar;
-    d.footerText1 = QStringLiteral("THANK YOU");
-    d.receiptPrintCopies = 3;
-    d.smartCheckout = false;
-    d.currentUserRole = QStringLiteral("User");
-    d.paymentMethodIndex = 2;
-    d.tokenNumber = 9;
-    d.cartList.append(CartListModel());
-    d.products.append(std::make_shared<ProductsModel>());
-    d.sales.append(SalesModel());
-    d.customerFieldController.setText(QStringLiteral("Nou"));
-    TextController *const customerField = &d.customerFieldController;
+    d.business.footerText1 = QStringLiteral("THANK YOU");
+    d.business.receiptPrintCopies = 3;
+    d.business.smartCheckout = false;
+    d.session.currentUserRole = QStringLiteral("User");
+    d.sale.paymentMethodIndex = 2;
+    d.business.tokenNumber = 9;
+    d.sale.cartList.append(CartListModel());
+    d.catalogue.products.append(std::make_shared<ProductsModel>());
+    d.lists.sales.append(SalesModel());
+    d.sale.customerFieldController.setText(QStringLiteral("Nou"));
+    TextController *const customerField = &d.sale.customerFieldController;
     QSignalSpy cleared(customerField, &TextController::textChanged);
 
     d.resetToDefaults();
 
     verifyAppDataDefaults(d);
     // Screens that hold the controller keep a live object and hear the change.
-    QCOMPARE(&d.customerFieldController, customerField);
+    QCOMPARE(&d.sale.customerFieldController, customerField);
     QCOMPARE(cleared.count(), 1);
     QCOMPARE(cleared.first().first().toString(), QString());
     // The tab bar handle belongs to the home screen, not to the data.

@@ -152,7 +152,7 @@ private Q_SLOTS:
         if (emptyArrayStored)
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), QStringLiteral("[]")).ok());
         // The sales screen has a third-party customer picked: a supplier never takes the flag.
-        appData().thirdPartyInvoice = true;
+        appData().sale.thirdPartyInvoice = true;
 
         const SupplierForm::SaveResult r = SupplierForm::addSupplier(fields(
             QStringLiteral("0551 ABC"), QStringLiteral(" Gulf  "), QStringLiteral("Jeddah"), QStringLiteral("3001")));
@@ -180,8 +180,8 @@ private Q_SLOTS:
             QVERIFY2(at > last, qPrintable(key));
             last = at;
         }
-        QVERIFY(appData().suppliers == list);
-        QVERIFY(appData().filteredSuppliers == list);
+        QVERIFY(appData().lists.suppliers == list);
+        QVERIFY(appData().lists.filteredSuppliers == list);
     }
 
     void aContactThatDiffersOnlyInCaseIsRefused()
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(), before);
 
         // Known only in the store (another screen added it since the list was read).
-        appData().suppliers.clear();
+        appData().lists.suppliers.clear();
         r = SupplierForm::addSupplier(fields(QStringLiteral("Abc-77"), QStringLiteral("Third")));
         QCOMPARE(r.outcome, Outcome::DuplicateContact);
         QCOMPARE(fileBytes(), before);
@@ -213,8 +213,8 @@ private Q_SLOTS:
                         fields(QString::fromLatin1(name) + QStringLiteral("-tel"), QString::fromLatin1(name)))
                         .ok());
         QCOMPARE(namesOf(storedList()), QStringList({"apple", "Zed", "Al", "Ali"}));
-        QCOMPARE(namesOf(appData().suppliers), QStringList({"Al", "Ali", "Zed", "apple"}));
-        QCOMPARE(namesOf(appData().filteredSuppliers), namesOf(appData().suppliers));
+        QCOMPARE(namesOf(appData().lists.suppliers), QStringList({"Al", "Ali", "Zed", "apple"}));
+        QCOMPARE(namesOf(appData().lists.filteredSuppliers), namesOf(appData().lists.suppliers));
     }
 
     void anAddAppendsToTheStoredListNotToMemory()
@@ -229,12 +229,12 @@ private Q_SLOTS:
         SupplierListModel onlyInMemory = stored;
         onlyInMemory.name = QStringLiteral("Stale");
         onlyInMemory.contactNo = QStringLiteral("999");
-        appData().suppliers = {onlyInMemory};
+        appData().lists.suppliers = {onlyInMemory};
 
         QVERIFY(SupplierForm::addSupplier(fields(QStringLiteral("222"), QStringLiteral("New"))).ok());
         QCOMPARE(namesOf(storedList()), QStringList({"Stored", "New"}));
         QVERIFY(storedList().at(0) == stored);
-        QCOMPARE(namesOf(appData().suppliers), QStringList({"New", "Stored"}));
+        QCOMPARE(namesOf(appData().lists.suppliers), QStringList({"New", "Stored"}));
     }
 
     void anUnreadableStoredListIsNeverOverwritten()
@@ -267,7 +267,7 @@ private Q_SLOTS:
         b.contactNo = QStringLiteral("0999");
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), SupplierListModel::listToText({b, a}))
                     .ok());
-        appData().suppliers = {a, b};
+        appData().lists.suppliers = {a, b};
 
         // The form was opened with the name in another case than stored.
         const SupplierForm::Fields opened = SupplierForm::fieldsOfEditData(SupplierForm::editData(0, [&] {
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(list.at(1).taxNo, QString());
         QCOMPARE(list.at(1).contactNo, QStringLiteral("0551"));
         QVERIFY(list.at(0) == b);
-        QCOMPARE(namesOf(appData().suppliers), QStringList({"Gulf Trading", "Noor"}));
+        QCOMPARE(namesOf(appData().lists.suppliers), QStringList({"Gulf Trading", "Noor"}));
     }
 
     void anEditToAnotherSuppliersContactIsRefusedWhole_data()

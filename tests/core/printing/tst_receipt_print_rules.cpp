@@ -158,7 +158,7 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         ReceiptPrintModel earlier;
         earlier.invoiceNo = QStringLiteral("earlier");
-        appData().lastPrint = {earlier};
+        appData().sale.lastPrint = {earlier};
         if (stored != QLatin1String("<absent>"))
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("last_print"), stored).ok());
 
@@ -166,11 +166,11 @@ private Q_SLOTS:
         QCOMPARE(lines.ok(), ok);
         if (ok) {
             QCOMPARE(lines->size(), 1);
-            QCOMPARE(appData().lastPrint, *lines);
-            QCOMPARE(appData().lastPrint.first().invoiceNo, QStringLiteral("0000041"));
+            QCOMPARE(appData().sale.lastPrint, *lines);
+            QCOMPARE(appData().sale.lastPrint.first().invoiceNo, QStringLiteral("0000041"));
         } else {
             // A sale that cannot be read leaves the last one that could.
-            QCOMPARE(appData().lastPrint, QList<ReceiptPrintModel>{earlier});
+            QCOMPARE(appData().sale.lastPrint, QList<ReceiptPrintModel>{earlier});
         }
     }
 };

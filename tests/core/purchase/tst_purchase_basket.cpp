@@ -41,7 +41,7 @@ const QList<ProductsModel> catalogue = {
 
 ProductRef productOf(const QString &barcode)
 {
-    for (const ProductRef &p : std::as_const(appData().products)) {
+    for (const ProductRef &p : std::as_const(appData().catalogue.products)) {
         if (p->barcode == barcode)
             return p;
     }
@@ -81,7 +81,8 @@ struct Sums {
     static Sums now()
     {
         const AppData &d = appData();
-        return {d.globalPurchaseAmount, d.globalPurchaseAmountWithTax, d.globalPurchaseQuantity};
+        return {d.purchase.globalPurchaseAmount, d.purchase.globalPurchaseAmountWithTax,
+                d.purchase.globalPurchaseQuantity};
     }
 };
 
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(m_store.open());
         appData().resetToDefaults();
         QVERIFY(StoreFixture::storeProducts(catalogue));
-        appData().products = toProductRefs(catalogue);
+        appData().catalogue.products = toProductRefs(catalogue);
         QVERIFY(PurchaseBasket::clearBasket().ok());
     }
 
@@ -145,16 +146,16 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, message);
 
-        appData().unknownBarcode = QStringLiteral("earlier");
+        appData().sale.unknownBarcode = QStringLiteral("earlier");
         // The scanned path asks nothing of the header: everything is empty here.
         const PurchaseBasket::AddResult r = PurchaseBasket::handleScan(text, PurchaseBasket::LineSource());
         QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.code, code);
         QCOMPARE(r.message().english(), message);
-        QCOMPARE(appData().purchaseCartList.size(), outcome == Outcome::Added ? 1 : 0);
-        QCOMPARE(appData().unknownBarcode, outcome == Outcome::Unknown ? code : QStringLiteral("earlier"));
+        QCOMPARE(appData().purchase.purchaseCartList.size(), outcome == Outcome::Added ? 1 : 0);
+        QCOMPARE(appData().sale.unknownBarcode, outcome == Outcome::Unknown ? code : QStringLiteral("earlier"));
         if (outcome == Outcome::Added) {
-            QCOMPARE(appData().purchaseCartList.at(0).barcode, QStringLiteral("12345"));
+            QCOMPARE(appData().purchase.purchaseCartList.at(0).barcode, QStringLiteral("12345"));
             QCOMPARE(stockOf(QStringLiteral("12345")), 8.0);
         }
     }
@@ -197,7 +198,7 @@ private Q_SLOTS:
         QFETCH(QString, supplierName);
         QFETCH(bool, added);
 
-        appData().purchaseSupplierName = supplierName;
+        appData().purchase.purchaseSupplierName = supplierName;
         PurchaseBasket::LineSource source;
         source.header = {date, invoice};
         QCOMPARE(PurchaseBasket::supplierDetailsFilled(source.header), added);
@@ -205,7 +206,7 @@ private Q_SLOTS:
         const PurchaseBasket::AddResult r = PurchaseBasket::pickItem(*productOf(QStringLiteral("777")), source);
         QCOMPARE(r.outcome, added ? Outcome::Added : Outcome::MissingSupplier);
         QCOMPARE(r.message().english(), added ? QString() : QStringLiteral("FILL SUPPLIER DETAILS"));
-        QCOMPARE(appData().purchaseCartList.size(), added ? 1 : 0);
+        QCOMPARE(appData().purchase.purchaseCartList.size(), added ? 1 : 0);
         QCOMPARE(stockOf(QStringLiteral("777")), added ? 4.0 : 3.0);
 
         // A scan of the same product is added whatever the header holds.
@@ -215,7 +216,7 @@ private Q_SLOTS:
     void theSameProductTwiceIsOneLine()
     {
         const PurchaseBasket::LineSource source = filledSource();
-        appData().purchaseId = QStringLiteral("4711471147");
+        appData().purchase.purchaseId = QStringLiteral("4711471147");
         const Sums before = Sums::now();
 
         const PurchaseBasket::AddResult first = PurchaseBasket::handleScan(QStringLiteral("12345Enter"), source);
@@ -225,8 +226,8 @@ private Q_SLOTS:
         QVERIFY(!second.newLine);
         QCOMPARE(second.line, 0);
 
-        QCOMPARE(appData().purchaseCartList.size(), 1);
-        const PurchaseCartListModel &line = appData().purchaseCartList.at(0);
+        QCOMPARE(appData().purchase.purchaseCartList.size(), 1);
+        const PurchaseCartListModel &line = appData().purchase.purchaseCartList.at(0);
         QCOMPARE(line.itemQty, 2.0);
         // The stock before the first unit; it does not follow later units.
         QCOMPARE(line.onHandQty, 7.0);
@@ -273,18 +274,18 @@ private Q_SLOTS:
         for (double q : {0.0, -3.0, qQNaN(), qInf()})
             QVERIFY(PurchaseBasket::updateQuantity(0, q).ok());
         compareSums(before, 0.0, 0.0, 0.0);
-        QCOMPARE(appData().purchaseCartList.at(0).itemQty, 1.0);
+        QCOMPARE(appData().purchase.purchaseCartList.at(0).itemQty, 1.0);
 
         // The minus button stops at 1; a fraction above 1 goes below it once.
         QVERIFY(PurchaseBasket::decreaseQuantity(0).ok());
-        QCOMPARE(appData().purchaseCartList.at(0).itemQty, 1.0);
+        QCOMPARE(appData().purchase.purchaseCartList.at(0).itemQty, 1.0);
         QVERIFY(PurchaseBasket::updateQuantity(0, 1.5).ok());
         QVERIFY(PurchaseBasket::decreaseQuantity(0).ok());
-        QCOMPARE(appData().purchaseCartList.at(0).itemQty, 0.5);
+        QCOMPARE(appData().purchase.purchaseCartList.at(0).itemQty, 0.5);
         QVERIFY(PurchaseBasket::decreaseQuantity(0).ok());
-        QCOMPARE(appData().purchaseCartList.at(0).itemQty, 0.5);
+        QCOMPARE(appData().purchase.purchaseCartList.at(0).itemQty, 0.5);
         QVERIFY(PurchaseBasket::increaseQuantity(0).ok());
-        QCOMPARE(appData().purchaseCartList.at(0).itemQty, 1.5);
+        QCOMPARE(appData().purchase.purchaseCartList.at(0).itemQty, 1.5);
         QCOMPARE(stockOf(QStringLiteral("12345")), 8.5);
 
         // Positions out of range are refused and change nothing.
@@ -296,7 +297,7 @@ private Q_SLOTS:
             QVERIFY(!PurchaseBasket::removeItem(index).ok());
         }
         compareSums(before, 0.0, 0.0, 0.0);
-        QCOMPARE(appData().purchaseCartList.size(), 1);
+        QCOMPARE(appData().purchase.purchaseCartList.size(), 1);
     }
 
     void removingLinesGivesStockBackAndZeroesTheSums()
@@ -314,7 +315,7 @@ private Q_SLOTS:
         QVERIFY(!second.value());
         QCOMPARE(stockOf(QStringLiteral("12345")), 7.0);
         QStringList left;
-        for (const PurchaseCartListModel &l : std::as_const(appData().purchaseCartList))
+        for (const PurchaseCartListModel &l : std::as_const(appData().purchase.purchaseCartList))
             left << l.barcode;
         QCOMPARE(left, QStringList({"555", "777", "888"}));
 
@@ -322,9 +323,9 @@ private Q_SLOTS:
         QVERIFY(!PurchaseBasket::removeItem(1).value());
         const Result<bool> last = PurchaseBasket::removeItem(0);
         QVERIFY(last.value());
-        QCOMPARE(appData().globalPurchaseAmount, 0.0);
-        QCOMPARE(appData().globalPurchaseAmountWithTax, 0.0);
-        QCOMPARE(appData().globalPurchaseQuantity, 0.0);
+        QCOMPARE(appData().purchase.globalPurchaseAmount, 0.0);
+        QCOMPARE(appData().purchase.globalPurchaseAmountWithTax, 0.0);
+        QCOMPARE(appData().purchase.globalPurchaseQuantity, 0.0);
         QCOMPARE(PurchaseBasket::quantityBadge(), std::nullopt);
         for (const ProductsModel &p : catalogue)
             QCOMPARE(stockOf(p.barcode), p.itemQty);
@@ -333,9 +334,9 @@ private Q_SLOTS:
     void clearingGivesTheStoredStockBack()
     {
         const PurchaseBasket::LineSource source = filledSource();
-        appData().purchaseDate = QStringLiteral("2024-03-07");
-        appData().purchaseInvoiceNo = QStringLiteral("123");
-        const QString oldId = appData().purchaseId;
+        appData().purchase.purchaseDate = QStringLiteral("2024-03-07");
+        appData().purchase.purchaseInvoiceNo = QStringLiteral("123");
+        const QString oldId = appData().purchase.purchaseId;
         for (int i = 0; i < 3; ++i)
             PurchaseBasket::handleScan(QStringLiteral("12345"), source);
         PurchaseBasket::handleScan(QStringLiteral("888"), source);
@@ -343,16 +344,16 @@ private Q_SLOTS:
 
         QVERIFY(PurchaseBasket::clearBasket().ok());
         const AppData &d = appData();
-        QVERIFY(d.purchaseCartList.isEmpty());
-        QCOMPARE(d.globalPurchaseQuantity, 0.0);
-        QCOMPARE(d.globalPurchaseAmountWithTax, 0.0);
-        QCOMPARE(d.purchaseDate, QString());
-        QCOMPARE(d.purchaseInvoiceNo, QString());
-        QCOMPARE(d.purchaseSupplierName, QString());
-        QCOMPARE(d.purchaseSupplierVat, QString());
-        QCOMPARE(d.supplierFieldController.text(), QString());
-        QVERIFY(QRegularExpression(QStringLiteral("^[1-9][0-9]{9}$")).match(d.purchaseId).hasMatch());
-        QVERIFY(d.purchaseId != oldId);
+        QVERIFY(d.purchase.purchaseCartList.isEmpty());
+        QCOMPARE(d.purchase.globalPurchaseQuantity, 0.0);
+        QCOMPARE(d.purchase.globalPurchaseAmountWithTax, 0.0);
+        QCOMPARE(d.purchase.purchaseDate, QString());
+        QCOMPARE(d.purchase.purchaseInvoiceNo, QString());
+        QCOMPARE(d.purchase.purchaseSupplierName, QString());
+        QCOMPARE(d.purchase.purchaseSupplierVat, QString());
+        QCOMPARE(d.purchase.supplierFieldController.text(), QString());
+        QVERIFY(QRegularExpression(QStringLiteral("^[1-9][0-9]{9}$")).match(d.purchase.purchaseId).hasMatch());
+        QVERIFY(d.purchase.purchaseId != oldId);
         for (const ProductsModel &p : catalogue)
             QCOMPARE(stockOf(p.barcode), p.itemQty);
     }
@@ -363,12 +364,12 @@ private Q_SLOTS:
         PurchaseBasket::handleScan(QStringLiteral("12345"), source);
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), QStringLiteral("[{\"item_qty\":\"x\"}]"))
                     .ok());
-        const QList<ProductRef> before = appData().products;
+        const QList<ProductRef> before = appData().catalogue.products;
 
         QVERIFY(!PurchaseBasket::clearBasket().ok());
-        QVERIFY(appData().purchaseCartList.isEmpty());
-        QCOMPARE(appData().globalPurchaseQuantity, 0.0);
-        QVERIFY(appData().products == before);
+        QVERIFY(appData().purchase.purchaseCartList.isEmpty());
+        QCOMPARE(appData().purchase.globalPurchaseQuantity, 0.0);
+        QVERIFY(appData().catalogue.products == before);
     }
 
     void aReloadedCatalogueShowsTheBasketsUnitsAgain()
@@ -379,7 +380,7 @@ private Q_SLOTS:
         QVERIFY(PurchaseBasket::updateQuantity(1, 4.0).ok());
 
         // The Products tab or the add-product form reads the stored list again.
-        appData().products = toProductRefs(catalogue);
+        appData().catalogue.products = toProductRefs(catalogue);
         QCOMPARE(stockOf(QStringLiteral("12345")), 7.0);
         QVERIFY(PurchaseBasket::reapplyIfReplaced());
         QCOMPARE(stockOf(QStringLiteral("12345")), 8.0);
@@ -387,7 +388,7 @@ private Q_SLOTS:
         QVERIFY(!PurchaseBasket::reapplyIfReplaced());
 
         // The next change raises the reloaded records once, not twice.
-        appData().products = toProductRefs(catalogue);
+        appData().catalogue.products = toProductRefs(catalogue);
         PurchaseBasket::handleScan(QStringLiteral("12345"), source);
         QCOMPARE(stockOf(QStringLiteral("12345")), 9.0);
         QCOMPARE(stockOf(QStringLiteral("777")), 7.0);
@@ -399,19 +400,19 @@ private Q_SLOTS:
         const QString text = PurchaseBasket::chooseSupplier(
             supplier(QStringLiteral("Ali Stores"), QStringLiteral("0551"), QStringLiteral("3001")));
         QCOMPARE(text, QStringLiteral("Ali Stores - 0551"));
-        QCOMPARE(appData().supplierFieldController.text(), text);
-        QCOMPARE(appData().purchaseSupplierName, QStringLiteral("Ali Stores"));
-        QCOMPARE(appData().purchaseSupplierVat, QStringLiteral("3001"));
+        QCOMPARE(appData().purchase.supplierFieldController.text(), text);
+        QCOMPARE(appData().purchase.purchaseSupplierName, QStringLiteral("Ali Stores"));
+        QCOMPARE(appData().purchase.purchaseSupplierVat, QStringLiteral("3001"));
 
         QCOMPARE(PurchaseBasket::dateChosen(QDate(2024, 3, 7)), QStringLiteral("2024-03-07"));
-        QCOMPARE(appData().purchaseDate, QStringLiteral("2024-03-07"));
+        QCOMPARE(appData().purchase.purchaseDate, QStringLiteral("2024-03-07"));
         PurchaseBasket::invoiceEdited(QStringLiteral("INV-9"));
         QCOMPARE(PurchaseBasket::Header::fromAppData().invoiceNo, QStringLiteral("INV-9"));
 
         PurchaseBasket::supplierFieldTapped();
-        QCOMPARE(appData().purchaseSupplierName, QString());
-        QCOMPARE(appData().purchaseSupplierVat, QStringLiteral("3001"));
-        QCOMPARE(appData().purchaseDate, QStringLiteral("2024-03-07"));
+        QCOMPARE(appData().purchase.purchaseSupplierName, QString());
+        QCOMPARE(appData().purchase.purchaseSupplierVat, QStringLiteral("3001"));
+        QCOMPARE(appData().purchase.purchaseDate, QStringLiteral("2024-03-07"));
     }
 
     void theSearchesLookAtCodesForNumbersAndNamesOtherwise_data()
@@ -441,7 +442,7 @@ private Q_SLOTS:
         };
         QCOMPARE(PurchaseSearch::searchSuppliers(list, text), suppliers);
         QStringList found;
-        for (const ProductRef &p : PurchaseSearch::searchItems(appData().products, text))
+        for (const ProductRef &p : PurchaseSearch::searchItems(appData().catalogue.products, text))
             found << p->barcode;
         QCOMPARE(found, items);
     }

@@ -105,7 +105,7 @@ private Q_SLOTS:
         appData().resetToDefaults();
         QVERIFY(StoreFixture::storeProducts(catalogue));
         QVERIFY(PurchaseBasket::clearBasket().ok());
-        QCOMPARE(appData().products.size(), catalogue.size());
+        QCOMPARE(appData().catalogue.products.size(), catalogue.size());
         PurchaseBasket::chooseSupplier(supplier(QStringLiteral("Gulf Traders"), QStringLiteral("3001")));
     }
 
@@ -216,7 +216,7 @@ private Q_SLOTS:
 
     void thePurchaseIsStampedStoredAndTheStockRaised()
     {
-        appData().purchaseId = QStringLiteral("4711471147");
+        appData().purchase.purchaseId = QStringLiteral("4711471147");
         scan({{QStringLiteral("101"), 2}, {QStringLiteral("102"), 1}, {QStringLiteral("103"), 3}});
         // The supplier changes after the lines were made: the lines take the one chosen now.
         PurchaseBasket::chooseSupplier(supplier(QStringLiteral("Noor Supply"), QStringLiteral("3999")));
@@ -254,12 +254,12 @@ private Q_SLOTS:
 
         // The screen is ready for the next purchase.
         const AppData &d = appData();
-        QVERIFY(d.purchaseCartList.isEmpty());
-        QCOMPARE(d.globalPurchaseAmountWithTax, 0.0);
-        QCOMPARE(d.purchaseSupplierName, QString());
-        QCOMPARE(d.supplierFieldController.text(), QString());
-        QVERIFY(QRegularExpression(QStringLiteral("^[1-9][0-9]{9}$")).match(d.purchaseId).hasMatch());
-        QVERIFY(d.purchaseId != QStringLiteral("4711471147"));
+        QVERIFY(d.purchase.purchaseCartList.isEmpty());
+        QCOMPARE(d.purchase.globalPurchaseAmountWithTax, 0.0);
+        QCOMPARE(d.purchase.purchaseSupplierName, QString());
+        QCOMPARE(d.purchase.supplierFieldController.text(), QString());
+        QVERIFY(QRegularExpression(QStringLiteral("^[1-9][0-9]{9}$")).match(d.purchase.purchaseId).hasMatch());
+        QVERIFY(d.purchase.purchaseId != QStringLiteral("4711471147"));
 
         // A second press finds nothing to save.
         const QByteArray after = fileBytes();
@@ -271,7 +271,7 @@ private Q_SLOTS:
     void theFirstPurchaseKeepsTheBasketLayoutAndTheNextRewritesTheHistory()
     {
         scan({{QStringLiteral("101"), 1}});
-        const QString firstId = appData().purchaseId;
+        const QString firstId = appData().purchase.purchaseId;
         QVERIFY(PurchaseCheckout::savePurchase(header, cash(11.5)).ok());
         const Json first = decodeJsonText(stored(QStringLiteral("purchase"))).value();
         QCOMPARE(first.size(), size_t(1));
@@ -282,7 +282,7 @@ private Q_SLOTS:
 
         PurchaseBasket::chooseSupplier(supplier(QStringLiteral("Noor Supply"), QStringLiteral("3999")));
         scan({{QStringLiteral("102"), 2}});
-        const QString secondId = appData().purchaseId;
+        const QString secondId = appData().purchase.purchaseId;
         QVERIFY(firstId != secondId);
         QVERIFY(PurchaseCheckout::savePurchase({QStringLiteral("2024-03-08"), QStringLiteral("77")}, cash(8)).ok());
 
@@ -348,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(out.failure, Failure::MissingSupplierDetails);
         QCOMPARE(out.message().english(), QStringLiteral("FILL SUPPLIER DETAILS"));
         QCOMPARE(fileBytes(), before);
-        QCOMPARE(appData().purchaseCartList.size(), 1);
+        QCOMPARE(appData().purchase.purchaseCartList.size(), 1);
     }
 
     void unreadableStoredDataStopsTheSave_data()
@@ -372,25 +372,25 @@ private Q_SLOTS:
         scan({{QStringLiteral("101"), 2}});
         QVERIFY(SharedPreferencesHelper::setString(key, text).ok());
         const QByteArray before = fileBytes();
-        const QList<PurchaseCartListModel> basket = appData().purchaseCartList;
-        const QString id = appData().purchaseId;
+        const QList<PurchaseCartListModel> basket = appData().purchase.purchaseCartList;
+        const QString id = appData().purchase.purchaseId;
 
         const PurchaseCheckout::Outcome out = PurchaseCheckout::savePurchase(header, cash(23));
         QCOMPARE(out.failure, Failure::StoredDataUnreadable);
         QVERIFY(!out.message().isEmpty());
         QCOMPARE(fileBytes(), before);
         QCOMPARE(stored(key), text);
-        QVERIFY(appData().purchaseCartList == basket);
-        QCOMPARE(appData().purchaseId, id);
-        QCOMPARE(appData().purchaseSupplierName, QStringLiteral("Gulf Traders"));
+        QVERIFY(appData().purchase.purchaseCartList == basket);
+        QCOMPARE(appData().purchase.purchaseId, id);
+        QCOMPARE(appData().purchase.purchaseSupplierName, QStringLiteral("Gulf Traders"));
     }
 
     void aFailedWriteKeepsTheBasket()
     {
         scan({{QStringLiteral("101"), 2}, {QStringLiteral("103"), 1}});
         const QByteArray before = fileBytes();
-        const QList<PurchaseCartListModel> basket = appData().purchaseCartList;
-        const double total = appData().globalPurchaseAmountWithTax;
+        const QList<PurchaseCartListModel> basket = appData().purchase.purchaseCartList;
+        const double total = appData().purchase.globalPurchaseAmountWithTax;
 
         // A file-size limit makes the write fail for root as well.
         struct rlimit old {};
@@ -408,8 +408,8 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(), before);
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("purchase")).value(), std::nullopt);
         QCOMPARE(storedStock(QStringLiteral("101")), 10.0);
-        QVERIFY(appData().purchaseCartList == basket);
-        QCOMPARE(appData().globalPurchaseAmountWithTax, total);
+        QVERIFY(appData().purchase.purchaseCartList == basket);
+        QCOMPARE(appData().purchase.globalPurchaseAmountWithTax, total);
 
         // Nothing was lost: the same basket saves on the next try.
         QVERIFY(PurchaseCheckout::savePurchase(header, cash(24.16)).ok());

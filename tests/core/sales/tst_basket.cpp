@@ -38,9 +38,9 @@ ProductsModel product(const QString &barcode, const QString &item, double stock,
 void useCatalogue(const QList<ProductsModel> &records)
 {
     AppData &data = appData();
-    data.products = toProductRefs(records);
-    data.filteredProducts = data.products;
-    data.drawerProducts = data.products;
+    data.catalogue.products = toProductRefs(records);
+    data.catalogue.filteredProducts = data.catalogue.products;
+    data.catalogue.drawerProducts = data.catalogue.products;
 }
 
 void storeCatalogue(const QList<ProductsModel> &records)
@@ -50,7 +50,7 @@ void storeCatalogue(const QList<ProductsModel> &records)
 
 ProductRef productNamed(const QString &barcode)
 {
-    for (const ProductRef &p : std::as_const(appData().products)) {
+    for (const ProductRef &p : std::as_const(appData().catalogue.products)) {
         if (p->barcode == barcode)
             return p;
     }
@@ -89,7 +89,8 @@ struct Sums {
 Sums sums()
 {
     const AppData &data = appData();
-    return {data.globalSalesAmount, data.globalSalesAmountWithTax, data.globalSalesQuantity, data.globalDiscountAmount};
+    return {data.sale.globalSalesAmount, data.sale.globalSalesAmountWithTax, data.sale.globalSalesQuantity,
+            data.sale.globalDiscountAmount};
 }
 
 // Floating sums compared to the cent (increments are unrounded).
@@ -114,7 +115,7 @@ private Q_SLOTS:
         AppPaths::setDataFolderOverride(m_data->path());
         SharedPreferencesHelper::discardLoaded();
         appData().resetToDefaults();
-        appData().salesId = QStringLiteral("1234567890");
+        appData().sale.salesId = QStringLiteral("1234567890");
         m_source = {};
     }
 
@@ -195,25 +196,25 @@ private Q_SLOTS:
         const SalesBasket::AddResult r = basket.handleScan(text, m_source);
         QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.code, code);
-        QCOMPARE(appData().cartList.size(), outcome == Outcome::Added ? 1 : 0);
+        QCOMPARE(appData().sale.cartList.size(), outcome == Outcome::Added ? 1 : 0);
         if (outcome == Outcome::Added)
-            QCOMPARE(appData().cartList.at(0).barcode, code);
-        QCOMPARE(appData().unknownBarcode, outcome == Outcome::Unknown ? code : QString());
+            QCOMPARE(appData().sale.cartList.at(0).barcode, code);
+        QCOMPARE(appData().sale.unknownBarcode, outcome == Outcome::Unknown ? code : QString());
     }
 
     void aNewLineCopiesTheSaleAndTheProduct()
     {
         AppData &data = appData();
-        data.selectedCustomerName = QStringLiteral("ALI");
-        data.selectedCustomerContact = QStringLiteral("0501");
-        data.selectedCustomerAddress = QStringLiteral("RIYADH");
-        data.selectedCustomerTaxNo = QStringLiteral("300");
-        data.thirdPartyInvoice = true;
-        data.currentUserName = QStringLiteral("Sara");
-        data.invoiceNumber = QStringLiteral("41");
-        data.tokenNumber = 5;
-        data.shiftId = QStringLiteral("0190aabbccddeeff");
-        data.taxInclusivePrice = true;
+        data.sale.selectedCustomerName = QStringLiteral("ALI");
+        data.sale.selectedCustomerContact = QStringLiteral("0501");
+        data.sale.selectedCustomerAddress = QStringLiteral("RIYADH");
+        data.sale.selectedCustomerTaxNo = QStringLiteral("300");
+        data.sale.thirdPartyInvoice = true;
+        data.session.currentUserName = QStringLiteral("Sara");
+        data.business.invoiceNumber = QStringLiteral("41");
+        data.business.tokenNumber = 5;
+        data.session.shiftId = QStringLiteral("0190aabbccddeeff");
+        data.business.taxInclusivePrice = true;
         ProductsModel milk = product("6281007", "MILK", 3, 4.0, 15.0, "Dairy");
         milk.image = QStringLiteral("0190.jpg");
         milk.cost = 2.5;
@@ -223,7 +224,7 @@ private Q_SLOTS:
         SalesBasket basket(m_clock);
 
         QCOMPARE(basket.handleScan("6281007", m_source).newLine, true);
-        const CartListModel &line = data.cartList.at(0);
+        const CartListModel &line = data.sale.cartList.at(0);
         QCOMPARE(line.customerName, QStringLiteral("ALI"));
         QCOMPARE(line.contact, QStringLiteral("0501"));
         QCOMPARE(line.customerAddress, QStringLiteral("RIYADH"));
@@ -262,11 +263,11 @@ private Q_SLOTS:
         QCOMPARE(second.line, 0);
 
         const AppData &data = appData();
-        QCOMPARE(data.cartList.size(), 1);
-        QCOMPARE(data.cartList.at(0).itemQty, 2.0);
-        QCOMPARE(data.cartList.at(0).onHandQty, 5.0); // stays the stock when the line was made
+        QCOMPARE(data.sale.cartList.size(), 1);
+        QCOMPARE(data.sale.cartList.at(0).itemQty, 2.0);
+        QCOMPARE(data.sale.cartList.at(0).onHandQty, 5.0); // stays the stock when the line was made
         QCOMPARE(stockOf("123"), 3.0);
-        QCOMPARE(data.drawerProducts.at(0)->pickedQty, 2.0);
+        QCOMPARE(data.catalogue.drawerProducts.at(0)->pickedQty, 2.0);
         QCOMPARE_MONEY(sums().s, 8.0);
         QCOMPARE_MONEY(sums().g, 9.2);
         QCOMPARE(sums().n, 2.0);
@@ -280,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(basket.handleScan("1", m_source).outcome == Outcome::Added);
         QVERIFY(basket.handleScan("1", m_source).outcome == Outcome::Added);
         QCOMPARE(stockOf("1"), -2.0);
-        QCOMPARE(appData().cartList.at(0).onHandQty, 0.0);
+        QCOMPARE(appData().sale.cartList.at(0).onHandQty, 0.0);
     }
 
     void sharedBarcodeAddsTheFirstProduct()
@@ -288,9 +289,9 @@ private Q_SLOTS:
         useCatalogue({product("5", "FIRST", 10, 1.0), product("5", "SECOND", 10, 2.0)});
         SalesBasket basket(m_clock);
         (void)basket.handleScan("5", m_source);
-        QCOMPARE(appData().cartList.at(0).item, QStringLiteral("FIRST"));
-        QCOMPARE(appData().products.at(0)->itemQty, 9.0);
-        QCOMPARE(appData().products.at(1)->itemQty, 10.0);
+        QCOMPARE(appData().sale.cartList.at(0).item, QStringLiteral("FIRST"));
+        QCOMPARE(appData().catalogue.products.at(0)->itemQty, 9.0);
+        QCOMPARE(appData().catalogue.products.at(1)->itemQty, 10.0);
     }
 
     void aChangedPriceIsWhatTheNextUnitAdds()
@@ -303,8 +304,8 @@ private Q_SLOTS:
         (void)basket.handleScan("1", m_source);
         QCOMPARE_MONEY(sums().s - before.s, 8.0);
         QCOMPARE_MONEY(sums().g - before.g, 9.2);
-        QCOMPARE(appData().cartList.at(0).itemQty, 2.0);
-        QCOMPARE(appData().cartList.at(0).onHandQty, 10.0);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 2.0);
+        QCOMPARE(appData().sale.cartList.at(0).onHandQty, 10.0);
     }
 
     void anUnknownCodeStaysOfferedAfterAKnownOne()
@@ -312,21 +313,21 @@ private Q_SLOTS:
         useCatalogue({product("1", "TEA", 10, 10.0)});
         SalesBasket basket(m_clock);
         QVERIFY(basket.handleScan("555", m_source).outcome == Outcome::Unknown);
-        QCOMPARE(appData().unknownBarcode, QStringLiteral("555"));
-        QVERIFY(appData().cartList.isEmpty());
+        QCOMPARE(appData().sale.unknownBarcode, QStringLiteral("555"));
+        QVERIFY(appData().sale.cartList.isEmpty());
         QCOMPARE(sums().n, 0.0);
         QVERIFY(basket.handleScan("1", m_source).outcome == Outcome::Added);
-        QCOMPARE(appData().unknownBarcode, QStringLiteral("555"));
+        QCOMPARE(appData().sale.unknownBarcode, QStringLiteral("555"));
     }
 
     void itemSearchPickAddsWithThePickedValues()
     {
         useCatalogue({product("1", "TEA", 4, 10.0, 5.0)});
         SalesBasket basket(m_clock);
-        const ProductsModel picked = *appData().products.at(0);
+        const ProductsModel picked = *appData().catalogue.products.at(0);
         QVERIFY(basket.addItem(picked, m_source).newLine);
         QVERIFY(!basket.addItem(picked, m_source).newLine);
-        QCOMPARE(appData().cartList.at(0).itemQty, 2.0);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 2.0);
         QCOMPARE(stockOf("1"), 2.0);
         QCOMPARE_MONEY(sums().g, 21.0);
     }
@@ -414,13 +415,13 @@ private Q_SLOTS:
         QVERIFY(s.ok());
 
         const double d = quantity - start;
-        QCOMPARE(appData().cartList.at(0).itemQty, quantity);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, quantity);
         QCOMPARE_MONEY(stockOf("1"), stockBefore - d);
         QCOMPARE_MONEY(sums().n, before.n + d);
         QCOMPARE_MONEY(sums().s, before.s + 4.0 * d);
         QCOMPARE_MONEY(sums().g, before.g + 4.6 * d);
         QCOMPARE(sums().d, before.d);
-        QCOMPARE(appData().drawerProducts.at(0)->pickedQty, quantity);
+        QCOMPARE(appData().catalogue.drawerProducts.at(0)->pickedQty, quantity);
     }
 
     void editQuantityByAmount_data()
@@ -455,11 +456,11 @@ private Q_SLOTS:
 
         const std::optional<double> q = BasketEdits::validQuantity(*BasketEdits::quantityForAmount("10", 4.0));
         QVERIFY(basket.updateQuantity(0, *q).ok());
-        QCOMPARE(appData().cartList.at(0).itemQty, 2.5);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 2.5);
         QCOMPARE(stockOf("1"), 7.5);
 
         QVERIFY(basket.updateQuantity(1, *BasketEdits::validQuantity(*BasketEdits::quantityForAmount("10", 3.0))).ok());
-        QCOMPARE_MONEY(appData().cartList.at(1).itemQty * appData().cartList.at(1).price, 9.999);
+        QCOMPARE_MONEY(appData().sale.cartList.at(1).itemQty * appData().sale.cartList.at(1).price, 9.999);
         QCOMPARE_MONEY(sums().s, 10.0 + 9.999);
         QCOMPARE_MONEY(sums().g, 11.5 + 9.999);
         QCOMPARE_MONEY(sums().n, 2.5 + 3.333);
@@ -499,8 +500,8 @@ private Q_SLOTS:
         (void)basket.handleScan("1", m_source);
         const Sums before = sums();
         QVERIFY(basket.updateName(0, QStringLiteral("GREEN TEA ")).ok());
-        QCOMPARE(appData().cartList.at(0).item, QStringLiteral("GREEN TEA "));
-        QCOMPARE(appData().products.at(0)->item, QStringLiteral("TEA"));
+        QCOMPARE(appData().sale.cartList.at(0).item, QStringLiteral("GREEN TEA "));
+        QCOMPARE(appData().catalogue.products.at(0)->item, QStringLiteral("TEA"));
         QCOMPARE(sums().s, before.s);
     }
 
@@ -517,9 +518,9 @@ private Q_SLOTS:
         QCOMPARE_MONEY(before.g - sums().g, 4.6);
         QCOMPARE(sums().n, before.n);
         QCOMPARE(sums().d, before.d);
-        QCOMPARE(appData().cartList.at(0).price, 8.0);
-        QCOMPARE(appData().cartList.at(0).profit, 5.0); // not worked out again here
-        QCOMPARE(appData().products.at(0)->price, 10.0);
+        QCOMPARE(appData().sale.cartList.at(0).price, 8.0);
+        QCOMPARE(appData().sale.cartList.at(0).profit, 5.0); // not worked out again here
+        QCOMPARE(appData().catalogue.products.at(0)->price, 10.0);
     }
 
     void removingTheOnlyLineLeavesExactZeros()
@@ -529,15 +530,15 @@ private Q_SLOTS:
         SalesBasket basket(m_clock);
         (void)basket.handleScan("1", m_source);
         (void)basket.handleScan("2", m_source);
-        appData().globalDiscountAmount = 0.05;
+        appData().sale.globalDiscountAmount = 0.05;
 
         QCOMPARE(basket.removeItem(0).value(), false);
-        QCOMPARE(appData().cartList.size(), 1);
+        QCOMPARE(appData().sale.cartList.size(), 1);
         QCOMPARE(stockOf("1"), 10.0);
-        QCOMPARE(appData().products.at(0)->pickedQty, 0.0);
+        QCOMPARE(appData().catalogue.products.at(0)->pickedQty, 0.0);
 
         QCOMPARE(basket.removeItem(0).value(), true);
-        QVERIFY(appData().cartList.isEmpty());
+        QVERIFY(appData().sale.cartList.isEmpty());
         // Exactly 0, not the remainder of the increments (QCOMPARE would be fuzzy here).
         QVERIFY(sums().s == 0.0);
         QVERIFY(sums().g == 0.0);
@@ -553,8 +554,8 @@ private Q_SLOTS:
         (void)basket.handleScan("1", m_source);
         (void)basket.handleScan("1", m_source);
         (void)basket.handleScan("2", m_source);
-        appData().cartList[0].discountRate = 10.0; // as checkout stamps it
-        appData().globalDiscountAmount = 50.0;
+        appData().sale.cartList[0].discountRate = 10.0; // as checkout stamps it
+        appData().sale.globalDiscountAmount = 50.0;
         const Sums before = sums();
 
         QCOMPARE(basket.removeItem(0).value(), false);
@@ -580,7 +581,7 @@ private Q_SLOTS:
         SalesBasket basket(m_clock);
         (void)basket.handleScan("1", m_source);
         (void)basket.handleScan("2", m_source);
-        const QList<CartListModel> lines = appData().cartList;
+        const QList<CartListModel> lines = appData().sale.cartList;
         const Sums before = sums();
 
         QVERIFY(!basket.updateQuantity(index, 5.0).ok());
@@ -592,7 +593,7 @@ private Q_SLOTS:
         QVERIFY(!removed.ok());
         QVERIFY(removed.error().contains(QStringLiteral("out of range")));
 
-        QVERIFY(appData().cartList == lines);
+        QVERIFY(appData().sale.cartList == lines);
         QCOMPARE(sums().s, before.s);
         QCOMPARE(stockOf("1"), 9.0);
     }
@@ -606,7 +607,7 @@ private Q_SLOTS:
         useCatalogue({product("2", "B", 10, 1.0, 0.0)}); // "1" was deleted meanwhile
 
         QVERIFY(basket.updateQuantity(0, 3.0).ok());
-        QCOMPARE(appData().cartList.at(0).itemQty, 3.0);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 3.0);
         QCOMPARE_MONEY(sums().s, 7.0);
         QCOMPARE(basket.removeItem(0).value(), false);
         QCOMPARE_MONEY(sums().s, 1.0);
@@ -618,32 +619,32 @@ private Q_SLOTS:
     void holdingAndRestoring()
     {
         AppData &data = appData();
-        data.taxInclusivePrice = true;
+        data.business.taxInclusivePrice = true;
         useCatalogue(
             {product("1", "A", 10, 10.0, 15.0), product("2", "B", 10, 13.0, 15.0), product("3", "C", 10, 5.0, 0.0)});
         storeCatalogue(
             {product("1", "A", 10, 10.0, 15.0), product("2", "B", 10, 13.0, 15.0), product("3", "C", 10, 5.0, 0.0)});
         SalesBasket basket(m_clock);
         QVERIFY(!basket.hold()); // nothing to hold
-        QVERIFY(data.heldSales.isEmpty());
+        QVERIFY(data.sale.heldSales.isEmpty());
 
         (void)basket.handleScan("1", m_source);
         (void)basket.handleScan("2", m_source);
         QVERIFY(basket.updateName(1, QStringLiteral("B EDITED")).ok());
-        const QString firstId = data.salesId;
+        const QString firstId = data.sale.salesId;
         QVERIFY(basket.hold());
         QVERIFY(basket.clearBasket().ok());
-        QVERIFY(data.cartList.isEmpty());
+        QVERIFY(data.sale.cartList.isEmpty());
         QCOMPARE(sums().s, 0.0);
-        QVERIFY(data.salesId != firstId);
-        QCOMPARE(data.heldSales.size(), 2);
-        QCOMPARE(data.heldSales.at(0).billAmount, 23.0);
-        QCOMPARE(data.heldSales.at(1).billAmount, 23.0);
+        QVERIFY(data.sale.salesId != firstId);
+        QCOMPARE(data.sale.heldSales.size(), 2);
+        QCOMPARE(data.sale.heldSales.at(0).billAmount, 23.0);
+        QCOMPARE(data.sale.heldSales.at(1).billAmount, 23.0);
         QCOMPARE(stockOf("1"), 10.0); // given back by the clearing
 
         (void)basket.handleScan("3", m_source);
         (void)basket.handleScan("3", m_source);
-        const QString secondId = data.salesId;
+        const QString secondId = data.sale.salesId;
         QVERIFY(basket.hold());
         QVERIFY(basket.clearBasket().ok());
 
@@ -657,16 +658,16 @@ private Q_SLOTS:
         // Refused into a basket with lines: nothing changes.
         (void)basket.handleScan("3", m_source);
         QVERIFY(!basket.restoreHeld(firstId).ok());
-        QCOMPARE(data.heldSales.size(), 3);
-        QCOMPARE(data.cartList.size(), 1);
+        QCOMPARE(data.sale.heldSales.size(), 3);
+        QCOMPARE(data.sale.cartList.size(), 1);
         QVERIFY(basket.clearBasket().ok());
         basket.refillDrawer(); // the screen's refill after a clearing
 
         QVERIFY(basket.restoreHeld(firstId).ok());
-        QCOMPARE(data.salesId, firstId);
-        QCOMPARE(data.cartList.size(), 2);
-        QCOMPARE(data.cartList.at(1).item, QStringLiteral("B EDITED"));
-        QCOMPARE(data.cartList.at(0).billAmount, 23.0);
+        QCOMPARE(data.sale.salesId, firstId);
+        QCOMPARE(data.sale.cartList.size(), 2);
+        QCOMPARE(data.sale.cartList.at(1).item, QStringLiteral("B EDITED"));
+        QCOMPARE(data.sale.cartList.at(0).billAmount, 23.0);
         QCOMPARE_MONEY(sums().s, 23.0);
         QCOMPARE_MONEY(sums().g, 26.45);
         QCOMPARE(sums().n, 2.0);
@@ -688,7 +689,7 @@ private Q_SLOTS:
 
     void theHeldLabelIsTheTotalWithTaxWhenPricesExcludeIt()
     {
-        appData().taxInclusivePrice = false;
+        appData().business.taxInclusivePrice = false;
         useCatalogue({product("1", "A", 10, 10.0, 15.0)});
         SalesBasket basket(m_clock);
         (void)basket.handleScan("1", m_source);
@@ -707,13 +708,13 @@ private Q_SLOTS:
         (void)basket.handleScan("1", m_source);
         QVERIFY(basket.hold());
         QVERIFY(basket.clearBasket().ok());
-        QVERIFY(data.selectedCustomerName.isEmpty());
-        QCOMPARE(data.thirdPartyInvoice, false);
+        QVERIFY(data.sale.selectedCustomerName.isEmpty());
+        QCOMPARE(data.sale.thirdPartyInvoice, false);
 
-        QVERIFY(basket.restoreHeld(data.heldSales.at(0).salesId).ok());
-        QCOMPARE(data.cartList.at(0).customerName, QStringLiteral("ALI"));
-        QVERIFY(data.selectedCustomerName.isEmpty());
-        QCOMPARE(data.thirdPartyInvoice, true); // the line's flag comes back
+        QVERIFY(basket.restoreHeld(data.sale.heldSales.at(0).salesId).ok());
+        QCOMPARE(data.sale.cartList.at(0).customerName, QStringLiteral("ALI"));
+        QVERIFY(data.sale.selectedCustomerName.isEmpty());
+        QCOMPARE(data.sale.thirdPartyInvoice, true); // the line's flag comes back
     }
 
     // ---- clearing ---------------------------------------------------------
@@ -727,31 +728,31 @@ private Q_SLOTS:
         (void)basket.handleScan("1", m_source);
         (void)basket.handleScan("1", m_source);
         SalesBasket::chooseCustomer(customer("ALI", "0501", true));
-        data.customerFieldController.setText(QStringLiteral("ALI - 0501"));
-        data.salesDateShort = QStringLiteral("2024-01-02 10:30");
-        data.salesDateTime = QStringLiteral("2024-01-02 10:30:00");
-        data.sales.append(SalesModel());
-        data.heldSales.append(CartListModel());
-        const QString oldId = data.salesId;
+        data.sale.customerFieldController.setText(QStringLiteral("ALI - 0501"));
+        data.sale.salesDateShort = QStringLiteral("2024-01-02 10:30");
+        data.sale.salesDateTime = QStringLiteral("2024-01-02 10:30:00");
+        data.lists.sales.append(SalesModel());
+        data.sale.heldSales.append(CartListModel());
+        const QString oldId = data.sale.salesId;
         QCOMPARE(stockOf("1"), 8.0);
 
         QVERIFY(basket.clearBasket().ok());
-        QVERIFY(data.cartList.isEmpty());
+        QVERIFY(data.sale.cartList.isEmpty());
         QCOMPARE(sums().s, 0.0);
         QCOMPARE(sums().g, 0.0);
         QCOMPARE(sums().n, 0.0);
         QCOMPARE(stockOf("1"), 10.0);
-        QVERIFY(data.selectedCustomerName.isEmpty());
-        QVERIFY(data.selectedCustomerContact.isEmpty());
-        QCOMPARE(data.thirdPartyInvoice, false);
-        QVERIFY(data.customerFieldController.text().isEmpty());
-        QVERIFY(data.salesDateShort.isEmpty());
-        QVERIFY(data.salesDateTime.isEmpty());
-        QVERIFY(data.sales.isEmpty());
-        QCOMPARE(data.heldSales.size(), 1);
-        QCOMPARE(data.salesId.size(), 10);
-        QVERIFY(data.salesId != oldId);
-        QCOMPARE(data.drawerProducts.at(0)->pickedQty, 0.0); // the drawer's old records
+        QVERIFY(data.sale.selectedCustomerName.isEmpty());
+        QVERIFY(data.sale.selectedCustomerContact.isEmpty());
+        QCOMPARE(data.sale.thirdPartyInvoice, false);
+        QVERIFY(data.sale.customerFieldController.text().isEmpty());
+        QVERIFY(data.sale.salesDateShort.isEmpty());
+        QVERIFY(data.sale.salesDateTime.isEmpty());
+        QVERIFY(data.lists.sales.isEmpty());
+        QCOMPARE(data.sale.heldSales.size(), 1);
+        QCOMPARE(data.sale.salesId.size(), 10);
+        QVERIFY(data.sale.salesId != oldId);
+        QCOMPARE(data.catalogue.drawerProducts.at(0)->pickedQty, 0.0); // the drawer's old records
     }
 
     void aScanBetweenClearingAndRefillStillShowsInTheDrawer()
@@ -763,8 +764,8 @@ private Q_SLOTS:
         QVERIFY(basket.clearBasket().ok()); // the drawer still shows the old records
         (void)basket.handleScan("1", m_source);
         basket.refillDrawer();
-        QCOMPARE(appData().drawerProducts.at(0)->pickedQty, 1.0);
-        QCOMPARE(appData().drawerProducts.at(0)->itemQty, 9.0);
+        QCOMPARE(appData().catalogue.drawerProducts.at(0)->pickedQty, 1.0);
+        QCOMPARE(appData().catalogue.drawerProducts.at(0)->itemQty, 9.0);
     }
 
     void clearingWithoutStoredProductsKeepsTheCatalogue()
@@ -772,9 +773,9 @@ private Q_SLOTS:
         useCatalogue({product("1", "A", 10, 10.0)});
         SalesBasket basket(m_clock);
         (void)basket.handleScan("1", m_source);
-        const QList<ProductRef> before = appData().products;
+        const QList<ProductRef> before = appData().catalogue.products;
         QVERIFY(basket.clearBasket().ok());
-        QVERIFY(ProductCatalogue::isSameList(appData().products, before));
+        QVERIFY(ProductCatalogue::isSameList(appData().catalogue.products, before));
         QCOMPARE(stockOf("1"), 9.0); // nothing stored to give it back
     }
 
@@ -787,9 +788,9 @@ private Q_SLOTS:
         (void)basket.handleScan("1", m_source);
 
         QVERIFY(!basket.clearBasket().ok());
-        QCOMPARE(appData().products.size(), 1);
+        QCOMPARE(appData().catalogue.products.size(), 1);
         QCOMPARE(stockOf("1"), 9.0);
-        QVERIFY(appData().cartList.isEmpty()); // the basket is cleared all the same
+        QVERIFY(appData().sale.cartList.isEmpty()); // the basket is cleared all the same
         QCOMPARE(sums().n, 0.0);
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("products")).value().value(),
                  QStringLiteral("[{\"barcode\": 5}"));
@@ -803,15 +804,15 @@ private Q_SLOTS:
         SalesBasket basket(m_clock);
         (void)basket.handleScan("1", m_source);
         SalesBasket::chooseCustomer(customer("ALI", "0501"));
-        data.salesDateTime = QStringLiteral("2024-01-02 10:30:00");
-        const QString oldId = data.salesId;
+        data.sale.salesDateTime = QStringLiteral("2024-01-02 10:30:00");
+        const QString oldId = data.sale.salesId;
 
         basket.resetState();
-        QVERIFY(data.cartList.isEmpty());
+        QVERIFY(data.sale.cartList.isEmpty());
         QCOMPARE(sums().s, 0.0);
-        QVERIFY(data.selectedCustomerContact.isEmpty());
-        QVERIFY(data.salesDateTime.isEmpty());
-        QVERIFY(data.salesId != oldId);
+        QVERIFY(data.sale.selectedCustomerContact.isEmpty());
+        QVERIFY(data.sale.salesDateTime.isEmpty());
+        QVERIFY(data.sale.salesId != oldId);
         QCOMPARE(stockOf("1"), 9.0); // the reload comes with the clearing after it
     }
 
@@ -827,13 +828,13 @@ private Q_SLOTS:
 
         // The Products tab read the stored list (stock without the basket).
         useCatalogue({product("1", "A", 10, 10.0), product("2", "B", 10, 1.0)});
-        data.productsReloaded = true;
+        data.sale.productsReloaded = true;
         SalesBasket screen(m_clock);
         screen.reloadPickedQty();
         QCOMPARE(stockOf("1"), 8.0);
         QCOMPARE(productNamed("1")->pickedQty, 2.0);
         QCOMPARE(stockOf("2"), 10.0);
-        QCOMPARE(data.productsReloaded, false);
+        QCOMPARE(data.sale.productsReloaded, false);
 
         screen.reloadPickedQty(); // only once per reload
         QCOMPARE(stockOf("1"), 8.0);
@@ -847,7 +848,7 @@ private Q_SLOTS:
         QVERIFY(!basket.reapplyIfReplaced());
         QCOMPARE(stockOf("1"), 9.0);
         // A copy of the same records is no replacement either.
-        appData().products.detach();
+        appData().catalogue.products.detach();
         QVERIFY(!basket.reapplyIfReplaced());
         QCOMPARE(stockOf("1"), 9.0);
 
@@ -869,29 +870,29 @@ private Q_SLOTS:
         AppData &data = appData();
         useCatalogue({product("1", "apple", 1, 1), product("2", "Banana", 1, 1), product("3", "cherry", 1, 1),
                       product("4", "10 NUTS", 1, 1)});
-        data.drawerProducts = SalesSearch::drawerSearch(data.products, QStringLiteral("a"));
+        data.catalogue.drawerProducts = SalesSearch::drawerSearch(data.catalogue.products, QStringLiteral("a"));
         SalesBasket basket(m_clock);
         basket.refillDrawer();
-        QCOMPARE(barcodesOf(data.products), (QStringList{"4", "2", "1", "3"}));
-        QVERIFY(ProductCatalogue::isSameList(data.drawerProducts, data.products));
+        QCOMPARE(barcodesOf(data.catalogue.products), (QStringList{"4", "2", "1", "3"}));
+        QVERIFY(ProductCatalogue::isSameList(data.catalogue.drawerProducts, data.catalogue.products));
     }
 
     void pickedQuantityFollowsAFilteredDrawer()
     {
         AppData &data = appData();
         useCatalogue({product("1", "TEA", 10, 1.0, 0.0, "Drinks"), product("2", "BREAD", 10, 1.0, 0.0, "Bakery")});
-        data.drawerProducts = SalesSearch::categoryFilter(data.products, QStringLiteral("Bakery"));
+        data.catalogue.drawerProducts = SalesSearch::categoryFilter(data.catalogue.products, QStringLiteral("Bakery"));
         SalesBasket basket(m_clock);
         (void)basket.findBarcodeItem("2", m_source);
         (void)basket.findBarcodeItem("2", m_source);
         (void)basket.findBarcodeItem("2", m_source);
-        QCOMPARE(data.drawerProducts.size(), 1);
-        QCOMPARE(data.drawerProducts.at(0)->pickedQty, 3.0);
-        QCOMPARE(data.drawerProducts.at(0)->itemQty, 7.0);
-        QCOMPARE(data.cartList.size(), 1);
+        QCOMPARE(data.catalogue.drawerProducts.size(), 1);
+        QCOMPARE(data.catalogue.drawerProducts.at(0)->pickedQty, 3.0);
+        QCOMPARE(data.catalogue.drawerProducts.at(0)->itemQty, 7.0);
+        QCOMPARE(data.sale.cartList.size(), 1);
 
         QCOMPARE(basket.removeItem(0).value(), true);
-        QCOMPARE(data.drawerProducts.at(0)->pickedQty, 0.0);
+        QCOMPARE(data.catalogue.drawerProducts.at(0)->pickedQty, 0.0);
     }
 
     // ---- searches ---------------------------------------------------------
@@ -959,18 +960,18 @@ private Q_SLOTS:
         AppData &data = appData();
         const CustomerListModel ali = customer("ALI", "0501", true);
         QCOMPARE(SalesBasket::chooseCustomer(ali), QStringLiteral("ALI - 0501"));
-        QCOMPARE(data.selectedCustomerName, QStringLiteral("ALI"));
-        QCOMPARE(data.selectedCustomerContact, QStringLiteral("0501"));
-        QCOMPARE(data.selectedCustomerAddress, ali.address);
-        QCOMPARE(data.selectedCustomerTaxNo, ali.taxNo);
-        QCOMPARE(data.thirdPartyInvoice, true);
+        QCOMPARE(data.sale.selectedCustomerName, QStringLiteral("ALI"));
+        QCOMPARE(data.sale.selectedCustomerContact, QStringLiteral("0501"));
+        QCOMPARE(data.sale.selectedCustomerAddress, ali.address);
+        QCOMPARE(data.sale.selectedCustomerTaxNo, ali.taxNo);
+        QCOMPARE(data.sale.thirdPartyInvoice, true);
 
         SalesBasket::clearCustomerChoice();
-        QVERIFY(data.selectedCustomerName.isEmpty());
-        QVERIFY(data.selectedCustomerContact.isEmpty());
-        QVERIFY(data.selectedCustomerAddress.isEmpty());
-        QVERIFY(data.selectedCustomerTaxNo.isEmpty());
-        QCOMPARE(data.thirdPartyInvoice, false);
+        QVERIFY(data.sale.selectedCustomerName.isEmpty());
+        QVERIFY(data.sale.selectedCustomerContact.isEmpty());
+        QVERIFY(data.sale.selectedCustomerAddress.isEmpty());
+        QVERIFY(data.sale.selectedCustomerTaxNo.isEmpty());
+        QCOMPARE(data.sale.thirdPartyInvoice, false);
     }
 
     void basketTotalFollowsTheTaxMode()
@@ -978,9 +979,9 @@ private Q_SLOTS:
         useCatalogue({product("1", "A", 10, 10.0, 15.0)});
         SalesBasket basket(m_clock);
         (void)basket.handleScan("1", m_source);
-        appData().taxInclusivePrice = true;
+        appData().business.taxInclusivePrice = true;
         QCOMPARE_MONEY(SalesBasket::basketTotal(), 10.0);
-        appData().taxInclusivePrice = false;
+        appData().business.taxInclusivePrice = false;
         QCOMPARE_MONEY(SalesBasket::basketTotal(), 11.5);
     }
 };

@@ -55,9 +55,9 @@ CartListModel basketLine(const ProductsModel &p, double qty)
 {
     CartListModel l;
     l.billerName = QStringLiteral("Cashier");
-    l.salesId = appData().salesId;
-    l.invoiceNo = appData().invoiceNumber;
-    l.salesTokenNumber = appData().tokenNumber;
+    l.salesId = appData().sale.salesId;
+    l.invoiceNo = appData().business.invoiceNumber;
+    l.salesTokenNumber = appData().business.tokenNumber;
     l.shiftId = QStringLiteral("0189c3a2f1e04a00");
     l.paymentMethod = QStringLiteral("Cash");
     l.barcode = p.barcode;
@@ -76,14 +76,14 @@ CartListModel basketLine(const ProductsModel &p, double qty)
 void fillBasket(const QList<std::pair<ProductsModel, double>> &sold)
 {
     AppData &app = appData();
-    app.salesId = newSalesId();
-    app.cartList.clear();
-    app.globalSalesAmount = 0;
-    app.globalSalesAmountWithTax = 0;
+    app.sale.salesId = newSalesId();
+    app.sale.cartList.clear();
+    app.sale.globalSalesAmount = 0;
+    app.sale.globalSalesAmountWithTax = 0;
     for (const auto &[p, qty] : sold) {
-        app.cartList.append(basketLine(p, qty));
-        app.globalSalesAmount += p.price * qty;
-        app.globalSalesAmountWithTax += (p.price + p.price * p.taxRate / 100) * qty;
+        app.sale.cartList.append(basketLine(p, qty));
+        app.sale.globalSalesAmount += p.price * qty;
+        app.sale.globalSalesAmountWithTax += (p.price + p.price * p.taxRate / 100) * qty;
     }
 }
 
@@ -91,7 +91,7 @@ CompleteSale::SaleCheckout cardCheckout(double bill = 0.0)
 {
     CompleteSale::SaleCheckout c;
     c.paymentMethod = QStringLiteral("CARD");
-    c.decision.billAmount = bill > 0 ? bill : appData().globalSalesAmountWithTax;
+    c.decision.billAmount = bill > 0 ? bill : appData().sale.globalSalesAmountWithTax;
     return c;
 }
 
@@ -119,14 +119,14 @@ struct AppDataSnapshot {
     static AppDataSnapshot take()
     {
         const AppData &a = appData();
-        return {a.cartList,
-                a.sales,
-                a.invoiceNumber,
-                a.tokenNumber,
-                a.lastPrintAvailable,
-                a.salesDateTime,
-                a.globalSalesAmountWithTax,
-                a.globalDiscountAmount};
+        return {a.sale.cartList,
+                a.lists.sales,
+                a.business.invoiceNumber,
+                a.business.tokenNumber,
+                a.sale.lastPrintAvailable,
+                a.sale.salesDateTime,
+                a.sale.globalSalesAmountWithTax,
+                a.sale.globalDiscountAmount};
     }
     bool operator==(const AppDataSnapshot &) const = default;
 };
@@ -144,20 +144,20 @@ int runCheckoutChild(const QString &folder)
     if (!SharedPreferencesHelper::initialize())
         return 2;
     AppData &app = appData();
-    app.tokenNumber = SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value().value_or(0);
+    app.business.tokenNumber = SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value().value_or(0);
     // The parent's clock starts now, so that its kills land among the sales.
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     auto *rng = QRandomGenerator::global();
     for (;;) {
         const int n = 1 + int(rng->bounded(5));
-        app.salesId = newSalesId();
-        app.salesDateTime.clear();
-        app.cartList.clear();
+        app.sale.salesId = newSalesId();
+        app.sale.salesDateTime.clear();
+        app.sale.cartList.clear();
         for (int i = 0; i < n; ++i) {
             CartListModel l = basketLine(product(QStringLiteral("P%1").arg(i % crashProducts), crashStock), 1.0);
             l.item = QStringLiteral("%1/%2").arg(i + 1).arg(n);
-            app.cartList.append(l);
+            app.sale.cartList.append(l);
         }
         CompleteSale::SaleCheckout c;
         c.paymentMethod = QStringLiteral("CASH");
@@ -184,8 +184,8 @@ private:
             QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), token).ok());
         QVERIFY(
             SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products)).ok());
-        appData().invoiceNumber = invoice;
-        appData().tokenNumber = token;
+        appData().business.invoiceNumber = invoice;
+        appData().business.tokenNumber = token;
     }
 
 private Q_SLOTS:
@@ -219,9 +219,9 @@ private Q_SLOTS:
         const ProductsModel b = product(QStringLiteral("007"), 4, 20, 0);
         seedStore(QStringLiteral("41"), token, {a, b});
         fillBasket({{a, 2}, {b, 1.5}});
-        appData().taxInclusivePrice = true;
-        appData().salesDateTime = backDated;
-        const QString salesId = appData().salesId;
+        appData().business.taxInclusivePrice = true;
+        appData().sale.salesDateTime = backDated;
+        const QString salesId = appData().sale.salesId;
 
         CompleteSale::SaleCheckout c = cardCheckout(253.5);
         c.decision.discountRate = 5;
@@ -254,20 +254,20 @@ private Q_SLOTS:
         QCOMPARE(lastPrint->at(1).invoiceNo, QStringLiteral("0000041"));
 
         QCOMPARE(storedText("invoice_number"), QStringLiteral("42"));
-        QCOMPARE(appData().invoiceNumber, QStringLiteral("42"));
+        QCOMPARE(appData().business.invoiceNumber, QStringLiteral("42"));
         const auto storedToken = SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value();
         if (token > 0) {
             QCOMPARE(storedToken, std::optional<qint64>(6));
-            QCOMPARE(appData().tokenNumber, qint64(6));
+            QCOMPARE(appData().business.tokenNumber, qint64(6));
         } else {
             QCOMPARE(storedToken, std::nullopt);
-            QCOMPARE(appData().tokenNumber, qint64(0));
+            QCOMPARE(appData().business.tokenNumber, qint64(0));
         }
-        QVERIFY(appData().lastPrintAvailable);
-        QCOMPARE(appData().salesDateTime, date);
+        QVERIFY(appData().sale.lastPrintAvailable);
+        QCOMPARE(appData().sale.salesDateTime, date);
         QCOMPARE(out.invoiceNo, QStringLiteral("0000041"));
         QCOMPARE(out.salesId, salesId);
-        QCOMPARE(out.lines, appData().cartList);
+        QCOMPARE(out.lines, appData().sale.cartList);
     }
 
     void theNextSaleTakesTheNextNumbersAndItsOwnTime()
@@ -276,9 +276,9 @@ private Q_SLOTS:
         seedStore(QStringLiteral("41"), 5, {a});
         fillBasket({{a, 1}});
         QVERIFY(complete(cardCheckout()).ok());
-        appData().salesDateTime.clear(); // the reset after a sale
+        appData().sale.salesDateTime.clear(); // the reset after a sale
         fillBasket({{a, 1}});
-        const QString second = appData().salesId;
+        const QString second = appData().sale.salesId;
         const CompleteSale::Outcome out =
             CompleteSale::completeSale(cardCheckout(), [] { return fixedNow.addSecs(90); });
         QVERIFY(out.ok());
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(text.contains(QLatin1String("\"on_hand_qty\"")));
         QVERIFY(!text.contains(QLatin1String("\"sales_return_date\"")));
         // The history stays in the store; the sale leaves none in memory.
-        QVERIFY(appData().sales.isEmpty());
+        QVERIFY(appData().lists.sales.isEmpty());
 
         fillBasket({{a, 2}});
         QVERIFY(complete(cardCheckout()).ok());
@@ -369,7 +369,8 @@ private Q_SLOTS:
 
         // The Products tab read the list again meanwhile: memory no longer
         // carries the basket's units, and must not be what is stored.
-        appData().products = toProductRefs({product(QStringLiteral("A"), 99), product(QStringLiteral("B"), 99)});
+        appData().catalogue.products =
+            toProductRefs({product(QStringLiteral("A"), 99), product(QStringLiteral("B"), 99)});
 
         QVERIFY(complete(cardCheckout()).ok());
         const auto stored = ProductsModel::listFromText(storedText("products")).value();
@@ -378,7 +379,7 @@ private Q_SLOTS:
         QCOMPARE(stored[1].itemQty, 3.5);
         QCOMPARE(stored[2].itemQty, 7.0);
         QCOMPARE(stored[3].itemQty, 3.0); // only the first record of a barcode sells
-        QCOMPARE(appData().products.at(0)->itemQty, 99.0);
+        QCOMPARE(appData().catalogue.products.at(0)->itemQty, 99.0);
     }
 
     void noStoredProductsLeavesTheKeyAlone()
@@ -454,8 +455,8 @@ private Q_SLOTS:
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 5).ok());
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), sales).ok());
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), products).ok());
-        appData().invoiceNumber = QStringLiteral("41");
-        appData().tokenNumber = 5;
+        appData().business.invoiceNumber = QStringLiteral("41");
+        appData().business.tokenNumber = 5;
         fillBasket({{product(QStringLiteral("A"), 10), 1}});
 
         const QByteArray before = readAll(storePath());
@@ -509,9 +510,9 @@ private Q_SLOTS:
         QVERIFY(CompleteSale::storeTaxMode(false).ok());
         QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("tax_inclusive_price")).value(),
                  std::optional<bool>(false));
-        QVERIFY(!appData().taxInclusivePrice);
+        QVERIFY(!appData().business.taxInclusivePrice);
         QVERIFY(CompleteSale::storeTaxMode(true).ok());
-        QVERIFY(appData().taxInclusivePrice);
+        QVERIFY(appData().business.taxInclusivePrice);
 
         // A store that cannot be read refuses the switch, and memory stays.
         QFile f(storePath());
@@ -520,7 +521,7 @@ private Q_SLOTS:
         f.close();
         SharedPreferencesHelper::discardLoaded();
         QVERIFY(!CompleteSale::storeTaxMode(false).ok());
-        QVERIFY(appData().taxInclusivePrice);
+        QVERIFY(appData().business.taxInclusivePrice);
     }
 
     void killedCheckoutNeverLeavesAHalfSale()

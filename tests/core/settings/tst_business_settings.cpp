@@ -162,7 +162,7 @@ private Q_SLOTS:
 
     void anEmptyStoreShowsTheDefaultsAndWritesNothing()
     {
-        appData().footerText1 = QStringLiteral("FOOTER IN MEMORY");
+        appData().business.footerText1 = QStringLiteral("FOOTER IN MEMORY");
         const auto form = Data::load();
         QVERIFY(form.ok());
         BusinessSettingsForm expected;
@@ -250,7 +250,7 @@ private Q_SLOTS:
 
     void openingCopiesTheLoadedOptionsAndFindsTheKitchenPrinter()
     {
-        appData().countryCode = QStringLiteral("971"); // held before the opening
+        appData().business.countryCode = QStringLiteral("971"); // held before the opening
         globalPrinters().kotPrinterList = {printer(QStringLiteral("Front")), printer(QStringLiteral("KITCHEN"))};
         globalPrinters().kotPrinterIndex = 0;
 
@@ -266,13 +266,14 @@ private Q_SLOTS:
         form.businessName = QStringLiteral("NOT COPIED");
         Data::applyOpening(form);
 
-        QCOMPARE(appData().currency, QStringLiteral("AED"));
-        QCOMPARE(appData().countryCode, QStringLiteral("971"));
-        QCOMPARE(appData().businessName, QString());
-        QCOMPARE(appData().headerLogoPath, QStringLiteral("/x/logo.jpg"));
-        QCOMPARE(appData().receiptPrintCopies, qint64(3));
-        QCOMPARE(appData().kotPrintCopies, qint64(2));
-        QVERIFY(appData().categorisedKotPrinting && !appData().smartCheckout && !appData().autoPrint);
+        QCOMPARE(appData().business.currency, QStringLiteral("AED"));
+        QCOMPARE(appData().business.countryCode, QStringLiteral("971"));
+        QCOMPARE(appData().business.businessName, QString());
+        QCOMPARE(appData().business.headerLogoPath, QStringLiteral("/x/logo.jpg"));
+        QCOMPARE(appData().business.receiptPrintCopies, qint64(3));
+        QCOMPARE(appData().business.kotPrintCopies, qint64(2));
+        QVERIFY(appData().business.categorisedKotPrinting && !appData().business.smartCheckout
+                && !appData().business.autoPrint);
         QCOMPARE(globalPrinters().kotPrinterName, QStringLiteral("kitchen"));
         QCOMPARE(globalPrinters().kotPrinterIndex, 1);
 
@@ -447,24 +448,24 @@ private Q_SLOTS:
         QVERIFY(file["tindrel.first_run_completed"] == Json(true));
 
         const AppData &app = appData();
-        QCOMPARE(app.businessName, QStringLiteral("CORNER SHOP ËA"));
-        QCOMPARE(app.businessType, QStringLiteral("Grocery"));
-        QCOMPARE(app.businessAddress, QStringLiteral("12 Main Street"));
-        QCOMPARE(app.contactNumber, QStringLiteral("0501234567"));
-        QCOMPARE(app.businessEmail, QStringLiteral("shop@example.com"));
-        QCOMPARE(app.businessWebsite, QStringLiteral("example.com"));
-        QCOMPARE(app.businessTaxNumber, QStringLiteral("300000000000003"));
-        QCOMPARE(app.businessCrNumber, QStringLiteral("1010101010"));
-        QCOMPARE(app.countryCode, QStringLiteral("966"));
-        QCOMPARE(app.currency, QString()); // follows at the next opening
-        QCOMPARE(app.invoiceNumber, QStringLiteral("1500"));
-        QCOMPARE(app.tokenNumber, qint64(7));
-        QCOMPARE(app.commonTaxRate, QStringLiteral("15"));
-        QCOMPARE(app.footerText1, QStringLiteral("THANK YOU"));
-        QCOMPARE(app.footerText2, QStringLiteral("See you soon"));
-        QCOMPARE(app.headerLogoPath, QStringLiteral("/logos/a.jpg"));
-        QCOMPARE(app.receiptPrintCopies, qint64(2));
-        QCOMPARE(app.kotPrintCopies, qint64(3));
+        QCOMPARE(app.business.businessName, QStringLiteral("CORNER SHOP ËA"));
+        QCOMPARE(app.business.businessType, QStringLiteral("Grocery"));
+        QCOMPARE(app.business.businessAddress, QStringLiteral("12 Main Street"));
+        QCOMPARE(app.business.contactNumber, QStringLiteral("0501234567"));
+        QCOMPARE(app.business.businessEmail, QStringLiteral("shop@example.com"));
+        QCOMPARE(app.business.businessWebsite, QStringLiteral("example.com"));
+        QCOMPARE(app.business.businessTaxNumber, QStringLiteral("300000000000003"));
+        QCOMPARE(app.business.businessCrNumber, QStringLiteral("1010101010"));
+        QCOMPARE(app.business.countryCode, QStringLiteral("966"));
+        QCOMPARE(app.business.currency, QString()); // follows at the next opening
+        QCOMPARE(app.business.invoiceNumber, QStringLiteral("1500"));
+        QCOMPARE(app.business.tokenNumber, qint64(7));
+        QCOMPARE(app.business.commonTaxRate, QStringLiteral("15"));
+        QCOMPARE(app.business.footerText1, QStringLiteral("THANK YOU"));
+        QCOMPARE(app.business.footerText2, QStringLiteral("See you soon"));
+        QCOMPARE(app.business.headerLogoPath, QStringLiteral("/logos/a.jpg"));
+        QCOMPARE(app.business.receiptPrintCopies, qint64(2));
+        QCOMPARE(app.business.kotPrintCopies, qint64(3));
         QCOMPARE(globalPrinters().kotPrinterName, QStringLiteral("Kitchen"));
         QCOMPARE(globalPrinters().kotPrinterIndex, 1);
     }
@@ -475,7 +476,7 @@ private Q_SLOTS:
         globalPrinters().kotPrinterList = {printer(QStringLiteral("Old"))};
         globalPrinters().kotPrinterName = QStringLiteral("Old");
         globalPrinters().kotPrinterIndex = 0;
-        appData().tokenNumber = 5;
+        appData().business.tokenNumber = 5;
 
         BusinessSettingsForm form = validForm();
         form.tokenNumber.clear();
@@ -487,8 +488,8 @@ private Q_SLOTS:
         QCOMPARE(SharedPreferencesHelper::getInt(key(StoreKeys::kotPrintCopies)).value(), std::optional<qint64>(0));
         QCOMPARE(storedText(StoreKeys::selectedKotPrinterName), std::nullopt);
         QVERIFY(!storeFile().contains("tindrel.selected_kot_printer_name"));
-        QCOMPARE(appData().tokenNumber, qint64(0));
-        QCOMPARE(appData().kotPrintCopies, qint64(0));
+        QCOMPARE(appData().business.tokenNumber, qint64(0));
+        QCOMPARE(appData().business.kotPrintCopies, qint64(0));
         QCOMPARE(globalPrinters().kotPrinterName, QString());
         QCOMPARE(globalPrinters().kotPrinterIndex, -1);
     }
@@ -510,7 +511,7 @@ private Q_SLOTS:
         fieldText(form, F(field)) = text;
         QVERIFY(!Data::save(form).ok());
         QVERIFY(!QFile::exists(SharedPreferencesHelper::storeFilePath()));
-        QCOMPARE(appData().businessName, QString());
+        QCOMPARE(appData().business.businessName, QString());
     }
 
     void aFailedWriteStopsThereAndChangesNothingInMemory()
@@ -530,9 +531,9 @@ private Q_SLOTS:
         QCOMPARE(storedText(StoreKeys::selectedKotPrinterName), std::nullopt);
         QCOMPARE(SharedPreferencesHelper::getBool(key(StoreKeys::firstRunCompleted)).value(), std::nullopt);
 
-        QCOMPARE(appData().businessName, QString());
-        QCOMPARE(appData().invoiceNumber, QString());
-        QCOMPARE(appData().tokenNumber, qint64(0));
+        QCOMPARE(appData().business.businessName, QString());
+        QCOMPARE(appData().business.invoiceNumber, QString());
+        QCOMPARE(appData().business.tokenNumber, qint64(0));
         QCOMPARE(globalPrinters().kotPrinterName, QString());
         QCOMPARE(globalPrinters().kotPrinterIndex, -1);
     }

@@ -126,7 +126,7 @@ private Q_SLOTS:
         const QList<ProductsModel> stored = {product("1", 5), product("2", 0), product("3", 12.5)};
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(stored)).ok());
         // What memory holds is not what gets written: the list is read anew.
-        appData().products = toProductRefs({product("9", 1)});
+        appData().catalogue.products = toProductRefs({product("9", 1)});
         m_writes.clear();
 
         const auto reset = Data::resetTaxRate(rate);
@@ -144,10 +144,10 @@ private Q_SLOTS:
         }
         QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(),
                  std::optional<QString>(rate));
-        QCOMPARE(appData().commonTaxRate, rate);
-        QCOMPARE(appData().products.size(), 3);
-        QCOMPARE(appData().products.at(2)->barcode, QStringLiteral("3"));
-        QCOMPARE(appData().products.at(2)->taxRate, expected);
+        QCOMPARE(appData().business.commonTaxRate, rate);
+        QCOMPARE(appData().catalogue.products.size(), 3);
+        QCOMPARE(appData().catalogue.products.at(2)->barcode, QStringLiteral("3"));
+        QCOMPARE(appData().catalogue.products.at(2)->taxRate, expected);
         // The products and the common rate reach the disk together, in that order.
         QCOMPARE(m_writes, (QList<QStringList>{{QStringLiteral("products"), key(StoreKeys::commonTaxRate)}}));
         QVERIFY(member(storeFile(), "products").is_string());
@@ -174,9 +174,9 @@ private Q_SLOTS:
         if (products)
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), *products).ok());
         QVERIFY(SharedPreferencesHelper::setString(key(StoreKeys::commonTaxRate), QStringLiteral("5")).ok());
-        appData().commonTaxRate = QStringLiteral("5");
+        appData().business.commonTaxRate = QStringLiteral("5");
         const auto memory = toProductRefs({product("9", 1)});
-        appData().products = memory;
+        appData().catalogue.products = memory;
         m_writes.clear();
 
         const auto reset = Data::resetTaxRate(rate);
@@ -188,14 +188,14 @@ private Q_SLOTS:
         }
         QVERIFY(m_writes.isEmpty());
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("products")).value(), products);
-        QCOMPARE(appData().commonTaxRate, QStringLiteral("5"));
-        QCOMPARE(appData().products, memory);
+        QCOMPARE(appData().business.commonTaxRate, QStringLiteral("5"));
+        QCOMPARE(appData().catalogue.products, memory);
     }
 
     void taxResetWithAnEmptyRateAndAnEmptyList()
     {
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), QStringLiteral("[]")).ok());
-        appData().commonTaxRate = QStringLiteral("5");
+        appData().business.commonTaxRate = QStringLiteral("5");
         const auto reset = Data::resetTaxRate(QString());
         QVERIFY(reset.ok());
         QCOMPARE(reset.value(), Outcome::Stored);
@@ -203,7 +203,7 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("[]")));
         QCOMPARE(SharedPreferencesHelper::getString(key(StoreKeys::commonTaxRate)).value(),
                  std::optional<QString>(QString()));
-        QCOMPARE(appData().commonTaxRate, QString());
+        QCOMPARE(appData().business.commonTaxRate, QString());
     }
 
     void aFailedTaxResetWriteChangesNothing()
@@ -213,12 +213,12 @@ private Q_SLOTS:
             many << product(QByteArray::number(1000 + i).constData(), 5);
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(many)).ok());
         const qint64 size = QFile(SharedPreferencesHelper::storeFilePath()).size();
-        appData().commonTaxRate = QStringLiteral("5");
+        appData().business.commonTaxRate = QStringLiteral("5");
         Result<Outcome> reset = Result<Outcome>::failure(QString());
         // A longer rate text makes every product's record longer.
         withFileSizeLimit(rlim_t(size), [&] { reset = Data::resetTaxRate(QStringLiteral("15.125")); });
         QVERIFY(!reset.ok());
-        QCOMPARE(appData().commonTaxRate, QStringLiteral("5"));
+        QCOMPARE(appData().business.commonTaxRate, QStringLiteral("5"));
         SharedPreferencesHelper::discardLoaded();
         const auto back =
             ProductsModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("products")).value());
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(member(file, "margin_bottom").get<double>(), 3.1415);
         QCOMPARE(Sel::currentMargins(), (Sel::Margins{20, 20, 0, 3.1415}));
         // The next opening of the dialog shows them so.
-        QCOMPARE(Sel::marginText(appData().marginLeft), QStringLiteral("20.0"));
+        QCOMPARE(Sel::marginText(appData().business.marginLeft), QStringLiteral("20.0"));
     }
 
     void marginText_data()

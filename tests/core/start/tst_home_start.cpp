@@ -55,36 +55,36 @@ void fillSentinels()
     AppData &d = appData();
     ProductsModel p;
     p.barcode = QStringLiteral("111");
-    d.products = toProductRefs({p});
-    d.filteredProducts = d.products;
-    d.drawerProducts = {};
+    d.catalogue.products = toProductRefs({p});
+    d.catalogue.filteredProducts = d.catalogue.products;
+    d.catalogue.drawerProducts = {};
     ProductCategoryModel c;
     c.categoryCode = 7;
     c.categoryName = QStringLiteral("Kept");
-    d.categories = {c};
+    d.catalogue.categories = {c};
     CustomerListModel customer;
     customer.name = QStringLiteral("Kept customer");
-    d.customers = {customer};
-    d.filteredCustomers = {};
+    d.lists.customers = {customer};
+    d.lists.filteredCustomers = {};
     SupplierListModel supplier;
     supplier.name = QStringLiteral("Kept supplier");
-    d.suppliers = {supplier};
-    d.filteredSuppliers = {};
+    d.lists.suppliers = {supplier};
+    d.lists.filteredSuppliers = {};
 }
 
 void verifySentinels()
 {
     const AppData &d = appData();
-    QCOMPARE(d.products.size(), 1);
-    QCOMPARE(d.products.first()->barcode, QStringLiteral("111"));
-    QCOMPARE(d.filteredProducts.size(), 1);
-    QVERIFY(d.drawerProducts.isEmpty());
-    QCOMPARE(d.categories.size(), 1);
-    QCOMPARE(d.categories.first().categoryName, QStringLiteral("Kept"));
-    QCOMPARE(namesOf(d.customers), QStringList{QStringLiteral("Kept customer")});
-    QVERIFY(d.filteredCustomers.isEmpty());
-    QCOMPARE(namesOf(d.suppliers), QStringList{QStringLiteral("Kept supplier")});
-    QVERIFY(d.filteredSuppliers.isEmpty());
+    QCOMPARE(d.catalogue.products.size(), 1);
+    QCOMPARE(d.catalogue.products.first()->barcode, QStringLiteral("111"));
+    QCOMPARE(d.catalogue.filteredProducts.size(), 1);
+    QVERIFY(d.catalogue.drawerProducts.isEmpty());
+    QCOMPARE(d.catalogue.categories.size(), 1);
+    QCOMPARE(d.catalogue.categories.first().categoryName, QStringLiteral("Kept"));
+    QCOMPARE(namesOf(d.lists.customers), QStringList{QStringLiteral("Kept customer")});
+    QVERIFY(d.lists.filteredCustomers.isEmpty());
+    QCOMPARE(namesOf(d.lists.suppliers), QStringList{QStringLiteral("Kept supplier")});
+    QVERIFY(d.lists.filteredSuppliers.isEmpty());
 }
 
 const QStringList listKeys = {QStringLiteral("products"), QStringLiteral("categories"), QStringLiteral("customers"),
@@ -161,16 +161,16 @@ void TestHomeStart::loadersSortAndShareTheirLists()
 
     const AppData &d = appData();
     // Products keep their stored order; the three views share the records.
-    QCOMPARE(d.products.size(), 2);
-    QCOMPARE(d.products.at(0)->item, QStringLiteral("Zeta"));
-    QCOMPARE(d.products.at(0)->itemQty, 3.0);
-    QCOMPARE(d.filteredProducts, d.products);
-    QCOMPARE(d.drawerProducts, d.products);
-    d.products.at(0)->itemQty = 1.0;
-    QCOMPARE(d.drawerProducts.at(0)->itemQty, 1.0);
+    QCOMPARE(d.catalogue.products.size(), 2);
+    QCOMPARE(d.catalogue.products.at(0)->item, QStringLiteral("Zeta"));
+    QCOMPARE(d.catalogue.products.at(0)->itemQty, 3.0);
+    QCOMPARE(d.catalogue.filteredProducts, d.catalogue.products);
+    QCOMPARE(d.catalogue.drawerProducts, d.catalogue.products);
+    d.catalogue.products.at(0)->itemQty = 1.0;
+    QCOMPARE(d.catalogue.drawerProducts.at(0)->itemQty, 1.0);
 
     QList<qint64> codes;
-    for (const auto &c : d.categories)
+    for (const auto &c : d.catalogue.categories)
         codes << c.categoryCode;
     QCOMPARE(codes, (QList<qint64>{1, 9, 10}));
 
@@ -180,10 +180,10 @@ void TestHomeStart::loadersSortAndShareTheirLists()
                                 QStringLiteral("Zed"),
                                 QStringLiteral("bob"),
                                 QStringLiteral("Émile")};
-    QCOMPARE(namesOf(d.customers), customers);
-    QCOMPARE(d.filteredCustomers, d.customers);
-    QCOMPARE(namesOf(d.suppliers), (QStringList{QStringLiteral("Beta"), QStringLiteral("beta")}));
-    QCOMPARE(d.filteredSuppliers, d.suppliers);
+    QCOMPARE(namesOf(d.lists.customers), customers);
+    QCOMPARE(d.lists.filteredCustomers, d.lists.customers);
+    QCOMPARE(namesOf(d.lists.suppliers), (QStringList{QStringLiteral("Beta"), QStringLiteral("beta")}));
+    QCOMPARE(d.lists.filteredSuppliers, d.lists.suppliers);
 }
 
 void TestHomeStart::nothingToLoadLeavesListsAlone_data()
@@ -249,11 +249,11 @@ void TestHomeStart::loadersRunOnAfterAFailure()
     QVERIFY2(loaded.error().contains(QLatin1String("\"customers\"")), qPrintable(loaded.error()));
 
     const AppData &d = appData();
-    QCOMPARE(d.products.first()->barcode, QStringLiteral("111"));
-    QVERIFY(d.categories.isEmpty()); // a readable empty list does replace
-    QCOMPARE(namesOf(d.customers), QStringList{QStringLiteral("Kept customer")});
-    QCOMPARE(namesOf(d.suppliers), QStringList{QStringLiteral("S")});
-    QCOMPARE(d.filteredSuppliers, d.suppliers);
+    QCOMPARE(d.catalogue.products.first()->barcode, QStringLiteral("111"));
+    QVERIFY(d.catalogue.categories.isEmpty()); // a readable empty list does replace
+    QCOMPARE(namesOf(d.lists.customers), QStringList{QStringLiteral("Kept customer")});
+    QCOMPARE(namesOf(d.lists.suppliers), QStringList{QStringLiteral("S")});
+    QCOMPARE(d.lists.filteredSuppliers, d.lists.suppliers);
 }
 
 void TestHomeStart::currencyFollowsTheCountryCode_data()
@@ -274,10 +274,10 @@ void TestHomeStart::currencyFollowsTheCountryCode()
 {
     QFETCH(QString, code);
     QFETCH(QString, currency);
-    appData().currency = QStringLiteral("OLD");
-    appData().countryCode = code;
+    appData().business.currency = QStringLiteral("OLD");
+    appData().business.countryCode = code;
     HomeLoaders::getCurrency();
-    QCOMPARE(appData().currency, currency);
+    QCOMPARE(appData().business.currency, currency);
 }
 
 void TestHomeStart::receiptPrinterFoundByName_data()

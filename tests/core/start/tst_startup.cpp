@@ -134,7 +134,7 @@ private Q_SLOTS:
         });
         QVERIFY(StartupLoader::_getUsers());
         QStringList order;
-        for (const UserListModel &u : appData().users)
+        for (const UserListModel &u : appData().lists.users)
             order << u.username;
         // Across days by date; within one day 1 PM before 11 AM; equal texts keep their order.
         QCOMPARE(order, QStringList({"cat", "bob", "amy", "dan"}));
@@ -158,10 +158,10 @@ private Q_SLOTS:
         QFETCH(bool, fails);
         writeFile(SharedPreferencesHelper::storeFilePath(), storeFile);
         const QList<UserListModel> before = {user(QStringLiteral("old"), QStringLiteral("pw"), QString())};
-        appData().users = before;
+        appData().lists.users = before;
 
         QCOMPARE(!StartupLoader::_getUsers().ok(), fails);
-        QCOMPARE(appData().users, before);
+        QCOMPARE(appData().lists.users, before);
         QCOMPARE(StartupLoader::readStoredUsers().ok(), !fails);
         if (fails)
             QVERIFY(!g_lines.filter(QStringLiteral("_getUsers error: ")).isEmpty());
@@ -192,69 +192,69 @@ private Q_SLOTS:
 
         QVERIFY(StartupLoader::_getData());
         const AppData &d = appData();
-        QCOMPARE(d.businessName, QStringLiteral("SHOP"));
-        QCOMPARE(d.businessType, QStringLiteral("Cafe"));
-        QCOMPARE(d.businessAddress, QStringLiteral("Main St"));
-        QCOMPARE(d.contactNumber, QStringLiteral("0500"));
-        QCOMPARE(d.businessEmail, QStringLiteral("a@b.c"));
-        QCOMPARE(d.businessWebsite, QStringLiteral("w.example"));
-        QCOMPARE(d.businessTaxNumber, QStringLiteral("300"));
-        QCOMPARE(d.countryCode, QStringLiteral("971"));
-        QCOMPARE(d.headerLogoPath, QStringLiteral("/l.png"));
-        QCOMPARE(d.invoiceNumber, QStringLiteral("42"));
-        QCOMPARE(d.tokenNumber, 7);
-        QCOMPARE(d.shiftId, QStringLiteral("00000000000000ab"));
-        QCOMPARE(d.businessCrNumber, QStringLiteral("CR1"));
-        QCOMPARE(d.commonTaxRate, QStringLiteral("5"));
-        QCOMPARE(d.footerText1, QStringLiteral("F1"));
-        QCOMPARE(d.footerText2, QStringLiteral("F2"));
-        QCOMPARE(d.taxInclusivePrice, false);
-        QCOMPARE(d.receiptPrintCopies, 2);
-        QCOMPARE(d.kotPrintCopies, 3);
-        QCOMPARE(d.categorisedKotPrinting, true);
+        QCOMPARE(d.business.businessName, QStringLiteral("SHOP"));
+        QCOMPARE(d.business.businessType, QStringLiteral("Cafe"));
+        QCOMPARE(d.business.businessAddress, QStringLiteral("Main St"));
+        QCOMPARE(d.business.contactNumber, QStringLiteral("0500"));
+        QCOMPARE(d.business.businessEmail, QStringLiteral("a@b.c"));
+        QCOMPARE(d.business.businessWebsite, QStringLiteral("w.example"));
+        QCOMPARE(d.business.businessTaxNumber, QStringLiteral("300"));
+        QCOMPARE(d.business.countryCode, QStringLiteral("971"));
+        QCOMPARE(d.business.headerLogoPath, QStringLiteral("/l.png"));
+        QCOMPARE(d.business.invoiceNumber, QStringLiteral("42"));
+        QCOMPARE(d.business.tokenNumber, 7);
+        QCOMPARE(d.session.shiftId, QStringLiteral("00000000000000ab"));
+        QCOMPARE(d.business.businessCrNumber, QStringLiteral("CR1"));
+        QCOMPARE(d.business.commonTaxRate, QStringLiteral("5"));
+        QCOMPARE(d.business.footerText1, QStringLiteral("F1"));
+        QCOMPARE(d.business.footerText2, QStringLiteral("F2"));
+        QCOMPARE(d.business.taxInclusivePrice, false);
+        QCOMPARE(d.business.receiptPrintCopies, 2);
+        QCOMPARE(d.business.kotPrintCopies, 3);
+        QCOMPARE(d.business.categorisedKotPrinting, true);
         QCOMPARE(globalPrinters().kotPrinterName, QStringLiteral("Kitchen"));
-        QCOMPARE(d.smartCheckout, false);
-        QCOMPARE(d.autoPrint, false);
-        QCOMPARE(d.marginLeft, 5.0);
-        QCOMPARE(d.marginRight, 1.5);
-        QCOMPARE(d.marginTop, 2.25);
-        QCOMPARE(d.marginBottom, 0.0);
+        QCOMPARE(d.business.smartCheckout, false);
+        QCOMPARE(d.business.autoPrint, false);
+        QCOMPARE(d.business.marginLeft, 5.0);
+        QCOMPARE(d.business.marginRight, 1.5);
+        QCOMPARE(d.business.marginTop, 2.25);
+        QCOMPARE(d.business.marginBottom, 0.0);
         // Nothing was absent, so nothing was written.
         QCOMPARE(readFile(SharedPreferencesHelper::storeFilePath()), store);
     }
 
     void absentSettingsTakeTheirDefaultsAndTwoAreStored()
     {
-        appData().businessName = QStringLiteral("stale");
-        appData().taxInclusivePrice = false;
-        appData().smartCheckout = false;
-        appData().receiptPrintCopies = 9;
+        appData().business.businessName = QStringLiteral("stale");
+        appData().business.taxInclusivePrice = false;
+        appData().business.smartCheckout = false;
+        appData().business.receiptPrintCopies = 9;
         globalPrinters().kotPrinterName = QStringLiteral("stale");
-        const AppDataFields defaults;
+        const BusinessFields defaults;
 
         QVERIFY(StartupLoader::_getData());
         const AppData &d = appData();
-        QCOMPARE(d.businessName, QString());
-        QCOMPARE(d.taxInclusivePrice, true);
-        QCOMPARE(d.smartCheckout, true);
-        QCOMPARE(d.autoPrint, true);
-        QCOMPARE(d.receiptPrintCopies, 1);
-        QCOMPARE(d.kotPrintCopies, 0);
-        QCOMPARE(d.tokenNumber, 0);
-        QCOMPARE(d.shiftId, QString());
+        QCOMPARE(d.business.businessName, QString());
+        QCOMPARE(d.business.taxInclusivePrice, true);
+        QCOMPARE(d.business.smartCheckout, true);
+        QCOMPARE(d.business.autoPrint, true);
+        QCOMPARE(d.business.receiptPrintCopies, 1);
+        QCOMPARE(d.business.kotPrintCopies, 0);
+        QCOMPARE(d.business.tokenNumber, 0);
+        QCOMPARE(d.session.shiftId, QString());
         QCOMPARE(globalPrinters().kotPrinterName, QString());
-        QCOMPARE(d.footerText1, defaults.footerText1);
-        QCOMPARE(d.footerText2, defaults.footerText2);
+        QCOMPARE(d.business.footerText1, defaults.footerText1);
+        QCOMPARE(d.business.footerText2, defaults.footerText2);
         // The two defaults are stored and in memory alike.
-        QCOMPARE(d.countryCode, QStringLiteral("966"));
-        QCOMPARE(d.invoiceNumber, QStringLiteral("1"));
+        QCOMPARE(d.business.countryCode, QStringLiteral("966"));
+        QCOMPARE(d.business.invoiceNumber, QStringLiteral("1"));
         QCOMPARE(onDisk(QStringLiteral("country_code")).toString(), QStringLiteral("966"));
         QCOMPARE(onDisk(QStringLiteral("invoice_number")).toString(), QStringLiteral("1"));
 
         // A stored value is never replaced by the default.
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("17")));
         QVERIFY(StartupLoader::_getData());
-        QCOMPARE(d.invoiceNumber, QStringLiteral("17"));
+        QCOMPARE(d.business.invoiceNumber, QStringLiteral("17"));
         QCOMPARE(onDisk(QStringLiteral("invoice_number")).toString(), QStringLiteral("17"));
     }
 
@@ -273,14 +273,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, member);
         const QByteArray store = "{\"tindrel.business_type\":\"Cafe\"," + member + "}";
         writeFile(SharedPreferencesHelper::storeFilePath(), store);
-        appData().businessType = QStringLiteral("kept");
+        appData().business.businessType = QStringLiteral("kept");
         globalPrinters().kotPrinterName = QStringLiteral("kept");
 
         bool writeFailed = true;
         QVERIFY(!StartupLoader::_getData(&writeFailed));
         QVERIFY(!writeFailed);
-        QCOMPARE(appData().businessType, QStringLiteral("kept"));
-        QCOMPARE(appData().countryCode, QString());
+        QCOMPARE(appData().business.businessType, QStringLiteral("kept"));
+        QCOMPARE(appData().business.countryCode, QString());
         QCOMPARE(globalPrinters().kotPrinterName, QStringLiteral("kept"));
         QVERIFY(!g_lines.filter(QStringLiteral("_getData error: ")).isEmpty());
         // No default was written.
@@ -298,9 +298,9 @@ private Q_SLOTS:
         bool writeFailed = false;
         QVERIFY(!StartupLoader::_getData(&writeFailed));
         QVERIFY(writeFailed);
-        QCOMPARE(appData().businessName, QStringLiteral("SHOP"));
-        QCOMPARE(appData().countryCode, QString());
-        QCOMPARE(appData().invoiceNumber, QString());
+        QCOMPARE(appData().business.businessName, QStringLiteral("SHOP"));
+        QCOMPARE(appData().business.countryCode, QString());
+        QCOMPARE(appData().business.invoiceNumber, QString());
     }
 
     // ---- the first-run path ---------------------------------------------
@@ -399,20 +399,20 @@ private Q_SLOTS:
                  QStringLiteral("blocked")),
         });
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("shift_id"), QStringLiteral("0000000000000001")));
-        appData().shiftId = QStringLiteral("0000000000000001");
+        appData().session.shiftId = QStringLiteral("0000000000000001");
         const QByteArray before = readFile(SharedPreferencesHelper::storeFilePath());
-        const QList<UserListModel> usersBefore = appData().users;
+        const QList<UserListModel> usersBefore = appData().lists.users;
 
         for (Login::Shift shift : {Login::Shift::New, Login::Shift::ContinueLast}) {
             const Login::Attempt a = Login::attempt(username, password, shift, loginTime);
             QCOMPARE(int(a.outcome), outcome);
             QCOMPARE(readFile(SharedPreferencesHelper::storeFilePath()), before);
-            QCOMPARE(appData().users, usersBefore);
-            QCOMPARE(appData().currentUserName, QString());
-            QCOMPARE(appData().currentUsername, QString());
-            QCOMPARE(appData().currentUserRole, QStringLiteral("Admin"));
-            QCOMPARE(appData().currentUserPassword, QString());
-            QCOMPARE(appData().shiftId, QStringLiteral("0000000000000001"));
+            QCOMPARE(appData().lists.users, usersBefore);
+            QCOMPARE(appData().session.currentUserName, QString());
+            QCOMPARE(appData().session.currentUsername, QString());
+            QCOMPARE(appData().session.currentUserRole, QStringLiteral("Admin"));
+            QCOMPARE(appData().session.currentUserPassword, QString());
+            QCOMPARE(appData().session.shiftId, QStringLiteral("0000000000000001"));
         }
         QCOMPARE(g_lines.contains(QStringLiteral("Login index: -1")),
                  outcome == int(Login::Outcome::InvalidCredentials));
@@ -458,12 +458,12 @@ private Q_SLOTS:
         QCOMPARE(stored.at(0).lastLogin, QString());
         QCOMPARE(stored.at(1).username, QStringLiteral("amy"));
         QCOMPARE(stored.at(1).lastLogin, QStringLiteral("2024/03/05 02:07:09 PM"));
-        QCOMPARE(appData().users, stored);
+        QCOMPARE(appData().lists.users, stored);
 
-        QCOMPARE(appData().currentUserName, QStringLiteral("AMY"));
-        QCOMPARE(appData().currentUsername, QStringLiteral("amy"));
-        QCOMPARE(appData().currentUserRole, QStringLiteral("User"));
-        QCOMPARE(appData().currentUserPassword, stored.at(1).password);
+        QCOMPARE(appData().session.currentUserName, QStringLiteral("AMY"));
+        QCOMPARE(appData().session.currentUsername, QStringLiteral("amy"));
+        QCOMPARE(appData().session.currentUserRole, QStringLiteral("User"));
+        QCOMPARE(appData().session.currentUserPassword, stored.at(1).password);
     }
 
     void firstMatchingRecordOfOneUsernameIsTaken()
@@ -474,8 +474,8 @@ private Q_SLOTS:
             user(QStringLiteral("sam"), hashOf(QStringLiteral("late")), QStringLiteral("2024/03/01 09:00:00 AM")),
         });
         // Sorted: early (0), late (1), late (2).
-        QCOMPARE(Login::findUser(appData().users, QStringLiteral("sam"), QStringLiteral("early")), 0);
-        QCOMPARE(Login::findUser(appData().users, QStringLiteral("sam"), QStringLiteral("late")), 1);
+        QCOMPARE(Login::findUser(appData().lists.users, QStringLiteral("sam"), QStringLiteral("early")), 0);
+        QCOMPARE(Login::findUser(appData().lists.users, QStringLiteral("sam"), QStringLiteral("late")), 1);
 
         const Login::Attempt a =
             Login::attempt(QStringLiteral("sam"), QStringLiteral("late"), Login::Shift::ContinueLast, loginTime);
@@ -496,8 +496,8 @@ private Q_SLOTS:
         const QString hash = usersOnDisk().at(0).password;
         QVERIFY(PasswordHelper::isHashed(hash));
         QVERIFY(PasswordHelper::verifyPassword(QStringLiteral("secret1"), hash));
-        QCOMPARE(appData().currentUserPassword, hash);
-        QCOMPARE(appData().users.at(0).password, hash);
+        QCOMPARE(appData().session.currentUserPassword, hash);
+        QCOMPARE(appData().lists.users.at(0).password, hash);
 
         // The next login verifies against the hash and leaves it as it is.
         const QDateTime later = loginTime.addSecs(3600);
@@ -506,7 +506,7 @@ private Q_SLOTS:
                  int(Login::Outcome::LoggedIn));
         QCOMPARE(usersOnDisk().at(0).password, hash);
         QCOMPARE(usersOnDisk().at(0).lastLogin, QStringLiteral("2024/03/05 03:07:09 PM"));
-        QCOMPARE(appData().currentUserPassword, hash);
+        QCOMPARE(appData().session.currentUserPassword, hash);
     }
 
     void shiftChoice_data()
@@ -526,17 +526,17 @@ private Q_SLOTS:
         if (!storedShift.isEmpty())
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("shift_id"), storedShift));
         QVERIFY(StartupLoader::_getData());
-        QCOMPARE(appData().shiftId, storedShift);
+        QCOMPARE(appData().session.shiftId, storedShift);
 
         const Login::Attempt a = Login::attempt(QStringLiteral("amy"), QStringLiteral("amy-pw"),
                                                 newShift ? Login::Shift::New : Login::Shift::ContinueLast, loginTime);
         QCOMPARE(int(a.outcome), int(Login::Outcome::LoggedIn));
         if (newShift) {
-            QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$")).match(appData().shiftId).hasMatch());
-            QVERIFY(appData().shiftId != storedShift);
-            QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), appData().shiftId);
+            QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$")).match(appData().session.shiftId).hasMatch());
+            QVERIFY(appData().session.shiftId != storedShift);
+            QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), appData().session.shiftId);
         } else {
-            QCOMPARE(appData().shiftId, storedShift);
+            QCOMPARE(appData().session.shiftId, storedShift);
             QCOMPARE(onDisk(QStringLiteral("shift_id")).isUndefined(), storedShift.isEmpty());
         }
     }
@@ -552,17 +552,17 @@ private Q_SLOTS:
         QCOMPARE(int(a.outcome), int(Login::Outcome::Failed));
         QVERIFY(!a.error.isEmpty());
         QCOMPARE(onDisk(QStringLiteral("users")).toString(), QStringLiteral("[{"));
-        QCOMPARE(appData().shiftId.size(), 16);
-        QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), appData().shiftId);
+        QCOMPARE(appData().session.shiftId.size(), 16);
+        QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), appData().session.shiftId);
         // As far as it got: the user is known, but no password was taken over.
-        QCOMPARE(appData().currentUsername, QStringLiteral("amy"));
-        QCOMPARE(appData().currentUserPassword, QString());
+        QCOMPARE(appData().session.currentUsername, QStringLiteral("amy"));
+        QCOMPARE(appData().session.currentUserPassword, QString());
     }
 
     void failedShiftWriteStopsBeforeTheUsers()
     {
         loadUsers({user(QStringLiteral("amy"), QStringLiteral("plain"), QStringLiteral("x"))});
-        const QList<UserListModel> loaded = appData().users;
+        const QList<UserListModel> loaded = appData().lists.users;
         // A folder where the store file stands: the next write cannot replace it.
         const QString path = SharedPreferencesHelper::storeFilePath();
         QVERIFY(QFile::remove(path));
@@ -571,9 +571,9 @@ private Q_SLOTS:
         const Login::Attempt a =
             Login::attempt(QStringLiteral("amy"), QStringLiteral("plain"), Login::Shift::New, loginTime);
         QCOMPARE(int(a.outcome), int(Login::Outcome::Failed));
-        QCOMPARE(appData().shiftId, QString());
-        QCOMPARE(appData().users, loaded);
-        QCOMPARE(appData().currentUserPassword, QString());
+        QCOMPARE(appData().session.shiftId, QString());
+        QCOMPARE(appData().lists.users, loaded);
+        QCOMPARE(appData().session.currentUserPassword, QString());
     }
 
     void usersThatChangedUnderTheLoginAreNotStamped()
@@ -581,9 +581,9 @@ private Q_SLOTS:
         loadUsers(
             {user(QStringLiteral("amy"), hashOf(QStringLiteral("amy-pw")), QStringLiteral("2024/01/01 09:00:00 AM"))});
         // Another user joined earlier in the meantime: position 0 now names someone else.
-        storeUsers(
-            {user(QStringLiteral("amy"), appData().users.at(0).password, QStringLiteral("2024/01/01 09:00:00 AM")),
-             user(QStringLiteral("zoe"), QStringLiteral("pw"), QStringLiteral("2023/01/01 09:00:00 AM"))});
+        storeUsers({user(QStringLiteral("amy"), appData().lists.users.at(0).password,
+                         QStringLiteral("2024/01/01 09:00:00 AM")),
+                    user(QStringLiteral("zoe"), QStringLiteral("pw"), QStringLiteral("2023/01/01 09:00:00 AM"))});
         const QByteArray before = readFile(SharedPreferencesHelper::storeFilePath());
         const Login::Attempt a =
             Login::attempt(QStringLiteral("amy"), QStringLiteral("amy-pw"), Login::Shift::ContinueLast, loginTime);
@@ -669,7 +669,7 @@ private Q_SLOTS:
         // The question that failed before now has its answer, and the users load.
         QCOMPARE(StartupLoader::isFirstRunStart().value(), false);
         QVERIFY(StartupLoader::_getUsers());
-        QCOMPARE(appData().users.size(), 1);
+        QCOMPARE(appData().lists.users.size(), 1);
     }
 
     void restoreWithoutAStoreFileLeavesNoReplacedCopy()

@@ -288,11 +288,11 @@ private Q_SLOTS:
 
         int before = 0;
         jobTitlesAfter(queue, 0, &before);
-        appData().kotPrintCopies = 2;
+        appData().business.kotPrintCopies = 2;
         QSignalSpy plainEnded(KitchenTicketJob::_printKot(nullptr, {}), &KitchenTicketJob::ended);
         QTRY_VERIFY_WITH_TIMEOUT(plainEnded.count() == 1, 10000);
         QVERIFY(plainEnded.first().first().toBool());
-        appData().kotPrintCopies = 1;
+        appData().business.kotPrintCopies = 1;
         QSignalSpy perCategoryEnded(KitchenTicketJob::_categorisedKot(nullptr, {}), &KitchenTicketJob::ended);
         QTRY_VERIFY_WITH_TIMEOUT(perCategoryEnded.count() == 1, 10000);
         QVERIFY(perCategoryEnded.first().first().toBool());

@@ -116,7 +116,7 @@ private Q_SLOTS:
         globalPrinters().printerList = m_printers;
         globalPrinters().receiptPrinterName = receiptQueue;
         globalPrinters().is80mmPrinter = true;
-        appData().receiptPrintCopies = 2;
+        appData().business.receiptPrintCopies = 2;
         const int before = lastJobId(receiptQueue);
 
         QObject screen;

@@ -143,8 +143,8 @@ private Q_SLOTS:
         QCOMPARE(table->horizontalHeader()->height(), 50);
         QCOMPARE(table->verticalHeader()->width(), 80);
         QCOMPARE(table->verticalHeader()->sectionSize(0), 50);
-        QCOMPARE(appData().filteredCategories, appData().categories);
-        QCOMPARE(appData().categories.size(), 3);
+        QCOMPARE(appData().catalogue.filteredCategories, appData().catalogue.categories);
+        QCOMPARE(appData().catalogue.categories.size(), 3);
     }
 
     void nothingStoredAndNothingShownStillAdds()

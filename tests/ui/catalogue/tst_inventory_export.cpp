@@ -125,7 +125,7 @@ private Q_SLOTS:
         store({product(QStringLiteral("111"), QStringLiteral("Tea"), 2, 3, 5),
                product(QStringLiteral("222"), QStringLiteral("Rice"), 0.5, 10, 20),
                product(QStringLiteral("333"), QStringLiteral("Oil"), 1, 12, 10)});
-        appData().businessName = QStringLiteral("Harbour Grocer");
+        appData().business.businessName = QStringLiteral("Harbour Grocer");
         ProductList *tab = showTab();
         QPushButton *exportButton = tab->findChild<QPushButton *>(QStringLiteral("exportButton"));
         QVERIFY(exportButton);
@@ -134,7 +134,7 @@ private Q_SLOTS:
 
         // A search narrows the table, not the document.
         QTest::keyClicks(tab->searchField(), QStringLiteral("tea"));
-        QCOMPARE(appData().filteredProducts.size(), 1);
+        QCOMPARE(appData().catalogue.filteredProducts.size(), 1);
 
         QTest::mouseClick(exportButton, Qt::LeftButton);
         QVERIFY(tab->busy());

@@ -135,8 +135,8 @@ class TestProductScreens : public QObject {
 
     void loginAs(const QString &role, const QString &password)
     {
-        appData().currentUserRole = role;
-        appData().currentUserPassword = PasswordHelper::hashPassword(password).value();
+        appData().session.currentUserRole = role;
+        appData().session.currentUserPassword = PasswordHelper::hashPassword(password).value();
     }
 
 private Q_SLOTS:
@@ -166,9 +166,9 @@ private Q_SLOTS:
 
     void addAProductThroughTheFormAndFindItInTheTab()
     {
-        appData().commonTaxRate = QStringLiteral("15");
-        appData().categories = {ProductCategoryModel{3, QStringLiteral("Bakery")},
-                                ProductCategoryModel{7, QStringLiteral("Dairy")}};
+        appData().business.commonTaxRate = QStringLiteral("15");
+        appData().catalogue.categories = {ProductCategoryModel{3, QStringLiteral("Bakery")},
+                                          ProductCategoryModel{7, QStringLiteral("Dairy")}};
         ProductList *tab = showTab();
         QCOMPARE(tab->table()->model()->rowCount(), 0);
         QCOMPARE(tab->totalLabel(0)->text(), QStringLiteral("0"));
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QCOMPARE(column(table, 0), (QStringList{"ABC SOAP", "TEA"}));
         QTRY_VERIFY(tab->searchField()->text().isEmpty());
         QCOMPARE(column(table, 0), (QStringList{"ABC SOAP", "TEA"}));
-        QCOMPARE(appData().drawerProducts.size(), 4);
+        QCOMPARE(appData().catalogue.drawerProducts.size(), 4);
     }
 
     void pickingAPicture()

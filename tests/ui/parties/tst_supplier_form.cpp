@@ -183,10 +183,10 @@ private Q_SLOTS:
     void aNewSupplierIsStoredAndTheFormCloses()
     {
         // Two spaces are a name of two characters, and the tax number may stay empty.
-        appData().thirdPartyInvoice = true; // a customer's flag on the sales screen
-        appData().suppliers = {supplier("00000000000000a1", "abc", "0500")};
+        appData().sale.thirdPartyInvoice = true; // a customer's flag on the sales screen
+        appData().lists.suppliers = {supplier("00000000000000a1", "abc", "0500")};
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"),
-                                                   SupplierListModel::listToText(appData().suppliers))
+                                                   SupplierListModel::listToText(appData().lists.suppliers))
                     .ok());
         AddSupplier *form = open<AddSupplier>();
         QCOMPARE(form->findChild<QLabel *>(QStringLiteral("formTitle"))->text(), QStringLiteral("Add supplier"));
@@ -206,9 +206,9 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$")).match(added.supplierId).hasMatch());
         QCOMPARE(added.thirdPartyInvoice, false);
         // In memory: sorted by name, blanks first.
-        QCOMPARE(appData().suppliers.size(), 2);
-        QCOMPARE(appData().suppliers.at(0).contactNo, QStringLiteral("0551234"));
-        QCOMPARE(appData().filteredSuppliers, appData().suppliers);
+        QCOMPARE(appData().lists.suppliers.size(), 2);
+        QCOMPARE(appData().lists.suppliers.at(0).contactNo, QStringLiteral("0551234"));
+        QCOMPARE(appData().lists.filteredSuppliers, appData().lists.suppliers);
     }
 
     void aContactThatExistsIsRefused_data()
@@ -226,8 +226,8 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, message);
         AppLocalizations::load(language);
-        appData().suppliers = {supplier("00000000000000a1", "Ali Traders", "ABC-1")};
-        const QString before = SupplierListModel::listToText(appData().suppliers);
+        appData().lists.suppliers = {supplier("00000000000000a1", "Ali Traders", "ABC-1")};
+        const QString before = SupplierListModel::listToText(appData().lists.suppliers);
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), before).ok());
         AddSupplier *form = open<AddSupplier>();
         fill(form, {QStringLiteral("abc-1"), QStringLiteral("Other"), QStringLiteral("Dammam"), QStringLiteral("77")});
@@ -287,9 +287,9 @@ private Q_SLOTS:
         SupplierListModel first = supplier("00000000000000a1", "ALI TRADERS", "0551");
         first.thirdPartyInvoice = true;
         const SupplierListModel second = supplier("00000000000000a2", "Zed Co", "0559");
-        appData().suppliers = {first, second};
+        appData().lists.suppliers = {first, second};
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"),
-                                                   SupplierListModel::listToText(appData().suppliers))
+                                                   SupplierListModel::listToText(appData().lists.suppliers))
                     .ok());
         EditSupplier *form = open<EditSupplier>(SupplierForm::editData(0, first));
         QCOMPARE(form->findChild<QLabel *>(QStringLiteral("formTitle"))->text(), QStringLiteral("Edit supplier"));
@@ -319,8 +319,8 @@ private Q_SLOTS:
     {
         const SupplierListModel first = supplier("00000000000000a1", "Ali", "0551");
         const SupplierListModel second = supplier("00000000000000a2", "Zed", "0559");
-        appData().suppliers = {first, second};
-        const QString before = SupplierListModel::listToText(appData().suppliers);
+        appData().lists.suppliers = {first, second};
+        const QString before = SupplierListModel::listToText(appData().lists.suppliers);
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), before).ok());
         EditSupplier *form = open<EditSupplier>(SupplierForm::editData(0, first));
         fill(form, {QStringLiteral("0559"), QStringLiteral("Ali Renamed"), QStringLiteral("Riyadh"), QString()});

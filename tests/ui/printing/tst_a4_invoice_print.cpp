@@ -123,9 +123,9 @@ private Q_SLOTS:
         m_saveFolder.clear();
         Toast::dismiss();
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("last_print"), lastSale).ok());
-        appData().businessName = QStringLiteral("Harbour Grocer");
+        appData().business.businessName = QStringLiteral("Harbour Grocer");
         // Kitchen tickets are set up: an A4 invoice still never leads to them.
-        appData().kotPrintCopies = 2;
+        appData().business.kotPrintCopies = 2;
         globalPrinters().kotPrinterName = QStringLiteral("Kitchen");
         installPrinters();
         m_screen = std::make_unique<QWidget>();
@@ -151,7 +151,7 @@ private Q_SLOTS:
     void a4ReceiptPrinterGetsOneInvoice()
     {
         QFETCH(bool, reprint);
-        appData().receiptPrintCopies = 3; // copies are the 80 mm receipt's
+        appData().business.receiptPrintCopies = 3; // copies are the 80 mm receipt's
         useA4ReceiptPrinter(QStringLiteral("A4 Laser"));
         QCOMPARE(ReceiptJob::doReceiptPrint(m_screen.get(), hooks(), reprint), nullptr);
         QTRY_VERIFY(m_busy);
@@ -324,7 +324,7 @@ private Q_SLOTS:
         globalPrinters().is80mmPrinter = true;
         globalPrinters().receiptPrinterName = QStringLiteral("Office");
         globalPrinters().receiptPrinterIndex = 0;
-        appData().lastPrintAvailable = true;
+        appData().sale.lastPrintAvailable = true;
         bool busy = false;
         auto *actions = new ReceiptActions(
             m_screen.get(), [&busy] { return busy; }, [&busy](bool on) { busy = on; });
@@ -333,7 +333,7 @@ private Q_SLOTS:
             actions->reprintButton()->click();
             QVERIFY(actions->reprinting());
         } else {
-            appData().autoPrint = false;
+            appData().business.autoPrint = false;
             actions->afterSaleStored();
         }
         QTRY_VERIFY(actions->currentDialog() && actions->currentDialog()->isVisible());

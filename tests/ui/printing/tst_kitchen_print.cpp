@@ -92,8 +92,8 @@ class TestKitchenPrint : public QObject {
         printers.is80mmPrinter = true;
         printers.kotPrinterName = QStringLiteral("Kitchen");
         printers.kotPrinterIndex = 1;
-        appData().kotPrintCopies = copies;
-        appData().categorisedKotPrinting = perCategory;
+        appData().business.kotPrintCopies = copies;
+        appData().business.categorisedKotPrinting = perCategory;
     }
 
     QStringList jobNames(const QString &printer) const
@@ -146,7 +146,7 @@ private Q_SLOTS:
         m_kotChanges.clear();
         Toast::dismiss();
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("last_print"), lastSale).ok());
-        appData().lastPrintAvailable = true;
+        appData().sale.lastPrintAvailable = true;
         m_screen = std::make_unique<QWidget>();
         m_screen->resize(800, 600);
         m_screen->show();
@@ -193,7 +193,7 @@ private Q_SLOTS:
         // Busy for the whole job; the kitchen flag is cleared at the start and at the end.
         QCOMPARE(m_busyChanges, (QList<bool>{true, false}));
         QCOMPARE(m_kotChanges, (QList<bool>{false, false}));
-        QCOMPARE(appData().lastPrint.size(), 3);
+        QCOMPARE(appData().sale.lastPrint.size(), 3);
         QVERIFY(toastText().isEmpty());
     }
 
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QFETCH(QStringList, receipts);
         QFETCH(QStringList, tickets);
         usePrinters(true, 1, false);
-        appData().receiptPrintCopies = 1;
+        appData().business.receiptPrintCopies = 1;
         if (!receiptPrinter) {
             globalPrinters().receiptPrinterName.clear();
             globalPrinters().receiptPrinterIndex = -1;
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         usePrinters(true, copies, false);
         globalPrinters().kotPrinterName = printer;
-        appData().lastPrintAvailable = lastSale;
+        appData().sale.lastPrintAvailable = lastSale;
         actions();
         QVERIFY(kotButton());
         QCOMPARE(kotButton()->isVisible(), shown);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QTest::mouseClick(kotButton(), Qt::LeftButton);
         QDialog *dialog = modal("printKotDialog");
         QVERIFY(dialog);
-        appData().kotPrintCopies = 0;
+        appData().business.kotPrintCopies = 0;
         click(dialog, "printButton");
         QVERIFY(!receipts->reprintingKot());
         QTest::qWait(400);

@@ -108,12 +108,12 @@ class TestReceiptPrinting : public QObject {
         globalPrinters().receiptPrinterName = QStringLiteral("Receipt80");
         globalPrinters().receiptPrinterIndex = 1;
         globalPrinters().is80mmPrinter = true;
-        appData().receiptPrintCopies = copies;
+        appData().business.receiptPrintCopies = copies;
     }
 
     void setUpKitchen()
     {
-        appData().kotPrintCopies = 1;
+        appData().business.kotPrintCopies = 1;
         globalPrinters().kotPrinterName = QStringLiteral("Kitchen");
     }
 
@@ -173,7 +173,7 @@ private Q_SLOTS:
         m_kitchenRuns = 0;
         Toast::dismiss();
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("last_print"), lastSale).ok());
-        appData().lastPrintAvailable = true;
+        appData().sale.lastPrintAvailable = true;
         m_screen = std::make_unique<QWidget>();
         m_screen->resize(800, 600);
         m_screen->show();
@@ -224,7 +224,7 @@ private Q_SLOTS:
             QVERIFY(m_printing.jobs.at(i - 1).time.msecsTo(m_printing.jobs.at(i).time) >= 1990);
         QCOMPARE(m_kitchenRuns, 1);
         QCOMPARE(m_busyChanges, (QList<bool>{true, false}));
-        QCOMPARE(appData().lastPrint.size(), 2);
+        QCOMPARE(appData().sale.lastPrint.size(), 2);
         QVERIFY(toastText().isEmpty());
     }
 
@@ -302,7 +302,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, autoPrint);
         useReceiptPrinter(true, 1);
-        appData().autoPrint = autoPrint;
+        appData().business.autoPrint = autoPrint;
         ReceiptActions *receipts = actions();
         QSignalSpy ended(receipts, &ReceiptActions::jobEnded);
 
@@ -326,7 +326,7 @@ private Q_SLOTS:
     void closingTheFirstPrintDialogPrintsNothing()
     {
         useReceiptPrinter(true, 1);
-        appData().autoPrint = false;
+        appData().business.autoPrint = false;
         ReceiptActions *receipts = actions();
         receipts->afterSaleStored();
         auto *dialog = modal<QDialog>("printReceiptDialog");
@@ -370,7 +370,7 @@ private Q_SLOTS:
 
     void buttonsNeedALastSale()
     {
-        appData().lastPrintAvailable = false;
+        appData().sale.lastPrintAvailable = false;
         actions();
         for (const char *name : {"reprintButton", "shareButton"}) {
             auto *button = m_screen->findChild<QToolButton *>(QLatin1String(name));
@@ -378,7 +378,7 @@ private Q_SLOTS:
             QVERIFY2(!button->isVisible(), name);
         }
         // No printer listed: the reprint button asks to reconnect, and still works the same.
-        appData().lastPrintAvailable = true;
+        appData().sale.lastPrintAvailable = true;
         ReceiptActions::of(m_screen.get())->refresh();
         QCOMPARE(m_screen->findChild<QToolButton *>(QStringLiteral("reprintButton"))->toolTip(),
                  QStringLiteral("Reconnect the printer"));
@@ -476,12 +476,12 @@ private Q_SLOTS:
         if (numbered)
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("41")).ok());
         AppData &data = appData();
-        data.products = toProductRefs({milk});
-        data.filteredProducts = data.products;
-        data.drawerProducts = data.products;
-        data.invoiceNumber = QStringLiteral("41");
-        data.lastPrintAvailable = false;
-        data.autoPrint = autoPrint;
+        data.catalogue.products = toProductRefs({milk});
+        data.catalogue.filteredProducts = data.catalogue.products;
+        data.catalogue.drawerProducts = data.catalogue.products;
+        data.business.invoiceNumber = QStringLiteral("41");
+        data.sale.lastPrintAvailable = false;
+        data.business.autoPrint = autoPrint;
 
         MainWindow window;
         window.resize(1280, 800);
@@ -495,7 +495,7 @@ private Q_SLOTS:
 
         QTest::keyClicks(screen->scanField(), QStringLiteral("123"));
         QTest::keyClick(screen->scanField(), Qt::Key_Return);
-        QTRY_COMPARE(appData().cartList.size(), 1);
+        QTRY_COMPARE(appData().sale.cartList.size(), 1);
         QTest::mouseClick(screen->checkoutButton(), Qt::LeftButton);
         QTRY_VERIFY(modal<QDialog>("smartPaymentMethodDialog"));
         click(QApplication::activeModalWidget(), "paymentChip0");

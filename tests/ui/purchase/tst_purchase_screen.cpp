@@ -85,12 +85,12 @@ void loadShop(const QList<ProductsModel> &records = catalogue())
 {
     QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(records)).ok());
     AppData &data = appData();
-    data.products = toProductRefs(records);
-    data.filteredProducts = data.products;
-    data.currency = QStringLiteral("SAR");
-    data.suppliers = {supplier("Ali Traders", "0551234", "300111"), supplier("Zed Co", "0669999", "300222"),
-                      supplier("ALIYA FOODS", "0770001", "300333")};
-    data.filteredSuppliers = data.suppliers;
+    data.catalogue.products = toProductRefs(records);
+    data.catalogue.filteredProducts = data.catalogue.products;
+    data.business.currency = QStringLiteral("SAR");
+    data.lists.suppliers = {supplier("Ali Traders", "0551234", "300111"), supplier("Zed Co", "0669999", "300222"),
+                            supplier("ALIYA FOODS", "0770001", "300333")};
+    data.lists.filteredSuppliers = data.lists.suppliers;
 }
 
 QString stored(const char *key)
@@ -116,7 +116,7 @@ double storedStock(const QString &barcode)
 QStringList basketBarcodes()
 {
     QStringList out;
-    for (const PurchaseCartListModel &line : std::as_const(appData().purchaseCartList))
+    for (const PurchaseCartListModel &line : std::as_const(appData().purchase.purchaseCartList))
         out << line.barcode + QLatin1Char('x') + QString::number(line.itemQty);
     return out;
 }
@@ -147,9 +147,9 @@ class TestPurchaseScreen : public QObject {
 
     void scanAndWait(PurchaseScreen *screen, const QString &code)
     {
-        const double before = appData().globalPurchaseQuantity;
+        const double before = appData().purchase.globalPurchaseQuantity;
         scan(screen, code);
-        QTRY_VERIFY(appData().globalPurchaseQuantity > before);
+        QTRY_VERIFY(appData().purchase.globalPurchaseQuantity > before);
     }
 
     void chooseSupplier(PurchaseScreen *screen, const QString &typed, int row = 0)
@@ -252,7 +252,7 @@ private Q_SLOTS:
     {
         PurchaseScreen *screen = showPurchaseTab();
         QTRY_VERIFY(screen->scanField()->hasFocus());
-        const QString firstId = appData().purchaseId;
+        const QString firstId = appData().purchase.purchaseId;
         QCOMPARE(firstId.size(), 10);
 
         // Nothing starts without the supplier details.
@@ -261,20 +261,20 @@ private Q_SLOTS:
 
         chooseSupplier(screen, QStringLiteral("0551"));
         QCOMPARE(screen->supplierField()->text(), QStringLiteral("Ali Traders - 0551234"));
-        QCOMPARE(appData().purchaseSupplierName, QStringLiteral("Ali Traders"));
-        QCOMPARE(appData().purchaseSupplierVat, QStringLiteral("300111"));
+        QCOMPARE(appData().purchase.purchaseSupplierName, QStringLiteral("Ali Traders"));
+        QCOMPARE(appData().purchase.purchaseSupplierVat, QStringLiteral("300111"));
         QTRY_VERIFY(screen->scanField()->hasFocus());
         pickDate(screen, QDate(2024, 3, 7));
         QCOMPARE(screen->dateField()->text(), QStringLiteral("2024-03-07"));
         QTRY_VERIFY(screen->invoiceField()->hasFocus());
         QTest::keyClicks(screen->invoiceField(), QStringLiteral("123"));
-        QCOMPARE(appData().purchaseInvoiceNo, QStringLiteral("123"));
+        QCOMPARE(appData().purchase.purchaseInvoiceNo, QStringLiteral("123"));
         QTest::keyClick(screen->invoiceField(), Qt::Key_Return);
         QTRY_VERIFY(screen->scanField()->hasFocus());
 
         // Two scans of one code, then a product from the search.
         scan(screen, QStringLiteral("123"));
-        QVERIFY(appData().purchaseCartList.isEmpty()); // it waits its turn
+        QVERIFY(appData().purchase.purchaseCartList.isEmpty()); // it waits its turn
         QTRY_COMPARE(basketBarcodes(), QStringList{"123x1"});
         scanAndWait(screen, QStringLiteral("123"));
         QCOMPARE(basketBarcodes(), QStringList{"123x2"});
@@ -309,8 +309,8 @@ private Q_SLOTS:
         QCOMPARE(basketBarcodes(), (QStringList{"123x4", "456x3"}));
 
         // 4 x 11.50 + 3 x 4.00
-        QCOMPARE(appData().globalPurchaseAmountWithTax, 58.0);
-        QCOMPARE(appData().globalPurchaseAmount, 52.0);
+        QCOMPARE(appData().purchase.globalPurchaseAmountWithTax, 58.0);
+        QCOMPARE(appData().purchase.globalPurchaseAmount, 52.0);
         QCOMPARE(screen->totalLabel()->toolTip(), QStringLiteral("SAR 58.00"));
         QCOMPARE(child<QLabel>(screen, "basketBadge")->text(), QStringLiteral("7.000"));
         QCOMPARE(stockOf("123"), 9.0);
@@ -354,15 +354,15 @@ private Q_SLOTS:
 
         // The screen is ready for the next purchase.
         QCOMPARE(screen->paymentMethod(), QStringLiteral("Account"));
-        QVERIFY(appData().purchaseCartList.isEmpty());
+        QVERIFY(appData().purchase.purchaseCartList.isEmpty());
         QCOMPARE(screen->basketList()->rowCount(), 0);
         QCOMPARE(screen->dateField()->text(), QString());
         QCOMPARE(screen->invoiceField()->text(), QString());
         QCOMPARE(screen->supplierField()->text(), QString());
-        QCOMPARE(appData().purchaseSupplierName, QString());
+        QCOMPARE(appData().purchase.purchaseSupplierName, QString());
         QCOMPARE(screen->totalLabel()->toolTip(), QStringLiteral("SAR 0.00"));
         QVERIFY(child<QLabel>(screen, "basketBadge")->isHidden());
-        QVERIFY(appData().purchaseId != firstId);
+        QVERIFY(appData().purchase.purchaseId != firstId);
         QVERIFY(screen->scanField()->hasFocus());
         // The catalogue read again later holds the stored stock.
         QTest::qWait(PurchaseScreen::clearAfterSaveMs + 100);
@@ -417,7 +417,7 @@ private Q_SLOTS:
         QCOMPARE(basketBarcodes(), basket);
         QCOMPARE(toastText(), toast);
         const bool unknown = toast.startsWith(QLatin1String("CAN'T"));
-        QCOMPARE(appData().unknownBarcode, unknown ? search : QString());
+        QCOMPARE(appData().sale.unknownBarcode, unknown ? search : QString());
         QCOMPARE(!child<QToolButton>(screen, "addProductButton")->isHidden(), unknown);
     }
 
@@ -460,7 +460,7 @@ private Q_SLOTS:
         PurchaseScreen *screen = showPurchaseTab();
         pickInSearch(screen, QStringLiteral("456"));
         QCOMPARE(toastText(), QStringLiteral("FILL SUPPLIER DETAILS"));
-        QVERIFY(appData().purchaseCartList.isEmpty());
+        QVERIFY(appData().purchase.purchaseCartList.isEmpty());
         QTRY_COMPARE(screen->itemSearchField()->text(), QString());
         QTRY_VERIFY(screen->scanField()->hasFocus());
 
@@ -496,8 +496,8 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->supplierField()->text(), QString());
         QCOMPARE(screen->dateField()->text(), QString());
         QCOMPARE(screen->invoiceField()->text(), QString());
-        QCOMPARE(appData().purchaseSupplierName, QString());
-        QCOMPARE(appData().purchaseDate, QStringLiteral("2024-03-07"));
+        QCOMPARE(appData().purchase.purchaseSupplierName, QString());
+        QCOMPARE(appData().purchase.purchaseDate, QStringLiteral("2024-03-07"));
         screen = showPurchaseTab();
         QCOMPARE(screen->dateField()->text(), QStringLiteral("2024-03-07"));
         QCOMPARE(screen->supplierField()->text(), QString());
@@ -525,9 +525,9 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(milk, "rowStock")->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
                  QStringLiteral("Stock: 5.00"));
         QTest::mouseClick(child<QToolButton>(milk, "rowMinus"), Qt::LeftButton); // 1 stays 1
-        QCOMPARE(appData().purchaseCartList.at(0).itemQty, 1.0);
+        QCOMPARE(appData().purchase.purchaseCartList.at(0).itemQty, 1.0);
         QTest::mouseClick(child<QToolButton>(milk, "rowPlus"), Qt::LeftButton);
-        QCOMPARE(appData().purchaseCartList.at(0).itemQty, 2.0);
+        QCOMPARE(appData().purchase.purchaseCartList.at(0).itemQty, 2.0);
         QCOMPARE(stockOf("123"), 7.0);
         // A row's stock is the one before the first unit.
         QCOMPARE(child<QLabel>(milk, "rowStock")->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
@@ -536,7 +536,7 @@ private Q_SLOTS:
         // The middle line goes after YES; the rows count 1 and 2 and the last is chosen.
         QTest::mouseClick(child<QToolButton>(screen->basketList()->row(1), "rowRemove"), Qt::LeftButton);
         answer(false);
-        QCOMPARE(appData().purchaseCartList.size(), 3);
+        QCOMPARE(appData().purchase.purchaseCartList.size(), 3);
         QTest::mouseClick(child<QToolButton>(screen->basketList()->row(1), "rowRemove"), Qt::LeftButton);
         answer(true);
         QCOMPARE(basketBarcodes(), (QStringList{"123x2", "789x1"}));
@@ -551,9 +551,9 @@ private Q_SLOTS:
             QTest::mouseClick(child<QToolButton>(screen->basketList()->row(0), "rowRemove"), Qt::LeftButton);
             answer(true);
         }
-        QCOMPARE(appData().globalPurchaseAmount, 0.0);
-        QCOMPARE(appData().globalPurchaseAmountWithTax, 0.0);
-        QCOMPARE(appData().globalPurchaseQuantity, 0.0);
+        QCOMPARE(appData().purchase.globalPurchaseAmount, 0.0);
+        QCOMPARE(appData().purchase.globalPurchaseAmountWithTax, 0.0);
+        QCOMPARE(appData().purchase.globalPurchaseQuantity, 0.0);
     }
 
     void clearingTheBasketGivesTheStoredStockBack()
@@ -562,26 +562,26 @@ private Q_SLOTS:
         fillHeader(screen);
         scanAndWait(screen, QStringLiteral("123"));
         scanAndWait(screen, QStringLiteral("123"));
-        const QString id = appData().purchaseId;
+        const QString id = appData().purchase.purchaseId;
         QCOMPARE(stockOf("123"), 7.0);
 
         QTest::mouseClick(child<QToolButton>(screen, "clearBasketButton"), Qt::LeftButton);
         answer(false);
-        QCOMPARE(appData().purchaseCartList.size(), 1);
+        QCOMPARE(appData().purchase.purchaseCartList.size(), 1);
         QTest::mouseClick(child<QToolButton>(screen, "clearBasketButton"), Qt::LeftButton);
         answer(true);
-        QVERIFY(appData().purchaseCartList.isEmpty());
+        QVERIFY(appData().purchase.purchaseCartList.isEmpty());
         QCOMPARE(stockOf("123"), 5.0);
         QCOMPARE(screen->dateField()->text(), QString());
         QCOMPARE(screen->invoiceField()->text(), QString());
         QCOMPARE(screen->supplierField()->text(), QString());
-        QVERIFY(appData().purchaseId != id);
+        QVERIFY(appData().purchase.purchaseId != id);
 
         // An empty basket clears at once, without asking.
-        const QString second = appData().purchaseId;
+        const QString second = appData().purchase.purchaseId;
         QTest::mouseClick(child<QToolButton>(screen, "clearBasketButton"), Qt::LeftButton);
         QVERIFY(!modal<ConfirmDialog>());
-        QVERIFY(appData().purchaseId != second);
+        QVERIFY(appData().purchase.purchaseId != second);
     }
 
     // ---- the checkout ------------------------------------------------------------
@@ -628,7 +628,7 @@ private Q_SLOTS:
         QCOMPARE(storedStock("123"), 5.0);
         QCOMPARE(basketBarcodes(), QStringList{"123x1"});
         QCOMPARE(screen->dateField()->text(), QStringLiteral("2024-03-07"));
-        QCOMPARE(appData().purchaseSupplierName, QStringLiteral("Ali Traders"));
+        QCOMPARE(appData().purchase.purchaseSupplierName, QStringLiteral("Ali Traders"));
     }
 
     // ---- the supplier form from the screen ----------------------------------------
@@ -649,9 +649,9 @@ private Q_SLOTS:
         MyNavigator::finishAnimations();
         QCOMPARE(MyNavigator::current(), screen);
         // Not picked by itself; the user picks it.
-        QCOMPARE(appData().purchaseSupplierName, QString());
+        QCOMPARE(appData().purchase.purchaseSupplierName, QString());
         chooseSupplier(screen, QStringLiteral("0880"));
-        QCOMPARE(appData().purchaseSupplierName, QStringLiteral("New Source"));
+        QCOMPARE(appData().purchase.purchaseSupplierName, QStringLiteral("New Source"));
     }
 
     // ---- pictures ----------------------------------------------------------------
@@ -678,9 +678,9 @@ private Q_SLOTS:
         fillHeader(screen, QStringLiteral("INV-2024-118"));
         for (int i = 0; i < 9; ++i)
             screen->submitScan(QString::number(6281000 + i));
-        QTRY_COMPARE(appData().purchaseCartList.size(), 9);
+        QTRY_COMPARE(appData().purchase.purchaseCartList.size(), 9);
         screen->submitScan(QStringLiteral("6281003"));
-        QTRY_COMPARE(appData().globalPurchaseQuantity, 10.0);
+        QTRY_COMPARE(appData().purchase.globalPurchaseQuantity, 10.0);
         QTest::qWait(50);
         Toast::dismiss();
         const QPixmap basket = m_window->grab();

@@ -32,7 +32,7 @@ namespace {
 CartListModel basketLine(const QString &barcode, double price, double qty, double taxRate)
 {
     CartListModel l;
-    l.salesId = appData().salesId;
+    l.salesId = appData().sale.salesId;
     l.barcode = barcode;
     l.item = QStringLiteral("Item ") + barcode;
     l.price = price;
@@ -46,11 +46,11 @@ CartListModel basketLine(const QString &barcode, double price, double qty, doubl
 void fillBasket(double price, double qty, double taxRate)
 {
     AppData &app = appData();
-    app.salesId = newSalesId();
-    app.cartList = {basketLine(QStringLiteral("6281001"), price, qty, taxRate)};
-    app.globalSalesAmount = price * qty;
-    app.globalSalesAmountWithTax = (price + price * taxRate / 100) * qty;
-    app.globalSalesQuantity = qty;
+    app.sale.salesId = newSalesId();
+    app.sale.cartList = {basketLine(QStringLiteral("6281001"), price, qty, taxRate)};
+    app.sale.globalSalesAmount = price * qty;
+    app.sale.globalSalesAmountWithTax = (price + price * taxRate / 100) * qty;
+    app.sale.globalSalesQuantity = qty;
 }
 
 // What the hooks of the flow saw.
@@ -94,9 +94,9 @@ private:
 
     CheckoutDialog *openCheckoutDialog(double s, double g, bool inclusive)
     {
-        appData().globalSalesAmount = s;
-        appData().globalSalesAmountWithTax = g;
-        appData().taxInclusivePrice = inclusive;
+        appData().sale.globalSalesAmount = s;
+        appData().sale.globalSalesAmountWithTax = g;
+        appData().business.taxInclusivePrice = inclusive;
         auto *dialog = new CheckoutDialog(checkoutTapped(BasketTotals::current()), m_screen);
         dialog->open();
         if (!QTest::qWaitForWindowExposed(dialog))
@@ -116,7 +116,7 @@ private:
         p.price = 40;
         p.taxRate = 15;
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText({p})).ok());
-        appData().invoiceNumber = QStringLiteral("41");
+        appData().business.invoiceNumber = QStringLiteral("41");
     }
 
 private Q_SLOTS:
@@ -152,7 +152,7 @@ private Q_SLOTS:
 
     void fullPaymentDialogContinuesOnlyWithAMethod()
     {
-        appData().paymentMethodIndex = -1;
+        appData().sale.paymentMethodIndex = -1;
         auto *dialog = new PaymentMethodDialog(PaymentMethodDialog::Kind::Full, m_screen);
         QSignalSpy selected(dialog, &PaymentMethodDialog::methodSelected);
         QSignalSpy continued(dialog, &PaymentMethodDialog::continued);
@@ -163,12 +163,12 @@ private Q_SLOTS:
         QVERIFY(!go->isEnabled());
 
         QTest::mouseClick(dialog->chip(1), Qt::LeftButton);
-        QCOMPARE(appData().paymentMethodIndex, 1);
+        QCOMPARE(appData().sale.paymentMethodIndex, 1);
         QVERIFY(dialog->chip(1)->isChecked());
         QVERIFY(go->isEnabled());
         // The chosen chip again takes the choice back.
         QTest::mouseClick(dialog->chip(1), Qt::LeftButton);
-        QCOMPARE(appData().paymentMethodIndex, -1);
+        QCOMPARE(appData().sale.paymentMethodIndex, -1);
         QVERIFY(!dialog->chip(1)->isChecked());
         QVERIFY(!go->isEnabled());
         QTest::mouseClick(go, Qt::LeftButton);
@@ -188,7 +188,7 @@ private Q_SLOTS:
     {
         seedStore();
         fillBasket(40, 2, 15); // S = 80, G = 92
-        appData().taxInclusivePrice = false;
+        appData().business.taxInclusivePrice = false;
         ScreenLog log;
         CheckoutFlow *flow = CheckoutFlow::start(m_screen, hooksFor(log),
                                                  [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 15, 0)); });
@@ -224,7 +224,7 @@ private Q_SLOTS:
     {
         seedStore();
         fillBasket(100, 2, 15); // S = 200, G = 230
-        appData().taxInclusivePrice = true;
+        appData().business.taxInclusivePrice = true;
         ScreenLog log;
 
         // The arrow leads through the full dialogs; a rate is typed, then the dialog closed.
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTest::mouseClick(child<QToolButton>(checkout, "checkoutCloseButton"), Qt::LeftButton);
         QCOMPARE(ended.count(), 1);
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("sales")).value(), std::nullopt);
-        QCOMPARE(appData().cartList.size(), 1);
+        QCOMPARE(appData().sale.cartList.size(), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         // The next CHECKOUT starts again, and a smart tap sells without discount.
@@ -267,8 +267,8 @@ private Q_SLOTS:
     {
         seedStore();
         fillBasket(100, 2, 15); // S = 200, G = 230
-        appData().taxInclusivePrice = false;
-        appData().smartCheckout = false;
+        appData().business.taxInclusivePrice = false;
+        appData().business.smartCheckout = false;
         ScreenLog log;
         CheckoutFlow *flow = CheckoutFlow::start(m_screen, hooksFor(log));
         QVERIFY(flow);
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(sales[0].billAmount, 207.0);
         QCOMPARE(sales[0].discountRate, 10.0);
         QCOMPARE(sales[0].taxInclusive, QStringLiteral("false"));
-        QCOMPARE(appData().globalDiscountAmount, 23.0);
+        QCOMPARE(appData().sale.globalDiscountAmount, 23.0);
     }
 
     void checkoutWithAnEmptyPaidFieldAsksForIt()
@@ -381,8 +381,8 @@ private Q_SLOTS:
     {
         seedStore();
         fillBasket(100, 2, 15);
-        appData().taxInclusivePrice = true;
-        appData().smartCheckout = false;
+        appData().business.taxInclusivePrice = true;
+        appData().business.smartCheckout = false;
         ScreenLog log;
         CheckoutFlow *flow = CheckoutFlow::start(m_screen, hooksFor(log));
         auto *payment = qobject_cast<PaymentMethodDialog *>(flow->currentDialog());
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QTest::mouseClick(excl, Qt::LeftButton);
         QVERIFY(!incl->isChecked());
         QVERIFY(excl->isChecked());
-        QVERIFY(!appData().taxInclusivePrice);
+        QVERIFY(!appData().business.taxInclusivePrice);
         QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("tax_inclusive_price")).value(),
                  std::optional<bool>(false));
         QCOMPARE(child<QLineEdit>(checkout, "totalField")->text(), QStringLiteral("230.00"));
@@ -419,7 +419,7 @@ private Q_SLOTS:
     {
         // No invoice number in the store: the sale is refused.
         fillBasket(40, 1, 15);
-        const QList<CartListModel> basket = appData().cartList;
+        const QList<CartListModel> basket = appData().sale.cartList;
         ScreenLog log;
         CheckoutFlow *flow = CheckoutFlow::start(m_screen, hooksFor(log));
         QVERIFY(flow);
@@ -432,8 +432,8 @@ private Q_SLOTS:
         QCOMPARE(Toast::current()->text(), failed.first().first().toString());
         QVERIFY(Toast::current()->text().contains(QLatin1String("INVOICE NUMBER")));
         QCOMPARE(log.calls, (QStringList{"busy", "idle"}));
-        QCOMPARE(appData().cartList, basket);
-        QVERIFY(!appData().lastPrintAvailable);
+        QCOMPARE(appData().sale.cartList, basket);
+        QVERIFY(!appData().sale.lastPrintAvailable);
         QTest::qWait(300);
         QVERIFY(!log.calls.contains(QStringLiteral("clear")));
     }
@@ -483,7 +483,7 @@ private Q_SLOTS:
         QDir().mkpath(folder);
         for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
             AppLocalizations::load(language);
-            appData().paymentMethodIndex = 1;
+            appData().sale.paymentMethodIndex = 1;
             auto *payment = new PaymentMethodDialog(PaymentMethodDialog::Kind::Full, m_screen);
             payment->open();
             QVERIFY(QTest::qWaitForWindowExposed(payment));

@@ -93,13 +93,13 @@ private Q_SLOTS:
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("41")).ok());
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 5).ok());
         AppData &data = appData();
-        data.products = toProductRefs(catalogue);
-        data.filteredProducts = data.products;
-        data.drawerProducts = data.products;
-        data.invoiceNumber = QStringLiteral("41");
-        data.tokenNumber = 5;
-        data.currency = QStringLiteral("SAR");
-        data.taxInclusivePrice = true;
+        data.catalogue.products = toProductRefs(catalogue);
+        data.catalogue.filteredProducts = data.catalogue.products;
+        data.catalogue.drawerProducts = data.catalogue.products;
+        data.business.invoiceNumber = QStringLiteral("41");
+        data.business.tokenNumber = 5;
+        data.business.currency = QStringLiteral("SAR");
+        data.business.taxInclusivePrice = true;
 
         m_window = std::make_unique<MainWindow>();
         m_window->resize(1280, 800);
@@ -128,8 +128,8 @@ private Q_SLOTS:
         scan(QStringLiteral("123"));
         scan(QStringLiteral("123"));
         scan(QStringLiteral("456"));
-        QTRY_COMPARE(appData().cartList.size(), 2);
-        QTRY_COMPARE(appData().globalSalesQuantity, 3.0);
+        QTRY_COMPARE(appData().sale.cartList.size(), 2);
+        QTRY_COMPARE(appData().sale.globalSalesQuantity, 3.0);
 
         QTest::mouseClick(m_screen->checkoutButton(), Qt::LeftButton);
         QTRY_VERIFY(modal<PaymentMethodDialog>("smartPaymentMethodDialog"));
@@ -153,20 +153,21 @@ private Q_SLOTS:
         for (const ProductsModel &p : stock)
             QCOMPARE(p.itemQty, p.barcode == QLatin1String("123") ? 3.0 : 9.0);
 
-        QTRY_VERIFY(appData().cartList.isEmpty());
-        QCOMPARE(appData().globalSalesAmount, 0.0);
+        QTRY_VERIFY(appData().sale.cartList.isEmpty());
+        QCOMPARE(appData().sale.globalSalesAmount, 0.0);
         QVERIFY(!m_screen->busy());
         // After the second clearing the catalogue shows the stored stock.
-        QTRY_VERIFY(!appData().products.isEmpty() && appData().products.first()->barcode.size() > 0);
-        for (const ProductRef &p : std::as_const(appData().products))
+        QTRY_VERIFY(!appData().catalogue.products.isEmpty()
+                    && appData().catalogue.products.first()->barcode.size() > 0);
+        for (const ProductRef &p : std::as_const(appData().catalogue.products))
             QTRY_COMPARE(p->itemQty, p->barcode == QLatin1String("123") ? 3.0 : 9.0);
     }
 
     void fullCheckoutTakesThePaidAmount()
     {
-        appData().smartCheckout = false;
+        appData().business.smartCheckout = false;
         scan(QStringLiteral("456"));
-        QTRY_COMPARE(appData().cartList.size(), 1);
+        QTRY_COMPARE(appData().sale.cartList.size(), 1);
 
         QTest::mouseClick(m_screen->checkoutButton(), Qt::LeftButton);
         QTRY_VERIFY(QApplication::activeModalWidget());
@@ -185,20 +186,20 @@ private Q_SLOTS:
         QCOMPARE(sales.size(), 1);
         QCOMPARE(sales[0].paymentMethod, QStringLiteral("CASH"));
         QCOMPARE(sales[0].billAmount, 3.0);
-        QTRY_VERIFY(appData().cartList.isEmpty());
+        QTRY_VERIFY(appData().sale.cartList.isEmpty());
     }
 
     void aSaleThatCannotBeNumberedIsRefusedAndTheBasketStays()
     {
         QVERIFY(SharedPreferencesHelper::remove(QStringLiteral("invoice_number")).ok());
         scan(QStringLiteral("123"));
-        QTRY_COMPARE(appData().cartList.size(), 1);
+        QTRY_COMPARE(appData().sale.cartList.size(), 1);
         QTest::mouseClick(m_screen->checkoutButton(), Qt::LeftButton);
         QTRY_VERIFY(modal<PaymentMethodDialog>("smartPaymentMethodDialog"));
         click(QApplication::activeModalWidget(), "paymentChip0");
         QTRY_VERIFY(Toast::current());
         QVERIFY(stored("sales").isEmpty());
-        QCOMPARE(appData().cartList.size(), 1);
+        QCOMPARE(appData().sale.cartList.size(), 1);
         QVERIFY(!m_screen->busy());
     }
 };

@@ -75,13 +75,13 @@ void loadShop(const QList<ProductsModel> &records = shopCatalogue())
 {
     QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(records)).ok());
     AppData &data = appData();
-    data.products = toProductRefs(records);
-    data.filteredProducts = data.products;
-    data.drawerProducts = data.products;
-    data.categories = {ProductCategoryModel{1, QStringLiteral("Dairy")},
-                       ProductCategoryModel{2, QStringLiteral("Bakery")}};
-    data.currency = QStringLiteral("SAR");
-    data.taxInclusivePrice = true;
+    data.catalogue.products = toProductRefs(records);
+    data.catalogue.filteredProducts = data.catalogue.products;
+    data.catalogue.drawerProducts = data.catalogue.products;
+    data.catalogue.categories = {ProductCategoryModel{1, QStringLiteral("Dairy")},
+                                 ProductCategoryModel{2, QStringLiteral("Bakery")}};
+    data.business.currency = QStringLiteral("SAR");
+    data.business.taxInclusivePrice = true;
 }
 
 CustomerListModel customer(const QString &name, const QString &contact, bool thirdParty = false)
@@ -98,7 +98,7 @@ CustomerListModel customer(const QString &name, const QString &contact, bool thi
 QStringList basketBarcodes()
 {
     QStringList out;
-    for (const CartListModel &line : std::as_const(appData().cartList))
+    for (const CartListModel &line : std::as_const(appData().sale.cartList))
         out << line.barcode;
     return out;
 }
@@ -130,9 +130,9 @@ class TestSalesScreen : public QObject {
 
     void scanAndWait(CartScreen *screen, const QString &code)
     {
-        const qsizetype quantityBefore = qsizetype(appData().globalSalesQuantity);
+        const qsizetype quantityBefore = qsizetype(appData().sale.globalSalesQuantity);
         scan(screen, code);
-        QTRY_VERIFY(qsizetype(appData().globalSalesQuantity) > quantityBefore);
+        QTRY_VERIFY(qsizetype(appData().sale.globalSalesQuantity) > quantityBefore);
     }
 
     void answer(bool yes)
@@ -213,13 +213,13 @@ private Q_SLOTS:
 
         scan(screen, QStringLiteral("12a3"));
         QTRY_COMPARE(toastText(), QStringLiteral("INVALID BARCODE"));
-        QVERIFY(appData().cartList.isEmpty());
+        QVERIFY(appData().sale.cartList.isEmpty());
         QVERIFY(screen->itemSearchField()->text().isEmpty());
         QVERIFY(addProduct->isHidden());
 
         scan(screen, QStringLiteral("55501"));
         QTRY_COMPARE(toastText(), QStringLiteral("CAN'T FIND THIS ITEM"));
-        QVERIFY(appData().cartList.isEmpty());
+        QVERIFY(appData().sale.cartList.isEmpty());
         QCOMPARE(screen->itemSearchField()->text(), QStringLiteral("55501"));
         QVERIFY(!addProduct->isHidden());
         QCOMPARE(addProduct->toolTip(), QStringLiteral("Add new product"));
@@ -251,7 +251,7 @@ private Q_SLOTS:
         form->field(ProductField::UnitPrice)->setText(QStringLiteral("2"));
         form->field(ProductField::TaxRate)->setText(QStringLiteral("15"));
         form->submit();
-        QTRY_VERIFY(appData().unknownBarcode.isEmpty());
+        QTRY_VERIFY(appData().sale.unknownBarcode.isEmpty());
         // The stored list replaced the catalogue; the basket's unit is still taken.
         QCOMPARE(stockOf("123"), 4.0);
         QCOMPARE(stockOf("99901"), 4.0);
@@ -299,10 +299,10 @@ private Q_SLOTS:
         scan(screen, QStringLiteral("456"));
         scan(screen, QStringLiteral("123"));
 
-        QTRY_COMPARE(appData().cartList.size(), 1);
+        QTRY_COMPARE(appData().sale.cartList.size(), 1);
         QVERIFY(clock.elapsed() >= CartScreen::scanDelayMs);
         QCOMPARE(basketBarcodes(), QStringList{"789"});
-        QTRY_COMPARE(appData().cartList.size(), 3);
+        QTRY_COMPARE(appData().sale.cartList.size(), 3);
         QVERIFY(clock.elapsed() >= 100 + CartScreen::scanDelayMs);
         QCOMPARE(basketBarcodes(), (QStringList{"789", "456", "123"}));
         // The last line added is the selected one.
@@ -316,7 +316,7 @@ private Q_SLOTS:
         MyNavigator::replaceAll(new QWidget);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(CartScreen::scanDelayMs + 150);
-        QVERIFY(appData().cartList.isEmpty());
+        QVERIFY(appData().sale.cartList.isEmpty());
         (void)screen;
     }
 
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(quantity->quantityField()->text(), QStringLiteral("2.500"));
         QTest::mouseClick(quantity->doneButton(), Qt::LeftButton);
         QTRY_VERIFY(!modal<EditQuantityDialog>());
-        QCOMPARE(appData().cartList.at(0).itemQty, 2.5);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 2.5);
         QCOMPARE(stockOf("123"), 2.5);
 
         // An emptied quantity is refused under the field.
@@ -352,14 +352,14 @@ private Q_SLOTS:
         QVERIFY(modal<EditQuantityDialog>());
         QTest::mouseClick(quantity->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!modal<EditQuantityDialog>());
-        QCOMPARE(appData().cartList.at(0).itemQty, 2.5);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 2.5);
 
         // CHANGE PRICE from 10 to 8 on 2 units at 15 %.
         BasketRow *tea = screen->basketList()->row(1);
         QTest::mouseClick(child<QToolButton>(tea, "rowPlus"), Qt::LeftButton);
-        QCOMPARE(appData().cartList.at(1).itemQty, 2.0);
-        const double s = appData().globalSalesAmount;
-        const double g = appData().globalSalesAmountWithTax;
+        QCOMPARE(appData().sale.cartList.at(1).itemQty, 2.0);
+        const double s = appData().sale.globalSalesAmount;
+        const double g = appData().sale.globalSalesAmountWithTax;
         QTest::mouseClick(child<QLabel>(tea, "rowPrice"), Qt::LeftButton);
         QTRY_VERIFY(modal<ChangePriceDialog>());
         auto *price = modal<ChangePriceDialog>();
@@ -370,8 +370,8 @@ private Q_SLOTS:
         QTest::keyClicks(price->priceField(), QStringLiteral("8"));
         QTest::keyClick(price->priceField(), Qt::Key_Return);
         QTRY_VERIFY(!modal<ChangePriceDialog>());
-        QVERIFY(qAbs((s - appData().globalSalesAmount) - 4.0) < 1e-9);
-        QVERIFY(qAbs((g - appData().globalSalesAmountWithTax) - 4.6) < 1e-9);
+        QVERIFY(qAbs((s - appData().sale.globalSalesAmount) - 4.0) < 1e-9);
+        QVERIFY(qAbs((g - appData().sale.globalSalesAmountWithTax) - 4.6) < 1e-9);
         QCOMPARE(child<QLabel>(tea, "rowPrice")->text(), QStringLiteral(" Price: 8.00 "));
 
         // PRODUCT NAME refuses nothing at all.
@@ -392,22 +392,22 @@ private Q_SLOTS:
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("3"));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(appData().cartList.at(0).itemQty, 3.0);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 3.0);
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("0"));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(appData().cartList.at(0).itemQty, 3.0);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 3.0);
         QCOMPARE(field->text(), QStringLiteral("3.000"));
         // Typed, then the focus goes elsewhere: applied.
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("1.5"));
         screen->scanField()->setFocus();
-        QTRY_COMPARE(appData().cartList.at(0).itemQty, 1.5);
+        QTRY_COMPARE(appData().sale.cartList.at(0).itemQty, 1.5);
         QTest::mouseClick(child<QToolButton>(milk, "rowMinus"), Qt::LeftButton);
-        QCOMPARE(appData().cartList.at(0).itemQty, 0.5);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 0.5);
         QTest::mouseClick(child<QToolButton>(milk, "rowMinus"), Qt::LeftButton);
-        QCOMPARE(appData().cartList.at(0).itemQty, 0.5);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 0.5);
     }
 
     void removingLines()
@@ -421,7 +421,7 @@ private Q_SLOTS:
         // NO keeps the line.
         QTest::mouseClick(child<QToolButton>(screen->basketList()->row(0), "rowRemove"), Qt::LeftButton);
         answer(false);
-        QCOMPARE(appData().cartList.size(), 3);
+        QCOMPARE(appData().sale.cartList.size(), 3);
 
         // While busy the cross does nothing.
         screen->setBusy(true);
@@ -443,8 +443,8 @@ private Q_SLOTS:
         QTest::mouseClick(child<QToolButton>(screen->basketList()->row(0), "rowRemove"), Qt::LeftButton);
         answer(true);
         QCOMPARE(screen->basketList()->rowCount(), 0);
-        QCOMPARE(appData().globalSalesAmount, 0.0);
-        QCOMPARE(appData().globalSalesQuantity, 0.0);
+        QCOMPARE(appData().sale.globalSalesAmount, 0.0);
+        QCOMPARE(appData().sale.globalSalesQuantity, 0.0);
         QVERIFY(child<QLabel>(screen, "basketBadge")->isHidden());
     }
 
@@ -458,11 +458,11 @@ private Q_SLOTS:
         QTest::mousePress(screen->checkoutButton(), Qt::LeftButton);
         QTest::qWait(CartScreen::longPressMs + 100);
         QTest::mouseRelease(screen->checkoutButton(), Qt::LeftButton);
-        QVERIFY(appData().cartList.isEmpty());
+        QVERIFY(appData().sale.cartList.isEmpty());
 
         scanAndWait(screen, QStringLiteral("456"));
         screen->holdBasket();
-        QCOMPARE(appData().heldSales.size(), 3);
+        QCOMPARE(appData().sale.heldSales.size(), 3);
 
         QList<QPushButton *> buttons = screen->findChildren<QPushButton *>(QStringLiteral("heldSaleButton"));
         QCOMPARE(buttons.size(), 2);
@@ -481,10 +481,10 @@ private Q_SLOTS:
         // The other held basket asks before it clears a basket with lines.
         QTest::mouseClick(buttons.at(0), Qt::LeftButton);
         answer(false);
-        QCOMPARE(appData().cartList.size(), 2);
+        QCOMPARE(appData().sale.cartList.size(), 2);
         QTest::mouseClick(buttons.at(0), Qt::LeftButton);
         answer(true);
-        QVERIFY(appData().cartList.isEmpty());
+        QVERIFY(appData().sale.cartList.isEmpty());
         buttons = screen->findChildren<QPushButton *>(QStringLiteral("heldSaleButton"));
         QCOMPARE(buttons.size(), 1); // still held for a second tap
         QTest::mouseClick(buttons.at(0), Qt::LeftButton);
@@ -496,22 +496,22 @@ private Q_SLOTS:
     void clearingGivesTheStoredStockBack()
     {
         CartScreen *screen = showSaleTab();
-        appData().customers = {customer("ALI", "0501")};
+        appData().lists.customers = {customer("ALI", "0501")};
         scanAndWait(screen, QStringLiteral("123"));
         scanAndWait(screen, QStringLiteral("123"));
-        appData().selectedCustomerName = QStringLiteral("ALI");
-        appData().salesDateShort = QStringLiteral("2024-01-02 10:30");
-        const QString id = appData().salesId;
+        appData().sale.selectedCustomerName = QStringLiteral("ALI");
+        appData().sale.salesDateShort = QStringLiteral("2024-01-02 10:30");
+        const QString id = appData().sale.salesId;
         QCOMPARE(stockOf("123"), 3.0);
 
         QTest::mouseClick(child<QToolButton>(screen, "clearBasketButton"), Qt::LeftButton);
         answer(true);
-        QVERIFY(appData().cartList.isEmpty());
+        QVERIFY(appData().sale.cartList.isEmpty());
         QCOMPARE(stockOf("123"), 5.0);
-        QVERIFY(appData().selectedCustomerName.isEmpty());
-        QVERIFY(appData().salesDateShort.isEmpty());
+        QVERIFY(appData().sale.selectedCustomerName.isEmpty());
+        QVERIFY(appData().sale.salesDateShort.isEmpty());
         QVERIFY(child<QLabel>(screen, "salesDateLabel")->text().isEmpty());
-        QVERIFY(appData().salesId != id);
+        QVERIFY(appData().sale.salesId != id);
         QCOMPARE(child<QLabel>(screen, "basketTotalLabel")->text(), QStringLiteral("SAR 0.00"));
 
         // An empty basket clears at once.
@@ -528,7 +528,7 @@ private Q_SLOTS:
         QTest::mouseClick(child<QToolButton>(screen, "clearBasketButton"), Qt::LeftButton);
         answer(true);
         QCOMPARE(toastText(), QStringLiteral("CANNOT READ THE STORED PRODUCTS"));
-        QCOMPARE(appData().products.size(), shopCatalogue().size());
+        QCOMPARE(appData().catalogue.products.size(), shopCatalogue().size());
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("products")).value().value(), QStringLiteral("[{"));
     }
 
@@ -543,12 +543,12 @@ private Q_SLOTS:
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(sold)).ok());
 
         screen->resetAfterSale();
-        QVERIFY(appData().cartList.isEmpty());
+        QVERIFY(appData().sale.cartList.isEmpty());
         QCOMPARE(screen->discountRate(), 0.0);
         QVERIFY(screen->scanField()->hasFocus());
-        const QString id = appData().salesId;
+        const QString id = appData().sale.salesId;
         QCOMPARE(id.size(), 10);
-        QTRY_VERIFY(appData().salesId != id); // the clearing 250 ms later
+        QTRY_VERIFY(appData().sale.salesId != id); // the clearing 250 ms later
         QCOMPARE(stockOf("123"), 4.0);
     }
 
@@ -567,7 +567,7 @@ private Q_SLOTS:
         QTest::mousePress(screen->checkoutButton(), Qt::LeftButton);
         QTest::qWait(CartScreen::longPressMs + 100);
         QTest::mouseRelease(screen->checkoutButton(), Qt::LeftButton);
-        QCOMPARE(appData().heldSales.size(), 1);
+        QCOMPARE(appData().sale.heldSales.size(), 1);
         QCOMPARE(checkout.size(), 1);
         screen->setBusy(false);
         QVERIFY(!child<QWidget>(screen, "progressBar")->isVisible());
@@ -579,8 +579,8 @@ private Q_SLOTS:
     {
         CartScreen *screen = showSaleTab();
         QCOMPARE(screen->drawerRefills(), 0);
-        QTRY_COMPARE(screen->drawerRefills(), 1);                          // the start's request
-        QCOMPARE(appData().products.at(0)->item, QStringLiteral("BREAD")); // sorted by name
+        QTRY_COMPARE(screen->drawerRefills(), 1);                                    // the start's request
+        QCOMPARE(appData().catalogue.products.at(0)->item, QStringLiteral("BREAD")); // sorted by name
 
         scanAndWait(screen, QStringLiteral("123"));
         QSignalSpy refilled(screen, &CartScreen::drawerRefilled);
@@ -621,7 +621,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
         QCOMPARE(basketBarcodes(), QStringList{"6281007"});
-        QCOMPARE(appData().cartList.at(0).itemQty, 3.0);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 3.0);
         QCOMPARE(drawer->model()->index(0).data(DrawerModel::PickedRole).toDouble(), 3.0);
         QCOMPARE(drawer->model()->index(0).data(DrawerModel::StockRole).toDouble(), 5.0);
         QVERIFY(screen->isDrawerOpen());
@@ -656,8 +656,8 @@ private Q_SLOTS:
 
     void theCustomerBarSearchesContactsForNumbersAndNamesOtherwise()
     {
-        appData().customers = {customer("Ali", "0501234"), customer("KHALID", "0559999", true),
-                               customer("Omar", "0505555")};
+        appData().lists.customers = {customer("Ali", "0501234"), customer("KHALID", "0559999", true),
+                                     customer("Omar", "0505555")};
         CartScreen *screen = showSaleTab();
         QVERIFY(!screen->customerField()->isVisible());
         QTest::mouseClick(child<QToolButton>(screen, "customerButton"), Qt::LeftButton);
@@ -677,14 +677,14 @@ private Q_SLOTS:
                     && field->currentSuggestions().at(1).startsWith(QStringLiteral("KHALID"))); // and Ali
         field->chooseSuggestion(1);
         QCOMPARE(field->text(), QStringLiteral("KHALID - 0559999"));
-        QCOMPARE(appData().selectedCustomerName, QStringLiteral("KHALID"));
-        QCOMPARE(appData().selectedCustomerContact, QStringLiteral("0559999"));
-        QCOMPARE(appData().thirdPartyInvoice, true);
+        QCOMPARE(appData().sale.selectedCustomerName, QStringLiteral("KHALID"));
+        QCOMPARE(appData().sale.selectedCustomerContact, QStringLiteral("0559999"));
+        QCOMPARE(appData().sale.thirdPartyInvoice, true);
         QTRY_VERIFY(screen->scanField()->hasFocus());
 
         // New lines copy the customer.
         scanAndWait(screen, QStringLiteral("123"));
-        QCOMPARE(appData().cartList.at(0).customerName, QStringLiteral("KHALID"));
+        QCOMPARE(appData().sale.cartList.at(0).customerName, QStringLiteral("KHALID"));
 
         // Hiding and showing the bar keeps the choice and the text.
         QTest::mouseClick(child<QToolButton>(screen, "customerButton"), Qt::LeftButton);
@@ -694,14 +694,14 @@ private Q_SLOTS:
         // The cancel button empties the field; the sale keeps its customer.
         QTest::mouseClick(child<QToolButton>(screen, "customerCancel"), Qt::LeftButton);
         QTRY_VERIFY(field->text().isEmpty());
-        QCOMPARE(appData().selectedCustomerName, QStringLiteral("KHALID"));
+        QCOMPARE(appData().sale.selectedCustomerName, QStringLiteral("KHALID"));
 
         // A tap on the field drops the whole choice, flag included.
         field->chooseSuggestion(1);
         QTest::mouseClick(field, Qt::LeftButton);
-        QVERIFY(appData().selectedCustomerName.isEmpty());
-        QVERIFY(appData().selectedCustomerContact.isEmpty());
-        QCOMPARE(appData().thirdPartyInvoice, false);
+        QVERIFY(appData().sale.selectedCustomerName.isEmpty());
+        QVERIFY(appData().sale.selectedCustomerContact.isEmpty());
+        QCOMPARE(appData().sale.thirdPartyInvoice, false);
         QTRY_VERIFY(field->text().isEmpty());
     }
 
@@ -714,22 +714,22 @@ private Q_SLOTS:
         screen->setCustomerBarShown(true);
         QTest::mouseClick(child<QWidget>(screen->basketList()->row(0), "rowCode"), Qt::LeftButton);
         QCOMPARE(screen->selectedRow(), 0);
-        const QString id = appData().salesId;
+        const QString id = appData().sale.salesId;
 
         // The Products tab read the stored products meanwhile.
-        appData().products = toProductRefs(shopCatalogue());
-        appData().drawerProducts = appData().products;
-        appData().productsReloaded = true;
+        appData().catalogue.products = toProductRefs(shopCatalogue());
+        appData().catalogue.drawerProducts = appData().catalogue.products;
+        appData().sale.productsReloaded = true;
 
         CartScreen *again = showSaleTab();
-        QCOMPARE(appData().salesId, id);
+        QCOMPARE(appData().sale.salesId, id);
         QCOMPARE(again->basketList()->rowCount(), 2);
         QCOMPARE(again->selectedRow(), 1);
         QCOMPARE(again->paymentMethod(), QStringLiteral("Cash"));
         QVERIFY(!again->customerBarShown());
         QCOMPARE(again->totalText(), QStringLiteral("0.00"));
         QCOMPARE(stockOf("123"), 4.0); // the basket's unit taken again
-        QCOMPARE(appData().productsReloaded, false);
+        QCOMPARE(appData().sale.productsReloaded, false);
     }
 
     void theScreenInBothLanguages_data() { UiFixtures::screenshotLanguages(); }
@@ -746,16 +746,16 @@ private Q_SLOTS:
             records << product(QString::number(1000 + i), QStringLiteral("PRODUCT NUMBER %1").arg(i + 1), i % 4,
                                2.5 + i, i % 2 ? QStringLiteral("Dairy") : QStringLiteral("Bakery"));
         loadShop(records);
-        appData().customers = {customer("Ali", "0501234")};
+        appData().lists.customers = {customer("Ali", "0501234")};
         CartScreen *screen = showSaleTab();
         QVERIFY(screen->isRightToLeft() == (language == QLatin1String("ar")));
 
         screen->submitScan(QStringLiteral("1013"));
-        QTRY_COMPARE(appData().cartList.size(), 1);
+        QTRY_COMPARE(appData().sale.cartList.size(), 1);
         screen->holdBasket();
         for (int i = 0; i < 12; ++i)
             screen->submitScan(QString::number(1000 + i));
-        QTRY_COMPARE(appData().cartList.size(), 12);
+        QTRY_COMPARE(appData().sale.cartList.size(), 12);
         // The list stands on its last line.
         QScrollBar *scroll = screen->basketList()->verticalScrollBar();
         QVERIFY(scroll->maximum() > 0);

@@ -272,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(list->findChild<QLabel *>(QStringLiteral("screenTitle"))->text(), QStringLiteral("SOLD ITEMS"));
         QCOMPARE(list->searchField()->placeholderText(), QStringLiteral("Search for sold items"));
         QCOMPARE(list->searchField()->maxLength(), 45);
-        QCOMPARE(appData().sales.size(), 6);
+        QCOMPARE(appData().lists.sales.size(), 6);
 
         // The back arrow closes it and its lists go with it.
         QPointer<SalesList> guard(list);
@@ -280,9 +280,9 @@ private Q_SLOTS:
         MyNavigator::finishAnimations();
         QCOMPARE(MyNavigator::current(), more);
         QTRY_VERIFY(!guard);
-        QVERIFY(appData().sales.isEmpty());
-        QVERIFY(appData().filteredSales.isEmpty());
-        QVERIFY(appData().selectedSales.isEmpty());
+        QVERIFY(appData().lists.sales.isEmpty());
+        QVERIFY(appData().lists.filteredSales.isEmpty());
+        QVERIFY(appData().lists.selectedSales.isEmpty());
     }
 
     void cellsShowEachLinesFigures()
@@ -359,8 +359,8 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         QFETCH(QString, salesCount);
         if (withUsers)
-            appData().users = {someUser()};
-        appData().shiftId = QStringLiteral("SH1");
+            appData().lists.users = {someUser()};
+        appData().session.shiftId = QStringLiteral("SH1");
         storeSales(history());
         SalesList *list = openLoaded();
 
@@ -543,7 +543,7 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(MyNavigator::current(), base);
-        QVERIFY(appData().sales.isEmpty());
+        QVERIFY(appData().lists.sales.isEmpty());
 
         // The next opening loads again.
         SalesList *again = openLoaded();

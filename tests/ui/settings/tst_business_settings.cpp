@@ -51,7 +51,7 @@ private:
     // from the settings dashboard).
     BusinessSettings *open(bool firstRun, bool overDashboard)
     {
-        appData().firstRun = firstRun;
+        appData().session.firstRun = firstRun;
         auto *screen = new BusinessSettings;
         if (overDashboard) {
             auto *dashboard = new QWidget;
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(storedText(QStringLiteral("business_address")),
                  std::optional<QString>(QStringLiteral("12 Main Street")));
         QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("token_number")).value(), std::optional<qint64>(0));
-        QCOMPARE(appData().businessName, QStringLiteral("CORNER SHOP"));
+        QCOMPARE(appData().business.businessName, QStringLiteral("CORNER SHOP"));
         // The field keeps what was typed.
         QCOMPARE(field(screen, "businessNameField")->text(), QStringLiteral("corner shop"));
         QVERIFY(!find<QCheckBox>(screen, "tokenTick")->isChecked());
@@ -274,7 +274,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, role);
         QFETCH(bool, enabled);
-        appData().currentUserRole = role;
+        appData().session.currentUserRole = role;
         BusinessSettings *screen = open(false, true);
         auto *update = find<QPushButton>(screen, "updateButton");
         QCOMPARE(update->isEnabled(), enabled);
@@ -284,7 +284,7 @@ private Q_SLOTS:
         // The options stay open to every user.
         if (!enabled) {
             QTest::mouseClick(find<QCheckBox>(screen, "autoPrintBox"), Qt::LeftButton);
-            QVERIFY(!appData().autoPrint);
+            QVERIFY(!appData().business.autoPrint);
             QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("auto_print")).value(),
                      std::optional<bool>(false));
         }
@@ -322,7 +322,7 @@ private Q_SLOTS:
 
         clickUpdate(screen);
         QCOMPARE(storedText(QStringLiteral("invoice_number")), std::optional<QString>(QStringLiteral("1500")));
-        QCOMPARE(appData().invoiceNumber, QStringLiteral("1500"));
+        QCOMPARE(appData().business.invoiceNumber, QStringLiteral("1500"));
     }
 
     void aDecimalInvoiceNumberIsRefused()
@@ -385,13 +385,13 @@ private Q_SLOTS:
         QVERIFY(smart->isChecked());
         QTest::mouseClick(smart, Qt::LeftButton);
         QVERIFY(!smart->isChecked());
-        QVERIFY(!appData().smartCheckout);
+        QVERIFY(!appData().business.smartCheckout);
         QCOMPARE(SharedPreferencesHelper::getBool(QStringLiteral("smart_checkout")).value(),
                  std::optional<bool>(false));
 
         QVERIFY(categorised->isEnabled());
         QTest::mouseClick(categorised, Qt::LeftButton);
-        QVERIFY(appData().categorisedKotPrinting);
+        QVERIFY(appData().business.categorisedKotPrinting);
         typeInto(field(screen, "kotPrintCopiesField"), QStringLiteral("0"));
         QVERIFY(!categorised->isEnabled());
 
@@ -444,11 +444,11 @@ private Q_SLOTS:
         QVERIFY(!screen->isSaving());
         QVERIFY(find<QPushButton>(screen, "updateButton")->isEnabled());
         QVERIFY(!find<QProgressBar>(screen, "savingProgress")->isVisibleTo(screen));
-        QCOMPARE(appData().businessName, QString());
+        QCOMPARE(appData().business.businessName, QString());
         QCOMPARE(MyNavigator::current(), screen);
 
         clickUpdate(screen);
-        QCOMPARE(appData().businessName, QStringLiteral("SHOP"));
+        QCOMPARE(appData().business.businessName, QStringLiteral("SHOP"));
         QCOMPARE(MyNavigator::current()->objectName(), QStringLiteral("dashboard"));
     }
 

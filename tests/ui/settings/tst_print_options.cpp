@@ -159,11 +159,11 @@ private Q_SLOTS:
         // Closed without a file: nothing changes.
         QTest::mouseClick(find<QWidget>(screen, "headerLogoBox"), Qt::LeftButton);
         QCOMPARE(m_picks, 1);
-        QCOMPARE(appData().headerLogoPath, QString());
+        QCOMPARE(appData().business.headerLogoPath, QString());
 
         m_pick = this->picture("big.png", QSize(1000, 1000), "png");
         QTest::mouseClick(find<QWidget>(screen, "headerLogoBox"), Qt::LeftButton);
-        const QString first = appData().headerLogoPath;
+        const QString first = appData().business.headerLogoPath;
         QVERIFY(first.startsWith(HeaderLogo::folder()));
         QCOMPARE(QImage(first).size(), QSize(420, 120));
         QVERIFY(!picture->property("placeholder").toBool());
@@ -172,7 +172,7 @@ private Q_SLOTS:
 
         // Removed, then Update: "" is stored and the file stays.
         QTest::mouseClick(find<QToolButton>(screen, "headerLogoRemove"), Qt::LeftButton);
-        QCOMPARE(appData().headerLogoPath, QString());
+        QCOMPARE(appData().business.headerLogoPath, QString());
         QVERIFY(picture->property("placeholder").toBool());
         QVERIFY(QFile::exists(first));
 
@@ -184,11 +184,11 @@ private Q_SLOTS:
             notes.write("not a picture");
         }
         QTest::mouseClick(find<QWidget>(screen, "headerLogoBox"), Qt::LeftButton);
-        QCOMPARE(appData().headerLogoPath, QString());
+        QCOMPARE(appData().business.headerLogoPath, QString());
 
         m_pick = this->picture("small.bmp", QSize(40, 30), "bmp");
         QTest::mouseClick(find<QWidget>(screen, "headerLogoBox"), Qt::LeftButton);
-        const QString second = appData().headerLogoPath;
+        const QString second = appData().business.headerLogoPath;
         QVERIFY(second != first && QFile::exists(second));
         clickUpdate(screen);
         QCOMPARE(storedText("header_logo_path"), std::optional<QString>(second));
@@ -196,7 +196,7 @@ private Q_SLOTS:
 
     void nonAdminsCannotChangeTheLogoOrResetTax()
     {
-        appData().currentUserRole = QStringLiteral("User");
+        appData().session.currentUserRole = QStringLiteral("User");
         m_pick = picture("a.png", QSize(10, 10), "png");
         BusinessSettings *screen = open();
         QTest::mouseClick(find<QWidget>(screen, "headerLogoBox"), Qt::LeftButton);
@@ -286,7 +286,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(back->at(i).taxRate, confirm ? 15.0 : stored.at(i).taxRate);
         QCOMPARE(storedText("common_tax_rate"), confirm ? std::optional<QString>(QStringLiteral("15")) : std::nullopt);
-        QCOMPARE(appData().commonTaxRate, confirm ? QStringLiteral("15") : QString());
+        QCOMPARE(appData().business.commonTaxRate, confirm ? QStringLiteral("15") : QString());
     }
 
     void anUnreadableProductListIsNotResetAndShowsARedToast()

@@ -283,8 +283,8 @@ private Q_SLOTS:
 
     void marginsAreStoredAtOnceAndClamped()
     {
-        appData().marginLeft = 5;
-        appData().marginTop = 12.5;
+        appData().business.marginLeft = 5;
+        appData().business.marginTop = 12.5;
         PrinterList *screen = open();
         QTRY_VERIFY(!screen->isLoading());
         tapRow(screen, 0);
@@ -315,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_top")).value(), std::optional<double>(0.0));
         QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_bottom")).value(),
                  std::optional<double>(7.0));
-        QCOMPARE(appData().marginLeft, 20.0);
+        QCOMPARE(appData().business.marginLeft, 20.0);
 
         // CANCEL of the paper dialog keeps the margins and chooses no printer.
         QPointer<PaperSizeDialog> paperGuard(paper);
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!guard);
         QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(),
                  std::optional<double>(20.0));
-        QCOMPARE(appData().marginLeft, 20.0);
+        QCOMPARE(appData().business.marginLeft, 20.0);
     }
 
     void aClosedScreenIgnoresALateListing()

@@ -169,18 +169,18 @@ void TestHomeScreen::startPreparesTheSharedState()
     QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("printer_index"), 0));
     QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("printer_name"), QStringLiteral("counter")));
     QVERIFY(SharedPreferencesHelper::setBool(QStringLiteral("printer80mm"), true));
-    appData().countryCode = QStringLiteral("966");
+    appData().business.countryCode = QStringLiteral("966");
     m_printing.printers = printersNamed({QStringLiteral("Office"), QStringLiteral("Counter")});
     QVERIFY(!QFile::exists(BackupManager::backupFilePath()));
 
     HomeScreen *home = showHome();
 
     QVERIFY(m_window->preventClose());
-    QVERIFY(appData().taxInclusivePrice);
-    QCOMPARE(appData().currency, QStringLiteral("SAR"));
-    QCOMPARE(appData().customers.size(), 2);
-    QCOMPARE(appData().customers.first().name, QStringLiteral("A"));
-    QCOMPARE(appData().filteredCustomers, appData().customers);
+    QVERIFY(appData().business.taxInclusivePrice);
+    QCOMPARE(appData().business.currency, QStringLiteral("SAR"));
+    QCOMPARE(appData().lists.customers.size(), 2);
+    QCOMPARE(appData().lists.customers.first().name, QStringLiteral("A"));
+    QCOMPARE(appData().lists.filteredCustomers, appData().lists.customers);
     QCOMPARE(globalPrinters().printerList, m_printing.printers);
     QCOMPARE(globalPrinters().receiptPrinterIndex, 1);
     QVERIFY(globalPrinters().is80mmPrinter);

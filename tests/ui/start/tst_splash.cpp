@@ -201,10 +201,10 @@ private Q_SLOTS:
         QTest::qWait(1500);
         QCOMPARE(MyNavigator::current(), splash);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BusinessSettings *>(MyNavigator::current()), slack);
-        QVERIFY(appData().firstRun);
+        QVERIFY(appData().session.firstRun);
         // The splash stays beneath; nothing was loaded and no login is asked.
         QCOMPARE(MyNavigator::depth(), 2);
-        QCOMPARE(appData().businessName, QString());
+        QCOMPARE(appData().business.businessName, QString());
         QTest::qWait(1500);
         QVERIFY(!splash->loginDialog());
     }
@@ -219,11 +219,11 @@ private Q_SLOTS:
         QTest::qWait(2500);
         QCOMPARE(MyNavigator::current(), splash);
         QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), slack);
-        QVERIFY(!appData().firstRun);
-        QCOMPARE(appData().businessName, QStringLiteral("CORNER SHOP"));
-        QCOMPARE(appData().countryCode, QStringLiteral("966"));
+        QVERIFY(!appData().session.firstRun);
+        QCOMPARE(appData().business.businessName, QStringLiteral("CORNER SHOP"));
+        QCOMPARE(appData().business.countryCode, QStringLiteral("966"));
         QCOMPARE(onDisk(QStringLiteral("invoice_number")).toString(), QStringLiteral("1"));
-        QCOMPARE(appData().currentUserRole, QStringLiteral("Admin"));
+        QCOMPARE(appData().session.currentUserRole, QStringLiteral("Admin"));
         // A failed listing leaves the printers as they were.
         QCOMPARE(globalPrinters().kotPrinterList.at(0).name, QStringLiteral("Before"));
     }
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QVERIFY(dialog->isModal());
         QCOMPARE(MyNavigator::current(), splash);
-        QVERIFY(!appData().firstRun);
+        QVERIFY(!appData().session.firstRun);
         // No way out but a login: Escape and a close request are refused.
         QTest::keyClick(dialog, Qt::Key_Escape);
         dialog->close();
@@ -314,15 +314,15 @@ private Q_SLOTS:
         QTest::mouseClick(newShift, Qt::LeftButton);
         QTRY_COMPARE(MyNavigator::current()->objectName(), QStringLiteral("homeStub"));
         QVERIFY(!guard || !guard->isVisible());
-        QCOMPARE(appData().currentUsername, QStringLiteral("amy"));
-        QCOMPARE(appData().currentUserName, QStringLiteral("AMY"));
-        QCOMPARE(appData().shiftId.size(), 16);
-        QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), appData().shiftId);
+        QCOMPARE(appData().session.currentUsername, QStringLiteral("amy"));
+        QCOMPARE(appData().session.currentUserName, QStringLiteral("AMY"));
+        QCOMPARE(appData().session.shiftId.size(), 16);
+        QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), appData().session.shiftId);
         const QList<UserListModel> stored =
             UserListModel::listFromText(onDisk(QStringLiteral("users")).toString()).value();
         QCOMPARE(stored.at(2).username, QStringLiteral("amy"));
         QVERIFY(!stored.at(2).lastLogin.isEmpty());
-        QCOMPARE(appData().currentUserPassword, stored.at(2).password);
+        QCOMPARE(appData().session.currentUserPassword, stored.at(2).password);
     }
 
     void continueLastShiftKeepsTheStoredShift()
@@ -336,11 +336,11 @@ private Q_SLOTS:
         typeInto(dialog->passwordField(), QStringLiteral("plain-pw"));
         QTest::mouseClick(dialog->continueLastShiftButton(), Qt::LeftButton);
         QTRY_COMPARE(MyNavigator::current()->objectName(), QStringLiteral("homeStub"));
-        QCOMPARE(appData().shiftId, QStringLiteral("00000000000000aa"));
+        QCOMPARE(appData().session.shiftId, QStringLiteral("00000000000000aa"));
         QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), QStringLiteral("00000000000000aa"));
         // The plain password was replaced by its hash, which the password prompt checks against.
-        QVERIFY(PasswordHelper::isHashed(appData().currentUserPassword));
-        QVERIFY(PasswordHelper::verifyPassword(QStringLiteral("plain-pw"), appData().currentUserPassword));
+        QVERIFY(PasswordHelper::isHashed(appData().session.currentUserPassword));
+        QVERIFY(PasswordHelper::verifyPassword(QStringLiteral("plain-pw"), appData().session.currentUserPassword));
     }
 
     void failedStoreWriteKeepsTheLoginOpen()
@@ -360,8 +360,8 @@ private Q_SLOTS:
         QCOMPARE(Toast::current()->text(), QStringLiteral("Something went wrong with the file system"));
         QVERIFY(dialog->isVisible());
         QCOMPARE(MyNavigator::current(), splash);
-        QCOMPARE(appData().shiftId, QString());
-        QCOMPARE(appData().currentUserPassword, QString());
+        QCOMPARE(appData().session.shiftId, QString());
+        QCOMPARE(appData().session.currentUserPassword, QString());
     }
 
     void unreadableStoreOffersTheRestoreAndYesRestarts()
@@ -491,7 +491,7 @@ private Q_SLOTS:
         // The timed steps neither load nor navigate meanwhile.
         QTest::qWait(3000 + 500);
         QCOMPARE(MyNavigator::current(), splash.data());
-        QVERIFY(appData().users.isEmpty());
+        QVERIFY(appData().lists.users.isEmpty());
         QVERIFY(!splash->loginDialog());
 
         QTest::mouseClick(confirmation->noButton(), Qt::LeftButton);
@@ -516,7 +516,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(MyNavigator::current() != splash.data(), 2000 + slack);
         // The new splash runs the whole start-up on the restored data.
         QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), 3000 + slack);
-        QCOMPARE(appData().businessName, QStringLiteral("OLD NAME"));
+        QCOMPARE(appData().business.businessName, QStringLiteral("OLD NAME"));
     }
 
     void timersOfASplashThatIsGoneDoNothing_data()
@@ -536,7 +536,7 @@ private Q_SLOTS:
         QTest::qWait(3000 + 500);
         QCOMPARE(MyNavigator::current(), other);
         QCOMPARE(MyNavigator::depth(), 1);
-        QCOMPARE(appData().businessName, QString());
+        QCOMPARE(appData().business.businessName, QString());
     }
 };
 

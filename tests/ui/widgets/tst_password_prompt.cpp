@@ -68,8 +68,8 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         if (stored.startsWith(QLatin1String("hash:")))
             stored = PasswordHelper::hashPassword(stored.mid(5)).value();
-        appData().currentUserRole = role;
-        appData().currentUserPassword = stored;
+        appData().session.currentUserRole = role;
+        appData().session.currentUserPassword = stored;
         QCOMPARE(Access::acceptsCurrentAdminPassword(typed), accepted);
     }
 
