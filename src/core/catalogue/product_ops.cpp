@@ -108,6 +108,7 @@ void shareCatalogue(QList<ProductRef> products)
     data.catalogue.products = std::move(products);
     data.catalogue.filteredProducts = data.catalogue.products;
     data.catalogue.drawerProducts = data.catalogue.products;
+    data.catalogue.notifyChanged();
 }
 
 bool isSameList(const QList<ProductRef> &a, const QList<ProductRef> &b)
@@ -149,6 +150,7 @@ void sortCatalogue(SortKey key)
         sortProducts(data.catalogue.filteredProducts, key);
     if (drawerIsCatalogue)
         data.catalogue.drawerProducts = data.catalogue.products;
+    data.catalogue.notifyChanged();
 }
 
 Result<bool> loadProducts()
@@ -160,6 +162,7 @@ Result<bool> loadProducts()
         return false;
     shareCatalogue(toProductRefs(stored->records));
     appData().sale.productsReloaded = true;
+    appData().sale.notifyChanged();
     return true;
 }
 
@@ -193,6 +196,7 @@ OpResult addProduct(const ProductsModel &record)
 
     shareCatalogue(std::move(products));
     data.sale.unknownBarcode.clear();
+    data.sale.notifyChanged();
     return done();
 }
 

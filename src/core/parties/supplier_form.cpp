@@ -65,6 +65,7 @@ void shareWritten(QList<SupplierListModel> written)
     AppData &data = appData();
     data.lists.suppliers = written;
     data.lists.filteredSuppliers = data.lists.suppliers;
+    data.lists.notifyChanged();
 }
 
 LocalText invalidMessage(const QString &text, const LocalText &message)

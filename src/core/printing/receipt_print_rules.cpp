@@ -46,6 +46,7 @@ Result<QList<ReceiptPrintModel>> loadLastPrint()
     if (lines->isEmpty())
         return R::failure(QStringLiteral("the last sale has no lines"));
     appData().sale.lastPrint = *lines;
+    appData().sale.notifyChanged();
     return lines;
 }
 

@@ -210,6 +210,9 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     }
     app.sale.globalDiscountAmount = checkout.decision.discountAmount;
     app.sale.globalSalesAmountWithTax -= checkout.decision.discountAmount;
+    app.business.notifyChanged();
+    app.lists.notifyChanged();
+    app.sale.notifyChanged();
     return outcome;
 }
 
@@ -221,8 +224,10 @@ void forgetVerifiedHistory()
 Status storeTaxMode(bool taxInclusive)
 {
     const Status written = SharedPreferencesHelper::setBool(StoreKeys::taxInclusivePrice, taxInclusive);
-    if (written)
+    if (written) {
         appData().business.taxInclusivePrice = taxInclusive;
+        appData().business.notifyChanged();
+    }
     return written;
 }
 

@@ -75,6 +75,7 @@ void setKotPrinter(const QString &name)
         DebugLog::write(QStringLiteral("Kot printer: ") + name);
         DebugLog::write(QStringLiteral("Kot printer index: ") + QString::number(printers.kotPrinterIndex));
     }
+    printers.notifyChanged();
 }
 
 } // namespace
@@ -137,6 +138,7 @@ void BusinessSettingsData::applyOpening(const BusinessSettingsForm &form)
     app.business.smartCheckout = form.smartCheckout;
     app.business.autoPrint = form.autoPrint;
     setKotPrinter(form.kotPrinterName.value_or(QString()));
+    app.business.notifyChanged();
 }
 
 BusinessSettingsForm BusinessSettingsData::preparedForUpdate(BusinessSettingsForm form)
@@ -248,6 +250,7 @@ Status BusinessSettingsData::save(const BusinessSettingsForm &form)
     app.business.receiptPrintCopies = *receiptCopies;
     app.business.kotPrintCopies = *kotCopies;
     setKotPrinter(hasPrinter(form.kotPrinterName) ? *form.kotPrinterName : QString());
+    app.business.notifyChanged();
     return {};
 }
 
@@ -293,6 +296,7 @@ Result<bool> BusinessSettingsData::toggleFlag(BusinessSettingsFlag flag)
     if (const Status st = SharedPreferencesHelper::setBool(flagKey(flag), turned); !st)
         return Result<bool>::failure(st.error());
     flagField(flag) = turned;
+    appData().business.notifyChanged();
     return turned;
 }
 

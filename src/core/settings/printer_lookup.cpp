@@ -44,6 +44,7 @@ Status PrinterLookup::setPrinterIndex()
     const Status saved = getSavedPrinter();
     GlobalPrinters &printers = globalPrinters();
     printers.receiptPrinterIndex = findPrinterByName(printers.printerList, printers.receiptPrinterName);
+    printers.notifyChanged();
     return saved;
 }
 

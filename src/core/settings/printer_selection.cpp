@@ -49,6 +49,7 @@ Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is
     printers.receiptPrinterIndex = index;
     printers.receiptPrinterName = name;
     printers.is80mmPrinter = is80mm;
+    printers.notifyChanged();
     return {};
 }
 
@@ -79,6 +80,7 @@ Status storeMargins(const Margins &margins)
     app.business.marginRight = margins.right;
     app.business.marginTop = margins.top;
     app.business.marginBottom = margins.bottom;
+    app.business.notifyChanged();
     DebugLog::write(QStringLiteral("Margins: %1 %2 %3 %4")
                         .arg(margins.left)
                         .arg(margins.right)

@@ -59,6 +59,7 @@ Status HomeLoaders::getProducts()
         data.catalogue.products = toProductRefs(records);
         data.catalogue.filteredProducts = data.catalogue.products;
         data.catalogue.drawerProducts = data.catalogue.products;
+        data.catalogue.notifyChanged();
     });
 }
 
@@ -70,6 +71,7 @@ Status HomeLoaders::getCategories()
                              return a.categoryCode < b.categoryCode;
                          });
         appData().catalogue.categories = std::move(records);
+        appData().catalogue.notifyChanged();
     });
 }
 
@@ -80,6 +82,7 @@ Status HomeLoaders::getCustomers()
         AppData &data = appData();
         data.lists.customers = std::move(records);
         data.lists.filteredCustomers = data.lists.customers;
+        data.lists.notifyChanged();
     });
 }
 
@@ -90,6 +93,7 @@ Status HomeLoaders::getSuppliers()
         AppData &data = appData();
         data.lists.suppliers = std::move(records);
         data.lists.filteredSuppliers = data.lists.suppliers;
+        data.lists.notifyChanged();
     });
 }
 
@@ -109,4 +113,5 @@ void HomeLoaders::getCurrency()
 {
     AppData &data = appData();
     data.business.currency = globalCurrencyCodeEnglish(data.business.countryCode);
+    data.business.notifyChanged();
 }

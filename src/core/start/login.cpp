@@ -9,6 +9,7 @@
 #include "core/utilities/time_ordered_id.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -80,6 +81,11 @@ Status Login::_editLastLogin(int index, const QString &typedPassword, const QDat
 Login::Attempt Login::attempt(const QString &username, const QString &password, Shift shift, const QDateTime &now)
 {
     AppData &d = appData();
+    // Whatever the attempt changed, the screens hear of it once.
+    const auto tell = qScopeGuard([&d] {
+        d.session.notifyChanged();
+        d.lists.notifyChanged();
+    });
     Attempt result;
     result.index = findUser(d.lists.users, username, password);
     DebugLog::write(QStringLiteral("Login index: ") + QString::number(result.index));

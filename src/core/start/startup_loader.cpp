@@ -7,6 +7,8 @@
 #include "core/start/first_run.h"
 #include "core/utilities/debug_log.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <optional>
 
@@ -128,6 +130,12 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
     }
 
     AppData &d = appData();
+    // Told once, whichever way the defaults below end.
+    const auto tell = qScopeGuard([&d] {
+        d.business.notifyChanged();
+        d.session.notifyChanged();
+        globalPrinters().notifyChanged();
+    });
     d.business.businessName = businessName.value_or(QString());
     d.business.businessType = businessType.value_or(QString());
     d.business.businessAddress = businessAddress.value_or(QString());
