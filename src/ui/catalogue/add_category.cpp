@@ -52,6 +52,7 @@ void AddCategory::_postItem()
     }
     data.catalogue.categories = saved->categories;
     data.catalogue.filteredCategories = data.catalogue.categories;
+    data.catalogue.notifyChanged();
     _resetFiled();
     _showProductToast(tr("NEW CATEGORY ADDED"));
     if (m_refresh)

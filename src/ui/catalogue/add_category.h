@@ -9,7 +9,7 @@ class AddCategory : public CategoryForm {
     Q_OBJECT
 public:
     // `refresh` runs after each stored category.
-    explicit AddCategory(Refresh refresh, QWidget *parent = nullptr);
+    explicit AddCategory(Refresh refresh = {}, QWidget *parent = nullptr);
 
 protected:
     void _postItem() override;

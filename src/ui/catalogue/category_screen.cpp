@@ -11,6 +11,7 @@
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/list_title_bar.h"
+#include "ui/widgets/redraw_on_change.h"
 #include "ui/widgets/search_field.h"
 
 #include <QHBoxLayout>
@@ -71,6 +72,7 @@ CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_table, 1);
 
     refresh();
+    new RedrawOnChange(this, {&appData().catalogue}, [this] { refresh(); });
     _getCategories();
 }
 
@@ -87,7 +89,7 @@ void CategoryScreen::_getCategories()
     AppData &data = appData();
     data.catalogue.categories = **loaded;
     data.catalogue.filteredCategories = data.catalogue.categories;
-    refresh();
+    data.catalogue.notifyChanged();
 }
 
 void CategoryScreen::applySearch(const QString &text)
@@ -114,11 +116,7 @@ void CategoryScreen::cancelSearch()
 
 void CategoryScreen::openAdd()
 {
-    const QPointer<CategoryScreen> self(this);
-    MyNavigator::push(new AddCategory([self] {
-        if (self)
-            self->refresh();
-    }));
+    MyNavigator::push(new AddCategory);
 }
 
 void CategoryScreen::openEdit(int row)
@@ -132,9 +130,5 @@ void CategoryScreen::openEdit(int row)
         {QStringLiteral("category_code"), category.categoryCode},
         {QStringLiteral("category_name"), category.categoryName},
     };
-    const QPointer<CategoryScreen> self(this);
-    MyNavigator::push(new EditCategory(data, [self] {
-        if (self)
-            self->refresh();
-    }));
+    MyNavigator::push(new EditCategory(data));
 }

@@ -41,6 +41,7 @@ void EditCategory::_postItem()
     }
     data.catalogue.categories = saved->categories;
     data.catalogue.filteredCategories = data.catalogue.categories;
+    data.catalogue.notifyChanged();
     _resetFiled();
     if (m_refresh)
         m_refresh();

@@ -12,7 +12,7 @@
 class EditCategory : public CategoryForm {
     Q_OBJECT
 public:
-    EditCategory(const QVariantMap &data, Refresh refresh, QWidget *parent = nullptr);
+    explicit EditCategory(const QVariantMap &data, Refresh refresh = {}, QWidget *parent = nullptr);
 
     qint64 formerCode() const { return m_formerCode; }
     QString formerName() const { return m_formerName; }

@@ -15,6 +15,7 @@
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/list_title_bar.h"
+#include "ui/widgets/redraw_on_change.h"
 #include "ui/widgets/search_field.h"
 
 #include <QGridLayout>
@@ -136,6 +137,7 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
 
     showTotals();
     _getProducts();
+    new RedrawOnChange(this, {&appData().catalogue}, [this] { refresh(); });
 }
 
 void ProductList::_getProducts()
@@ -230,17 +232,13 @@ void ProductList::sortBy(int column)
     const std::optional<ProductCatalogue::SortKey> key = ProductCatalogue::sortKeyOfColumn(column);
     if (!key)
         return;
+    // The catalogue's change redraws the rows.
     ProductCatalogue::sortCatalogue(*key);
-    showRows();
 }
 
 void ProductList::openAdd()
 {
-    const QPointer<ProductList> self(this);
-    MyNavigator::push(new AddProduct(QString(), [self] {
-        if (self)
-            self->refresh();
-    }));
+    MyNavigator::push(new AddProduct(QString()));
 }
 
 void ProductList::openEdit(int row)
@@ -248,9 +246,5 @@ void ProductList::openEdit(int row)
     const QList<ProductRef> &shown = appData().catalogue.filteredProducts;
     if (row < 0 || row >= shown.size())
         return;
-    const QPointer<ProductList> self(this);
-    MyNavigator::push(new EditProduct(ProductCatalogue::editData(row, *shown.at(row)), [self] {
-        if (self)
-            self->refresh();
-    }));
+    MyNavigator::push(new EditProduct(ProductCatalogue::editData(row, *shown.at(row))));
 }

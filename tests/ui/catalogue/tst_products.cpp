@@ -1,7 +1,9 @@
+#include "core/catalogue/product_ops.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/home_loaders.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 #include "documents/images/product_image.h"
@@ -391,6 +393,24 @@ private Q_SLOTS:
         QTRY_VERIFY(tab->searchField()->text().isEmpty());
         QCOMPARE(column(table, 0), (QStringList{"ABC SOAP", "TEA"}));
         QCOMPARE(appData().catalogue.drawerProducts.size(), 4);
+    }
+
+    void theOpenTabFollowsCatalogueChangesMadeElsewhere()
+    {
+        store({product(QStringLiteral("1"), QStringLiteral("SALT"), 2, 1, 1)});
+        ProductList *tab = showTab();
+        QCOMPARE(column(tab->table(), 0), QStringList{"SALT"});
+
+        // The sales screen's add-product form writes the catalogue, not this tab.
+        QVERIFY(ProductCatalogue::addProduct(product(QStringLiteral("2"), QStringLiteral("RICE"), 3, 1, 1)).ok());
+        QCOMPARE(column(tab->table(), 0), (QStringList{"RICE", "SALT"}));
+        QCOMPARE(tab->totalLabel(0)->text(), QStringLiteral("2"));
+
+        // A list read again from the store (as after a restore) shows as well.
+        store({product(QStringLiteral("9"), QStringLiteral("OIL"), 1, 1, 1)});
+        QVERIFY(HomeLoaders::getProducts().ok());
+        QCOMPARE(column(tab->table(), 0), QStringList{"OIL"});
+        QCOMPARE(tab->totalLabel(0)->text(), QStringLiteral("1"));
     }
 
     void pickingAPicture()
