@@ -886,6 +886,7 @@ void BusinessSettings::pickHeaderLogo()
         }
         // Stored under header_logo_path only by Update.
         appData().business.headerLogoPath = stored.value();
+        appData().business.notifyChanged();
         self->_showHeaderLogo();
         self->_rebuild();
     };
@@ -901,6 +902,7 @@ void BusinessSettings::removeHeaderLogo()
         return;
     // The file stays: a stored path may still point at it until Update.
     appData().business.headerLogoPath.clear();
+    appData().business.notifyChanged();
     _showHeaderLogo();
     _rebuild();
 }

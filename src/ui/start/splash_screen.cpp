@@ -217,6 +217,7 @@ void SplashScreen::_getAuth()
         return;
     }
     appData().session.firstRun = firstRun.value();
+    appData().session.notifyChanged();
     if (firstRun.value()) {
         QTimer::singleShot(firstRunDelayMs, this, [this] {
             if (_isShown() && !m_restoring)
