@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 void verifyAppDataDefaults(const AppData &d)
@@ -95,10 +97,17 @@ void TestAppData::resetRestoresDefaults()
     d.sale.customerFieldController.setText(QStringLiteral("Nou"));
     TextController *const customerField = &d.sale.customerFieldController;
     QSignalSpy cleared(customerField, &TextController::textChanged);
+    QList<std::shared_ptr<QSignalSpy>> told;
+    for (AppDataArea *area : d.areas())
+        told.append(std::make_shared<QSignalSpy>(area, &AppDataArea::changed));
 
     d.resetToDefaults();
 
     verifyAppDataDefaults(d);
+    // Every screen hears of the reset, whatever area it shows.
+    QCOMPARE(told.size(), 6);
+    for (const auto &spy : told)
+        QCOMPARE(spy->count(), 1);
     // Screens that hold the controller keep a live object and hear the change.
     QCOMPARE(&d.sale.customerFieldController, customerField);
     QCOMPARE(cleared.count(), 1);

@@ -1,0 +1,163 @@
+#include "core/catalogue/product_ops.h"
+#include "core/global/global_values.h"
+#include "core/purchase/purchase_basket.h"
+#include "core/sales/basket.h"
+#include "core/start/home_loaders.h"
+
+#include "support/store_fixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// Whoever writes an area of the shared state says so, once the write is done,
+// so that screens showing it can redraw; a refused change says nothing.
+namespace {
+
+using Change = std::function<void()>;
+
+ProductsModel product(const QString &barcode, double stock)
+{
+    ProductsModel p;
+    p.barcode = barcode;
+    p.item = QStringLiteral("ITEM ") + barcode;
+    p.itemQty = stock;
+    p.cost = 2.0;
+    p.price = 3.0;
+    p.taxRate = 15.0;
+    return p;
+}
+
+const QList<ProductsModel> &catalogue()
+{
+    static const QList<ProductsModel> records{product(QStringLiteral("11"), 5), product(QStringLiteral("22"), 7)};
+    return records;
+}
+
+// The spies of every area, by name.
+struct Ears {
+    QHash<QString, std::shared_ptr<QSignalSpy>> spies;
+
+    Ears()
+    {
+        AppData &d = appData();
+        const QList<std::pair<QString, AppDataArea *>> areas{
+            {QStringLiteral("business"), &d.business},   {QStringLiteral("sale"), &d.sale},
+            {QStringLiteral("purchase"), &d.purchase},   {QStringLiteral("session"), &d.session},
+            {QStringLiteral("catalogue"), &d.catalogue}, {QStringLiteral("lists"), &d.lists}};
+        for (const auto &[name, area] : areas)
+            spies.insert(name, std::make_shared<QSignalSpy>(area, &AppDataArea::changed));
+    }
+
+    QStringList heard() const
+    {
+        QStringList names;
+        for (auto it = spies.cbegin(); it != spies.cend(); ++it) {
+            if (it.value()->count() > 0)
+                names.append(it.key());
+        }
+        names.sort();
+        return names;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestAreaChanges : public QObject {
+    Q_OBJECT
+
+    StoreFixture::TempStore m_store;
+    std::unique_ptr<SalesBasket> m_sale;
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_store.open());
+        QVERIFY(StoreFixture::storeProducts(catalogue()));
+        appData().resetToDefaults();
+        appData().catalogue.products = toProductRefs(catalogue());
+        m_sale = std::make_unique<SalesBasket>();
+        // Each basket holds a line to edit.
+        QCOMPARE(m_sale->handleScan(QStringLiteral("11"), {}).outcome, BasketOutcome::Added);
+        QCOMPARE(PurchaseBasket::handleScan(QStringLiteral("22"), {}).outcome, BasketOutcome::Added);
+    }
+
+    void cleanup()
+    {
+        m_sale.reset();
+        appData().resetToDefaults();
+    }
+
+    void eachWriterTellsItsAreas_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("areas");
+        const auto sale = [this] { return m_sale.get(); };
+        const QStringList saleOnly{QStringLiteral("sale")};
+        const QStringList purchaseOnly{QStringLiteral("purchase")};
+
+        QTest::newRow("sale scan") << Change([sale] { sale()->handleScan(QStringLiteral("22"), {}); }) << saleOnly;
+        QTest::newRow("sale unknown code")
+            << Change([sale] { sale()->handleScan(QStringLiteral("99"), {}); }) << saleOnly;
+        QTest::newRow("sale quantity") << Change([sale] { (void)sale()->updateQuantity(0, 4.0); }) << saleOnly;
+        QTest::newRow("sale plus") << Change([sale] { (void)sale()->increaseQuantity(0); }) << saleOnly;
+        QTest::newRow("sale price") << Change([sale] { (void)sale()->updatePrice(0, 9.0); }) << saleOnly;
+        QTest::newRow("sale name") << Change([sale] { (void)sale()->updateName(0, QStringLiteral("X")); }) << saleOnly;
+        QTest::newRow("sale remove") << Change([sale] { (void)sale()->removeItem(0); }) << saleOnly;
+        QTest::newRow("sale hold") << Change([sale] { sale()->hold(); }) << saleOnly;
+        QTest::newRow("sale customer") << Change([] { SalesBasket::chooseCustomer(CustomerListModel()); }) << saleOnly;
+        QTest::newRow("sale cleared, catalogue read again")
+            << Change([sale] { (void)sale()->clearBasket(); })
+            << QStringList{QStringLiteral("catalogue"), QStringLiteral("sale")};
+
+        QTest::newRow("purchase scan") << Change([] { PurchaseBasket::handleScan(QStringLiteral("11"), {}); })
+                                       << purchaseOnly;
+        QTest::newRow("purchase quantity")
+            << Change([] { (void)PurchaseBasket::updateQuantity(0, 3.0); }) << purchaseOnly;
+        QTest::newRow("purchase minus") << Change([] { (void)PurchaseBasket::decreaseQuantity(0); }) << purchaseOnly;
+        QTest::newRow("purchase remove") << Change([] { (void)PurchaseBasket::removeItem(0); }) << purchaseOnly;
+        QTest::newRow("purchase supplier")
+            << Change([] { PurchaseBasket::chooseSupplier(SupplierListModel()); }) << purchaseOnly;
+        QTest::newRow("purchase invoice")
+            << Change([] { PurchaseBasket::invoiceEdited(QStringLiteral("A-1")); }) << purchaseOnly;
+        QTest::newRow("purchase cleared, catalogue read again")
+            << Change([] { (void)PurchaseBasket::clearBasket(); })
+            << QStringList{QStringLiteral("catalogue"), QStringLiteral("purchase")};
+
+        QTest::newRow("products loaded") << Change([] { (void)HomeLoaders::getProducts(); })
+                                         << QStringList{QStringLiteral("catalogue")};
+        QTest::newRow("catalogue sorted")
+            << Change([] { ProductCatalogue::sortCatalogue(ProductCatalogue::SortKey::Barcode); })
+            << QStringList{QStringLiteral("catalogue")};
+        QTest::newRow("currency") << Change([] { HomeLoaders::getCurrency(); })
+                                  << QStringList{QStringLiteral("business")};
+    }
+
+    void eachWriterTellsItsAreas()
+    {
+        QFETCH(Change, change);
+        QFETCH(QStringList, areas);
+        const Ears ears;
+        change();
+        QCOMPARE(ears.heard(), areas);
+    }
+
+    void aRefusedChangeSaysNothing()
+    {
+        const Ears ears;
+        QVERIFY(!m_sale->updateQuantity(5, 2.0).ok());
+        QVERIFY(!m_sale->updatePrice(-1, 2.0).ok());
+        QVERIFY(!m_sale->removeItem(3).ok());
+        QVERIFY(!PurchaseBasket::increaseQuantity(2).ok());
+        QVERIFY(!PurchaseBasket::removeItem(-1).ok());
+        QCOMPARE(m_sale->handleScan(QStringLiteral("12a"), {}).outcome, BasketOutcome::Invalid);
+        QCOMPARE(ears.heard(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAreaChanges)
+#include "tst_area_changes.moc"
