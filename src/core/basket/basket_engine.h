@@ -167,6 +167,23 @@ public:
         return result;
     }
 
+    // A new line with what every line takes from its product and from the
+    // screen (`source`: the payment method chosen last and the bill amount).
+    template <typename Source>
+    static Line lineFor(const ProductsModel &product, const Source &source)
+    {
+        Line line;
+        line.barcode = product.barcode;
+        line.item = product.item;
+        line.image = product.image;
+        line.cost = product.cost;
+        line.price = product.price;
+        line.taxRate = product.taxRate;
+        line.paymentMethod = source.paymentMethod;
+        line.billAmount = source.billAmount;
+        return line;
+    }
+
     // ---- line edits --------------------------------------------------------
 
     // Quantity `q` for line `index`: above 0 (and finite) it moves the line,

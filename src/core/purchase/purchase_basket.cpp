@@ -149,23 +149,15 @@ PurchaseBasket::AddResult PurchaseBasket::addItem(const ProductsModel &values, c
 {
     const AddResult result = engine().addUnit(values, [&](const ProductsModel &product, const ProductRef &stock) {
         const PurchaseArea &purchase = appData().purchase;
-        PurchaseCartListModel line;
+        PurchaseCartListModel line = Engine::lineFor(product, source);
         line.purchaseId = purchase.purchaseId;
         line.invoiceNo = source.header.invoiceNo;
         line.supplierName = purchase.purchaseSupplierName;
         line.vatNumber = purchase.purchaseSupplierVat;
-        line.paymentMethod = source.paymentMethod;
-        line.billAmount = source.billAmount;
-        line.barcode = product.barcode;
-        line.item = product.item;
         // The stock before this line raised it; from the catalogue when the
         // product is there, since the caller's copy may be an old one.
         line.onHandQty = stock ? stock->itemQty : product.itemQty;
-        line.cost = product.cost;
-        line.price = product.price;
-        line.taxRate = product.taxRate;
         line.purchaseDate = source.header.date;
-        line.image = product.image;
         return line;
     });
     changed();

@@ -80,7 +80,7 @@ SalesBasket::AddResult SalesBasket::addUnit(const ProductsModel &values, const L
 {
     const AddResult result = m_engine.addUnit(values, [&](const ProductsModel &product, const ProductRef &) {
         const AppData &data = appData();
-        CartListModel line;
+        CartListModel line = BasketEngine<SaleSide>::lineFor(product, source);
         line.customerName = data.sale.selectedCustomerName;
         line.contact = data.sale.selectedCustomerContact;
         line.customerAddress = data.sale.selectedCustomerAddress;
@@ -90,18 +90,10 @@ SalesBasket::AddResult SalesBasket::addUnit(const ProductsModel &values, const L
         line.invoiceNo = data.business.invoiceNumber;
         line.salesTokenNumber = data.business.tokenNumber;
         line.shiftId = data.session.shiftId;
-        line.paymentMethod = source.paymentMethod;
-        line.billAmount = source.billAmount;
-        line.barcode = product.barcode;
         line.category = product.category;
-        line.item = product.item;
-        line.image = product.image;
         line.onHandQty = product.itemQty;
-        line.cost = product.cost;
-        line.price = product.price;
         line.discountRate = 0.0;
         line.profit = product.price - product.cost;
-        line.taxRate = product.taxRate;
         line.salesDate = m_clock().toString(salesDateFormat);
         line.taxInclusive = data.business.taxInclusivePrice ? QStringLiteral("true") : QStringLiteral("false");
         line.thirdPartyInvoice = data.sale.thirdPartyInvoice;
