@@ -8,6 +8,11 @@ bool Access::isAdminRole(const QString &role)
     return role.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;
 }
 
+bool Access::isActiveAdmin(const UserListModel &user)
+{
+    return isAdminRole(user.role) && user.status.compare(QLatin1String("active"), Qt::CaseInsensitive) == 0;
+}
+
 bool Access::currentUserIsAdmin()
 {
     return isAdminRole(appData().session.currentUserRole);
@@ -23,8 +28,7 @@ bool Access::acceptsAnyActiveAdminPassword(const QList<UserListModel> &users, co
     if (users.isEmpty())
         return typed.isEmpty();
     for (const UserListModel &u : users) {
-        if (isAdminRole(u.role) && u.status.compare(QLatin1String("active"), Qt::CaseInsensitive) == 0
-            && PasswordHelper::verifyPassword(typed, u.password))
+        if (isActiveAdmin(u) && PasswordHelper::verifyPassword(typed, u.password))
             return true;
     }
     return false;

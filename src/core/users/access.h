@@ -12,6 +12,10 @@ namespace Access {
 // The role names an administrator, in any letter case.
 bool isAdminRole(const QString &role);
 
+// An administrator whose status is "active", letter case aside: the users
+// that must never all go while users are stored.
+bool isActiveAdmin(const UserListModel &user);
+
 // The logged-in user is an administrator (true while nobody logs in, since the
 // application then runs as "Admin").
 bool currentUserIsAdmin();

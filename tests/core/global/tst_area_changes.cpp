@@ -3,6 +3,8 @@
 #include "core/purchase/purchase_basket.h"
 #include "core/sales/basket.h"
 #include "core/start/home_loaders.h"
+#include "core/users/user_form.h"
+#include "core/utilities/password_helper.h"
 
 #include "support/store_fixture.h"
 
@@ -34,6 +36,36 @@ const QList<ProductsModel> &catalogue()
 {
     static const QList<ProductsModel> records{product(QStringLiteral("11"), 5), product(QStringLiteral("22"), 7)};
     return records;
+}
+
+UserListModel storedUser(const QString &username, const QString &role)
+{
+    UserListModel u;
+    u.name = username.toUpper();
+    u.address = QStringLiteral("Street");
+    u.mobile = QStringLiteral("05") + username;
+    u.username = username;
+    u.password = PasswordHelper::hashPassword(QStringLiteral("pw")).value();
+    u.role = role;
+    u.status = QStringLiteral("Active");
+    return u;
+}
+
+// Stores users without telling anyone, as a setting up before the change.
+void storeUsersQuietly(const QList<UserListModel> &users)
+{
+    (void)SharedPreferencesHelper::setString(QStringLiteral("users"), UserListModel::listToText(users));
+}
+
+UserForm::Fields newUser(const QString &username)
+{
+    return {QStringLiteral("Name"),     QStringLiteral("Street"), QStringLiteral("07") + username, QString(), username,
+            QStringLiteral("password"), QStringLiteral("Admin"),  QStringLiteral("Active")};
+}
+
+UserForm::Fields openedUser(const UserListModel &u)
+{
+    return UserForm::fieldsOfEditData(UserForm::editData(0, u));
 }
 
 // The spies of every area, by name.
@@ -74,6 +106,8 @@ class TestAreaChanges : public QObject {
     std::unique_ptr<SalesBasket> m_sale;
 
 private Q_SLOTS:
+    void initTestCase() { PasswordHelper::useMinimumCostLimits(); }
+
     void init()
     {
         QVERIFY(m_store.open());
@@ -133,6 +167,39 @@ private Q_SLOTS:
         QTest::newRow("catalogue sorted")
             << Change([] { ProductCatalogue::sortCatalogue(ProductCatalogue::SortKey::Barcode); })
             << QStringList{QStringLiteral("catalogue")};
+
+        const QStringList listsOnly{QStringLiteral("lists")};
+        const QStringList listsAndLogin{QStringLiteral("lists"), QStringLiteral("session")};
+        const auto admin = [] { return storedUser(QStringLiteral("amy"), QStringLiteral("Admin")); };
+        const auto cashier = [] { return storedUser(QStringLiteral("cat"), QStringLiteral("User")); };
+        QTest::newRow("users loaded") << Change([admin] {
+            storeUsersQuietly({admin()});
+            (void)UserForm::loadUsers();
+        }) << listsOnly;
+        QTest::newRow("first user added, the running login takes its password")
+            << Change([] { (void)UserForm::addUser(newUser(QStringLiteral("owner")), QDateTime::currentDateTime()); })
+            << listsAndLogin;
+        QTest::newRow("user added") << Change([admin] {
+            storeUsersQuietly({admin()});
+            (void)UserForm::addUser(newUser(QStringLiteral("bob")), QDateTime::currentDateTime());
+        }) << listsOnly;
+        QTest::newRow("user edited") << Change([admin, cashier] {
+            storeUsersQuietly({admin(), cashier()});
+            (void)UserForm::editUser(openedUser(cashier()), openedUser(cashier()));
+        }) << listsOnly;
+        QTest::newRow("logged-in user edited") << Change([admin, cashier] {
+            storeUsersQuietly({admin(), cashier()});
+            appData().session.currentUsername = QStringLiteral("cat");
+            (void)UserForm::editUser(openedUser(cashier()), openedUser(cashier()));
+        }) << listsAndLogin;
+        QTest::newRow("user deleted") << Change([admin, cashier] {
+            storeUsersQuietly({admin(), cashier()});
+            (void)UserForm::deleteUser(openedUser(cashier()));
+        }) << listsOnly;
+        QTest::newRow("last user deleted, the login ends") << Change([admin] {
+            storeUsersQuietly({admin()});
+            (void)UserForm::deleteUser(openedUser(admin()));
+        }) << listsAndLogin;
         QTest::newRow("currency") << Change([] { HomeLoaders::getCurrency(); })
                                   << QStringList{QStringLiteral("business")};
     }
@@ -155,6 +222,9 @@ private Q_SLOTS:
         QVERIFY(!PurchaseBasket::increaseQuantity(2).ok());
         QVERIFY(!PurchaseBasket::removeItem(-1).ok());
         QCOMPARE(m_sale->handleScan(QStringLiteral("12a"), {}).outcome, BasketOutcome::Invalid);
+        QCOMPARE(UserForm::addUser(UserForm::Fields(), QDateTime::currentDateTime()).outcome,
+                 UserForm::Outcome::Invalid);
+        QCOMPARE(UserForm::deleteUser(UserForm::Fields()).outcome, UserForm::Outcome::NothingStored);
         QCOMPARE(ears.heard(), QStringList());
     }
 };
