@@ -100,6 +100,21 @@
     </message>
 </context>
 <context>
+    <name>AddUser</name>
+    <message>
+        <source>Add user</source>
+        <translation>إضافة مستخدم</translation>
+    </message>
+    <message>
+        <source>Enter the details to add a new user</source>
+        <translation>أدخل التفاصيل لإضافة مستخدم جديد</translation>
+    </message>
+    <message>
+        <source>ADD USER</source>
+        <translation>إضافة مستخدم</translation>
+    </message>
+</context>
+<context>
     <name>AppBar</name>
     <message>
         <source>Tindrel</source>
@@ -628,6 +643,29 @@
     <message>
         <source>EDIT SUPPLIER</source>
         <translation>تحرير المورد</translation>
+    </message>
+</context>
+<context>
+    <name>EditUser</name>
+    <message>
+        <source>Edit user</source>
+        <translation>تحرير العضو</translation>
+    </message>
+    <message>
+        <source>Edit user details and update</source>
+        <translation>تحرير تفاصيل المستخدم والتحديث</translation>
+    </message>
+    <message>
+        <source>UPDATE USER</source>
+        <translation>تحديث المستخدم</translation>
+    </message>
+    <message>
+        <source>DELETE USER</source>
+        <translation>مسح المستخدم</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the user?</source>
+        <translation>هل أنت متأكد أنك تريد حذف المستخدم؟</translation>
     </message>
 </context>
 <context>
@@ -1538,6 +1576,170 @@
     <message>
         <source>Tax number</source>
         <translation>الرقم ضريبة</translation>
+    </message>
+</context>
+<context>
+    <name>UserForm</name>
+    <message>
+        <source>Already exists!</source>
+        <translation>موجود أصلا!</translation>
+    </message>
+    <message>
+        <source>Person name</source>
+        <translation>اسم الشخص</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>عنوان</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>جوال</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>إيميل</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>اسم المستخدم</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>السر</translation>
+    </message>
+    <message>
+        <source>NEW USER ADDED</source>
+        <translation>تمت إضافة مستخدم جديد</translation>
+    </message>
+    <message>
+        <source>MOBILE NUMBER EXISTS</source>
+        <translation>الرقم موجود بالفعل</translation>
+    </message>
+    <message>
+        <source>The admin user cannot be deleted while the user is in existence</source>
+        <translation>لا يمكن حذف المستخدم المسؤول أثناء وجود المستخدم</translation>
+    </message>
+    <message>
+        <source>SELECT USER ROLE AND STATUS</source>
+        <translation>تحديد دور المستخدم وحالته</translation>
+    </message>
+    <message>
+        <source>THE FIRST USER MUST BE AN ADMIN AND ACTIVE</source>
+        <translation>يجب أن يكون المستخدم الأول مشرفًا ونشطًا.</translation>
+    </message>
+    <message>
+        <source>THE LAST ACTIVE ADMIN MUST STAY AN ACTIVE ADMIN</source>
+        <translation>يجب أن يبقى آخر مسؤول نشط مسؤولًا نشطًا</translation>
+    </message>
+    <message>
+        <source>USER NOT DELETED: THE STORED USERS CANNOT BE READ</source>
+        <translation>لم يتم حذف المستخدم: تعذرت قراءة المستخدمين المخزنين</translation>
+    </message>
+    <message>
+        <source>USER NOT SAVED: THE STORED USERS CANNOT BE READ</source>
+        <translation>لم يتم حفظ المستخدم: تعذرت قراءة المستخدمين المخزنين</translation>
+    </message>
+    <message>
+        <source>USER NOT DELETED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم حذف المستخدم، يرجى المحاولة مرة أخرى</translation>
+    </message>
+    <message>
+        <source>USER NOT SAVED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم حفظ المستخدم، يرجى المحاولة مرة أخرى</translation>
+    </message>
+</context>
+<context>
+    <name>UserFormScreen</name>
+    <message>
+        <source>User role</source>
+        <translation>دور المستخدم</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>مستخدم</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>مسؤل</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>حالة</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>نشيط</translation>
+    </message>
+    <message>
+        <source>Blocked</source>
+        <translation>ممنوع</translation>
+    </message>
+</context>
+<context>
+    <name>UserTableModel</name>
+    <message>
+        <source>NAME</source>
+        <translation>اسم</translation>
+    </message>
+    <message>
+        <source>ADDRESS</source>
+        <translation>عنوان</translation>
+    </message>
+    <message>
+        <source>MOBILE</source>
+        <translation>اتصل</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>إيميل</translation>
+    </message>
+    <message>
+        <source>USERNAME</source>
+        <translation>اسم المستخدم</translation>
+    </message>
+    <message>
+        <source>PASSWORD</source>
+        <translation>السر</translation>
+    </message>
+    <message>
+        <source>ROLE</source>
+        <translation>دور</translation>
+    </message>
+    <message>
+        <source>STATUS</source>
+        <translation>حالة</translation>
+    </message>
+    <message>
+        <source>LAST LOGIN</source>
+        <translation>آخر تسجيل دخول</translation>
+    </message>
+    <message>
+        <source>JOINED ON</source>
+        <translation>تم الانضمام</translation>
+    </message>
+</context>
+<context>
+    <name>UsersScreen</name>
+    <message>
+        <source>Add users</source>
+        <translation>أضف المستخدمين</translation>
+    </message>
+    <message>
+        <source>Search product</source>
+        <translation>البحث عن المنتج</translation>
+    </message>
+    <message>
+        <source>SL#</source>
+        <translation>رقم الأمر</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>المستخدمين</translation>
+    </message>
+    <message>
+        <source>: Logged as </source>
+        <translation>: Logged as </translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "ui/settings/business_settings.h"
 #include "ui/start/about_screen.h"
+#include "ui/users/users_screen.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ Dashboard::PageRegistry<SettingsScreen::pageCount> &pageFactories()
 {
     static Dashboard::PageRegistry<SettingsScreen::pageCount> factories = [] {
         Dashboard::PageRegistry<SettingsScreen::pageCount> made;
+        made.set(SettingsScreen::usersPage, [] { return new UsersScreen; });
         made.set(SettingsScreen::businessPage, [] { return new BusinessSettings; });
         made.set(SettingsScreen::aboutPage, [] { return new AboutScreen; });
         return made;

@@ -20,7 +20,7 @@ public:
     explicit SettingsScreen(QWidget *parent = nullptr);
 
     // Each page is made anew at every tap. Only pages with a factory get an
-    // item on the dashboard; Business and About come with one.
+    // item on the dashboard; Users, Business and About come with one.
     static void setPageFactory(int index, PageFactory factory);
     static PageFactory pageFactory(int index);
 };

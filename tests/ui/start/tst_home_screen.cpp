@@ -373,8 +373,9 @@ void TestHomeScreen::dashboardShowsOnlyPagesThatExist()
     QVERIFY(!settings->appBar()->backArrow()->isVisibleTo(settings));
     QCOMPARE(settings->findChild<QLabel *>(QStringLiteral("settingsTitle"))->text(), QStringLiteral("Settings"));
 
-    QVERIFY(!settings->itemButton(SettingsScreen::usersPage));
+    QVERIFY(settings->itemButton(SettingsScreen::usersPage));
     QVERIFY(!settings->itemButton(SettingsScreen::printerPage));
+    QCOMPARE(settings->findChild<QLabel *>(QStringLiteral("usersButtonLabel"))->text(), QStringLiteral("Users"));
     QVERIFY(settings->itemButton(SettingsScreen::businessPage));
     QVERIFY(settings->itemButton(SettingsScreen::aboutPage));
     QCOMPARE(settings->findChild<QLabel *>(QStringLiteral("businessButtonLabel"))->text(), QStringLiteral("Business"));
