@@ -81,11 +81,6 @@ Status Login::_editLastLogin(int index, const QString &typedPassword, const QDat
 Login::Attempt Login::attempt(const QString &username, const QString &password, Shift shift, const QDateTime &now)
 {
     AppData &d = appData();
-    // Whatever the attempt changed, the screens hear of it once.
-    const auto tell = qScopeGuard([&d] {
-        d.session.notifyChanged();
-        d.lists.notifyChanged();
-    });
     Attempt result;
     result.index = findUser(d.lists.users, username, password);
     DebugLog::write(QStringLiteral("Login index: ") + QString::number(result.index));
@@ -98,6 +93,13 @@ Login::Attempt Login::attempt(const QString &username, const QString &password, 
         result.outcome = Outcome::Blocked;
         return result;
     }
+
+    // From here the session changes, and the user list may; the screens hear
+    // of it once, however the attempt ends.
+    const auto tell = qScopeGuard([&d] {
+        d.session.notifyChanged();
+        d.lists.notifyChanged();
+    });
 
     d.session.currentUserName = user.name;
     d.session.currentUsername = user.username;
