@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/models/purchase_models.h"
+#include "ui/basket/basket_row_list.h"
 #include "ui/purchase/purchase_basket_row.h"
-#include "ui/widgets/basket_row_list.h"
 
 #include <QList>
 

@@ -3,11 +3,11 @@
 #include "core/catalogue/number_text.h"
 #include "core/global/global_values.h"
 #include "documents/images/product_image.h"
+#include "ui/basket/basket_row_list.h"
+#include "ui/basket/basket_screen_parts.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/purchase_styles.h"
 #include "ui/theme/sales_styles.h"
-#include "ui/widgets/basket_row_list.h"
-#include "ui/widgets/basket_screen_parts.h"
 #include "ui/widgets/pattern_line_edit.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "core/global/global_values.h"
 #include "core/purchase/purchase_basket.h"
-#include "ui/widgets/basket_screen_parts.h"
+#include "ui/basket/basket_screen_parts.h"
 #include "ui/widgets/pattern_line_edit.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/models/sales_models.h"
-#include "ui/sales/basket_row.h"
-#include "ui/widgets/basket_row_list.h"
+#include "ui/basket/basket_row.h"
+#include "ui/basket/basket_row_list.h"
 
 #include <QList>
 

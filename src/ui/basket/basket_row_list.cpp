@@ -1,4 +1,4 @@
-#include "ui/widgets/basket_row_list.h"
+#include "ui/basket/basket_row_list.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "ui/sales/edit_quantity_dialog.h"
+#include "ui/basket/quantity_dialog.h"
 
 #include "core/global/global_values.h"
 #include "core/sales/basket.h"
-#include "ui/widgets/basket_screen_parts.h"
+#include "ui/basket/basket_screen_parts.h"
 #include "ui/widgets/pattern_line_edit.h"
 
 #include <QEvent>

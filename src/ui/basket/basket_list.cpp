@@ -1,4 +1,4 @@
-#include "ui/sales/basket_list.h"
+#include "ui/basket/basket_list.h"
 
 BasketList::BasketList(QWidget *parent) : BasketRowList(parent) {}
 

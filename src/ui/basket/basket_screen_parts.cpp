@@ -1,4 +1,4 @@
-#include "ui/widgets/basket_screen_parts.h"
+#include "ui/basket/basket_screen_parts.h"
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/global_assets.h"
