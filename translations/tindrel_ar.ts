@@ -123,13 +123,24 @@
         <source>Code</source>
         <translation>الشفرة</translation>
     </message>
+</context>
+<context>
+    <name>BasketScreen</name>
     <message>
-        <source>Stock</source>
-        <translation>متوفرة</translation>
+        <source>Add new product</source>
+        <translation>Add new product</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>سعر</translation>
+        <source>Clear basket</source>
+        <translation>سلة نظيفة</translation>
+    </message>
+    <message>
+        <source>Contact number</source>
+        <translation>رقم الاتصال</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>الرقم ضريبة</translation>
     </message>
 </context>
 <context>
@@ -348,10 +359,6 @@
         <translation>أدخل تفاصيل العميل</translation>
     </message>
     <message>
-        <source>Clear basket</source>
-        <translation>سلة نظيفة</translation>
-    </message>
-    <message>
         <source>Select customer / Mobile</source>
         <translation>حدد رقم العميل / الهاتف المحمول</translation>
     </message>
@@ -368,14 +375,6 @@
         <translation>لا يمكن العثور على هذا البند</translation>
     </message>
     <message>
-        <source>Contact number</source>
-        <translation>رقم الاتصال</translation>
-    </message>
-    <message>
-        <source>Tax number</source>
-        <translation>الرقم ضريبة</translation>
-    </message>
-    <message>
         <source>Price</source>
         <translation>سعر</translation>
     </message>
@@ -384,8 +383,8 @@
         <translation>فئة</translation>
     </message>
     <message>
-        <source>Add new product</source>
-        <translation>Add new product</translation>
+        <source>Stock</source>
+        <translation>متوفرة</translation>
     </message>
 </context>
 <context>
@@ -598,21 +597,6 @@
     <message>
         <source>Are you sure you want to delete the product?</source>
         <translation>هل أنت متأكد أنك تريد حذف المنتج؟</translation>
-    </message>
-</context>
-<context>
-    <name>EditQuantityDialog</name>
-    <message>
-        <source>EDIT QUANTITY</source>
-        <translation>تحرير الكمية</translation>
-    </message>
-    <message>
-        <source>Enter quantity</source>
-        <translation>أدخل الكمية</translation>
-    </message>
-    <message>
-        <source>Enter an amount</source>
-        <translation>أدخل مبلغًا</translation>
     </message>
 </context>
 <context>
@@ -1128,25 +1112,6 @@
     </message>
 </context>
 <context>
-    <name>PurchaseBasketRow</name>
-    <message>
-        <source>Code</source>
-        <translation>الشفرة</translation>
-    </message>
-    <message>
-        <source>Stock</source>
-        <translation>متوفرة</translation>
-    </message>
-    <message>
-        <source>Tax</source>
-        <translation>ضريبة</translation>
-    </message>
-    <message>
-        <source>Cost</source>
-        <translation>كلفة</translation>
-    </message>
-</context>
-<context>
     <name>PurchaseCheckout</name>
     <message>
         <source>Please enter the amount paid</source>
@@ -1189,22 +1154,7 @@
     </message>
 </context>
 <context>
-    <name>PurchaseQuantityDialog</name>
-    <message>
-        <source>EDIT QUANTITY</source>
-        <translation>تحرير الكمية</translation>
-    </message>
-    <message>
-        <source>Enter quantity</source>
-        <translation>أدخل الكمية</translation>
-    </message>
-</context>
-<context>
     <name>PurchaseScreen</name>
-    <message>
-        <source>Clear basket</source>
-        <translation>سلة نظيفة</translation>
-    </message>
     <message>
         <source>Select supplier / Mobile</source>
         <translation>حدد المورد / الجوال</translation>
@@ -1226,14 +1176,6 @@
         <translation>إضافة شراء</translation>
     </message>
     <message>
-        <source>Contact number</source>
-        <translation>رقم الاتصال</translation>
-    </message>
-    <message>
-        <source>Tax number</source>
-        <translation>الرقم ضريبة</translation>
-    </message>
-    <message>
         <source>Cost</source>
         <translation>كلفة</translation>
     </message>
@@ -1242,8 +1184,27 @@
         <translation>سعر</translation>
     </message>
     <message>
-        <source>Add new product</source>
-        <translation>Add new product</translation>
+        <source>Stock</source>
+        <translation>متوفرة</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>ضريبة</translation>
+    </message>
+</context>
+<context>
+    <name>QuantityDialog</name>
+    <message>
+        <source>EDIT QUANTITY</source>
+        <translation>تحرير الكمية</translation>
+    </message>
+    <message>
+        <source>Enter quantity</source>
+        <translation>أدخل الكمية</translation>
+    </message>
+    <message>
+        <source>Enter an amount</source>
+        <translation>أدخل مبلغًا</translation>
     </message>
 </context>
 <context>

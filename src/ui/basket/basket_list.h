@@ -1,31 +1,40 @@
 #pragma once
 
-#include "core/models/sales_models.h"
 #include "ui/basket/basket_row.h"
-#include "ui/basket/basket_row_list.h"
 
 #include <QList>
+#include <QScrollArea>
 
-// The basket list: one BasketRow per line, in basket order, that can jump to
-// a line by its position. Rows are kept and drawn again rather than made anew
-// at every change.
-class BasketList : public BasketRowList {
+#include <functional>
+
+class QVBoxLayout;
+
+// A basket's list ("basketList", content "basketContent"): one BasketRow per
+// line, in basket order, that can jump to a line by its position. Rows are
+// kept and drawn again rather than made anew at every change.
+class BasketList : public QScrollArea {
     Q_OBJECT
 public:
-    explicit BasketList(QWidget *parent = nullptr);
+    explicit BasketList(const BasketRow::Look &look, QWidget *parent = nullptr);
 
-    // Draws the rows from `lines`, row `selectedRow` highlighted.
-    void draw(const QList<CartListModel> &lines, int selectedRow);
-    BasketRow *row(int index) const { return static_cast<BasketRow *>(rowWidget(index)); }
+    // Draws `count` rows, row i from line(i), row `selectedRow` highlighted.
+    void draw(int count, const std::function<BasketRow::Line(int index)> &line, int selectedRow);
+    // Scrolls so that row `index` is in view; an index out of range does nothing.
+    void jumpTo(int index);
+    int rowCount() const;
+    BasketRow *row(int index) const;
 
 Q_SIGNALS:
-    void selected(int index);
-    void pictureTapped(int index);
-    void nameTapped(int index);
-    void priceTapped(int index);
-    void quantityTyped(int index, const QString &text);
-    void minusTapped(int index);
-    void plusTapped(int index);
-    void quantityDialogTapped(int index);
-    void removeTapped(int index);
+    // A new row, before it is first drawn: the place to take its signals,
+    // which give line positions.
+    void rowMade(BasketRow *row);
+
+private:
+    // Drops rows or adds new ones until there are `count`.
+    void fitRowCount(int count);
+
+    BasketRow::Look m_look;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_rows = nullptr;
+    QList<BasketRow *> m_rowWidgets;
 };

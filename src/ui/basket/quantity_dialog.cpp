@@ -1,51 +1,60 @@
 #include "ui/basket/quantity_dialog.h"
 
 #include "core/global/global_values.h"
-#include "core/sales/basket.h"
 #include "ui/basket/basket_screen_parts.h"
 #include "ui/widgets/pattern_line_edit.h"
 
 #include <QEvent>
 #include <QLineEdit>
 
-EditQuantityDialog::EditQuantityDialog(const QString &quantityText, double price, QWidget *parent)
-    : LineEditDialog(tr("EDIT QUANTITY"), parent), m_price(price)
+QuantityDialog::QuantityDialog(const QString &quantityText, Rules rules, QWidget *parent)
+    : LineEditDialog(tr("EDIT QUANTITY"), parent), m_rules(std::move(rules))
 {
-    setObjectName(QStringLiteral("editQuantityDialog"));
+    setObjectName(m_rules.name);
     m_quantity = new PatternLineEdit(AppData::quantityPattern, PatternLineEdit::Mode::WholeText, this);
     m_quantity->setObjectName(QStringLiteral("quantityField"));
     m_quantity->setPlaceholderText(tr("Enter quantity"));
+    if (m_rules.hints != Qt::ImhNone)
+        m_quantity->setInputMethodHints(m_rules.hints);
     m_quantity->setText(quantityText);
-    m_amount = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
-    m_amount->setObjectName(QStringLiteral("amountField"));
-    m_amount->setPlaceholderText(tr("Enter an amount"));
-    setFields({m_quantity, m_amount});
-
-    // The written quantity is not filtered: a large amount may give more than
-    // five whole digits.
-    connect(m_amount, &QLineEdit::textChanged, this, [this](const QString &amount) {
-        if (const std::optional<QString> q = BasketEdits::quantityForAmount(amount, m_price))
-            m_quantity->setText(*q);
-    });
+    if (!m_rules.quantityForAmount) {
+        setFields({m_quantity});
+    } else {
+        m_amount = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
+        m_amount->setObjectName(QStringLiteral("amountField"));
+        m_amount->setPlaceholderText(tr("Enter an amount"));
+        setFields({m_quantity, m_amount});
+        // The written quantity is not filtered: a large amount may give more
+        // than five whole digits.
+        connect(m_amount, &QLineEdit::textChanged, this, [this](const QString &amount) {
+            if (const std::optional<QString> q = m_rules.quantityForAmount(amount))
+                m_quantity->setText(*q);
+        });
+    }
     m_quantity->setFocus(Qt::OtherFocusReason);
 }
 
-void EditQuantityDialog::submit()
+void QuantityDialog::submit()
 {
-    const std::optional<double> q = BasketEdits::validQuantity(m_quantity->text());
+    tryQuantity(m_rules.refusedOnDone);
+}
+
+void QuantityDialog::tryQuantity(const LocalText &refusal)
+{
+    const std::optional<double> q = m_rules.valid(m_quantity->text());
     if (!q) {
-        showMessage(BasketEdits::enterValidNumber().text());
+        showMessage(refusal.text());
         return;
     }
     Q_EMIT quantityChosen(*q);
     accept();
 }
 
-bool EditQuantityDialog::eventFilter(QObject *watched, QEvent *event)
+bool QuantityDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_quantity || watched == m_amount) {
+    if (watched == m_quantity || (m_amount && watched == m_amount)) {
         if (BasketScreenParts::isEnter(event)) {
-            submit();
+            tryQuantity(m_rules.refusedOnEnter);
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress) {

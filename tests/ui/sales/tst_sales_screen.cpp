@@ -331,27 +331,27 @@ private Q_SLOTS:
 
         // EDIT QUANTITY with an amount of 10 at a price of 4.
         QTest::mouseClick(child<QToolButton>(milk, "rowQuantityDialog"), Qt::LeftButton);
-        QTRY_VERIFY(modal<EditQuantityDialog>());
-        auto *quantity = modal<EditQuantityDialog>();
+        QTRY_VERIFY(modal<QuantityDialog>());
+        auto *quantity = modal<QuantityDialog>();
         QCOMPARE(quantity->quantityField()->text(), QStringLiteral("1.000"));
         QTest::keyClicks(quantity->amountField(), QStringLiteral("10"));
         QCOMPARE(quantity->quantityField()->text(), QStringLiteral("2.500"));
         QTest::mouseClick(quantity->doneButton(), Qt::LeftButton);
-        QTRY_VERIFY(!modal<EditQuantityDialog>());
+        QTRY_VERIFY(!modal<QuantityDialog>());
         QCOMPARE(appData().cartList.at(0).itemQty, 2.5);
         QCOMPARE(stockOf("123"), 2.5);
 
         // An emptied quantity is refused under the field.
         QTest::mouseClick(child<QToolButton>(milk, "rowQuantityDialog"), Qt::LeftButton);
-        QTRY_VERIFY(modal<EditQuantityDialog>());
-        quantity = modal<EditQuantityDialog>();
+        QTRY_VERIFY(modal<QuantityDialog>());
+        quantity = modal<QuantityDialog>();
         QTest::mouseClick(quantity->quantityField(), Qt::LeftButton);
         QVERIFY(quantity->quantityField()->text().isEmpty());
         QTest::mouseClick(quantity->doneButton(), Qt::LeftButton);
         QCOMPARE(quantity->messageLabel()->text(), QStringLiteral("Enter valid number"));
-        QVERIFY(modal<EditQuantityDialog>());
+        QVERIFY(modal<QuantityDialog>());
         QTest::mouseClick(quantity->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(!modal<EditQuantityDialog>());
+        QTRY_VERIFY(!modal<QuantityDialog>());
         QCOMPARE(appData().cartList.at(0).itemQty, 2.5);
 
         // CHANGE PRICE from 10 to 8 on 2 units at 15 %.
