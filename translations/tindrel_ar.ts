@@ -138,13 +138,24 @@
         <source>Code</source>
         <translation>الشفرة</translation>
     </message>
+</context>
+<context>
+    <name>BasketScreen</name>
     <message>
-        <source>Stock</source>
-        <translation>متوفرة</translation>
+        <source>Add new product</source>
+        <translation>Add new product</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>سعر</translation>
+        <source>Clear basket</source>
+        <translation>سلة نظيفة</translation>
+    </message>
+    <message>
+        <source>Contact number</source>
+        <translation>رقم الاتصال</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>الرقم ضريبة</translation>
     </message>
 </context>
 <context>
@@ -363,10 +374,6 @@
         <translation>أدخل تفاصيل العميل</translation>
     </message>
     <message>
-        <source>Clear basket</source>
-        <translation>سلة نظيفة</translation>
-    </message>
-    <message>
         <source>Select customer / Mobile</source>
         <translation>حدد رقم العميل / الهاتف المحمول</translation>
     </message>
@@ -383,14 +390,6 @@
         <translation>لا يمكن العثور على هذا البند</translation>
     </message>
     <message>
-        <source>Contact number</source>
-        <translation>رقم الاتصال</translation>
-    </message>
-    <message>
-        <source>Tax number</source>
-        <translation>الرقم ضريبة</translation>
-    </message>
-    <message>
         <source>Price</source>
         <translation>سعر</translation>
     </message>
@@ -399,8 +398,8 @@
         <translation>فئة</translation>
     </message>
     <message>
-        <source>Add new product</source>
-        <translation>Add new product</translation>
+        <source>Stock</source>
+        <translation>متوفرة</translation>
     </message>
 </context>
 <context>
@@ -613,21 +612,6 @@
     <message>
         <source>Are you sure you want to delete the product?</source>
         <translation>هل أنت متأكد أنك تريد حذف المنتج؟</translation>
-    </message>
-</context>
-<context>
-    <name>EditQuantityDialog</name>
-    <message>
-        <source>EDIT QUANTITY</source>
-        <translation>تحرير الكمية</translation>
-    </message>
-    <message>
-        <source>Enter quantity</source>
-        <translation>أدخل الكمية</translation>
-    </message>
-    <message>
-        <source>Enter an amount</source>
-        <translation>أدخل مبلغًا</translation>
     </message>
 </context>
 <context>
@@ -1166,25 +1150,6 @@
     </message>
 </context>
 <context>
-    <name>PurchaseBasketRow</name>
-    <message>
-        <source>Code</source>
-        <translation>الشفرة</translation>
-    </message>
-    <message>
-        <source>Stock</source>
-        <translation>متوفرة</translation>
-    </message>
-    <message>
-        <source>Tax</source>
-        <translation>ضريبة</translation>
-    </message>
-    <message>
-        <source>Cost</source>
-        <translation>كلفة</translation>
-    </message>
-</context>
-<context>
     <name>PurchaseCheckout</name>
     <message>
         <source>Please enter the amount paid</source>
@@ -1227,22 +1192,7 @@
     </message>
 </context>
 <context>
-    <name>PurchaseQuantityDialog</name>
-    <message>
-        <source>EDIT QUANTITY</source>
-        <translation>تحرير الكمية</translation>
-    </message>
-    <message>
-        <source>Enter quantity</source>
-        <translation>أدخل الكمية</translation>
-    </message>
-</context>
-<context>
     <name>PurchaseScreen</name>
-    <message>
-        <source>Clear basket</source>
-        <translation>سلة نظيفة</translation>
-    </message>
     <message>
         <source>Select supplier / Mobile</source>
         <translation>حدد المورد / الجوال</translation>
@@ -1264,14 +1214,6 @@
         <translation>إضافة شراء</translation>
     </message>
     <message>
-        <source>Contact number</source>
-        <translation>رقم الاتصال</translation>
-    </message>
-    <message>
-        <source>Tax number</source>
-        <translation>الرقم ضريبة</translation>
-    </message>
-    <message>
         <source>Cost</source>
         <translation>كلفة</translation>
     </message>
@@ -1280,8 +1222,27 @@
         <translation>سعر</translation>
     </message>
     <message>
-        <source>Add new product</source>
-        <translation>Add new product</translation>
+        <source>Stock</source>
+        <translation>متوفرة</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>ضريبة</translation>
+    </message>
+</context>
+<context>
+    <name>QuantityDialog</name>
+    <message>
+        <source>EDIT QUANTITY</source>
+        <translation>تحرير الكمية</translation>
+    </message>
+    <message>
+        <source>Enter quantity</source>
+        <translation>أدخل الكمية</translation>
+    </message>
+    <message>
+        <source>Enter an amount</source>
+        <translation>أدخل مبلغًا</translation>
     </message>
 </context>
 <context>

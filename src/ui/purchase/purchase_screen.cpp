@@ -3,28 +3,19 @@
 #include "core/catalogue/number_text.h"
 #include "core/global/global_values.h"
 #include "core/utilities/debug_log.h"
-#include "documents/images/product_image.h"
-#include "ui/catalogue/add_product.h"
+#include "ui/basket/basket_list.h"
 #include "ui/parties/add_supplier.h"
-#include "ui/purchase/purchase_basket_list.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
-#include "ui/purchase/purchase_quantity_dialog.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/global_assets.h"
+#include "ui/theme/basket_styles.h"
 #include "ui/theme/purchase_styles.h"
 #include "ui/theme/sales_styles.h"
 #include "ui/widgets/app_bar.h"
-#include "ui/widgets/basket_screen_parts.h"
-#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
-#include "ui/widgets/picture_dialog.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
-#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -57,135 +48,142 @@ BasketScreenParts::SuggestionLook itemLook()
     return look;
 }
 
+// The badge's text at the largest of 14, 12 and 11 pixels that fits 50 wide,
+// 6 of them taken by its padding.
+void fitBadge(QLabel *badge)
+{
+    namespace Size = Theme::TextSize;
+    QFont font = badge->font();
+    font.setBold(true);
+    font.setPixelSize(
+        BasketScreenParts::fittingPixelSize(font, badge->text(), 50 - 6, {Size::body, Size::small, Size::caption}));
+    badge->setFont(font);
+    badge->resize(std::clamp(QFontMetrics(font).horizontalAdvance(badge->text()) + 8, 14, 50), 18);
+}
+
+BasketRow::Look rowLook()
+{
+    BasketRow::Look look;
+    look.name = QStringLiteral("purchaseRow");
+    look.rowStyle = &Theme::Purchase::purchaseRow;
+    look.numberStyle = &Theme::Purchase::rowNumber;
+    look.noPicture = Theme::Colour::success;
+    look.pictureAlwaysPoints = false;
+    look.nameStyle = Theme::Purchase::rowName();
+    look.fitName = true;
+    look.columns = {{QStringLiteral("rowCost"), 150}, {QStringLiteral("rowStock"), 150}, {QStringLiteral("rowTax")}};
+    look.quantityBoxStyle = Theme::Purchase::quantityBox();
+    look.stepColour = Theme::Colour::error;
+    look.quantityBoxSize = QSize(150, 30);
+    look.quantityBoxSpacing = 0;
+    look.dialogIconSize = 24;
+    look.lineSpacing = 6;
+    look.valueSpacing = 6;
+    look.removeGap = 10;
+    look.removeTrail = 50;
+    return look;
+}
+
+BasketRow::Line rowLine(const PurchaseCartListModel &line)
+{
+    const QString plain = Theme::Basket::rowValue();
+    return {line.image,
+            line.item,
+            line.barcode,
+            line.itemQty,
+            {{QLatin1Char(' ') + PurchaseScreen::tr("Cost") + QStringLiteral(": ") + isolated(fixedText(line.cost, 2))
+                  + QLatin1Char(' '),
+              plain},
+             {PurchaseScreen::tr("Stock") + QStringLiteral(": ") + isolated(fixedText(line.onHandQty, 2)),
+              Theme::Purchase::rowStock(line.onHandQty > 0.0)},
+             {QLatin1Char(' ') + PurchaseScreen::tr("Tax") + QStringLiteral(": ")
+                  + isolated(fixedText(line.taxRate, 2) + QLatin1Char('%')),
+              plain}}};
+}
+
+// EDIT QUANTITY of a purchase line: DONE and Enter refuse with their own words.
+QuantityDialog::Rules quantityRules()
+{
+    QuantityDialog::Rules rules;
+    rules.name = QStringLiteral("purchaseQuantityDialog");
+    rules.valid = &PurchaseEdits::validQuantity;
+    rules.refusedOnDone = PurchaseEdits::enterValidQuantity();
+    rules.refusedOnEnter = PurchaseEdits::enterQuantity();
+    rules.hints = Qt::ImhFormattedNumbersOnly;
+    return rules;
+}
+
 } // namespace
 
 // ---- start and end -------------------------------------------------------------
 
-PurchaseScreen::PurchaseScreen(QWidget *parent) : QWidget(parent)
+BasketScreen::Setup PurchaseScreen::basketSetup()
+{
+    Setup setup;
+    setup.rows = rowLook();
+    setup.lines = {[] { return int(appData().purchase.purchaseCartList.size()); },
+                   [](int index) { return rowLine(appData().purchase.purchaseCartList.at(index)); },
+                   [](int) { return quantityRules(); },
+                   &PurchaseBasket::increaseQuantity,
+                   &PurchaseBasket::decreaseQuantity,
+                   &PurchaseBasket::updateQuantity,
+                   &PurchaseEdits::rowQuantity};
+    setup.total = [] { return PurchaseBasket::totalText(appData().business.currency); };
+    setup.searchItems = [](const QString &text) { return PurchaseSearch::searchItems(appData().catalogue.products, text); };
+    setup.fitBadge = &fitBadge;
+    setup.badgeStyle = Theme::Purchase::basketBadge();
+    setup.clearButtonWidth = 56;
+    return setup;
+}
+
+PurchaseScreen::PurchaseScreen(QWidget *parent) : BasketScreen(basketSetup(), parent)
 {
     setObjectName(QStringLiteral("purchaseScreen"));
-    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(Theme::Purchase::purchaseScreen());
-    GlobalAssets::ensureLoaded();
-
-    m_scanQueue = new ScanQueue(this, scanDelayMs);
-    connect(m_scanQueue, &ScanQueue::codeScanned, this, &PurchaseScreen::_scanned);
-    connect(m_scanQueue, &ScanQueue::invalidScanned, this, &PurchaseScreen::_invalidScan);
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    auto *strip = new QWidget(this);
-    strip->setFixedHeight(4);
-    body->addWidget(strip);
-    body->addWidget(_selectSupplier());
-    body->addWidget(_headerContent());
-    body->addWidget(_selectItemToCart());
-    m_basketList = new PurchaseBasketList(this);
-    body->addWidget(m_basketList, 1);
-    body->addWidget(_posButtons());
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(_buildAppBar());
-    layout->addLayout(body, 1);
-
-    connect(m_basketList, &PurchaseBasketList::selected, this, &PurchaseScreen::_onSelected);
-    connect(m_basketList, &PurchaseBasketList::pictureTapped, this, &PurchaseScreen::_productImageDialog);
-    connect(m_basketList, &PurchaseBasketList::quantityTyped, this, &PurchaseScreen::_applyRowQuantity);
-    connect(m_basketList, &PurchaseBasketList::quantityDialogTapped, this, &PurchaseScreen::_displayQtyDialog);
-    connect(m_basketList, &PurchaseBasketList::removeTapped, this, &PurchaseScreen::_initRemove);
-    connect(m_basketList, &PurchaseBasketList::plusTapped, this, [this](int index) {
-        _report(QStringLiteral("_updatePlusMinusQuantity"), PurchaseBasket::increaseQuantity(index));
-        build();
+    connect(scanQueue(), &ScanQueue::invalidScanned, this,
+            [this] { refuseScan(PurchaseBasket::invalidBarcode().text(), Toast::errorDurationMs); });
+    connect(scanQueue(), &ScanQueue::codeScanned, this, [this](const QString &code) {
+        showScanned(code, [this, &code] { _afterAdding(PurchaseBasket::findBarcodeItem(code, _lineSource())); });
     });
-    connect(m_basketList, &PurchaseBasketList::minusTapped, this, [this](int index) {
-        _report(QStringLiteral("_updatePlusMinusQuantity"), PurchaseBasket::decreaseQuantity(index));
-        build();
-    });
+
+    addStrip();
+    body()->addWidget(_selectSupplier());
+    body()->addWidget(_headerContent());
+    body()->addWidget(_selectItemToCart());
+    addBasketList();
+    body()->addWidget(_posButtons());
+    _buildAppBar();
 
     // The start, in the order of the screen's life.
     PurchaseBasket::ensurePurchaseId();
     const AppData &data = appData();
     m_dateField->setText(data.purchase.purchaseDate);
     m_invoiceField->setText(data.purchase.purchaseInvoiceNo);
-    _focusScanField();
+    focusScanField();
     // A catalogue read again while the tab was away shows the basket's units again.
     PurchaseBasket::reapplyIfReplaced();
-    if (!data.purchase.purchaseCartList.isEmpty())
-        m_selectedRow = int(data.purchase.purchaseCartList.size() - 1);
-    build();
-    if (!data.purchase.purchaseCartList.isEmpty())
-        QTimer::singleShot(0, this,
-                           [this] { m_basketList->jumpTo(int(appData().purchase.purchaseCartList.size() - 1)); });
-}
-
-// The scan stream closes with the screen: a text still waiting is dropped.
-PurchaseScreen::~PurchaseScreen() = default;
-
-void PurchaseScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        _focusScanField();
-    }
+    startAtLastLine();
 }
 
 // ---- the regions -----------------------------------------------------------------
 
-QWidget *PurchaseScreen::_buildAppBar()
+void PurchaseScreen::_buildAppBar()
 {
-    m_appBar = new AppBar(false, this);
-    m_appBar->setObjectName(QStringLiteral("appBar"));
-
-    m_addProductButton = barButton(QStringLiteral("addProductButton"),
-                                   appIcon(AppIcon::AddBox, Theme::Colour::onPrimary), tr("Add new product"), m_appBar);
-    connect(m_addProductButton, &QToolButton::clicked, this, [this] {
-        QPointer<PurchaseScreen> self(this);
-        MyNavigator::push(new AddProduct(appData().sale.unknownBarcode, [self] {
-            if (self)
-                self->refresh();
-        }));
-    });
-
-    m_clearButton = barButton(QStringLiteral("clearBasketButton"),
-                              appIcon(AppIcon::CartOutline, Theme::Colour::onPrimary), tr("Clear basket"), m_appBar);
-    m_clearButton->setMinimumSize(56, 40);
-    connect(m_clearButton, &QToolButton::clicked, this, &PurchaseScreen::askClearBasket);
-    m_badge = new QLabel(m_clearButton);
-    m_badge->setObjectName(QStringLiteral("basketBadge"));
-    m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_badge->setStyleSheet(Theme::Purchase::basketBadge());
-
-    m_appBar->addAction(m_addProductButton);
-    m_appBar->addAction(m_clearButton);
-    return m_appBar;
+    AppBar *appBar = makeAppBar();
+    appBar->addAction(addProductButton());
+    appBar->addAction(clearButton());
 }
 
 QWidget *PurchaseScreen::_selectSupplier()
 {
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("supplierBar"));
-    bar->setStyleSheet(Theme::Purchase::fieldBar());
-    m_supplierField = new SuggestionField(bar);
-    m_supplierField->setObjectName(QStringLiteral("supplierField"));
-    m_supplierField->setPlaceholderText(tr("Select supplier / Mobile"));
-    m_supplierField->addAction(appIcon(AppIcon::Smartphone, Theme::Colour::primary), QLineEdit::LeadingPosition);
-    m_supplierField->setFillOnChoose(false);
-    m_supplierField->setProvider([this](const QString &text) { return _supplierRows(text); });
-    m_supplierField->setText(appData().purchase.supplierFieldController.text());
-    m_supplierField->installEventFilter(this);
-    connect(m_supplierField, &SuggestionField::suggestionChosen, this, [this](int row) { _chooseSupplier(row); });
-    connect(m_supplierField, &QLineEdit::textEdited, this,
-            [](const QString &text) { appData().purchase.supplierFieldController.setText(text); });
-    connect(&appData().purchase.supplierFieldController, &TextController::textChanged, m_supplierField,
-            [this](const QString &text) {
-                if (m_supplierField->text() != text)
-                    m_supplierField->setText(text);
-            });
+    const Bar bar = makeBar(QStringLiteral("supplierBar"), Theme::Purchase::fieldBar(), QMargins(10, 6, 10, 2));
+    bar.row->setSpacing(2);
+    // Its cross takes only the text: the supplier already picked stays.
+    m_supplierField =
+        addPartyField(bar, QStringLiteral("supplierField"), QStringLiteral("supplierCancel"),
+                      tr("Select supplier / Mobile"), appData().purchase.supplierFieldController,
+                      partySuggestions(appData().lists.suppliers, &PurchaseSearch::searchSuppliers, m_supplierRows),
+                      [this](int row) { _chooseSupplier(row); });
     // A tap starts the header again: supplier, then Date, then Invoice#.
     connect(m_supplierField, &SuggestionField::fieldClicked, this, [this] {
         m_dateField->clear();
@@ -195,17 +193,8 @@ QWidget *PurchaseScreen::_selectSupplier()
         build();
     });
 
-    auto *cancel =
-        barButton(QStringLiteral("supplierCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar);
-    cancel->setAutoRaise(true);
-    // Only the text goes: the supplier already picked stays.
-    connect(cancel, &QToolButton::clicked, this, [this] {
-        if (!m_supplierField->text().isEmpty())
-            QTimer::singleShot(0, this, [] { appData().purchase.supplierFieldController.clear(); });
-        _focusScanField();
-    });
     auto *addSupplier = barButton(QStringLiteral("addSupplierButton"), appIcon(AppIcon::Person, Theme::Colour::primary),
-                                  tr("Add a new supplier"), bar);
+                                  tr("Add a new supplier"), bar.frame);
     addSupplier->setAutoRaise(true);
     connect(addSupplier, &QToolButton::clicked, this, [this] {
         QPointer<PurchaseScreen> self(this);
@@ -214,23 +203,15 @@ QWidget *PurchaseScreen::_selectSupplier()
                 self->refresh();
         }));
     });
-
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 6, 10, 2);
-    row->setSpacing(2);
-    row->addWidget(m_supplierField, 1);
-    row->addWidget(cancel);
-    row->addWidget(addSupplier);
-    return bar;
+    bar.row->addWidget(addSupplier);
+    return bar.frame;
 }
 
 QWidget *PurchaseScreen::_headerContent()
 {
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("headerBar"));
-    bar->setStyleSheet(Theme::Purchase::fieldBar());
-
-    m_dateField = new QLineEdit(bar);
+    const Bar bar = makeBar(QStringLiteral("headerBar"), Theme::Purchase::fieldBar(), QMargins(10, 4, 10, 2));
+    bar.row->setSpacing(10);
+    m_dateField = new QLineEdit(bar.frame);
     m_dateField->setObjectName(QStringLiteral("dateField"));
     m_dateField->setReadOnly(true);
     m_dateField->setCursor(Qt::PointingHandCursor);
@@ -240,7 +221,7 @@ QWidget *PurchaseScreen::_headerContent()
     m_dateField->addAction(appIcon(AppIcon::Calendar, Theme::Colour::primary), QLineEdit::LeadingPosition);
     m_dateField->installEventFilter(this);
 
-    m_invoiceField = new QLineEdit(bar);
+    m_invoiceField = new QLineEdit(bar.frame);
     m_invoiceField->setObjectName(QStringLiteral("invoiceField"));
     const QString invoice = tr("Invoice#");
     m_invoiceField->setPlaceholderText(invoice);
@@ -250,113 +231,51 @@ QWidget *PurchaseScreen::_headerContent()
     m_invoiceField->installEventFilter(this);
     connect(m_invoiceField, &QLineEdit::textEdited, this,
             [](const QString &text) { PurchaseBasket::invoiceEdited(text); });
-    connect(m_invoiceField, &QLineEdit::returnPressed, this, &PurchaseScreen::_focusScanField);
+    connect(m_invoiceField, &QLineEdit::returnPressed, this, &PurchaseScreen::focusScanField);
 
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 4, 10, 2);
-    row->setSpacing(10);
-    row->addWidget(m_dateField, 1);
-    row->addWidget(m_invoiceField, 1);
-    return bar;
+    bar.row->addWidget(m_dateField, 1);
+    bar.row->addWidget(m_invoiceField, 1);
+    return bar.frame;
 }
 
 QWidget *PurchaseScreen::_selectItemToCart()
 {
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("itemBar"));
-    bar->setStyleSheet(Theme::Purchase::fieldBar());
-    m_itemSearch = BasketScreenParts::itemSearchField(
-        bar, [this](const QString &text) { return _itemRows(text); },
-        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); },
-        itemLook());
-    connect(m_itemSearch, &SuggestionField::suggestionChosen, this, [this](int row) { _pickItem(row); });
-    connect(m_itemSearch, &SuggestionField::fieldClicked, this, [this] {
-        m_itemSearch->clear();
+    const Bar bar = makeBar(QStringLiteral("itemBar"), Theme::Purchase::fieldBar(), QMargins(10, 4, 10, 6));
+    bar.row->setSpacing(2);
+    SuggestionField *search = addItemSearch(bar, itemLook());
+    connect(search, &SuggestionField::fieldClicked, this, [this, search] {
+        search->clear();
         build();
     });
-    auto *cancel =
-        barButton(QStringLiteral("itemSearchCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar);
+    auto *cancel = barButton(QStringLiteral("itemSearchCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success),
+                             QString(), bar.frame);
     cancel->setAutoRaise(true);
-    connect(cancel, &QToolButton::clicked, this, [this] {
-        QTimer::singleShot(0, m_itemSearch, [this] { m_itemSearch->clear(); });
-        _focusScanField();
+    connect(cancel, &QToolButton::clicked, this, [this, search] {
+        QTimer::singleShot(0, search, [search] { search->clear(); });
+        focusScanField();
     });
-
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 4, 10, 6);
-    row->setSpacing(2);
-    row->addWidget(m_itemSearch, 1);
-    row->addWidget(cancel);
-    return bar;
+    bar.row->addWidget(cancel);
+    return bar.frame;
 }
 
 QWidget *PurchaseScreen::_posButtons()
 {
-    const BasketScreenParts::PosBar parts = BasketScreenParts::posBar(
-        this, QStringLiteral("purchaseTotalLabel"), scanMaxLength, [this](const QString &text) { submitScan(text); });
-    QFrame *bar = parts.bar;
-    m_scan = parts.scan;
-    m_scan->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhUppercaseOnly);
-    m_total = parts.total;
-
-    m_addPurchase = new QPushButton(QLatin1Char(' ') + tr("ADD PURCHASE") + QLatin1Char(' '), bar);
-    m_addPurchase->setObjectName(QStringLiteral("addPurchaseButton"));
-    m_addPurchase->setFixedSize(200, 47);
-    m_addPurchase->setFocusPolicy(Qt::NoFocus);
-    m_addPurchase->setCursor(Qt::PointingHandCursor);
+    const PosBar parts = makePosBar(QStringLiteral("purchaseTotalLabel"), QStringLiteral("addPurchaseButton"),
+                                    QLatin1Char(' ') + tr("ADD PURCHASE") + QLatin1Char(' '), QSize(200, 47));
+    scanField()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhUppercaseOnly);
+    m_addPurchase = parts.action;
     m_addPurchase->setStyleSheet(Theme::Sales::posButton(false));
     connect(m_addPurchase, &QPushButton::clicked, this, &PurchaseScreen::addPurchase);
-    parts.row->addWidget(m_addPurchase);
-    return bar;
+    return parts.bar;
 }
 
 // ---- drawing -----------------------------------------------------------------------
 
 void PurchaseScreen::build()
 {
-    const AppData &data = appData();
-    m_addProductButton->setVisible(!data.sale.unknownBarcode.isEmpty());
-
-    const std::optional<QString> badge = PurchaseBasket::quantityBadge();
-    m_badge->setVisible(badge.has_value());
-    if (badge) {
-        // The largest of 14, 12 and 11 that fits 50 wide.
-        QFont font = m_badge->font();
-        font.setBold(true);
-        int chosen = Theme::TextSize::caption;
-        for (int size : {Theme::TextSize::body, Theme::TextSize::small, Theme::TextSize::caption}) {
-            font.setPixelSize(size);
-            if (QFontMetrics(font).horizontalAdvance(*badge) + 6 <= 50) {
-                chosen = size;
-                break;
-            }
-        }
-        font.setPixelSize(chosen);
-        m_badge->setFont(font);
-        m_badge->setText(*badge);
-        const int width = std::clamp(QFontMetrics(font).horizontalAdvance(*badge) + 8, 14, 50);
-        m_badge->resize(width, 18);
-        m_badge->move(m_clearButton->width() - m_badge->width(), 0);
-        m_badge->raise();
-    }
-
-    if (m_selectedRow >= data.purchase.purchaseCartList.size())
-        m_selectedRow = std::max(0, int(data.purchase.purchaseCartList.size()) - 1);
-    m_basketList->draw(data.purchase.purchaseCartList, m_selectedRow);
-    _fitTotal();
-}
-
-void PurchaseScreen::_fitTotal()
-{
-    BasketScreenParts::fitTotal(m_total, PurchaseBasket::totalText(appData().business.currency));
-}
-
-void PurchaseScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    _fitTotal();
-    if (m_badge->isVisible())
-        m_badge->move(m_clearButton->width() - m_badge->width(), 0);
+    drawAppBar(PurchaseBasket::quantityBadge());
+    drawList();
+    fitTotal();
 }
 
 // ---- state and helpers ---------------------------------------------------------------
@@ -378,12 +297,6 @@ PurchaseBasket::LineSource PurchaseScreen::_lineSource() const
     return source;
 }
 
-void PurchaseScreen::_report(const QString &operation, const Status &status)
-{
-    if (!status)
-        DebugLog::write(operation + QStringLiteral(" error: ") + status.error());
-}
-
 void PurchaseScreen::_showToast(const LocalText &text)
 {
     Toast::show(this, text.text(), Toast::Kind::Error, Toast::briefErrorDurationMs);
@@ -400,15 +313,10 @@ void PurchaseScreen::refresh()
     // which does not carry the basket's units yet.
     PurchaseBasket::reapplyIfReplaced();
     build();
-    QTimer::singleShot(0, this, [this] { m_itemSearch->clear(); });
+    QTimer::singleShot(0, this, [this] { itemSearchField()->clear(); });
 }
 
 // ---- focus -------------------------------------------------------------------------
-
-void PurchaseScreen::_focusScanField()
-{
-    m_scan->setFocus(Qt::OtherFocusReason);
-}
 
 bool PurchaseScreen::eventFilter(QObject *watched, QEvent *event)
 {
@@ -419,41 +327,13 @@ bool PurchaseScreen::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::FocusOut && (watched == m_supplierField || watched == m_invoiceField)) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            QTimer::singleShot(0, this, [this] {
-                // Another text field the user went to keeps the focus.
-                QWidget *now = QApplication::focusWidget();
-                if (!qobject_cast<QLineEdit *>(now) && !qobject_cast<QAbstractSpinBox *>(now))
-                    _focusScanField();
-            });
-        }
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            focusScanFieldSoon();
     }
-    return QWidget::eventFilter(watched, event);
+    return BasketScreen::eventFilter(watched, event);
 }
 
 // ---- scanning ----------------------------------------------------------------------
-
-void PurchaseScreen::submitScan(const QString &text)
-{
-    m_scanQueue->submit(text);
-}
-
-void PurchaseScreen::_invalidScan()
-{
-    _showBarcodeToast(PurchaseBasket::invalidBarcode());
-    m_itemSearch->clear();
-    build();
-}
-
-void PurchaseScreen::_scanned(const QString &code)
-{
-    _focusScanField();
-    // The field shows the code, without opening its suggestions.
-    m_itemSearch->setText(code);
-    _afterAdding(PurchaseBasket::findBarcodeItem(code, _lineSource()));
-    m_itemSearch->setCursorPosition(int(m_itemSearch->text().size()));
-    build();
-}
 
 void PurchaseScreen::_afterAdding(const PurchaseBasket::AddResult &result)
 {
@@ -471,38 +351,12 @@ void PurchaseScreen::_afterAdding(const PurchaseBasket::AddResult &result)
     case PurchaseBasket::AddOutcome::Dropped:
         return;
     case PurchaseBasket::AddOutcome::Added:
-        break;
+        selectAdded(result.line, result.newLine);
+        return;
     }
-    m_selectedRow = result.line;
-    m_basketList->draw(appData().purchase.purchaseCartList, m_selectedRow);
-    // The first line of an empty basket needs no jump.
-    if (!result.newLine || appData().purchase.purchaseCartList.size() > 1)
-        m_basketList->jumpTo(result.line);
-}
-
-void PurchaseScreen::_onSelected(int index)
-{
-    m_selectedRow = index;
-    build();
 }
 
 // ---- supplier, header and item search ------------------------------------------------
-
-QStringList PurchaseScreen::_supplierRows(const QString &text)
-{
-    const QList<SupplierListModel> &suppliers = appData().lists.suppliers;
-    m_supplierRows.clear();
-    QStringList rows;
-    const QString contact = tr("Contact number");
-    const QString tax = tr("Tax number");
-    for (qsizetype at : PurchaseSearch::searchSuppliers(suppliers, text)) {
-        const SupplierListModel &s = suppliers.at(at);
-        m_supplierRows.append(s);
-        rows << s.name + QLatin1Char('\n') + contact + QStringLiteral(": ") + s.contactNo + QLatin1Char('\n') + tax
-                    + QStringLiteral(": ") + s.taxNo;
-    }
-    return rows;
-}
 
 void PurchaseScreen::_chooseSupplier(int row)
 {
@@ -510,28 +364,12 @@ void PurchaseScreen::_chooseSupplier(int row)
         return;
     PurchaseBasket::chooseSupplier(m_supplierRows.at(row));
     build();
-    _focusScanField();
+    focusScanField();
 }
 
-QStringList PurchaseScreen::_itemRows(const QString &text)
+void PurchaseScreen::addPicked(const ProductsModel &product)
 {
-    m_itemRows = PurchaseSearch::searchItems(appData().catalogue.products, text);
-    QStringList rows;
-    rows.reserve(m_itemRows.size());
-    for (const ProductRef &p : std::as_const(m_itemRows))
-        rows << p->item + QLatin1Char('\n') + p->barcode;
-    return rows;
-}
-
-void PurchaseScreen::_pickItem(int row)
-{
-    if (row < 0 || row >= m_itemRows.size())
-        return;
-    const ProductRef picked = m_itemRows.at(row);
-    _afterAdding(PurchaseBasket::pickItem(*picked, _lineSource()));
-    QTimer::singleShot(0, this, [this] { m_itemSearch->clear(); });
-    _focusScanField();
-    build();
+    _afterAdding(PurchaseBasket::pickItem(product, _lineSource()));
 }
 
 void PurchaseScreen::_selectDate()
@@ -550,88 +388,33 @@ void PurchaseScreen::_selectDate()
 
 // ---- the basket ---------------------------------------------------------------------
 
-void PurchaseScreen::_applyRowQuantity(int index, const QString &text)
-{
-    if (const std::optional<double> q = PurchaseEdits::rowQuantity(text))
-        _report(QStringLiteral("_updatePlusMinusQuantity"), PurchaseBasket::updateQuantity(index, *q));
-    build();
-}
-
-void PurchaseScreen::_displayQtyDialog(int index)
-{
-    const QList<PurchaseCartListModel> &lines = appData().purchase.purchaseCartList;
-    if (index < 0 || index >= lines.size())
-        return;
-    auto *dialog = new PurchaseQuantityDialog(fixedText(lines.at(index).itemQty, 3), this);
-    connect(dialog, &PurchaseQuantityDialog::quantityChosen, this, [this, index](double q) {
-        _report(QStringLiteral("_updateQuantity"), PurchaseBasket::updateQuantity(index, q));
-        build();
-    });
-    dialog->open();
-}
-
-void PurchaseScreen::_productImageDialog(int index)
-{
-    const QList<PurchaseCartListModel> &lines = appData().purchase.purchaseCartList;
-    if (index < 0 || index >= lines.size())
-        return;
-    auto *dialog = new PictureDialog(ProductImage::pathOf(lines.at(index).image), this);
-    dialog->open();
-}
-
-void PurchaseScreen::_initRemove(int index)
-{
-    QPointer<PurchaseScreen> self(this);
-    BasketScreenParts::askRemoveItem(this, [self, index] {
-        if (self)
-            self->_removeItem(index);
-    });
-}
-
-void PurchaseScreen::_removeItem(int index)
+void PurchaseScreen::removeLine(int index)
 {
     const Result<bool> emptied = PurchaseBasket::removeItem(index);
     if (!emptied) {
-        _report(QStringLiteral("_removeItem"), Status::of(emptied));
+        report(QStringLiteral("_removeItem"), Status::of(emptied));
     } else {
-        m_itemSearch->clear();
-        const int last = int(appData().purchase.purchaseCartList.size()) - 1;
-        if (!*emptied && last >= 0) {
-            m_selectedRow = last;
-            build();
-            m_basketList->jumpTo(last);
-        }
+        itemSearchField()->clear();
+        if (!*emptied && lineCount() > 0)
+            showLine(lineCount() - 1);
     }
     build();
-    _focusScanField();
+    focusScanField();
 }
 
-void PurchaseScreen::askClearBasket()
+void PurchaseScreen::clearConfirmed()
 {
-    if (appData().purchase.purchaseCartList.isEmpty()) {
-        _clearBasket();
-        return;
-    }
-    QPointer<PurchaseScreen> self(this);
-    BasketScreenParts::askClearBasket(this, [self] {
-        if (self)
-            self->_clearBasket();
-    });
-}
-
-void PurchaseScreen::_clearBasket()
-{
-    _report(QStringLiteral("_getProducts"), PurchaseBasket::clearBasket());
+    report(QStringLiteral("_getProducts"), PurchaseBasket::clearBasket());
     _afterClear();
 }
 
 void PurchaseScreen::_afterClear()
 {
-    m_itemSearch->clear();
+    itemSearchField()->clear();
     m_dateField->clear();
     m_invoiceField->clear();
-    m_selectedRow = 0;
-    _focusScanField();
+    setSelectedRow(0);
+    focusScanField();
     build();
 }
 
@@ -659,7 +442,7 @@ void PurchaseScreen::addPurchase()
         // The dialog's paid amount and balance stay with it; the total stays here.
         if (m_checkoutDialog)
             m_fields.totalText = m_checkoutDialog->fields().totalText;
-        _focusScanField();
+        focusScanField();
     });
     dialog->open();
 }

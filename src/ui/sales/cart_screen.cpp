@@ -8,30 +8,22 @@
 #include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
 #include "core/utilities/time_ordered_id.h"
-#include "documents/images/product_image.h"
-#include "ui/catalogue/add_product.h"
+#include "ui/basket/basket_list.h"
 #include "ui/printing/receipt_actions.h"
-#include "ui/sales/basket_list.h"
 #include "ui/sales/change_price_dialog.h"
-#include "ui/sales/edit_quantity_dialog.h"
 #include "ui/sales/product_drawer.h"
 #include "ui/sales/product_name_dialog.h"
-#include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/global_assets.h"
+#include "ui/theme/basket_styles.h"
 #include "ui/theme/sales_styles.h"
 #include "ui/widgets/app_bar.h"
-#include "ui/widgets/basket_screen_parts.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
-#include "ui/widgets/picture_dialog.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAction>
-#include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +43,39 @@ const QString shortDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 const QString longDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 using BasketScreenParts::barButton;
+using BasketScreenParts::isolated;
+
+// The values of a sale's row, in this order.
+enum Column {
+    PriceColumn,
+    StockColumn
+};
+
+BasketRow::Line rowLine(const CartListModel &line)
+{
+    BasketRow::Line row{line.image, line.item, line.barcode, line.itemQty, {}};
+    row.values.resize(2);
+    row.values[PriceColumn] = {QLatin1Char(' ') + CartScreen::tr("Price") + QStringLiteral(": ")
+                                   + fixedText(line.price, 2) + QLatin1Char(' '),
+                               Theme::Basket::rowValue()};
+    // The number is isolated so that a negative stock keeps its sign in front in Arabic.
+    row.values[StockColumn] = {CartScreen::tr("Stock") + QStringLiteral(": ") + isolated(fixedText(line.onHandQty, 2)),
+                               Theme::Basket::rowStock(line.onHandQty <= 0.0)};
+    return row;
+}
+
+// EDIT QUANTITY takes a quantity, or an amount of money that the line's price
+// turns into one.
+QuantityDialog::Rules quantityRules(double price)
+{
+    QuantityDialog::Rules rules;
+    rules.name = QStringLiteral("editQuantityDialog");
+    rules.valid = &BasketEdits::validQuantity;
+    rules.refusedOnDone = BasketEdits::enterValidNumber();
+    rules.refusedOnEnter = rules.refusedOnDone;
+    rules.quantityForAmount = [price](const QString &amount) { return BasketEdits::quantityForAmount(amount, price); };
+    return rules;
+}
 
 // A suggestion of the item search: price (red) and category in the middle
 // column, the details at the leading edge.
@@ -70,17 +95,42 @@ BasketScreenParts::SuggestionLook itemLook()
 
 // ---- start and end -------------------------------------------------------------
 
-CartScreen::CartScreen(QWidget *parent) : QWidget(parent)
+BasketScreen::Setup CartScreen::basketSetup(CartScreen *screen)
+{
+    Setup setup;
+    // The basket's own rows, with a tappable name and price.
+    setup.rows.nameTappable = true;
+    setup.rows.columns = {{QStringLiteral("rowPrice"), 150, true}, {QStringLiteral("rowStock"), 150}};
+    Lines &lines = setup.lines;
+    lines.count = [] { return int(appData().sale.cartList.size()); };
+    lines.line = [](int index) { return rowLine(appData().sale.cartList.at(index)); };
+    lines.quantityRules = [](int index) { return quantityRules(appData().sale.cartList.at(index).price); };
+    lines.increase = [screen](int index) { return screen->m_basket.increaseQuantity(index); };
+    lines.decrease = [screen](int index) { return screen->m_basket.decreaseQuantity(index); };
+    lines.update = [screen](int index, double q) { return screen->m_basket.updateQuantity(index, q); };
+    lines.rowQuantity = &BasketEdits::rowQuantity;
+    setup.total = []() -> QString {
+        return appData().business.currency + QLatin1Char(' ') + fixedText(SalesBasket::basketTotal(), 2);
+    };
+    setup.searchItems = [](const QString &text) { return SalesSearch::searchItems(appData().catalogue.products, text); };
+    setup.fitBadge = [](QLabel *badge) {
+        badge->adjustSize();
+        badge->resize(std::max(16, badge->width()), 16);
+    };
+    setup.badgeStyle = Theme::Sales::basketBadge();
+    setup.removeDialogName = QStringLiteral("removeItemDialog");
+    setup.clearDialogName = QStringLiteral("clearBasketDialog");
+    return setup;
+}
+
+CartScreen::CartScreen(QWidget *parent) : BasketScreen(basketSetup(this), parent)
 {
     setObjectName(QStringLiteral("cartScreen"));
-    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(Theme::Sales::cartScreen());
-    GlobalAssets::ensureLoaded();
 
-    m_scanQueue = new ScanQueue(this, scanDelayMs);
-    connect(m_scanQueue, &ScanQueue::codeScanned, this,
+    connect(scanQueue(), &ScanQueue::codeScanned, this,
             [this](const QString &code) { _handleScan(m_basket.findBarcodeItem(code, _lineSource())); });
-    connect(m_scanQueue, &ScanQueue::invalidScanned, this, [this](const QString &text) {
+    connect(scanQueue(), &ScanQueue::invalidScanned, this, [this](const QString &text) {
         SalesBasket::AddResult refused;
         refused.outcome = SalesBasket::ScanOutcome::Invalid;
         refused.code = text;
@@ -93,49 +143,30 @@ CartScreen::CartScreen(QWidget *parent) : QWidget(parent)
         holdBasket();
     });
 
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    m_progress = new QProgressBar(this);
+    // The strip keeps its 4 rows whether or not the progress bar runs.
+    QWidget *strip = addStrip();
+    m_progress = new QProgressBar(strip);
     m_progress->setObjectName(QStringLiteral("progressBar"));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(4);
-    // The strip keeps its 4 rows whether or not the bar runs.
-    auto *strip = new QWidget(this);
-    strip->setFixedHeight(4);
     auto *stripLayout = new QVBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->addWidget(m_progress);
-    body->addWidget(strip);
-    body->addWidget(_selectCustomer());
-    body->addWidget(_selectItemToCart());
-    m_basketList = new BasketList(this);
-    body->addWidget(m_basketList, 1);
-    body->addWidget(_salesHoldings());
-    body->addWidget(_posButtons());
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(_buildAppBar());
-    layout->addLayout(body, 1);
+    body()->addWidget(_selectCustomer());
+    body()->addWidget(_selectItemToCart());
+    addBasketList();
+    body()->addWidget(_salesHoldings());
+    body()->addWidget(_posButtons());
+    _buildAppBar();
     _buildDrawer();
 
-    connect(m_basketList, &BasketList::selected, this, &CartScreen::_onSelected);
-    connect(m_basketList, &BasketList::pictureTapped, this, &CartScreen::_productImageDialog);
-    connect(m_basketList, &BasketList::nameTapped, this, &CartScreen::_displayProductNameDialog);
-    connect(m_basketList, &BasketList::priceTapped, this, &CartScreen::_displayPriceDialog);
-    connect(m_basketList, &BasketList::quantityDialogTapped, this, &CartScreen::_displayQtyDialog);
-    connect(m_basketList, &BasketList::quantityTyped, this, &CartScreen::_applyRowQuantity);
-    connect(m_basketList, &BasketList::removeTapped, this, &CartScreen::_initRemove);
-    connect(m_basketList, &BasketList::plusTapped, this, [this](int index) {
-        _report(QStringLiteral("_updatePlusMinusQuantity"), m_basket.increaseQuantity(index));
-        build();
-    });
-    connect(m_basketList, &BasketList::minusTapped, this, [this](int index) {
-        _report(QStringLiteral("_updatePlusMinusQuantity"), m_basket.decreaseQuantity(index));
-        build();
+    connect(basketList(), &BasketList::rowMade, this, [this](BasketRow *row) {
+        connect(row, &BasketRow::nameTapped, this, &CartScreen::_displayProductNameDialog);
+        connect(row, &BasketRow::valueTapped, this, [this](int index, int column) {
+            if (column == PriceColumn)
+                _displayPriceDialog(index);
+        });
     });
 
     // The start, in the order of the sales screen's life.
@@ -143,27 +174,11 @@ CartScreen::CartScreen(QWidget *parent) : QWidget(parent)
     AppData &data = appData();
     if (data.sale.salesId.isEmpty())
         data.sale.salesId = newSalesId();
-    _focusScanField();
+    focusScanField();
     _setDrawerProducts();
     m_basket.reloadPickedQty();
     m_basket.warmIndex();
-    if (!data.sale.cartList.isEmpty())
-        m_selectedRow = int(data.sale.cartList.size() - 1);
-    build();
-    if (!data.sale.cartList.isEmpty())
-        QTimer::singleShot(0, this, [this] { m_basketList->jumpTo(int(appData().sale.cartList.size() - 1)); });
-}
-
-// The scan stream closes with the screen: a text still waiting is dropped.
-CartScreen::~CartScreen() = default;
-
-void CartScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        _focusScanField();
-    }
+    startAtLastLine();
 }
 
 void CartScreen::_checkLastPrint()
@@ -175,9 +190,9 @@ void CartScreen::_checkLastPrint()
 
 // ---- the regions -----------------------------------------------------------------
 
-QWidget *CartScreen::_buildAppBar()
+void CartScreen::_buildAppBar()
 {
-    m_appBar = new AppBar(false, this);
+    m_appBar = makeAppBar();
     m_menuButton =
         barButton(QStringLiteral("menuButton"), appIcon(AppIcon::Menu, Theme::Colour::onPrimary), QString(), m_appBar);
     // The menu button leads the bar, before the title.
@@ -189,105 +204,52 @@ QWidget *CartScreen::_buildAppBar()
                                  tr("Enter customer details"), m_appBar);
     connect(m_customerButton, &QToolButton::clicked, this, [this] { setCustomerBarShown(!m_customerBarShown); });
 
-    m_addProductButton = barButton(QStringLiteral("addProductButton"),
-                                   appIcon(AppIcon::AddBox, Theme::Colour::onPrimary), tr("Add new product"), m_appBar);
-    connect(m_addProductButton, &QToolButton::clicked, this, [this] {
-        QPointer<CartScreen> self(this);
-        MyNavigator::push(new AddProduct(appData().sale.unknownBarcode, [self] {
-            if (self)
-                self->refresh();
-        }));
-    });
-
-    m_clearButton = barButton(QStringLiteral("clearBasketButton"),
-                              appIcon(AppIcon::CartOutline, Theme::Colour::onPrimary), tr("Clear basket"), m_appBar);
-    m_clearButton->setMinimumSize(44, 40);
-    connect(m_clearButton, &QToolButton::clicked, this, &CartScreen::askClearBasket);
-    m_badge = new QLabel(m_clearButton);
-    m_badge->setObjectName(QStringLiteral("basketBadge"));
-    m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_badge->setStyleSheet(Theme::Sales::basketBadge());
-
     // "Export to PDF" and "Print last invoice" belong to the receipt actions, which keep their own flag.
     auto *receipts = new ReceiptActions(
         this, [this] { return m_busy; }, [this](bool busy) { setBusy(busy); });
 
     m_appBar->addAction(m_customerButton);
-    m_appBar->addAction(m_addProductButton);
+    m_appBar->addAction(addProductButton());
     m_appBar->addAction(receipts->shareButton());
     m_appBar->addAction(receipts->reprintButton());
-    m_appBar->addAction(m_clearButton);
-    return m_appBar;
+    m_appBar->addAction(clearButton());
 }
 
 QWidget *CartScreen::_selectCustomer()
 {
-    m_customerBar = new QFrame(this);
-    m_customerBar->setObjectName(QStringLiteral("customerBar"));
+    const Bar bar = makeBar(QStringLiteral("customerBar"), Theme::Sales::customerBar(), QMargins(10, 6, 10, 6));
+    m_customerBar = bar.frame;
     m_customerBar->setAttribute(Qt::WA_StyledBackground);
-    m_customerBar->setStyleSheet(Theme::Sales::customerBar());
-    m_customerField = new SuggestionField(m_customerBar);
-    m_customerField->setObjectName(QStringLiteral("customerField"));
-    m_customerField->setPlaceholderText(tr("Select customer / Mobile"));
-    m_customerField->addAction(appIcon(AppIcon::Smartphone, Theme::Colour::primary), QLineEdit::LeadingPosition);
-    m_customerField->setFillOnChoose(false);
-    m_customerField->setProvider([this](const QString &text) { return _customerRows(text); });
-    m_customerField->setText(appData().sale.customerFieldController.text());
-    m_customerField->installEventFilter(this);
-    connect(m_customerField, &SuggestionField::suggestionChosen, this, [this](int row) { _chooseCustomer(row); });
-    connect(m_customerField, &QLineEdit::textEdited, this,
-            [](const QString &text) { appData().sale.customerFieldController.setText(text); });
-    connect(&appData().sale.customerFieldController, &TextController::textChanged, m_customerField,
-            [this](const QString &text) {
-                if (m_customerField->text() != text)
-                    m_customerField->setText(text);
-            });
-    connect(m_customerField, &QLineEdit::returnPressed, this, &CartScreen::_focusScanField);
+    m_customerField =
+        addPartyField(bar, QStringLiteral("customerField"), QStringLiteral("customerCancel"),
+                      tr("Select customer / Mobile"), appData().sale.customerFieldController,
+                      partySuggestions(appData().lists.customers, &SalesSearch::searchCustomers, m_customerRows),
+                      [this](int row) { _chooseCustomer(row); });
+    connect(m_customerField, &QLineEdit::returnPressed, this, [this] { focusScanField(); });
     // A tap on the field starts a new choice: the old one goes, flag included.
     connect(m_customerField, &SuggestionField::fieldClicked, this, [this] {
         SalesBasket::clearCustomerChoice();
         QTimer::singleShot(0, this, [] { appData().sale.customerFieldController.clear(); });
         build();
     });
-
-    auto *cancel = barButton(QStringLiteral("customerCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success),
-                             QString(), m_customerBar);
-    cancel->setAutoRaise(true);
-    connect(cancel, &QToolButton::clicked, this, [this] {
-        if (!m_customerField->text().isEmpty())
-            QTimer::singleShot(0, this, [] { appData().sale.customerFieldController.clear(); });
-        _focusScanField();
-    });
-
-    auto *row = new QHBoxLayout(m_customerBar);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->addWidget(m_customerField, 1);
-    row->addWidget(cancel);
     m_customerBar->setVisible(false);
     return m_customerBar;
 }
 
 QWidget *CartScreen::_selectItemToCart()
 {
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("itemBar"));
-    bar->setStyleSheet(Theme::Sales::itemBar());
-    m_itemSearch = BasketScreenParts::itemSearchField(
-        bar, [this](const QString &text) { return _itemRows(text); },
-        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); },
-        itemLook());
-    m_itemSearch->installEventFilter(this);
-    connect(m_itemSearch, &SuggestionField::suggestionChosen, this, [this](int row) { _pickItem(row); });
+    const Bar bar = makeBar(QStringLiteral("itemBar"), Theme::Sales::itemBar(), QMargins(10, 6, 10, 6));
+    SuggestionField *search = addItemSearch(bar, itemLook());
+    search->installEventFilter(this);
     // A search always starts from an empty field and the whole drawer.
-    connect(m_itemSearch, &SuggestionField::fieldClicked, this, [this] {
+    connect(search, &SuggestionField::fieldClicked, this, [this, search] {
         appData().catalogue.drawerProducts = appData().catalogue.products;
-        m_itemSearch->clear();
+        search->clear();
         m_drawer->searchField()->clear();
         build();
     });
 
-    auto *dateArea = new QWidget(bar);
+    auto *dateArea = new QWidget(bar.frame);
     dateArea->setFixedWidth(200);
     m_dateLabel = new QLabel(dateArea);
     m_dateLabel->setObjectName(QStringLiteral("salesDateLabel"));
@@ -301,12 +263,8 @@ QWidget *CartScreen::_selectItemToCart()
     dateLayout->addStretch(1);
     dateLayout->addWidget(m_dateLabel);
     dateLayout->addWidget(calendar);
-
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->addWidget(m_itemSearch, 1);
-    row->addWidget(dateArea);
-    return bar;
+    bar.row->addWidget(dateArea);
+    return bar.frame;
 }
 
 QWidget *CartScreen::_salesHoldings()
@@ -329,17 +287,9 @@ QWidget *CartScreen::_salesHoldings()
 
 QWidget *CartScreen::_posButtons()
 {
-    const BasketScreenParts::PosBar parts = BasketScreenParts::posBar(
-        this, QStringLiteral("basketTotalLabel"), scanMaxLength, [this](const QString &text) { submitScan(text); });
-    QFrame *bar = parts.bar;
-    m_scan = parts.scan;
-    m_total = parts.total;
-
-    m_checkout = new QPushButton(tr("CHECKOUT"), bar);
-    m_checkout->setObjectName(QStringLiteral("checkoutButton"));
-    m_checkout->setFixedSize(150, 47);
-    m_checkout->setFocusPolicy(Qt::NoFocus);
-    m_checkout->setCursor(Qt::PointingHandCursor);
+    const PosBar parts = makePosBar(QStringLiteral("basketTotalLabel"), QStringLiteral("checkoutButton"),
+                                    tr("CHECKOUT"), QSize(150, 47));
+    m_checkout = parts.action;
     m_checkout->installEventFilter(this);
     connect(m_checkout, &QPushButton::clicked, this, [this] {
         if (m_longPressed) {
@@ -349,9 +299,7 @@ QWidget *CartScreen::_posButtons()
         if (!m_busy)
             Q_EMIT checkoutRequested();
     });
-
-    parts.row->addWidget(m_checkout);
-    return bar;
+    return parts.bar;
 }
 
 void CartScreen::_buildDrawer()
@@ -374,7 +322,7 @@ void CartScreen::_buildDrawer()
     connect(m_drawer, &ProductDrawer::cancelTapped, this, &CartScreen::_drawerCancel);
     connect(m_drawer, &ProductDrawer::tileTapped, this, [this](const QString &barcode) {
         _findBarcodeItem(barcode);
-        _focusScanField();
+        focusScanField();
         build();
     });
 }
@@ -384,40 +332,24 @@ void CartScreen::_buildDrawer()
 void CartScreen::build()
 {
     const AppData &data = appData();
-    m_addProductButton->setVisible(!data.sale.unknownBarcode.isEmpty());
     if (ReceiptActions *receipts = ReceiptActions::of(this))
         receipts->refresh();
-
-    const bool counted = data.sale.globalSalesQuantity != 0.0;
-    m_badge->setVisible(counted);
-    if (counted) {
-        m_badge->setText(fixedText(data.sale.globalSalesQuantity, 2));
-        m_badge->adjustSize();
-        m_badge->resize(std::max(16, m_badge->width()), 16);
-        m_badge->move(m_clearButton->width() - m_badge->width(), 0);
-    }
+    drawAppBar(data.sale.globalSalesQuantity != 0.0 ? std::optional<QString>(fixedText(data.sale.globalSalesQuantity, 2))
+                                               : std::nullopt);
 
     m_customerBar->setVisible(m_customerBarShown);
     m_dateLabel->setText(data.sale.salesDateShort);
 
-    if (m_selectedRow >= data.sale.cartList.size())
-        m_selectedRow = std::max(0, int(data.sale.cartList.size()) - 1);
-    m_basketList->draw(data.sale.cartList, m_selectedRow);
+    drawList();
     _showHeldButtons();
 
     m_progress->setVisible(m_busy);
     m_checkout->setProperty("busy", m_busy);
     m_checkout->setStyleSheet(Theme::Sales::posButton(m_busy));
-    _fitTotal();
+    fitTotal();
     // The tiles follow the basket while they are seen; opening syncs them.
     if (m_drawer->isVisible())
         m_drawer->sync();
-}
-
-void CartScreen::_fitTotal()
-{
-    BasketScreenParts::fitTotal(m_total, appData().business.currency + QLatin1Char(' ')
-                                             + fixedText(SalesBasket::basketTotal(), 2));
 }
 
 void CartScreen::_showHeldButtons()
@@ -455,11 +387,8 @@ void CartScreen::_showHeldButtons()
 
 void CartScreen::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    BasketScreen::resizeEvent(event);
     _placeDrawer();
-    _fitTotal();
-    if (m_badge->isVisible())
-        m_badge->move(m_clearButton->width() - m_badge->width(), 0);
 }
 
 void CartScreen::_placeDrawer()
@@ -505,7 +434,7 @@ void CartScreen::resetState()
 {
     m_basket.resetState();
     m_discountRate = 0.0;
-    _focusScanField();
+    focusScanField();
     build();
 }
 
@@ -526,7 +455,7 @@ void CartScreen::refresh()
     m_basket.reapplyIfReplaced();
     m_drawer->showCategories();
     build();
-    QTimer::singleShot(0, this, [this] { m_itemSearch->clear(); });
+    QTimer::singleShot(0, this, [this] { itemSearchField()->clear(); });
 }
 
 void CartScreen::setCustomerBarShown(bool shown)
@@ -543,34 +472,18 @@ SalesBasket::LineSource CartScreen::_lineSource() const
     return source;
 }
 
-void CartScreen::_report(const QString &operation, const Status &status)
-{
-    if (!status)
-        DebugLog::write(operation + QStringLiteral(" error: ") + status.error());
-}
-
 // ---- focus -------------------------------------------------------------------------
-
-void CartScreen::_focusScanField()
-{
-    m_scan->setFocus(Qt::OtherFocusReason);
-}
 
 bool CartScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason) {
-            if (watched == m_itemSearch) {
+            if (watched == itemSearchField()) {
                 // Even if another field has the focus by then.
-                QTimer::singleShot(focusReturnDelayMs, this, &CartScreen::_focusScanField);
+                QTimer::singleShot(focusReturnDelayMs, this, [this] { focusScanField(); });
             } else if (watched == m_customerField) {
-                QTimer::singleShot(0, this, [this] {
-                    // Another text field the user went to keeps the focus.
-                    QWidget *now = QApplication::focusWidget();
-                    if (!qobject_cast<QLineEdit *>(now) && !qobject_cast<QAbstractSpinBox *>(now))
-                        _focusScanField();
-                });
+                focusScanFieldSoon();
             }
         }
     }
@@ -586,36 +499,25 @@ bool CartScreen::eventFilter(QObject *watched, QEvent *event)
         closeDrawer();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return BasketScreen::eventFilter(watched, event);
 }
 
 // ---- scanning ----------------------------------------------------------------------
-
-void CartScreen::submitScan(const QString &text)
-{
-    m_scanQueue->submit(text);
-}
 
 void CartScreen::_handleScan(const SalesBasket::AddResult &result)
 {
     switch (result.outcome) {
     case SalesBasket::ScanOutcome::Dropped:
+    case SalesBasket::ScanOutcome::MissingSupplier: // a sale asks for no supplier
         return;
     case SalesBasket::ScanOutcome::Invalid:
-        Toast::show(this, tr("INVALID BARCODE"), Toast::Kind::Error, Toast::briefErrorDurationMs);
-        m_itemSearch->clear();
-        build();
+        refuseScan(tr("INVALID BARCODE"), Toast::briefErrorDurationMs);
         return;
     case SalesBasket::ScanOutcome::Unknown:
     case SalesBasket::ScanOutcome::Added:
         break;
     }
-    _focusScanField();
-    // The field shows the code, without opening its suggestions.
-    m_itemSearch->setText(result.code);
-    _afterAdding(result);
-    m_itemSearch->setCursorPosition(int(m_itemSearch->text().size()));
-    build();
+    showScanned(result.code, [this, &result] { _afterAdding(result); });
 }
 
 void CartScreen::_findBarcodeItem(const QString &code)
@@ -629,42 +531,15 @@ void CartScreen::_afterAdding(const SalesBasket::AddResult &result)
         Toast::show(this, tr("CAN'T FIND THIS ITEM"), Toast::Kind::Error, Toast::briefErrorDurationMs);
         return;
     }
-    if (result.outcome != SalesBasket::ScanOutcome::Added)
-        return;
-    m_selectedRow = result.line;
-    m_basketList->draw(appData().sale.cartList, m_selectedRow);
-    // The first line of an empty basket needs no jump.
-    if (!result.newLine || appData().sale.cartList.size() > 1)
-        m_basketList->jumpTo(result.line);
-}
-
-void CartScreen::_onSelected(int index)
-{
-    m_selectedRow = index;
-    build();
+    if (result.outcome == SalesBasket::ScanOutcome::Added)
+        selectAdded(result.line, result.newLine);
 }
 
 // ---- item search and back-dating ----------------------------------------------------
 
-QStringList CartScreen::_itemRows(const QString &text)
+void CartScreen::addPicked(const ProductsModel &product)
 {
-    m_itemRows = SalesSearch::searchItems(appData().catalogue.products, text);
-    QStringList rows;
-    rows.reserve(m_itemRows.size());
-    for (const ProductRef &p : m_itemRows)
-        rows << p->item + QLatin1Char('\n') + p->barcode;
-    return rows;
-}
-
-void CartScreen::_pickItem(int row)
-{
-    if (row < 0 || row >= m_itemRows.size())
-        return;
-    const ProductRef picked = m_itemRows.at(row);
-    _afterAdding(m_basket.addItem(*picked, _lineSource()));
-    QTimer::singleShot(0, this, [this] { m_itemSearch->clear(); });
-    _focusScanField();
-    build();
+    _afterAdding(m_basket.addItem(product, _lineSource()));
 }
 
 void CartScreen::_pickSalesDate()
@@ -678,7 +553,7 @@ void CartScreen::_pickSalesDate()
             AppData &data = appData();
             data.sale.salesDateShort = moment.toString(shortDateFormat);
             data.sale.salesDateTime = QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(), 0))
-                                          .toString(longDateFormat);
+                                     .toString(longDateFormat);
             self->build();
             DebugLog::write(QStringLiteral("Date ") + data.sale.salesDateTime);
         },
@@ -687,27 +562,13 @@ void CartScreen::_pickSalesDate()
 
 // ---- customer -------------------------------------------------------------------------
 
-QStringList CartScreen::_customerRows(const QString &text)
-{
-    const QList<CustomerListModel> &customers = appData().lists.customers;
-    m_customerRows.clear();
-    QStringList rows;
-    for (qsizetype i : SalesSearch::searchCustomers(customers, text)) {
-        const CustomerListModel &c = customers.at(i);
-        m_customerRows.append(c);
-        rows << c.name + QLatin1Char('\n') + tr("Contact number") + QStringLiteral(": ") + c.contactNo
-                    + QLatin1Char('\n') + tr("Tax number") + QStringLiteral(": ") + c.taxNo;
-    }
-    return rows;
-}
-
 void CartScreen::_chooseCustomer(int row)
 {
     if (row < 0 || row >= m_customerRows.size())
         return;
     appData().sale.customerFieldController.setText(SalesBasket::chooseCustomer(m_customerRows.at(row)));
     build();
-    _focusScanField();
+    focusScanField();
 }
 
 // ---- the drawer -------------------------------------------------------------------------
@@ -783,33 +644,23 @@ void CartScreen::_drawerCancel()
 
 // ---- clearing and held sales ------------------------------------------------------------
 
-void CartScreen::askClearBasket()
-{
-    if (appData().sale.cartList.isEmpty()) {
-        _clearBasket();
-        return;
-    }
-    _initClearBasket([this] { _clearBasket(); });
-}
-
-void CartScreen::_initClearBasket(std::function<void()> onYes)
-{
-    ConfirmDialog *dialog = BasketScreenParts::askClearBasket(this, std::move(onYes));
-    dialog->setObjectName(QStringLiteral("clearBasketDialog"));
-}
-
 void CartScreen::_clearBasket()
 {
     m_discountRate = 0.0;
-    m_itemSearch->clear();
+    itemSearchField()->clear();
     const Status status = m_basket.clearBasket();
-    _focusScanField();
+    focusScanField();
     _setDrawerProducts();
     build();
     if (!status) {
         DebugLog::write(QStringLiteral("_getProducts error: ") + status.error());
         Toast::error(this, ProductCatalogue::OpResult{ProductCatalogue::Outcome::Unreadable, {}}.message().text());
     }
+}
+
+void CartScreen::clearConfirmed()
+{
+    _clearBasket();
 }
 
 void CartScreen::holdBasket()
@@ -824,35 +675,19 @@ void CartScreen::_restoreHeld(const QString &salesId)
 {
     // A basket with lines is never dropped without asking; the held one stays
     // for a second tap.
-    if (!appData().sale.cartList.isEmpty()) {
-        _initClearBasket([this] { _clearBasket(); });
+    if (lineCount() > 0) {
+        confirmClearBasket();
         return;
     }
     const Status status = m_basket.restoreHeld(salesId);
-    _report(QStringLiteral("_restoreHeld"), status);
-    if (status && !appData().sale.cartList.isEmpty()) {
-        m_selectedRow = int(appData().sale.cartList.size() - 1);
-        m_basketList->draw(appData().sale.cartList, m_selectedRow);
-        m_basketList->jumpTo(m_selectedRow);
-    }
-    _focusScanField();
+    report(QStringLiteral("_restoreHeld"), status);
+    if (status && lineCount() > 0)
+        showLine(lineCount() - 1);
+    focusScanField();
     build();
 }
 
 // ---- line edits -------------------------------------------------------------------------
-
-void CartScreen::_displayQtyDialog(int index)
-{
-    const QList<CartListModel> &lines = appData().sale.cartList;
-    if (index < 0 || index >= lines.size())
-        return;
-    auto *dialog = new EditQuantityDialog(fixedText(lines.at(index).itemQty, 3), lines.at(index).price, this);
-    connect(dialog, &EditQuantityDialog::quantityChosen, this, [this, index](double q) {
-        _report(QStringLiteral("_updateQuantity"), m_basket.updateQuantity(index, q));
-        build();
-    });
-    dialog->open();
-}
 
 void CartScreen::_displayPriceDialog(int index)
 {
@@ -861,7 +696,7 @@ void CartScreen::_displayPriceDialog(int index)
         return;
     auto *dialog = new ChangePriceDialog(lines.at(index).price, this);
     connect(dialog, &ChangePriceDialog::priceChosen, this, [this, index](double price) {
-        _report(QStringLiteral("_updatePrice"), m_basket.updatePrice(index, price));
+        report(QStringLiteral("_updatePrice"), m_basket.updatePrice(index, price));
         build();
     });
     dialog->open();
@@ -874,55 +709,25 @@ void CartScreen::_displayProductNameDialog(int index)
         return;
     auto *dialog = new ProductNameDialog(lines.at(index).item, this);
     connect(dialog, &ProductNameDialog::nameChosen, this, [this, index](const QString &name) {
-        _report(QStringLiteral("_updateName"), m_basket.updateName(index, name));
+        report(QStringLiteral("_updateName"), m_basket.updateName(index, name));
         build();
     });
     dialog->open();
 }
 
-void CartScreen::_productImageDialog(int index)
+void CartScreen::removeLine(int index)
 {
-    const QList<CartListModel> &lines = appData().sale.cartList;
-    if (index < 0 || index >= lines.size() || lines.at(index).image.isEmpty())
-        return;
-    auto *dialog = new PictureDialog(ProductImage::pathOf(lines.at(index).image), this);
-    dialog->open();
-}
-
-void CartScreen::_applyRowQuantity(int index, const QString &text)
-{
-    if (const std::optional<double> q = BasketEdits::rowQuantity(text))
-        _report(QStringLiteral("_updatePlusMinusQuantity"), m_basket.updateQuantity(index, *q));
-    build();
-}
-
-void CartScreen::_initRemove(int index)
-{
-    if (m_busy)
-        return;
-    QPointer<CartScreen> self(this);
-    ConfirmDialog *dialog = BasketScreenParts::askRemoveItem(this, [self, index] {
-        if (self && !self->m_busy)
-            self->_removeItem(index);
-    });
-    dialog->setObjectName(QStringLiteral("removeItemDialog"));
-}
-
-void CartScreen::_removeItem(int index)
-{
-    m_itemSearch->clear();
+    itemSearchField()->clear();
     const Result<bool> emptied = m_basket.removeItem(index);
     if (!emptied) {
-        _report(QStringLiteral("_removeItem"), Status::failure(emptied.error()));
+        report(QStringLiteral("_removeItem"), Status::failure(emptied.error()));
     } else if (*emptied) {
         m_discountRate = 0.0;
         m_basket.clearDrawerQty();
         _setDrawerProducts();
     } else {
-        m_selectedRow = int(appData().sale.cartList.size() - 1);
-        m_basketList->draw(appData().sale.cartList, m_selectedRow);
-        m_basketList->jumpTo(m_selectedRow);
+        showLine(lineCount() - 1);
     }
-    _focusScanField();
+    focusScanField();
     build();
 }

@@ -1,23 +1,17 @@
 #pragma once
 
 #include "core/sales/basket.h"
-#include "ui/widgets/scan_queue.h"
+#include "ui/basket/basket_screen.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
-
 class AppBar;
-class BasketList;
 class ProductDrawer;
-class QFrame;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -37,23 +31,19 @@ class SuggestionField;
 // "heldSaleButton" (property "salesId"), "posBar", "scanField", "scanCancel",
 // "basketTotalLabel", "checkoutButton", "drawerScrim", "productDrawer" (see
 // ProductDrawer).
-class CartScreen : public QWidget {
+class CartScreen : public BasketScreen {
     Q_OBJECT
 public:
-    // Every scanned text waits this long before it is handled, in arrival order.
-    static constexpr int scanDelayMs = ScanQueue::defaultDelayMs;
     // Several refill requests within this wait give one refill of the drawer.
     static constexpr int drawerRefillDelayMs = 250;
     // After the item search field loses the focus, the scan field takes it back.
     static constexpr int focusReturnDelayMs = 500;
     // After the reset for the next sale, the basket is cleared once more.
     static constexpr int clearAfterResetMs = 250;
-    static constexpr int scanMaxLength = 60;
     // How long CHECKOUT must be held down to hold the basket.
     static constexpr int longPressMs = 500;
 
     explicit CartScreen(QWidget *parent = nullptr);
-    ~CartScreen() override;
 
     // ---- what the checkout shares with the screen ---------------------------
 
@@ -84,17 +74,12 @@ public:
     void refreshAmount();
     // Draws the screen again and then empties the item search field; what the
     // add-product form calls after storing a product.
-    void refresh();
+    void refresh() override;
 
     // ---- actions (what the controls do) -------------------------------------
 
-    // What submitting the scan field does with its text: it waits its 250 ms.
-    void submitScan(const QString &text);
     // A long press on CHECKOUT.
     void holdBasket();
-    // The app bar's clear-basket button: at once when the basket is empty,
-    // otherwise after a confirmation.
-    void askClearBasket();
     void openDrawer();
     void closeDrawer();
     bool isDrawerOpen() const;
@@ -103,15 +88,11 @@ public:
 
     // ---- reading ----------------------------------------------------------
 
-    int selectedRow() const { return m_selectedRow; }
     // How many refills of the drawer's list have happened.
     int drawerRefills() const { return m_drawerRefills; }
     SalesBasket &basket() { return m_basket; }
-    QLineEdit *scanField() const { return m_scan; }
     QPushButton *checkoutButton() const { return m_checkout; }
-    BasketList *basketList() const { return m_basketList; }
     ProductDrawer *drawer() const { return m_drawer; }
-    SuggestionField *itemSearchField() const { return m_itemSearch; }
     SuggestionField *customerField() const { return m_customerField; }
 
 Q_SIGNALS:
@@ -122,20 +103,24 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    void addPicked(const ProductsModel &product) override;
+    void build() override;
+    void removeLine(int index) override;
+    void clearConfirmed() override;
+    bool removeAllowed() const override { return !m_busy; }
+
 private:
-    QWidget *_buildAppBar();
+    static Setup basketSetup(CartScreen *screen);
+
+    void _buildAppBar();
     QWidget *_selectCustomer();
     QWidget *_selectItemToCart();
     QWidget *_salesHoldings();
     QWidget *_posButtons();
     void _buildDrawer();
 
-    // Draws every region from the screen's state and AppData.
-    void build();
-    void _fitTotal();
     void _showHeldButtons();
     void _placeDrawer();
 
@@ -143,8 +128,6 @@ private:
     void _handleScan(const SalesBasket::AddResult &result);
     void _findBarcodeItem(const QString &code);
     void _afterAdding(const SalesBasket::AddResult &result);
-    void _onSelected(int index);
-    void _focusScanField();
     void _checkLastPrint();
 
     void _setDrawerProducts();
@@ -154,21 +137,11 @@ private:
     void _drawerCancel();
 
     void _clearBasket();
-    void _initClearBasket(std::function<void()> onYes);
     void _restoreHeld(const QString &salesId);
 
-    void _displayQtyDialog(int index);
     void _displayPriceDialog(int index);
     void _displayProductNameDialog(int index);
-    void _productImageDialog(int index);
-    void _initRemove(int index);
-    void _removeItem(int index);
-    void _applyRowQuantity(int index, const QString &text);
-    void _report(const QString &operation, const Status &status);
 
-    QStringList _itemRows(const QString &text);
-    QStringList _customerRows(const QString &text);
-    void _pickItem(int row);
     void _chooseCustomer(int row);
     void _pickSalesDate();
 
@@ -177,7 +150,6 @@ private:
     // Screen state.
     bool m_busy = false;
     bool m_customerBarShown = false;
-    int m_selectedRow = 0;
     QString m_paymentMethod = QStringLiteral("Cash");
     QString m_totalText = QStringLiteral("0.00");
     double m_discountRate = 0.0;
@@ -185,33 +157,22 @@ private:
     bool m_drawerRefillPending = false;
     int m_drawerRefills = 0;
     bool m_longPressed = false;
-    bool m_focusedOnce = false;
 
-    // The scan stream: texts in arrival order, each due 250 ms after it came.
-    ScanQueue *m_scanQueue = nullptr;
     QTimer m_longPress;
 
-    // What the two suggestion lists show, row by row.
-    QList<ProductRef> m_itemRows;
+    // What the customer suggestions show, row by row.
     QList<CustomerListModel> m_customerRows;
 
     AppBar *m_appBar = nullptr;
     QToolButton *m_menuButton = nullptr;
     QToolButton *m_customerButton = nullptr;
-    QToolButton *m_addProductButton = nullptr;
-    QToolButton *m_clearButton = nullptr;
-    QLabel *m_badge = nullptr;
     QProgressBar *m_progress = nullptr;
     QWidget *m_customerBar = nullptr;
     SuggestionField *m_customerField = nullptr;
-    SuggestionField *m_itemSearch = nullptr;
     QLabel *m_dateLabel = nullptr;
-    BasketList *m_basketList = nullptr;
     QScrollArea *m_heldRow = nullptr;
     QHBoxLayout *m_heldLayout = nullptr;
     QList<SalesBasket::HeldSale> m_heldShown;
-    QLineEdit *m_scan = nullptr;
-    QLabel *m_total = nullptr;
     QPushButton *m_checkout = nullptr;
     QWidget *m_scrim = nullptr;
     ProductDrawer *m_drawer = nullptr;

@@ -3,7 +3,7 @@
 #include "core/catalogue/number_text.h"
 #include "core/global/global_values.h"
 #include "core/sales/basket.h"
-#include "ui/widgets/basket_screen_parts.h"
+#include "ui/basket/basket_screen_parts.h"
 #include "ui/widgets/pattern_line_edit.h"
 
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "ui/sales/drawer_tile_delegate.h"
 
 #include "core/catalogue/number_text.h"
+#include "ui/basket/basket_screen_parts.h"
 #include "ui/sales/drawer_model.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
-#include "ui/widgets/basket_screen_parts.h"
 
 #include <QListView>
 #include <QPainter>

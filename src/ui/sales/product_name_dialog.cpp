@@ -1,7 +1,7 @@
 #include "ui/sales/product_name_dialog.h"
 
 #include "core/sales/basket.h"
-#include "ui/widgets/basket_screen_parts.h"
+#include "ui/basket/basket_screen_parts.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -25,7 +25,7 @@ QString Theme::Purchase::fieldBar()
 
 QString Theme::Purchase::purchaseRow(bool selected)
 {
-    return QStringLiteral("PurchaseBasketRow { background-color: %1; border-bottom: 1px solid %2; }")
+    return QStringLiteral("BasketRow { background-color: %1; border-bottom: 1px solid %2; }")
         .arg(css(selected ? Colour::selected : Colour::raised), css(Colour::outline));
 }
 

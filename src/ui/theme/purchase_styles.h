@@ -3,7 +3,8 @@
 #include "ui/theme/styles.h"
 
 // The named styles of the purchase screen, its basket and checkout dialog.
-// What it has alike with the sales screen comes from Theme::Sales.
+// What its rows have alike with the sale's comes from Theme::Basket, the pos
+// bar's action button from Theme::Sales.
 namespace Theme::Purchase {
 
 // ---- the screen ----------------------------------------------------------------

@@ -2,9 +2,9 @@
 
 #include "ui/theme/styles.h"
 
-// The named styles of the sales screen, its basket, drawer and checkout
-// dialogs. The purchase screen shares those of the parts it has alike: the
-// row code, a row's plain values, the pos bar's action button, the checkout
+// The named styles of the sales screen, its drawer and checkout dialogs; its
+// basket rows have the basket's (basket_styles.h). The purchase screen shares
+// those of the parts it has alike: the pos bar's action button, the checkout
 // captions and balance line.
 namespace Theme::Sales {
 
@@ -24,18 +24,6 @@ QString drawerScrim();
 QString posButton(bool busy);
 // A held basket's button.
 QString heldSaleButton();
-
-// ---- a basket row ----------------------------------------------------------------
-QString basketRow(bool selected);
-// The row number over the picture.
-QString rowNumber(bool selected);
-QString rowName();
-QString rowCode();
-// Price, cost, tax: the plain values of a row.
-QString rowValue();
-QString rowStock(bool stockOut);
-// The quantity field with its minus and plus.
-QString quantityBox();
 
 // ---- the product drawer ----------------------------------------------------------
 QString productDrawer();

@@ -2,10 +2,10 @@
 
 #include "core/catalogue/number_text.h"
 #include "documents/images/product_image.h"
+#include "ui/basket/basket_screen_parts.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
-#include "ui/widgets/basket_screen_parts.h"
 
 #include <QCoreApplication>
 #include <QPainter>

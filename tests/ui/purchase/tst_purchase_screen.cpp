@@ -8,12 +8,12 @@
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
+#include "ui/basket/basket_list.h"
+#include "ui/basket/quantity_dialog.h"
 #include "ui/catalogue/add_product.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/parties/add_supplier.h"
-#include "ui/purchase/purchase_basket_list.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
-#include "ui/purchase/purchase_quantity_dialog.h"
 #include "ui/purchase/purchase_screen.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(stockOf("123"), 7.0);
 
         // The quantity of BREAD typed in its row, then MILK's in the dialog.
-        PurchaseBasketRow *bread = screen->basketList()->row(1);
+        BasketRow *bread = screen->basketList()->row(1);
         QLineEdit *breadQuantity = child<QLineEdit>(bread, "rowQuantity");
         breadQuantity->setFocus();
         breadQuantity->selectAll();
@@ -295,8 +295,8 @@ private Q_SLOTS:
         QCOMPARE(basketBarcodes(), (QStringList{"123x2", "456x3"}));
 
         QTest::mouseClick(child<QToolButton>(screen->basketList()->row(0), "rowQuantityDialog"), Qt::LeftButton);
-        QTRY_VERIFY(modal<PurchaseQuantityDialog>());
-        PurchaseQuantityDialog *dialog = modal<PurchaseQuantityDialog>();
+        QTRY_VERIFY(modal<QuantityDialog>());
+        QuantityDialog *dialog = modal<QuantityDialog>();
         QCOMPARE(dialog->quantityField()->text(), QStringLiteral("2.000"));
         dialog->quantityField()->setText(QStringLiteral("0"));
         QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("Enter quantity"));
         dialog->quantityField()->setText(QStringLiteral("4"));
         QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
-        QTRY_VERIFY(!modal<PurchaseQuantityDialog>());
+        QTRY_VERIFY(!modal<QuantityDialog>());
         QCOMPARE(basketBarcodes(), (QStringList{"123x4", "456x3"}));
 
         // 4 x 11.50 + 3 x 4.00
@@ -521,7 +521,7 @@ private Q_SLOTS:
         scanAndWait(screen, QStringLiteral("123"));
         scanAndWait(screen, QStringLiteral("456"));
         scanAndWait(screen, QStringLiteral("789"));
-        PurchaseBasketRow *milk = screen->basketList()->row(0);
+        BasketRow *milk = screen->basketList()->row(0);
         QCOMPARE(child<QLabel>(milk, "rowStock")->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
                  QStringLiteral("Stock: 5.00"));
         QTest::mouseClick(child<QToolButton>(milk, "rowMinus"), Qt::LeftButton); // 1 stays 1

@@ -7,13 +7,13 @@
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
+#include "ui/basket/basket_list.h"
+#include "ui/basket/quantity_dialog.h"
 #include "ui/catalogue/add_product.h"
 #include "ui/l10n/app_localizations.h"
-#include "ui/sales/basket_list.h"
 #include "ui/sales/cart_screen.h"
 #include "ui/sales/change_price_dialog.h"
 #include "ui/sales/drawer_model.h"
-#include "ui/sales/edit_quantity_dialog.h"
 #include "ui/sales/product_drawer.h"
 #include "ui/sales/product_name_dialog.h"
 #include "ui/shell/main_window.h"
@@ -79,7 +79,7 @@ void loadShop(const QList<ProductsModel> &records = shopCatalogue())
     data.catalogue.filteredProducts = data.catalogue.products;
     data.catalogue.drawerProducts = data.catalogue.products;
     data.catalogue.categories = {ProductCategoryModel{1, QStringLiteral("Dairy")},
-                                 ProductCategoryModel{2, QStringLiteral("Bakery")}};
+                       ProductCategoryModel{2, QStringLiteral("Bakery")}};
     data.business.currency = QStringLiteral("SAR");
     data.business.taxInclusivePrice = true;
 }
@@ -331,27 +331,27 @@ private Q_SLOTS:
 
         // EDIT QUANTITY with an amount of 10 at a price of 4.
         QTest::mouseClick(child<QToolButton>(milk, "rowQuantityDialog"), Qt::LeftButton);
-        QTRY_VERIFY(modal<EditQuantityDialog>());
-        auto *quantity = modal<EditQuantityDialog>();
+        QTRY_VERIFY(modal<QuantityDialog>());
+        auto *quantity = modal<QuantityDialog>();
         QCOMPARE(quantity->quantityField()->text(), QStringLiteral("1.000"));
         QTest::keyClicks(quantity->amountField(), QStringLiteral("10"));
         QCOMPARE(quantity->quantityField()->text(), QStringLiteral("2.500"));
         QTest::mouseClick(quantity->doneButton(), Qt::LeftButton);
-        QTRY_VERIFY(!modal<EditQuantityDialog>());
+        QTRY_VERIFY(!modal<QuantityDialog>());
         QCOMPARE(appData().sale.cartList.at(0).itemQty, 2.5);
         QCOMPARE(stockOf("123"), 2.5);
 
         // An emptied quantity is refused under the field.
         QTest::mouseClick(child<QToolButton>(milk, "rowQuantityDialog"), Qt::LeftButton);
-        QTRY_VERIFY(modal<EditQuantityDialog>());
-        quantity = modal<EditQuantityDialog>();
+        QTRY_VERIFY(modal<QuantityDialog>());
+        quantity = modal<QuantityDialog>();
         QTest::mouseClick(quantity->quantityField(), Qt::LeftButton);
         QVERIFY(quantity->quantityField()->text().isEmpty());
         QTest::mouseClick(quantity->doneButton(), Qt::LeftButton);
         QCOMPARE(quantity->messageLabel()->text(), QStringLiteral("Enter valid number"));
-        QVERIFY(modal<EditQuantityDialog>());
+        QVERIFY(modal<QuantityDialog>());
         QTest::mouseClick(quantity->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(!modal<EditQuantityDialog>());
+        QTRY_VERIFY(!modal<QuantityDialog>());
         QCOMPARE(appData().sale.cartList.at(0).itemQty, 2.5);
 
         // CHANGE PRICE from 10 to 8 on 2 units at 15 %.
@@ -579,7 +579,7 @@ private Q_SLOTS:
     {
         CartScreen *screen = showSaleTab();
         QCOMPARE(screen->drawerRefills(), 0);
-        QTRY_COMPARE(screen->drawerRefills(), 1);                                    // the start's request
+        QTRY_COMPARE(screen->drawerRefills(), 1);                          // the start's request
         QCOMPARE(appData().catalogue.products.at(0)->item, QStringLiteral("BREAD")); // sorted by name
 
         scanAndWait(screen, QStringLiteral("123"));
@@ -657,7 +657,7 @@ private Q_SLOTS:
     void theCustomerBarSearchesContactsForNumbersAndNamesOtherwise()
     {
         appData().lists.customers = {customer("Ali", "0501234"), customer("KHALID", "0559999", true),
-                                     customer("Omar", "0505555")};
+                               customer("Omar", "0505555")};
         CartScreen *screen = showSaleTab();
         QVERIFY(!screen->customerField()->isVisible());
         QTest::mouseClick(child<QToolButton>(screen, "customerButton"), Qt::LeftButton);

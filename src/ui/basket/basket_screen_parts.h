@@ -3,6 +3,8 @@
 #include "core/models/product_models.h"
 #include "ui/widgets/product_suggestion_delegate.h"
 
+#include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,10 @@ Qt::Alignment edge(bool leading);
 // The picture file `path` scaled into a `side` square, read once per file and
 // kept under `cachePrefix`; a null pixmap for no file or an unreadable one.
 QPixmap cachedPicture(const QString &cachePrefix, const QString &path, int side);
+
+// The largest of `sizes` (pixels, largest first) at which `font` shows `text`
+// within `room` pixels; the last when none does.
+int fittingPixelSize(QFont font, const QString &text, int room, const QList<int> &sizes);
 
 // Shows `text` in `label`, bold, at the largest of 30, 25, 22, 20 and 18
 // pixels that fits, elided when even 18 does not.

@@ -1,4 +1,4 @@
-#include "ui/widgets/basket_screen_parts.h"
+#include "ui/basket/basket_screen_parts.h"
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/global_assets.h"
@@ -79,21 +79,24 @@ QPixmap cachedPicture(const QString &cachePrefix, const QString &path, int side)
     return pixmap;
 }
 
+int fittingPixelSize(QFont font, const QString &text, int room, const QList<int> &sizes)
+{
+    for (int size : sizes) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+            return size;
+    }
+    return sizes.last();
+}
+
 void fitTotal(QLabel *label, const QString &text)
 {
     const int room = std::max(40, label->width() - 8);
     QFont font = label->font();
     font.setBold(true);
     namespace Size = Theme::TextSize;
-    int chosen = Size::title;
-    for (int size : {Size::totalLarge, Size::totalMedium, Size::display, Size::heading, Size::title}) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).horizontalAdvance(text) <= room) {
-            chosen = size;
-            break;
-        }
-    }
-    font.setPixelSize(chosen);
+    font.setPixelSize(fittingPixelSize(
+        font, text, room, {Size::totalLarge, Size::totalMedium, Size::display, Size::heading, Size::title}));
     label->setFont(font);
     label->setStyleSheet(Theme::Kit::basketTotal());
     label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, room));

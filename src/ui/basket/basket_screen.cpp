@@ -1,0 +1,396 @@
+#include "ui/basket/basket_screen.h"
+
+#include "core/catalogue/number_text.h"
+#include "core/global/global_values.h"
+#include "core/global/text_controller.h"
+#include "core/utilities/debug_log.h"
+#include "documents/images/product_image.h"
+#include "ui/basket/basket_list.h"
+#include "ui/catalogue/add_product.h"
+#include "ui/shell/my_navigator.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/global_assets.h"
+#include "ui/theme/palette.h"
+#include "ui/widgets/app_bar.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/picture_dialog.h"
+#include "ui/widgets/suggestion_field.h"
+#include "ui/widgets/toast.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using BasketScreenParts::barButton;
+
+// ---- start and end -------------------------------------------------------------
+
+BasketScreen::BasketScreen(Setup setup, QWidget *parent) : QWidget(parent), m_setup(std::move(setup))
+{
+    setAttribute(Qt::WA_StyledBackground);
+    GlobalAssets::ensureLoaded();
+    m_scanQueue = new ScanQueue(this, scanDelayMs);
+
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addLayout(m_body, 1);
+}
+
+// The scan stream closes with the screen: a text still waiting is dropped.
+BasketScreen::~BasketScreen() = default;
+
+void BasketScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        focusScanField();
+    }
+}
+
+// ---- the regions -----------------------------------------------------------------
+
+QWidget *BasketScreen::addStrip()
+{
+    auto *strip = new QWidget(this);
+    strip->setFixedHeight(4);
+    m_body->addWidget(strip);
+    return strip;
+}
+
+void BasketScreen::addBasketList()
+{
+    m_basketList = new BasketList(m_setup.rows, this);
+    m_body->addWidget(m_basketList, 1);
+
+    connect(m_basketList, &BasketList::rowMade, this, &BasketScreen::takeRow);
+}
+
+void BasketScreen::takeRow(BasketRow *row)
+{
+    connect(row, &BasketRow::selected, this, [this](int index) {
+        m_selectedRow = index;
+        build();
+    });
+    connect(row, &BasketRow::pictureTapped, this, &BasketScreen::showPicture);
+    connect(row, &BasketRow::quantityDialogTapped, this, &BasketScreen::openQuantityDialog);
+    connect(row, &BasketRow::removeTapped, this, &BasketScreen::askRemove);
+    connect(row, &BasketRow::quantityTyped, this, [this](int index, const QString &text) {
+        if (const std::optional<double> q = m_setup.lines.rowQuantity(text))
+            report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.update(index, *q));
+        build();
+    });
+    connect(row, &BasketRow::plusTapped, this, [this](int index) {
+        report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.increase(index));
+        build();
+    });
+    connect(row, &BasketRow::minusTapped, this, [this](int index) {
+        report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.decrease(index));
+        build();
+    });
+}
+
+AppBar *BasketScreen::makeAppBar()
+{
+    auto *appBar = new AppBar(false, this);
+    m_layout->insertWidget(0, appBar);
+
+    m_addProductButton = barButton(QStringLiteral("addProductButton"),
+                                   appIcon(AppIcon::AddBox, Theme::Colour::onPrimary), tr("Add new product"), appBar);
+    connect(m_addProductButton, &QToolButton::clicked, this, [this] {
+        QPointer<BasketScreen> self(this);
+        MyNavigator::push(new AddProduct(appData().sale.unknownBarcode, [self] {
+            if (self)
+                self->refresh();
+        }));
+    });
+
+    m_clearButton = barButton(QStringLiteral("clearBasketButton"),
+                              appIcon(AppIcon::CartOutline, Theme::Colour::onPrimary), tr("Clear basket"), appBar);
+    m_clearButton->setMinimumSize(m_setup.clearButtonWidth, 40);
+    connect(m_clearButton, &QToolButton::clicked, this, &BasketScreen::askClearBasket);
+    m_badge = new QLabel(m_clearButton);
+    m_badge->setObjectName(QStringLiteral("basketBadge"));
+    m_badge->setAlignment(Qt::AlignCenter);
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badge->setStyleSheet(m_setup.badgeStyle);
+    return appBar;
+}
+
+BasketScreen::Bar BasketScreen::makeBar(const QString &name, const QString &style, const QMargins &margins)
+{
+    Bar bar;
+    bar.frame = new QFrame(this);
+    bar.frame->setObjectName(name);
+    bar.frame->setStyleSheet(style);
+    bar.row = new QHBoxLayout(bar.frame);
+    bar.row->setContentsMargins(margins);
+    return bar;
+}
+
+SuggestionField *BasketScreen::addItemSearch(const Bar &bar, BasketScreenParts::SuggestionLook look)
+{
+    m_itemSearch = BasketScreenParts::itemSearchField(
+        bar.frame, [this](const QString &text) { return itemRows(text); },
+        [this](int row) { return row >= 0 && row < m_itemRows.size() ? m_itemRows.at(row) : ProductRef(); },
+        std::move(look));
+    connect(m_itemSearch, &SuggestionField::suggestionChosen, this, [this](int row) { pickItem(row); });
+    bar.row->addWidget(m_itemSearch, 1);
+    return m_itemSearch;
+}
+
+SuggestionField *BasketScreen::addPartyField(const Bar &bar, const QString &name, const QString &cancelName,
+                                             const QString &placeholder, TextController &controller,
+                                             std::function<QStringList(const QString &)> rows,
+                                             std::function<void(int row)> choose)
+{
+    auto *field = new SuggestionField(bar.frame);
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    field->addAction(appIcon(AppIcon::Smartphone, Theme::Colour::primary), QLineEdit::LeadingPosition);
+    field->setFillOnChoose(false);
+    field->setProvider(std::move(rows));
+    field->setText(controller.text());
+    field->installEventFilter(this);
+    connect(field, &SuggestionField::suggestionChosen, this, [choose = std::move(choose)](int row) { choose(row); });
+    connect(field, &QLineEdit::textEdited, this, [&controller](const QString &text) { controller.setText(text); });
+    connect(&controller, &TextController::textChanged, field, [field](const QString &text) {
+        if (field->text() != text)
+            field->setText(text);
+    });
+
+    auto *cancel = barButton(cancelName, appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar.frame);
+    cancel->setAutoRaise(true);
+    connect(cancel, &QToolButton::clicked, this, [this, field, &controller] {
+        if (!field->text().isEmpty())
+            QTimer::singleShot(0, this, [&controller] { controller.clear(); });
+        focusScanField();
+    });
+    bar.row->addWidget(field, 1);
+    bar.row->addWidget(cancel);
+    return field;
+}
+
+BasketScreen::PosBar BasketScreen::makePosBar(const QString &totalName, const QString &actionName,
+                                              const QString &actionText, QSize actionSize)
+{
+    const BasketScreenParts::PosBar parts =
+        BasketScreenParts::posBar(this, totalName, scanMaxLength, [this](const QString &text) { submitScan(text); });
+    m_scan = parts.scan;
+    m_total = parts.total;
+
+    auto *action = new QPushButton(actionText, parts.bar);
+    action->setObjectName(actionName);
+    action->setFixedSize(actionSize);
+    action->setFocusPolicy(Qt::NoFocus);
+    action->setCursor(Qt::PointingHandCursor);
+    parts.row->addWidget(action);
+    return {parts.bar, action};
+}
+
+// ---- drawing -----------------------------------------------------------------------
+
+void BasketScreen::drawAppBar(const std::optional<QString> &badge)
+{
+    m_addProductButton->setVisible(!appData().sale.unknownBarcode.isEmpty());
+    m_badge->setVisible(badge.has_value());
+    if (!badge)
+        return;
+    m_badge->setText(*badge);
+    m_setup.fitBadge(m_badge);
+    placeBadge();
+    m_badge->raise();
+}
+
+void BasketScreen::placeBadge()
+{
+    m_badge->move(m_clearButton->width() - m_badge->width(), 0);
+}
+
+void BasketScreen::drawList()
+{
+    const int count = lineCount();
+    if (m_selectedRow >= count)
+        m_selectedRow = std::max(0, count - 1);
+    m_basketList->draw(count, m_setup.lines.line, m_selectedRow);
+}
+
+void BasketScreen::fitTotal()
+{
+    BasketScreenParts::fitTotal(m_total, m_setup.total());
+}
+
+void BasketScreen::selectAdded(int line, bool newLine)
+{
+    m_selectedRow = line;
+    drawList();
+    if (!newLine || lineCount() > 1)
+        m_basketList->jumpTo(line);
+}
+
+void BasketScreen::showLine(int line)
+{
+    m_selectedRow = line;
+    drawList();
+    m_basketList->jumpTo(line);
+}
+
+void BasketScreen::startAtLastLine()
+{
+    if (lineCount() > 0)
+        m_selectedRow = lineCount() - 1;
+    build();
+    if (lineCount() > 0)
+        QTimer::singleShot(0, this, [this] { m_basketList->jumpTo(lineCount() - 1); });
+}
+
+void BasketScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTotal();
+    if (m_badge->isVisible())
+        placeBadge();
+}
+
+// ---- scanning and the item search -----------------------------------------------------
+
+void BasketScreen::submitScan(const QString &text)
+{
+    m_scanQueue->submit(text);
+}
+
+void BasketScreen::showScanned(const QString &code, const std::function<void()> &add)
+{
+    focusScanField();
+    m_itemSearch->setText(code);
+    add();
+    m_itemSearch->setCursorPosition(int(m_itemSearch->text().size()));
+    build();
+}
+
+void BasketScreen::refuseScan(const QString &message, int durationMs)
+{
+    Toast::show(this, message, Toast::Kind::Error, durationMs);
+    m_itemSearch->clear();
+    build();
+}
+
+QStringList BasketScreen::itemRows(const QString &text)
+{
+    m_itemRows = m_setup.searchItems(text);
+    QStringList rows;
+    rows.reserve(m_itemRows.size());
+    for (const ProductRef &p : std::as_const(m_itemRows))
+        rows << p->item + QLatin1Char('\n') + p->barcode;
+    return rows;
+}
+
+void BasketScreen::pickItem(int row)
+{
+    if (row < 0 || row >= m_itemRows.size())
+        return;
+    const ProductRef picked = m_itemRows.at(row);
+    addPicked(*picked);
+    QTimer::singleShot(0, this, [this] { m_itemSearch->clear(); });
+    focusScanField();
+    build();
+}
+
+QString BasketScreen::partyRow(const QString &name, const QString &contactNo, const QString &taxNo)
+{
+    return name + QLatin1Char('\n') + tr("Contact number") + QStringLiteral(": ") + contactNo + QLatin1Char('\n')
+           + tr("Tax number") + QStringLiteral(": ") + taxNo;
+}
+
+// ---- focus -------------------------------------------------------------------------
+
+void BasketScreen::focusScanField()
+{
+    m_scan->setFocus(Qt::OtherFocusReason);
+}
+
+void BasketScreen::focusScanFieldSoon()
+{
+    QTimer::singleShot(0, this, [this] {
+        QWidget *now = QApplication::focusWidget();
+        if (!qobject_cast<QLineEdit *>(now) && !qobject_cast<QAbstractSpinBox *>(now))
+            focusScanField();
+    });
+}
+
+// ---- line edits and removal -------------------------------------------------------------
+
+void BasketScreen::openQuantityDialog(int index)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    auto *dialog =
+        new QuantityDialog(fixedText(m_setup.lines.line(index).quantity, 3), m_setup.lines.quantityRules(index), this);
+    connect(dialog, &QuantityDialog::quantityChosen, this, [this, index](double q) {
+        report(QStringLiteral("_updateQuantity"), m_setup.lines.update(index, q));
+        build();
+    });
+    dialog->open();
+}
+
+void BasketScreen::showPicture(int index)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    const QString image = m_setup.lines.line(index).image;
+    if (image.isEmpty())
+        return;
+    auto *dialog = new PictureDialog(ProductImage::pathOf(image), this);
+    dialog->open();
+}
+
+void BasketScreen::askRemove(int index)
+{
+    if (!removeAllowed())
+        return;
+    QPointer<BasketScreen> self(this);
+    ConfirmDialog *dialog = BasketScreenParts::askRemoveItem(this, [self, index] {
+        if (self && self->removeAllowed())
+            self->removeLine(index);
+    });
+    if (!m_setup.removeDialogName.isEmpty())
+        dialog->setObjectName(m_setup.removeDialogName);
+}
+
+void BasketScreen::askClearBasket()
+{
+    if (lineCount() == 0) {
+        clearConfirmed();
+        return;
+    }
+    confirmClearBasket();
+}
+
+void BasketScreen::confirmClearBasket()
+{
+    QPointer<BasketScreen> self(this);
+    ConfirmDialog *dialog = BasketScreenParts::askClearBasket(this, [self] {
+        if (self)
+            self->clearConfirmed();
+    });
+    if (!m_setup.clearDialogName.isEmpty())
+        dialog->setObjectName(m_setup.clearDialogName);
+}
+
+void BasketScreen::report(const QString &operation, const Status &status)
+{
+    if (!status)
+        DebugLog::write(operation + QStringLiteral(" error: ") + status.error());
+}
