@@ -14,6 +14,7 @@
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/picture_dialog.h"
+#include "ui/widgets/redraw_on_change.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
@@ -88,17 +89,16 @@ void BasketScreen::takeRow(BasketRow *row)
     connect(row, &BasketRow::quantityDialogTapped, this, &BasketScreen::openQuantityDialog);
     connect(row, &BasketRow::removeTapped, this, &BasketScreen::askRemove);
     connect(row, &BasketRow::quantityTyped, this, [this](int index, const QString &text) {
-        if (const std::optional<double> q = m_setup.lines.rowQuantity(text))
-            report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.update(index, *q));
-        build();
+        afterEdit([&] {
+            if (const std::optional<double> q = m_setup.lines.rowQuantity(text))
+                report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.update(index, *q));
+        });
     });
     connect(row, &BasketRow::plusTapped, this, [this](int index) {
-        report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.increase(index));
-        build();
+        afterEdit([&] { report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.increase(index)); });
     });
     connect(row, &BasketRow::minusTapped, this, [this](int index) {
-        report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.decrease(index));
-        build();
+        afterEdit([&] { report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.decrease(index)); });
     });
 }
 
@@ -264,6 +264,24 @@ void BasketScreen::resizeEvent(QResizeEvent *event)
         placeBadge();
 }
 
+// ---- following the shared state ---------------------------------------------------------
+
+void BasketScreen::follow(const QList<AppDataArea *> &areas)
+{
+    new RedrawOnChange(this, areas, [this] {
+        ++m_toldDraws;
+        build();
+    });
+}
+
+void BasketScreen::afterEdit(const std::function<void()> &edit)
+{
+    const quint64 before = m_toldDraws;
+    edit();
+    if (m_toldDraws == before)
+        build();
+}
+
 // ---- scanning and the item search -----------------------------------------------------
 
 void BasketScreen::submitScan(const QString &text)
@@ -275,9 +293,8 @@ void BasketScreen::showScanned(const QString &code, const std::function<void()> 
 {
     focusScanField();
     m_itemSearch->setText(code);
-    add();
     m_itemSearch->setCursorPosition(int(m_itemSearch->text().size()));
-    build();
+    afterEdit(add);
 }
 
 void BasketScreen::refuseScan(const QString &message, int durationMs)
@@ -302,10 +319,9 @@ void BasketScreen::pickItem(int row)
     if (row < 0 || row >= m_itemRows.size())
         return;
     const ProductRef picked = m_itemRows.at(row);
-    addPicked(*picked);
+    afterEdit([&] { addPicked(*picked); });
     QTimer::singleShot(0, this, [this] { m_itemSearch->clear(); });
     focusScanField();
-    build();
 }
 
 QString BasketScreen::partyRow(const QString &name, const QString &contactNo, const QString &taxNo)
@@ -339,8 +355,7 @@ void BasketScreen::openQuantityDialog(int index)
     auto *dialog =
         new QuantityDialog(fixedText(m_setup.lines.line(index).quantity, 3), m_setup.lines.quantityRules(index), this);
     connect(dialog, &QuantityDialog::quantityChosen, this, [this, index](double q) {
-        report(QStringLiteral("_updateQuantity"), m_setup.lines.update(index, q));
-        build();
+        afterEdit([&] { report(QStringLiteral("_updateQuantity"), m_setup.lines.update(index, q)); });
     });
     dialog->open();
 }

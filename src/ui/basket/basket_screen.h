@@ -17,6 +17,7 @@
 #include <optional>
 
 class AppBar;
+class AppDataArea;
 class BasketList;
 class QFrame;
 class QHBoxLayout;
@@ -163,6 +164,14 @@ protected:
     void setSelectedRow(int row) { m_selectedRow = row; }
     int lineCount() const { return m_setup.lines.count(); }
 
+    // ---- following the shared state ---------------------------------------
+
+    // Each change announced by `areas` draws the tab again.
+    void follow(const QList<AppDataArea *> &areas);
+    // Runs `edit`, then draws the tab again unless the edit announced a change
+    // (which drew it already): a refused edit still drops what a row shows typed.
+    void afterEdit(const std::function<void()> &edit);
+
     // ---- acting -----------------------------------------------------------
 
     void focusScanField();
@@ -229,6 +238,8 @@ private:
     SuggestionField *m_itemSearch = nullptr;
     BasketList *m_basketList = nullptr;
     int m_selectedRow = 0;
+    // Counts the draws the shared state asked for.
+    quint64 m_toldDraws = 0;
     // The scan stream: texts in arrival order, each due its delay after it came.
     ScanQueue *m_scanQueue = nullptr;
     QLineEdit *m_scan = nullptr;

@@ -129,7 +129,9 @@ BasketScreen::Setup PurchaseScreen::basketSetup()
                    &PurchaseBasket::updateQuantity,
                    &PurchaseEdits::rowQuantity};
     setup.total = [] { return PurchaseBasket::totalText(appData().business.currency); };
-    setup.searchItems = [](const QString &text) { return PurchaseSearch::searchItems(appData().catalogue.products, text); };
+    setup.searchItems = [](const QString &text) {
+        return PurchaseSearch::searchItems(appData().catalogue.products, text);
+    };
     setup.fitBadge = &fitBadge;
     setup.badgeStyle = Theme::Purchase::basketBadge();
     setup.clearButtonWidth = 56;
@@ -162,6 +164,7 @@ PurchaseScreen::PurchaseScreen(QWidget *parent) : BasketScreen(basketSetup(), pa
     focusScanField();
     // A catalogue read again while the tab was away shows the basket's units again.
     PurchaseBasket::reapplyIfReplaced();
+    follow({&appData().purchase, &appData().business});
     startAtLastLine();
 }
 
@@ -190,7 +193,6 @@ QWidget *PurchaseScreen::_selectSupplier()
         m_invoiceField->clear();
         PurchaseBasket::supplierFieldTapped();
         QTimer::singleShot(0, this, [] { appData().purchase.supplierFieldController.clear(); });
-        build();
     });
 
     auto *addSupplier = barButton(QStringLiteral("addSupplierButton"), appIcon(AppIcon::Person, Theme::Colour::primary),
@@ -339,7 +341,6 @@ void PurchaseScreen::_afterAdding(const PurchaseBasket::AddResult &result)
 {
     switch (result.outcome) {
     case PurchaseBasket::AddOutcome::Unknown:
-        build();
         _showBarcodeToast(PurchaseBasket::cantFindItem());
         return;
     case PurchaseBasket::AddOutcome::MissingSupplier:
@@ -363,7 +364,6 @@ void PurchaseScreen::_chooseSupplier(int row)
     if (row < 0 || row >= m_supplierRows.size())
         return;
     PurchaseBasket::chooseSupplier(m_supplierRows.at(row));
-    build();
     focusScanField();
 }
 
@@ -390,7 +390,8 @@ void PurchaseScreen::_selectDate()
 
 void PurchaseScreen::removeLine(int index)
 {
-    const Result<bool> emptied = PurchaseBasket::removeItem(index);
+    Result<bool> emptied = false;
+    afterEdit([&] { emptied = PurchaseBasket::removeItem(index); });
     if (!emptied) {
         report(QStringLiteral("_removeItem"), Status::of(emptied));
     } else {
@@ -398,7 +399,6 @@ void PurchaseScreen::removeLine(int index)
         if (!*emptied && lineCount() > 0)
             showLine(lineCount() - 1);
     }
-    build();
     focusScanField();
 }
 

@@ -112,7 +112,9 @@ BasketScreen::Setup CartScreen::basketSetup(CartScreen *screen)
     setup.total = []() -> QString {
         return appData().business.currency + QLatin1Char(' ') + fixedText(SalesBasket::basketTotal(), 2);
     };
-    setup.searchItems = [](const QString &text) { return SalesSearch::searchItems(appData().catalogue.products, text); };
+    setup.searchItems = [](const QString &text) {
+        return SalesSearch::searchItems(appData().catalogue.products, text);
+    };
     setup.fitBadge = [](QLabel *badge) {
         badge->adjustSize();
         badge->resize(std::max(16, badge->width()), 16);
@@ -178,6 +180,7 @@ CartScreen::CartScreen(QWidget *parent) : BasketScreen(basketSetup(this), parent
     _setDrawerProducts();
     m_basket.reloadPickedQty();
     m_basket.warmIndex();
+    follow({&appData().sale, &appData().business});
     startAtLastLine();
 }
 
@@ -230,7 +233,6 @@ QWidget *CartScreen::_selectCustomer()
     connect(m_customerField, &SuggestionField::fieldClicked, this, [this] {
         SalesBasket::clearCustomerChoice();
         QTimer::singleShot(0, this, [] { appData().sale.customerFieldController.clear(); });
-        build();
     });
     m_customerBar->setVisible(false);
     return m_customerBar;
@@ -321,9 +323,8 @@ void CartScreen::_buildDrawer()
     });
     connect(m_drawer, &ProductDrawer::cancelTapped, this, &CartScreen::_drawerCancel);
     connect(m_drawer, &ProductDrawer::tileTapped, this, [this](const QString &barcode) {
-        _findBarcodeItem(barcode);
+        afterEdit([&] { _findBarcodeItem(barcode); });
         focusScanField();
-        build();
     });
 }
 
@@ -334,8 +335,9 @@ void CartScreen::build()
     const AppData &data = appData();
     if (ReceiptActions *receipts = ReceiptActions::of(this))
         receipts->refresh();
-    drawAppBar(data.sale.globalSalesQuantity != 0.0 ? std::optional<QString>(fixedText(data.sale.globalSalesQuantity, 2))
-                                               : std::nullopt);
+    drawAppBar(data.sale.globalSalesQuantity != 0.0
+                   ? std::optional<QString>(fixedText(data.sale.globalSalesQuantity, 2))
+                   : std::nullopt);
 
     m_customerBar->setVisible(m_customerBarShown);
     m_dateLabel->setText(data.sale.salesDateShort);
@@ -432,10 +434,9 @@ void CartScreen::resetAfterSale()
 
 void CartScreen::resetState()
 {
-    m_basket.resetState();
     m_discountRate = 0.0;
+    afterEdit([this] { m_basket.resetState(); });
     focusScanField();
-    build();
 }
 
 void CartScreen::clearBasket()
@@ -553,8 +554,8 @@ void CartScreen::_pickSalesDate()
             AppData &data = appData();
             data.sale.salesDateShort = moment.toString(shortDateFormat);
             data.sale.salesDateTime = QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(), 0))
-                                     .toString(longDateFormat);
-            self->build();
+                                          .toString(longDateFormat);
+            data.sale.notifyChanged();
             DebugLog::write(QStringLiteral("Date ") + data.sale.salesDateTime);
         },
         QDateTime::currentDateTime());
@@ -567,7 +568,6 @@ void CartScreen::_chooseCustomer(int row)
     if (row < 0 || row >= m_customerRows.size())
         return;
     appData().sale.customerFieldController.setText(SalesBasket::chooseCustomer(m_customerRows.at(row)));
-    build();
     focusScanField();
 }
 
@@ -648,10 +648,10 @@ void CartScreen::_clearBasket()
 {
     m_discountRate = 0.0;
     itemSearchField()->clear();
-    const Status status = m_basket.clearBasket();
+    Status status;
+    afterEdit([&] { status = m_basket.clearBasket(); });
     focusScanField();
     _setDrawerProducts();
-    build();
     if (!status) {
         DebugLog::write(QStringLiteral("_getProducts error: ") + status.error());
         Toast::error(this, ProductCatalogue::OpResult{ProductCatalogue::Outcome::Unreadable, {}}.message().text());
@@ -679,12 +679,12 @@ void CartScreen::_restoreHeld(const QString &salesId)
         confirmClearBasket();
         return;
     }
-    const Status status = m_basket.restoreHeld(salesId);
+    Status status;
+    afterEdit([&] { status = m_basket.restoreHeld(salesId); });
     report(QStringLiteral("_restoreHeld"), status);
     if (status && lineCount() > 0)
         showLine(lineCount() - 1);
     focusScanField();
-    build();
 }
 
 // ---- line edits -------------------------------------------------------------------------
@@ -696,8 +696,7 @@ void CartScreen::_displayPriceDialog(int index)
         return;
     auto *dialog = new ChangePriceDialog(lines.at(index).price, this);
     connect(dialog, &ChangePriceDialog::priceChosen, this, [this, index](double price) {
-        report(QStringLiteral("_updatePrice"), m_basket.updatePrice(index, price));
-        build();
+        afterEdit([&] { report(QStringLiteral("_updatePrice"), m_basket.updatePrice(index, price)); });
     });
     dialog->open();
 }
@@ -709,8 +708,7 @@ void CartScreen::_displayProductNameDialog(int index)
         return;
     auto *dialog = new ProductNameDialog(lines.at(index).item, this);
     connect(dialog, &ProductNameDialog::nameChosen, this, [this, index](const QString &name) {
-        report(QStringLiteral("_updateName"), m_basket.updateName(index, name));
-        build();
+        afterEdit([&] { report(QStringLiteral("_updateName"), m_basket.updateName(index, name)); });
     });
     dialog->open();
 }
@@ -718,16 +716,18 @@ void CartScreen::_displayProductNameDialog(int index)
 void CartScreen::removeLine(int index)
 {
     itemSearchField()->clear();
-    const Result<bool> emptied = m_basket.removeItem(index);
+    Result<bool> emptied = false;
+    afterEdit([&] { emptied = m_basket.removeItem(index); });
     if (!emptied) {
         report(QStringLiteral("_removeItem"), Status::failure(emptied.error()));
     } else if (*emptied) {
         m_discountRate = 0.0;
         m_basket.clearDrawerQty();
+        // The drawer's tiles show the picked counts just cleared.
+        build();
         _setDrawerProducts();
     } else {
         showLine(lineCount() - 1);
     }
     focusScanField();
-    build();
 }
