@@ -274,7 +274,7 @@ private Q_SLOTS:
 
         // Two scans of one code, then a product from the search.
         scan(screen, QStringLiteral("123"));
-        QVERIFY(appData().purchase.purchaseCartList.isEmpty()); // it waits its turn
+        QCOMPARE(screen->basketList()->rowCount(), 0); // it waits its turn
         QTRY_COMPARE(basketBarcodes(), QStringList{"123x1"});
         scanAndWait(screen, QStringLiteral("123"));
         QCOMPARE(basketBarcodes(), QStringList{"123x2"});
@@ -354,7 +354,6 @@ private Q_SLOTS:
 
         // The screen is ready for the next purchase.
         QCOMPARE(screen->paymentMethod(), QStringLiteral("Account"));
-        QVERIFY(appData().purchase.purchaseCartList.isEmpty());
         QCOMPARE(screen->basketList()->rowCount(), 0);
         QCOMPARE(screen->dateField()->text(), QString());
         QCOMPARE(screen->invoiceField()->text(), QString());
@@ -460,7 +459,7 @@ private Q_SLOTS:
         PurchaseScreen *screen = showPurchaseTab();
         pickInSearch(screen, QStringLiteral("456"));
         QCOMPARE(toastText(), QStringLiteral("FILL SUPPLIER DETAILS"));
-        QVERIFY(appData().purchase.purchaseCartList.isEmpty());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
         QTRY_COMPARE(screen->itemSearchField()->text(), QString());
         QTRY_VERIFY(screen->scanField()->hasFocus());
 
@@ -525,9 +524,9 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(milk, "rowStock")->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
                  QStringLiteral("Stock: 5.00"));
         QTest::mouseClick(child<QToolButton>(milk, "rowMinus"), Qt::LeftButton); // 1 stays 1
-        QCOMPARE(appData().purchase.purchaseCartList.at(0).itemQty, 1.0);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("1.000"));
         QTest::mouseClick(child<QToolButton>(milk, "rowPlus"), Qt::LeftButton);
-        QCOMPARE(appData().purchase.purchaseCartList.at(0).itemQty, 2.0);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("2.000"));
         QCOMPARE(stockOf("123"), 7.0);
         // A row's stock is the one before the first unit.
         QCOMPARE(child<QLabel>(milk, "rowStock")->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
@@ -536,7 +535,7 @@ private Q_SLOTS:
         // The middle line goes after YES; the rows count 1 and 2 and the last is chosen.
         QTest::mouseClick(child<QToolButton>(screen->basketList()->row(1), "rowRemove"), Qt::LeftButton);
         answer(false);
-        QCOMPARE(appData().purchase.purchaseCartList.size(), 3);
+        QCOMPARE(screen->basketList()->rowCount(), 3);
         QTest::mouseClick(child<QToolButton>(screen->basketList()->row(1), "rowRemove"), Qt::LeftButton);
         answer(true);
         QCOMPARE(basketBarcodes(), (QStringList{"123x2", "789x1"}));
@@ -567,10 +566,10 @@ private Q_SLOTS:
 
         QTest::mouseClick(child<QToolButton>(screen, "clearBasketButton"), Qt::LeftButton);
         answer(false);
-        QCOMPARE(appData().purchase.purchaseCartList.size(), 1);
+        QCOMPARE(screen->basketList()->rowCount(), 1);
         QTest::mouseClick(child<QToolButton>(screen, "clearBasketButton"), Qt::LeftButton);
         answer(true);
-        QVERIFY(appData().purchase.purchaseCartList.isEmpty());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
         QCOMPARE(stockOf("123"), 5.0);
         QCOMPARE(screen->dateField()->text(), QString());
         QCOMPARE(screen->invoiceField()->text(), QString());
@@ -678,7 +677,7 @@ private Q_SLOTS:
         fillHeader(screen, QStringLiteral("INV-2024-118"));
         for (int i = 0; i < 9; ++i)
             screen->submitScan(QString::number(6281000 + i));
-        QTRY_COMPARE(appData().purchase.purchaseCartList.size(), 9);
+        QTRY_COMPARE(screen->basketList()->rowCount(), 9);
         screen->submitScan(QStringLiteral("6281003"));
         QTRY_COMPARE(appData().purchase.globalPurchaseQuantity, 10.0);
         QTest::qWait(50);

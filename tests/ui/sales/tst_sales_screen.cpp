@@ -79,7 +79,7 @@ void loadShop(const QList<ProductsModel> &records = shopCatalogue())
     data.catalogue.filteredProducts = data.catalogue.products;
     data.catalogue.drawerProducts = data.catalogue.products;
     data.catalogue.categories = {ProductCategoryModel{1, QStringLiteral("Dairy")},
-                       ProductCategoryModel{2, QStringLiteral("Bakery")}};
+                                 ProductCategoryModel{2, QStringLiteral("Bakery")}};
     data.business.currency = QStringLiteral("SAR");
     data.business.taxInclusivePrice = true;
 }
@@ -213,13 +213,13 @@ private Q_SLOTS:
 
         scan(screen, QStringLiteral("12a3"));
         QTRY_COMPARE(toastText(), QStringLiteral("INVALID BARCODE"));
-        QVERIFY(appData().sale.cartList.isEmpty());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
         QVERIFY(screen->itemSearchField()->text().isEmpty());
         QVERIFY(addProduct->isHidden());
 
         scan(screen, QStringLiteral("55501"));
         QTRY_COMPARE(toastText(), QStringLiteral("CAN'T FIND THIS ITEM"));
-        QVERIFY(appData().sale.cartList.isEmpty());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
         QCOMPARE(screen->itemSearchField()->text(), QStringLiteral("55501"));
         QVERIFY(!addProduct->isHidden());
         QCOMPARE(addProduct->toolTip(), QStringLiteral("Add new product"));
@@ -289,6 +289,35 @@ private Q_SLOTS:
         QCOMPARE(tiles->index(milk).data(DrawerModel::PickedRole).toDouble(), 2.0);
     }
 
+    void aBasketChangedElsewhereShowsInTheTab()
+    {
+        CartScreen *screen = showSaleTab();
+        scanAndWait(screen, QStringLiteral("123"));
+
+        // Another screen over the tab changes the basket, as the sold-items
+        // list does when it puts an invoice back.
+        MyNavigator::push(new QWidget);
+        MyNavigator::finishAnimations();
+        SalesBasket elsewhere;
+        ProductsModel bread = product("456", "BREAD", 10, 3.0, "Bakery");
+        QCOMPARE(elsewhere.addItem(bread, {}).outcome, BasketOutcome::Added);
+        QVERIFY(elsewhere.updateQuantity(1, 3.0).ok());
+        MyNavigator::pop();
+        MyNavigator::finishAnimations();
+
+        QCOMPARE(screen->basketList()->rowCount(), 2);
+        QCOMPARE(child<QLabel>(screen->basketList()->row(1), "rowName")->text(), QStringLiteral("BREAD"));
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(1), "rowQuantity")->text(), QStringLiteral("3.000"));
+        QCOMPARE(child<QLabel>(screen, "basketBadge")->text(), QStringLiteral("4.00"));
+        QCOMPARE(child<QLabel>(screen, "basketTotalLabel")->text(), QStringLiteral("SAR 13.00"));
+
+        // And while the tab is in view.
+        QVERIFY(elsewhere.clearBasket().ok());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
+        QCOMPARE(child<QLabel>(screen, "basketTotalLabel")->text(), QStringLiteral("SAR 0.00"));
+        QVERIFY(child<QLabel>(screen, "basketBadge")->isHidden());
+    }
+
     void scansAreHandledInArrivalOrder()
     {
         CartScreen *screen = showSaleTab();
@@ -299,10 +328,10 @@ private Q_SLOTS:
         scan(screen, QStringLiteral("456"));
         scan(screen, QStringLiteral("123"));
 
-        QTRY_COMPARE(appData().sale.cartList.size(), 1);
+        QTRY_COMPARE(screen->basketList()->rowCount(), 1);
         QVERIFY(clock.elapsed() >= CartScreen::scanDelayMs);
         QCOMPARE(basketBarcodes(), QStringList{"789"});
-        QTRY_COMPARE(appData().sale.cartList.size(), 3);
+        QTRY_COMPARE(screen->basketList()->rowCount(), 3);
         QVERIFY(clock.elapsed() >= 100 + CartScreen::scanDelayMs);
         QCOMPARE(basketBarcodes(), (QStringList{"789", "456", "123"}));
         // The last line added is the selected one.
@@ -316,7 +345,7 @@ private Q_SLOTS:
         MyNavigator::replaceAll(new QWidget);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(CartScreen::scanDelayMs + 150);
-        QVERIFY(appData().sale.cartList.isEmpty());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
         (void)screen;
     }
 
@@ -338,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(quantity->quantityField()->text(), QStringLiteral("2.500"));
         QTest::mouseClick(quantity->doneButton(), Qt::LeftButton);
         QTRY_VERIFY(!modal<QuantityDialog>());
-        QCOMPARE(appData().sale.cartList.at(0).itemQty, 2.5);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("2.500"));
         QCOMPARE(stockOf("123"), 2.5);
 
         // An emptied quantity is refused under the field.
@@ -352,12 +381,12 @@ private Q_SLOTS:
         QVERIFY(modal<QuantityDialog>());
         QTest::mouseClick(quantity->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!modal<QuantityDialog>());
-        QCOMPARE(appData().sale.cartList.at(0).itemQty, 2.5);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("2.500"));
 
         // CHANGE PRICE from 10 to 8 on 2 units at 15 %.
         BasketRow *tea = screen->basketList()->row(1);
         QTest::mouseClick(child<QToolButton>(tea, "rowPlus"), Qt::LeftButton);
-        QCOMPARE(appData().sale.cartList.at(1).itemQty, 2.0);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(1), "rowQuantity")->text(), QStringLiteral("2.000"));
         const double s = appData().sale.globalSalesAmount;
         const double g = appData().sale.globalSalesAmountWithTax;
         QTest::mouseClick(child<QLabel>(tea, "rowPrice"), Qt::LeftButton);
@@ -392,22 +421,22 @@ private Q_SLOTS:
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("3"));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(appData().sale.cartList.at(0).itemQty, 3.0);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("3.000"));
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("0"));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(appData().sale.cartList.at(0).itemQty, 3.0);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("3.000"));
         QCOMPARE(field->text(), QStringLiteral("3.000"));
         // Typed, then the focus goes elsewhere: applied.
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("1.5"));
         screen->scanField()->setFocus();
-        QTRY_COMPARE(appData().sale.cartList.at(0).itemQty, 1.5);
+        QTRY_COMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("1.500"));
         QTest::mouseClick(child<QToolButton>(milk, "rowMinus"), Qt::LeftButton);
-        QCOMPARE(appData().sale.cartList.at(0).itemQty, 0.5);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("0.500"));
         QTest::mouseClick(child<QToolButton>(milk, "rowMinus"), Qt::LeftButton);
-        QCOMPARE(appData().sale.cartList.at(0).itemQty, 0.5);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("0.500"));
     }
 
     void removingLines()
@@ -421,7 +450,7 @@ private Q_SLOTS:
         // NO keeps the line.
         QTest::mouseClick(child<QToolButton>(screen->basketList()->row(0), "rowRemove"), Qt::LeftButton);
         answer(false);
-        QCOMPARE(appData().sale.cartList.size(), 3);
+        QCOMPARE(screen->basketList()->rowCount(), 3);
 
         // While busy the cross does nothing.
         screen->setBusy(true);
@@ -458,7 +487,7 @@ private Q_SLOTS:
         QTest::mousePress(screen->checkoutButton(), Qt::LeftButton);
         QTest::qWait(CartScreen::longPressMs + 100);
         QTest::mouseRelease(screen->checkoutButton(), Qt::LeftButton);
-        QVERIFY(appData().sale.cartList.isEmpty());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
 
         scanAndWait(screen, QStringLiteral("456"));
         screen->holdBasket();
@@ -481,10 +510,10 @@ private Q_SLOTS:
         // The other held basket asks before it clears a basket with lines.
         QTest::mouseClick(buttons.at(0), Qt::LeftButton);
         answer(false);
-        QCOMPARE(appData().sale.cartList.size(), 2);
+        QCOMPARE(screen->basketList()->rowCount(), 2);
         QTest::mouseClick(buttons.at(0), Qt::LeftButton);
         answer(true);
-        QVERIFY(appData().sale.cartList.isEmpty());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
         buttons = screen->findChildren<QPushButton *>(QStringLiteral("heldSaleButton"));
         QCOMPARE(buttons.size(), 1); // still held for a second tap
         QTest::mouseClick(buttons.at(0), Qt::LeftButton);
@@ -506,7 +535,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(child<QToolButton>(screen, "clearBasketButton"), Qt::LeftButton);
         answer(true);
-        QVERIFY(appData().sale.cartList.isEmpty());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
         QCOMPARE(stockOf("123"), 5.0);
         QVERIFY(appData().sale.selectedCustomerName.isEmpty());
         QVERIFY(appData().sale.salesDateShort.isEmpty());
@@ -543,7 +572,7 @@ private Q_SLOTS:
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(sold)).ok());
 
         screen->resetAfterSale();
-        QVERIFY(appData().sale.cartList.isEmpty());
+        QCOMPARE(screen->basketList()->rowCount(), 0);
         QCOMPARE(screen->discountRate(), 0.0);
         QVERIFY(screen->scanField()->hasFocus());
         const QString id = appData().sale.salesId;
@@ -579,7 +608,7 @@ private Q_SLOTS:
     {
         CartScreen *screen = showSaleTab();
         QCOMPARE(screen->drawerRefills(), 0);
-        QTRY_COMPARE(screen->drawerRefills(), 1);                          // the start's request
+        QTRY_COMPARE(screen->drawerRefills(), 1);                                    // the start's request
         QCOMPARE(appData().catalogue.products.at(0)->item, QStringLiteral("BREAD")); // sorted by name
 
         scanAndWait(screen, QStringLiteral("123"));
@@ -621,7 +650,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
         QCOMPARE(basketBarcodes(), QStringList{"6281007"});
-        QCOMPARE(appData().sale.cartList.at(0).itemQty, 3.0);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("3.000"));
         QCOMPARE(drawer->model()->index(0).data(DrawerModel::PickedRole).toDouble(), 3.0);
         QCOMPARE(drawer->model()->index(0).data(DrawerModel::StockRole).toDouble(), 5.0);
         QVERIFY(screen->isDrawerOpen());
@@ -657,7 +686,7 @@ private Q_SLOTS:
     void theCustomerBarSearchesContactsForNumbersAndNamesOtherwise()
     {
         appData().lists.customers = {customer("Ali", "0501234"), customer("KHALID", "0559999", true),
-                               customer("Omar", "0505555")};
+                                     customer("Omar", "0505555")};
         CartScreen *screen = showSaleTab();
         QVERIFY(!screen->customerField()->isVisible());
         QTest::mouseClick(child<QToolButton>(screen, "customerButton"), Qt::LeftButton);
@@ -751,11 +780,11 @@ private Q_SLOTS:
         QVERIFY(screen->isRightToLeft() == (language == QLatin1String("ar")));
 
         screen->submitScan(QStringLiteral("1013"));
-        QTRY_COMPARE(appData().sale.cartList.size(), 1);
+        QTRY_COMPARE(screen->basketList()->rowCount(), 1);
         screen->holdBasket();
         for (int i = 0; i < 12; ++i)
             screen->submitScan(QString::number(1000 + i));
-        QTRY_COMPARE(appData().sale.cartList.size(), 12);
+        QTRY_COMPARE(screen->basketList()->rowCount(), 12);
         // The list stands on its last line.
         QScrollBar *scroll = screen->basketList()->verticalScrollBar();
         QVERIFY(scroll->maximum() > 0);
