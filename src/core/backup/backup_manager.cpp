@@ -1,6 +1,7 @@
 #include "core/backup/backup_manager.h"
 
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_codec.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
@@ -15,8 +16,6 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstring>
@@ -195,13 +194,11 @@ QString resolvedFolder(const QString &path)
     return QDir::cleanPath(parent + QLatin1Char('/') + info.fileName());
 }
 
-// The store file is worth a backup only when the store could load it again.
+// The store file is worth a backup only when the store could load it again,
+// so it is checked by the store's own reader.
 bool isStoreContent(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
-        return false;
-    const nlohmann::json parsed = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    return !parsed.is_discarded() && parsed.is_object();
+    return !bytes.isEmpty() && StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix)).ok();
 }
 
 } // namespace

@@ -244,6 +244,11 @@ void BackupTest::unusableStoreNeverReplacesAGoodBackup_data()
     QTest::newRow("null") << QByteArray("null") << false;
     QTest::newRow("trailing garbage") << (goodStore + "}") << false;
     QTest::newRow("a folder in its place") << QByteArray() << true;
+    // JSON the store refuses all the same.
+    QTest::newRow("number out of range") << QByteArray(R"({"tindrel.margin_left":1e500})") << false;
+    QTest::newRow("nested 100000 levels")
+        << QByteArray("{\"other\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}") << false;
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"tindrel.a\":\"\xc3\x28\"}") << false;
 }
 
 void BackupTest::unusableStoreNeverReplacesAGoodBackup()
