@@ -2,6 +2,7 @@
 
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_codec.h"
+#include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThreadPool>
@@ -37,14 +37,6 @@ bool isInsideOrSame(const QString &path, const QString &folder)
     if (path == folder)
         return true;
     return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
-
-// A file that another writer has not finished yet (or left behind when it
-// crashed): half a file is worth nothing in a backup.
-bool isUnfinishedWrite(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("\\.tmp-[0-9a-f]+$"));
-    return pattern.match(name).hasMatch();
 }
 
 // The names in folder, sorted so that every backup walks the tree alike.
@@ -160,7 +152,11 @@ Status mirrorFolder(const QString &source, const QString &target)
                     firstBelow = below;
                 continue;
             }
-            if (!S_ISREG(st.st_mode) || isUnfinishedWrite(name))
+            // Half a file (a write under way, or one a crash cut short) is worth
+            // nothing in a backup; a lock copied back by a restore would shut
+            // Tindrel out of its own folder.
+            if (!S_ISREG(st.st_mode) || isUnfinishedWrite(name)
+                || name.startsWith(QLatin1String(RunningCopyLock::fileName)))
                 continue;
             const Result<std::optional<QByteArray>> bytes = readRegularFile(from);
             if (!bytes)

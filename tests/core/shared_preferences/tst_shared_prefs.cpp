@@ -1,5 +1,6 @@
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_codec.h"
+#include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/bounded_json.h"
 
@@ -476,6 +477,15 @@ private Q_SLOTS:
         }
         QVERIFY(kills >= 190);
         QVERIFY(lastRound > 0);
+
+        // The next start removes what the kills left half written.
+        AppPaths::setDocumentsFolderOverride(m_dir->path() + QStringLiteral("/Documents"));
+        RunningCopyLock lock;
+        QCOMPARE(lock.take(), RunningCopyLock::Outcome::Taken);
+        lock.release();
+        AppPaths::setDocumentsFolderOverride(QString());
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("tindrel_store.json")});
     }
 };
 
