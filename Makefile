@@ -2,9 +2,11 @@
 #   make run    install what is missing, build, start Tindrel
 #   make test   install what is missing, build, run every test
 BUILD_DIR ?= build
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench screenshots clean
+.PHONY: deps configure build run test bench screenshots fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,5 +30,16 @@ screenshots: build
 	@bash scripts/install-deps.sh --screenshots
 	@bash scripts/screenshots.sh $(BUILD_DIR)
 
+# The store's fuzz target under clang (fuzz/), for FUZZ_SECONDS. New inputs go to
+# $(FUZZ_DIR)/corpus, an input that fails to $(FUZZ_DIR)/findings/.
+fuzz: deps
+	@bash scripts/install-deps.sh --fuzz
+	@CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_DIR) -G Ninja >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/findings
+	$(FUZZ_DIR)/store_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+	  -dict=fuzz/store.dict -artifact_prefix=$(FUZZ_DIR)/findings/ -print_final_stats=1 \
+	  $(FUZZ_DIR)/corpus fuzz/corpus fuzz/crashers
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

@@ -20,6 +20,12 @@ if [ "${1:-}" = --screenshots ]; then
   packages=(xvfb xauth xdotool imagemagick)
 fi
 
+# Only `make fuzz` needs these: clang with libFuzzer and the sanitizers' runtime,
+# and llvm-symbolizer for readable reports.
+if [ "${1:-}" = --fuzz ]; then
+  packages=(clang libclang-rt-dev llvm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -1283,6 +1283,17 @@
     </message>
 </context>
 <context>
+    <name>SecondCopyNotice</name>
+    <message>
+        <source>Tindrel</source>
+        <translation>التندرل</translation>
+    </message>
+    <message>
+        <source>Tindrel is already running. Please use the window that is open.</source>
+        <translation>التندرل قيد التشغيل بالفعل. يرجى استخدام النافذة المفتوحة.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsScreen</name>
     <message>
         <source>Settings</source>

@@ -1,6 +1,8 @@
 #include "core/backup/backup_manager.h"
 
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_codec.h"
+#include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
@@ -10,13 +12,10 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstring>
@@ -38,14 +37,6 @@ bool isInsideOrSame(const QString &path, const QString &folder)
     if (path == folder)
         return true;
     return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
-
-// A file that another writer has not finished yet (or left behind when it
-// crashed): half a file is worth nothing in a backup.
-bool isUnfinishedWrite(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("\\.tmp-[0-9a-f]+$"));
-    return pattern.match(name).hasMatch();
 }
 
 // The names in folder, sorted so that every backup walks the tree alike.
@@ -161,7 +152,11 @@ Status mirrorFolder(const QString &source, const QString &target)
                     firstBelow = below;
                 continue;
             }
-            if (!S_ISREG(st.st_mode) || isUnfinishedWrite(name))
+            // Half a file (a write under way, or one a crash cut short) is worth
+            // nothing in a backup; a lock copied back by a restore would shut
+            // Tindrel out of its own folder.
+            if (!S_ISREG(st.st_mode) || isUnfinishedWrite(name)
+                || name.startsWith(QLatin1String(RunningCopyLock::fileName)))
                 continue;
             const Result<std::optional<QByteArray>> bytes = readRegularFile(from);
             if (!bytes)
@@ -195,13 +190,11 @@ QString resolvedFolder(const QString &path)
     return QDir::cleanPath(parent + QLatin1Char('/') + info.fileName());
 }
 
-// The store file is worth a backup only when the store could load it again.
+// The store file is worth a backup only when the store could load it again,
+// so it is checked by the store's own reader.
 bool isStoreContent(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
-        return false;
-    const nlohmann::json parsed = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    return !parsed.is_discarded() && parsed.is_object();
+    return !bytes.isEmpty() && StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix)).ok();
 }
 
 } // namespace

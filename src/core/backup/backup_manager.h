@@ -46,8 +46,10 @@ public:
 // the file of its name in target as a whole; files only in target stay.
 // target is created when missing, but not its parents.
 //
-// Symbolic links inside source are skipped, and a link where target needs a
-// folder is refused, so nothing outside the two trees is read or written.
+// Temporary files of unfinished writes and the lock of the running copy are
+// never copied. Symbolic links inside source are skipped, and a link where
+// target needs a folder is refused, so nothing outside the two trees is read
+// or written.
 // Refuses, copying nothing, when one folder lies inside the other (the two
 // roots are compared with their links resolved).
 //

@@ -70,8 +70,8 @@ Data build(const QList<ProductRef> &products, const Business &business, const QD
 
 QString fileName(const QDate &today)
 {
-    return safeFileName(QLatin1String(fileNamePrefix) + today.toString(QStringLiteral("yyyy-MM-dd"))
-                        + QStringLiteral(".pdf"));
+    return safeFileName(QLatin1String(fileNamePrefix) + today.toString(QStringLiteral("yyyy-MM-dd")),
+                        QStringLiteral(".pdf"));
 }
 
 } // namespace InventoryList

@@ -20,9 +20,9 @@ QString encodeJsonText(const Json &value)
 
 Result<Json> decodeJsonText(const QString &text)
 {
-    Json parsed = Json::parse(toUtf8String(text), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded())
-        return Result<Json>::failure(QStringLiteral("the stored text is not valid JSON"));
+    Result<Json> parsed = BoundedJson::parse(text.toUtf8());
+    if (!parsed)
+        return Result<Json>::failure(QStringLiteral("the stored text cannot be read: %1").arg(parsed.error()));
     return parsed;
 }
 

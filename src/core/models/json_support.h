@@ -1,19 +1,14 @@
 #pragma once
 
+#include "core/utilities/bounded_json.h"
 #include "core/utilities/result.h"
 
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <utility>
-
-// Objects keep their members in insertion order, so a record writes its keys
-// in the order its readers and the stored files expect.
-using Json = nlohmann::ordered_json;
 
 // QString <-> std::string, always UTF-8.
 std::string toUtf8String(const QString &text);
@@ -23,7 +18,7 @@ QString fromUtf8String(const std::string &text);
 // instead of throwing, so writing a record can never fail half-way.
 QString encodeJsonText(const Json &value);
 
-// Parses a whole JSON text; never throws.
+// Parses a whole JSON text with BoundedJson: never throws, never recurses.
 Result<Json> decodeJsonText(const QString &text);
 
 // Reads the members of one stored record by the strict rules shared by every

@@ -90,12 +90,8 @@ QString totalText(const QString &currency, double total)
 
 QString jobName(const KitchenTicket &ticket)
 {
-    // The named part is cleaned on its own, so that a trailing dot of a
-    // category cannot merge with the extension's into "..".
-    QString named = safeFileName(QStringLiteral("Tindrel_Kot_") + ticket.category.value_or(ticket.invoiceNo));
-    while (named.endsWith(QLatin1Char('.')))
-        named.chop(1);
-    return named + QStringLiteral(".pdf");
+    return safeFileName(QStringLiteral("Tindrel_Kot_") + ticket.category.value_or(ticket.invoiceNo),
+                        QStringLiteral(".pdf"));
 }
 
 int copiesToPrint(qint64 kotPrintCopies)

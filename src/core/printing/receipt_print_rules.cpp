@@ -28,8 +28,8 @@ QString jobName(const QString &invoiceNo)
 QString shareFileName(const ReceiptPrintModel &firstLine)
 {
     const QString date = firstLine.salesDate.section(QLatin1Char(' '), 0, 0);
-    return safeFileName(QStringLiteral("Sales_Invoice_") + date + QLatin1Char('_') + firstLine.invoiceNo
-                        + QStringLiteral(".pdf"));
+    return safeFileName(QStringLiteral("Sales_Invoice_") + date + QLatin1Char('_') + firstLine.invoiceNo,
+                        QStringLiteral(".pdf"));
 }
 
 Result<QList<ReceiptPrintModel>> loadLastPrint()

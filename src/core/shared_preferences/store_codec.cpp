@@ -1,13 +1,11 @@
 #include "core/shared_preferences/store_codec.h"
 
-#include <nlohmann/json.hpp>
+#include "core/utilities/bounded_json.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::optional<StoreValue> scalarOf(const Json &v)
 {
@@ -123,17 +121,14 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
     if (bytes.isEmpty())
         return doc;
 
-    Json root;
-    try {
-        root = Json::parse(bytes.constBegin(), bytes.constEnd());
-    } catch (const Json::parse_error &e) {
-        // Only the position: the parser's own message quotes the file, which may
-        // hold a user record.
-        return Result<StoreDocument>::failure(
-            QStringLiteral("the store file is not valid JSON (byte %1)").arg(qulonglong(e.byte)));
-    }
+    // Members that are not the store's own are written back as they were read:
+    // bounding their depth here keeps that write shallow too.
+    const Result<Json> parsed = BoundedJson::parse(bytes);
+    if (!parsed)
+        return Result<StoreDocument>::failure(QStringLiteral("the store file cannot be read: ") + parsed.error());
+    const Json &root = *parsed;
     if (!root.is_object())
-        return doc;
+        return Result<StoreDocument>::failure(QStringLiteral("the store file is not a JSON object"));
 
     doc.m_members.reserve(root.size());
     for (auto it = root.begin(); it != root.end(); ++it) {

@@ -24,8 +24,9 @@ class StoreDocument {
 public:
     explicit StoreDocument(QByteArray prefix = {});
 
-    // Empty bytes and JSON that is not an object give an empty document; bytes
-    // that are not JSON fail.
+    // Empty bytes give an empty document. Anything else that BoundedJson does
+    // not read, or that is not one JSON object, fails: such a file is kept for
+    // the restore, never taken for an empty store.
     static Result<StoreDocument> parse(const QByteArray &bytes, const QByteArray &prefix);
 
     const StoreValue *find(const QString &key) const;

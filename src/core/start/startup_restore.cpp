@@ -1,12 +1,12 @@
 #include "core/start/startup_restore.h"
 
 #include "core/backup/backup_manager.h"
-#include "core/models/json_support.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_codec.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -26,13 +26,11 @@ Result<QByteArray> readWhole(const QString &path)
     return bytes;
 }
 
-// A copy that is not a store file would only trade one broken store for another.
+// A copy that the store cannot read would only trade one broken store for
+// another, so the store's own reader decides.
 Status checkStoreFile(const QByteArray &bytes)
 {
-    const Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object())
-        return Status::failure(QStringLiteral("the backup copy is not a store file"));
-    if (!StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix)))
+    if (bytes.isEmpty() || !StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix)))
         return Status::failure(QStringLiteral("the backup copy is not a store file"));
     return {};
 }
@@ -70,10 +68,17 @@ Status StartupRestore::_copyJsonFile(const QString &source, const QString &desti
         return failed(st);
 
     // The replaced file is kept whatever it holds: it may be all there is of
-    // the data since the backup was made.
-    const bool hadOld = QFileInfo::exists(destination);
+    // the data since the backup was made. Anything else in its place (a
+    // folder) is moved aside whole, as nothing could be written over it.
+    const QFileInfo oldInfo(destination);
+    const bool hadOld = oldInfo.exists();
     QByteArray old;
-    if (hadOld) {
+    QString movedAside;
+    if (hadOld && !oldInfo.isFile()) {
+        movedAside = replacedCopyPath(destination, now);
+        if (!QDir().rename(destination, movedAside))
+            return failed(Status::failure(QStringLiteral("cannot move %1 aside").arg(destination)));
+    } else if (hadOld) {
         Result<QByteArray> read = readWhole(destination);
         if (!read)
             return failed(Status::of(read));
@@ -82,16 +87,28 @@ Status StartupRestore::_copyJsonFile(const QString &source, const QString &desti
             return failed(kept);
     }
 
-    if (const Status written = writeFileAtomically(destination, restored.value()); !written)
+    auto putBack = [&] {
+        if (!movedAside.isEmpty()) {
+            QFile::remove(destination);
+            QDir().rename(movedAside, destination);
+        } else if (hadOld) {
+            (void)writeFileAtomically(destination, old);
+        } else {
+            QFile::remove(destination);
+        }
+    };
+
+    if (const Status written = writeFileAtomically(destination, restored.value()); !written) {
+        // A failed write left the file in place as it was.
+        if (!movedAside.isEmpty())
+            QDir().rename(movedAside, destination);
         return failed(written);
+    }
 
     SharedPreferencesHelper::discardLoaded();
     if (const Status loaded = SharedPreferencesHelper::initialize(); !loaded) {
-        // Put the old file back, so the store is what it was before the restore.
-        if (hadOld)
-            (void)writeFileAtomically(destination, old);
-        else
-            QFile::remove(destination);
+        // The store is what it was before the restore.
+        putBack();
         SharedPreferencesHelper::discardLoaded();
         (void)SharedPreferencesHelper::initialize();
         return failed(loaded);

@@ -19,9 +19,10 @@ QString replacedCopyPath(const QString &destination, const QDateTime &now);
 
 // Copies `source` over `destination` and loads the store again from it.
 // `source` must exist (else "Source file does not exist.") and hold a store file
-// (a JSON object). The file in place is first kept at replacedCopyPath(), then
-// replaced atomically; when the store then cannot be loaded, the old file is put
-// back. On success the store holds the restored values.
+// (one the store can read). The file in place is first kept at
+// replacedCopyPath() (anything else in its place, such as a folder, is moved
+// there), then replaced atomically; when the store then cannot be loaded, the
+// old file is put back. On success the store holds the restored values.
 Status _copyJsonFile(const QString &source, const QString &destination, const QDateTime &now);
 
 // _copyJsonFile from BackupManager::backupFilePath() to the store file.

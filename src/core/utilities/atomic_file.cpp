@@ -3,9 +3,11 @@
 #include "core/utilities/debug_log.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -99,4 +101,31 @@ Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces)
     if (!syncFolder(folder))
         DebugLog::write(errnoText("writeFileAtomically error: cannot sync the folder of", path));
     return {};
+}
+
+bool isUnfinishedWrite(const QString &fileName)
+{
+    // The suffix is the one writeFileAtomically adds: a 32-bit random number in hex.
+    static const QRegularExpression pattern(QStringLiteral("\\.tmp-[0-9a-f]{1,8}$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+int removeUnfinishedWrites(const QString &folder)
+{
+    int removed = 0;
+    // The iterator walks the tree without recursing and, without FollowSymlinks,
+    // does not enter linked folders.
+    QDirIterator it(folder, {QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink() || !info.isFile() || !isUnfinishedWrite(info.fileName()))
+            continue;
+        if (QFile::remove(path))
+            ++removed;
+        else
+            DebugLog::write(QStringLiteral("removeUnfinishedWrites error: cannot remove ") + path);
+    }
+    return removed;
 }

@@ -13,3 +13,13 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 // The same, for content handed over in pieces (no need to join them first).
 Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces);
+
+// True for the name of a temporary file that writeFileAtomically makes next to
+// its target: "<name>.tmp-<hex>". Once its writer is gone, such a file is half
+// of a write that never ended.
+bool isUnfinishedWrite(const QString &fileName);
+
+// Removes those files from folder and every folder below it, following no
+// link; gives how many went. Only for folders that no running writer can be
+// using.
+int removeUnfinishedWrites(const QString &folder);

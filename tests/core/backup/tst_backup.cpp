@@ -1,5 +1,6 @@
 #include "core/backup/backup_manager.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
@@ -106,6 +107,7 @@ private Q_SLOTS:
 
     void firstStartCreatesTheBackupFolderAndCopiesNothing();
     void goodStoreGivesTheBackupCopyAndTheDocumentsMirror();
+    void unfinishedWritesAndTheLockAreNeverCopied();
     void unusableStoreNeverReplacesAGoodBackup_data();
     void unusableStoreNeverReplacesAGoodBackup();
     void failureInASubfolderEndsOnlyThatSubfolder_data();
@@ -233,6 +235,28 @@ void BackupTest::goodStoreGivesTheBackupCopyAndTheDocumentsMirror()
              QStringList({QStringLiteral(".hidden"), QStringLiteral("tindrel_store.json")}));
 }
 
+void BackupTest::unfinishedWritesAndTheLockAreNeverCopied()
+{
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+    writeFile(data(QStringLiteral("tindrel_store.json.tmp-3fa9c01")), "{\"tindrel.pass");
+    writeFile(data(QStringLiteral("backup/tindrel_store_backup.json.tmp-0")), "{");
+    writeFile(data(QStringLiteral("product_images/0190aa.jpg.tmp-ff")), "jp");
+    writeFile(data(QStringLiteral("product_images/0190aa.jpg")), "jpeg");
+    RunningCopyLock lock;
+    QCOMPARE(lock.take(), RunningCopyLock::Outcome::Taken);
+    // Written after the start, as by a write that is under way.
+    writeFile(data(QStringLiteral("tindrel_store.json.tmp-77")), "{\"tindrel.pass");
+
+    const Status status = BackupManager::backupData();
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+    QStringList copied;
+    for (QDirIterator it(copy(QString()), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        copied.append(QDir(copy(QString())).relativeFilePath(it.next()));
+    copied.sort();
+    QCOMPARE(copied, QStringList({QStringLiteral("backup/tindrel_store_backup.json"),
+                                  QStringLiteral("product_images/0190aa.jpg"), QStringLiteral("tindrel_store.json")}));
+}
+
 void BackupTest::unusableStoreNeverReplacesAGoodBackup_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -244,6 +268,11 @@ void BackupTest::unusableStoreNeverReplacesAGoodBackup_data()
     QTest::newRow("null") << QByteArray("null") << false;
     QTest::newRow("trailing garbage") << (goodStore + "}") << false;
     QTest::newRow("a folder in its place") << QByteArray() << true;
+    // JSON the store refuses all the same.
+    QTest::newRow("number out of range") << QByteArray(R"({"tindrel.margin_left":1e500})") << false;
+    QTest::newRow("nested 100000 levels")
+        << QByteArray("{\"other\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}") << false;
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"tindrel.a\":\"\xc3\x28\"}") << false;
 }
 
 void BackupTest::unusableStoreNeverReplacesAGoodBackup()

@@ -474,6 +474,17 @@ void TestRecords::wrongKindFailsWholeList_data()
     QTest::newRow("blank text") << "sales"
                                 << "  "
                                 << "";
+    // Texts the reader refuses before anything walks them.
+    QTest::newRow("price out of range") << "products"
+                                        << R"([{"item":"Tea"},{"price":1e500}])"
+                                        << "";
+    QTest::newRow("extra member out of range") << "users"
+                                               << R"([{},{"note":[-1e400]}])"
+                                               << "";
+    QTest::newRow("nested 100000 levels") << "sales"
+                                          << QStringLiteral("[{\"extra\":") + QString(100000, QLatin1Char('['))
+                                                 + QString(100000, QLatin1Char(']')) + QStringLiteral("}]")
+                                          << "";
 }
 
 void TestRecords::wrongKindFailsWholeList()

@@ -85,6 +85,18 @@ private Q_SLOTS:
                                              << "2024/05/01 10:00"
                                              << "Tindrel_Invoice_A1"
                                              << "Sales_Invoice_20240501_A1.pdf";
+        // The extension stays whatever the data holds, and the name fits 255 bytes.
+        QTest::newRow("a dot for a number") << "."
+                                            << "2024-05-01 10:00:00"
+                                            << "Tindrel_Invoice_."
+                                            << "Sales_Invoice_2024-05-01_.pdf";
+        QTest::newRow("300 characters") << QString(300, QLatin1Char('7')) << "2024-05-01 10:00:00"
+                                        << QStringLiteral("Tindrel_Invoice_") + QString(239, QLatin1Char('7'))
+                                        << QStringLiteral("Sales_Invoice_2024-05-01_") + QString(226, QLatin1Char('7'))
+                                               + QStringLiteral(".pdf");
+        QTest::newRow("bidirectional controls") << QStringLiteral("\u202Efdp.exe") << "2024-05-01 10:00:00"
+                                                << "Tindrel_Invoice_fdp.exe"
+                                                << "Sales_Invoice_2024-05-01_fdp.exe.pdf";
     }
 
     void names()

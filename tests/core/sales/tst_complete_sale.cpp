@@ -3,6 +3,7 @@
 #include "core/models/sales_models.h"
 #include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/time_ordered_id.h"
 
@@ -556,8 +557,11 @@ private Q_SLOTS:
             const QStringList temps = QDir(folder).entryList({QStringLiteral("*.tmp-*")}, QDir::Files);
             if (!temps.isEmpty())
                 ++midWrite;
-            for (const QString &t : temps)
-                QFile::remove(folder + QLatin1Char('/') + t);
+            // The next start removes it.
+            AppPaths::setDocumentsFolderOverride(folder + QStringLiteral("/Documents"));
+            QCOMPARE(RunningCopyLock().take(), RunningCopyLock::Outcome::Taken);
+            AppPaths::setDocumentsFolderOverride(QString());
+            QCOMPARE(QDir(folder).entryList({QStringLiteral("*.tmp-*")}, QDir::Files), QStringList());
 
             SharedPreferencesHelper::discardLoaded();
             QVERIFY2(SharedPreferencesHelper::initialize().ok(), "the store does not parse after a kill");

@@ -1,6 +1,8 @@
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_codec.h"
+#include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
+#include "core/utilities/bounded_json.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,14 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <nlohmann/json.hpp>
-
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
-
-using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -237,24 +235,59 @@ private Q_SLOTS:
                 R"({"other.key":{"a":[1,2.5,"x"]},"tindrel.a":"2","flutter.b":3,"tindrel.list":[1,2],"tindrel.c":3})"));
     }
 
-    void fileThatIsNotAnObjectLoadsEmpty_data()
+    void emptyFileLoadsEmptyAndTheFirstWriteFillsIt()
+    {
+        QDir().mkpath(m_folder);
+        writeRaw(storePath(), QByteArray());
+        QVERIFY(SharedPreferencesHelper::initialize().ok());
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("a")).value(), std::nullopt);
+        QVERIFY(SharedPreferencesHelper::setBool(QStringLiteral("x"), true).ok());
+        QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.x":true})"));
+    }
+
+    // Every file the store cannot read whole is refused like text that is not
+    // JSON: nothing is read from it, nothing is written over it.
+    void fileTheStoreCannotReadFailsEveryOperationAndIsKept_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("array") << QByteArray("[1,2,3]");
         QTest::newRow("string") << QByteArray("\"tindrel.a\"");
         QTest::newRow("number") << QByteArray("42");
         QTest::newRow("null") << QByteArray("null");
-        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("real out of range") << QByteArray(R"({"tindrel.a":"1","tindrel.margin_left":1e500})");
+        QTest::newRow("negative real out of range") << QByteArray(R"({"tindrel.margin_left":-1e309})");
+        QTest::newRow("out of range without the prefix") << QByteArray(R"({"tindrel.a":"1","other":{"x":[1e500]}})");
+        QTest::newRow("nested one level too deep") << QByteArray(
+            "{\"tindrel.a\":" + QByteArray(BoundedJson::maxDepth, '[') + QByteArray(BoundedJson::maxDepth, ']') + "}");
+        QTest::newRow("nested 100000 levels without the prefix")
+            << QByteArray("{\"tindrel.a\":\"1\",\"other\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"tindrel.a\":\"caf\xe9\"}");
+        QTest::newRow("lone surrogate") << QByteArray(R"({"tindrel.a":"\ud800"})");
+        QTest::newRow("cut short") << QByteArray("{\"tindrel.a\":\"1\",\"tindrel.users\":\"[{\\\"user");
     }
-    void fileThatIsNotAnObjectLoadsEmpty()
+    void fileTheStoreCannotReadFailsEveryOperationAndIsKept()
     {
         QFETCH(QByteArray, file);
         QDir().mkpath(m_folder);
         writeRaw(storePath(), file);
-        QVERIFY(SharedPreferencesHelper::initialize().ok());
-        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("a")).value(), std::nullopt);
-        QVERIFY(SharedPreferencesHelper::setBool(QStringLiteral("x"), true).ok());
-        QCOMPARE(readAll(storePath()), QByteArray(R"({"tindrel.x":true})"));
+        QVERIFY(!SharedPreferencesHelper::initialize().ok());
+        QVERIFY(!SharedPreferencesHelper::isLoaded());
+        QVERIFY(!SharedPreferencesHelper::getString(QStringLiteral("a")).ok());
+        QVERIFY(!SharedPreferencesHelper::setBool(QStringLiteral("x"), true).ok());
+        QCOMPARE(readAll(storePath()), file);
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("tindrel_store.json")});
+    }
+
+    void nestingUpToTheLimitIsKeptByEveryWrite()
+    {
+        // The file's own object is the first level.
+        const QByteArray deepest =
+            QByteArray(BoundedJson::maxDepth - 1, '[') + QByteArray(BoundedJson::maxDepth - 1, ']');
+        QDir().mkpath(m_folder);
+        writeRaw(storePath(), "{\"other\":" + deepest + ",\"tindrel.a\":\"1\"}");
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("a"), QStringLiteral("2")).ok());
+        QCOMPARE(readAll(storePath()), "{\"other\":" + deepest + ",\"tindrel.a\":\"2\"}");
     }
 
     void fileThatIsNotJsonFailsEveryOperationAndIsKept()
@@ -444,6 +477,15 @@ private Q_SLOTS:
         }
         QVERIFY(kills >= 190);
         QVERIFY(lastRound > 0);
+
+        // The next start removes what the kills left half written.
+        AppPaths::setDocumentsFolderOverride(m_dir->path() + QStringLiteral("/Documents"));
+        RunningCopyLock lock;
+        QCOMPARE(lock.take(), RunningCopyLock::Outcome::Taken);
+        lock.release();
+        AppPaths::setDocumentsFolderOverride(QString());
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("tindrel_store.json")});
     }
 };
 

@@ -608,6 +608,9 @@ private Q_SLOTS:
         QTest::newRow("backup is not JSON") << QByteArray("{\"tindrel.users\":") << "";
         QTest::newRow("backup is a JSON list") << QByteArray("[1,2]") << "";
         QTest::newRow("backup is an empty file") << QByteArray("\n") << "";
+        QTest::newRow("backup holds a number out of range") << QByteArray(R"({"tindrel.margin_top":1e500})") << "";
+        QTest::newRow("backup nested 100000 levels")
+            << QByteArray("{\"other\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}") << "";
     }
     void restoreWithoutAUsableBackupChangesNothing()
     {
@@ -670,6 +673,20 @@ private Q_SLOTS:
         QCOMPARE(StartupLoader::isFirstRunStart().value(), false);
         QVERIFY(StartupLoader::_getUsers());
         QCOMPARE(appData().lists.users.size(), 1);
+    }
+
+    void restoreMovesAFolderInTheFilesPlaceAside()
+    {
+        const QString store = SharedPreferencesHelper::storeFilePath();
+        writeFile(store + QStringLiteral("/inside"), "kept");
+        QVERIFY(!SharedPreferencesHelper::initialize());
+        const QByteArray backup = "{\"tindrel.business_name\":\"OLD\"}";
+        writeFile(BackupManager::backupFilePath(), backup);
+
+        QVERIFY(StartupRestore::restoreFromAutomaticBackup(loginTime));
+        QCOMPARE(readFile(store), backup);
+        QCOMPARE(readFile(store + QStringLiteral(".replaced-20240305-140709/inside")), QByteArray("kept"));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("business_name")).value(), QStringLiteral("OLD"));
     }
 
     void restoreWithoutAStoreFileLeavesNoReplacedCopy()

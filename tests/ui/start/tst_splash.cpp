@@ -402,6 +402,64 @@ private Q_SLOTS:
         QVERIFY(waitForLogin(restarted));
     }
 
+    // Each kind of damage ends where the rules say; where the restore replaces
+    // the file, the file is kept byte for byte beside the restored one.
+    void hostileStoreFilesEndWhereTheRulesSay_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("end");
+        const QByteArray good = setUpStore({user(QStringLiteral("amy"), QStringLiteral("pw"), QString())});
+        const QByteArray open = good.left(good.size() - 1);
+        const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+        QTest::newRow("not an object") << QByteArray("[1,2,3]") << false << "restore";
+        QTest::newRow("number out of range") << open + ",\"tindrel.margin_left\":1e500}" << false << "restore";
+        QTest::newRow("out of range without the prefix") << open + ",\"other\":[1e500]}" << false << "restore";
+        QTest::newRow("nested 100000 levels") << open + ",\"tindrel.deep\":" + deep + "}" << false << "restore";
+        QTest::newRow("nested 100000 levels without the prefix")
+            << open + ",\"other\":" + deep + "}" << false << "restore";
+        QTest::newRow("cut short") << good.left(good.size() / 2) << false << "restore";
+        QTest::newRow("invalid UTF-8") << open + ",\"tindrel.business_name\":\"caf\xe9\"}" << false << "restore";
+        QTest::newRow("a folder in its place") << QByteArray() << true << "restore";
+        QTest::newRow("0 bytes") << QByteArray() << false << "first run";
+        QTest::newRow("names from data") << open + ",\"tindrel.last_print\":\"[{\\\"invoice_no\\\":\\\".\\\"}]\"}"
+                                         << false << "login";
+    }
+    void hostileStoreFilesEndWhereTheRulesSay()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, folder);
+        QFETCH(QString, end);
+        if (folder)
+            writeFile(storePath() + QStringLiteral("/inside"), "kept");
+        else
+            useStoreFile(file);
+        SharedPreferencesHelper::discardLoaded();
+        const QByteArray backup = setUpStore({user(QStringLiteral("bea"), QStringLiteral("pw"), QString())});
+        writeFile(BackupManager::backupFilePath(), backup);
+        SplashScreen *splash = startSplash();
+
+        if (end == QLatin1String("first run")) {
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BusinessSettings *>(MyNavigator::current()), 2000 + slack);
+            return;
+        }
+        if (end == QLatin1String("login")) {
+            QVERIFY(waitForLogin(splash));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), 2000 + slack);
+        QCOMPARE(MyNavigator::current(), splash);
+        QTest::mouseClick(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"))->yesButton(),
+                          Qt::LeftButton);
+        QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
+        QCOMPARE(readFile(storePath()), backup);
+        const QStringList kept = QDir(m_dir->path()).entryList({QStringLiteral("*.replaced-*")}, QDir::AllEntries);
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = m_dir->path() + QLatin1Char('/') + kept.first();
+        QCOMPARE(readFile(folder ? keptPath + QStringLiteral("/inside") : keptPath),
+                 folder ? QByteArray("kept") : file);
+    }
+
     void yesWithoutABackupKeepsTheOffer()
     {
         useStoreFile("not json");

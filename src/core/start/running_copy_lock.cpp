@@ -1,0 +1,55 @@
+#include "core/start/running_copy_lock.h"
+
+#include "core/backup/backup_manager.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/atomic_file.h"
+#include "core/utilities/debug_log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+RunningCopyLock::RunningCopyLock() = default;
+
+RunningCopyLock::~RunningCopyLock() = default;
+
+QString RunningCopyLock::lockFilePath()
+{
+    return AppPaths::dataFolder() + QLatin1Char('/') + QLatin1String(fileName);
+}
+
+RunningCopyLock::Outcome RunningCopyLock::take()
+{
+    if (m_lock && m_lock->isLocked())
+        return Outcome::Taken;
+    const QString folder = AppPaths::dataFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return Outcome::Unavailable;
+
+    // The default stale time stays: a lock older than it is only taken over
+    // when its process cannot hold it any more (Qt keeps an flock on it), so
+    // a copy that runs for days keeps its lock, and a lock whose process id
+    // was reused is still found stale in the end.
+    m_lock = std::make_unique<QLockFile>(lockFilePath());
+    if (m_lock->tryLock(0)) {
+        const int removed = removeUnfinishedWrites(folder);
+        // The Documents copy is written only by the backups of this folder.
+        const QString documentsCopy = BackupManager::documentsCopyPath();
+        const int mirrored =
+            documentsCopy.isEmpty() || !QFileInfo(documentsCopy).isDir() ? 0 : removeUnfinishedWrites(documentsCopy);
+        if (removed + mirrored > 0)
+            DebugLog::write(QStringLiteral("RunningCopyLock: removed %1 unfinished writes").arg(removed + mirrored));
+        return Outcome::Taken;
+    }
+    const QLockFile::LockError error = m_lock->error();
+    m_lock.reset();
+    if (error == QLockFile::LockFailedError)
+        return Outcome::HeldByAnotherCopy;
+    DebugLog::write(QStringLiteral("RunningCopyLock error: no lock file in %1 (%2)").arg(folder).arg(int(error)));
+    return Outcome::Unavailable;
+}
+
+void RunningCopyLock::release()
+{
+    m_lock.reset();
+}
