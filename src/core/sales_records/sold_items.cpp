@@ -156,6 +156,7 @@ SoldItems::Figures SoldItems::figuresOf(const SalesModel &line)
     f.tax = money.tax;
     f.bill = money.bill;
     f.profit = line.profit * line.itemQty;
+    f.money = money;
     return f;
 }
 
@@ -606,38 +607,39 @@ QList<SalesModel> SoldItems::selectedCopies() const
 SoldItems::Totals SoldItems::totalsOfShown() const
 {
     // One receipt's worth per sale: its shown lines in list order (the
-    // stored order within a sale), the tax mode of the first of them.
+    // stored order within a sale). A sale's lines share one tax mode, so
+    // each line's own figures are its receipt's.
     struct Sale {
         SaleMoney::Sums sums;
         bool taxInclusive = false;
         Payment payment = Payment::Other;
-        bool seen = false;
     };
-    std::vector<Sale> sales(static_cast<size_t>(m_saleCount));
-    std::vector<qsizetype> order;
+    std::vector<Sale> sales;
+    // Where each sale touched here has its sums; -1 again before returning,
+    // so that a chip costs the lines it shows, not every stored sale.
+    if (m_saleSlot.size() != size_t(m_saleCount))
+        m_saleSlot.assign(size_t(m_saleCount), -1);
 
     Totals t;
     t.salesCount = qsizetype(m_shown.size());
     for (LineId id : m_shown) {
         const SalesModel &l = m_lines.at(id);
-        const qsizetype number = m_sales[size_t(id)];
-        Sale &sale = sales[size_t(number)];
-        if (!sale.seen) {
-            sale.seen = true;
-            sale.taxInclusive = isTaxInclusive(l);
-            sale.payment = m_payments[size_t(id)];
-            order.push_back(number);
+        qsizetype &slot = m_saleSlot[size_t(m_sales[size_t(id)])];
+        if (slot < 0) {
+            slot = qsizetype(sales.size());
+            sales.push_back({{}, isTaxInclusive(l), m_payments[size_t(id)]});
         }
-        sale.sums.add(SaleMoney::lineFigures(l.price, l.itemQty, l.discountRate, l.taxRate, sale.taxInclusive),
-                      l.itemQty);
-        t.profitTotal += m_figures[size_t(id)].profit;
+        const Figures &f = m_figures[size_t(id)];
+        sales[size_t(slot)].sums.add(f.money, l.itemQty);
+        t.profitTotal += f.profit;
     }
+    for (LineId id : m_shown)
+        m_saleSlot[size_t(m_sales[size_t(id)])] = -1;
 
     qint64 byMethod[5] = {0, 0, 0, 0, 0};
     qint64 bill = 0;
     qint64 tax = 0;
-    for (qsizetype number : order) {
-        const Sale &sale = sales[size_t(number)];
+    for (const Sale &sale : sales) {
         const SaleMoney::Figures f = sale.sums.figures(sale.taxInclusive);
         byMethod[int(sale.payment)] += f.total;
         bill += f.total;

@@ -2,6 +2,7 @@
 
 #include "core/l10n/local_text.h"
 #include "core/models/sales_models.h"
+#include "core/sales/sale_money.h"
 #include "core/utilities/result.h"
 
 #include <QDateTime>
@@ -61,6 +62,8 @@ public:
         double tax = 0.0;      // of the whole line
         double bill = 0.0;     // of the whole line
         double profit = 0.0;   // profit x item_qty
+        // What the line adds to its sale's totals (SaleMoney).
+        SaleMoney::LineFigures money;
     };
 
     // Tax-inclusive only when tax_inclusive is exactly "true".
@@ -295,6 +298,7 @@ private:
     std::vector<Payment> m_payments;
     std::vector<qsizetype> m_sales;
     qsizetype m_saleCount = 0;
+    mutable std::vector<qsizetype> m_saleSlot; // per sale, for the totals; -1 between them
     std::vector<LineId> m_shown;
 
     FilterKind m_filterKind = FilterKind::None;
