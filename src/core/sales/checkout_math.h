@@ -73,7 +73,8 @@ struct Discount {
     qint64 amount = 0; // cents, before tax when prices exclude it
     double rate = 0.0; // the rate stamped on the lines
     SaleMoney::Figures figures;
-    // The discount including tax (AppData::globalDiscountAmount).
+    // The discount including tax (AppData::globalDiscountAmount). With prices
+    // that exclude tax it is what comes off the undiscounted total, to the cent.
     double withTax = 0.0;
 };
 Discount discountOf(const BasketTotals &totals, qint64 amount);
