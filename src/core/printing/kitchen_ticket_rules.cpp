@@ -1,6 +1,7 @@
 #include "core/printing/kitchen_ticket_rules.h"
 
 #include "core/catalogue/number_text.h"
+#include "core/sales/sale_money.h"
 #include "core/utilities/safe_file_name.h"
 
 #include <algorithm>
@@ -19,18 +20,14 @@ void takeHeader(KitchenTicket &ticket, const ReceiptPrintModel &line)
 
 bool isTaxInclusive(const ReceiptPrintModel &line)
 {
-    return line.taxInclusive == QLatin1String("true");
+    return SaleMoney::isTaxInclusive(line.taxInclusive);
 }
 
 } // namespace
 
 double lineTotal(const ReceiptPrintModel &line, bool taxInclusive)
 {
-    const double discount = line.price * line.discountRate / 100;
-    const double net = line.price - discount;
-    if (taxInclusive)
-        return net * line.itemQty;
-    return (net + net * line.taxRate / 100) * line.itemQty;
+    return SaleMoney::lineFigures(line.price, line.itemQty, line.discountRate, line.taxRate, taxInclusive).bill;
 }
 
 Result<KitchenTicket> plainTicket(const QList<ReceiptPrintModel> &lines)
@@ -39,9 +36,8 @@ Result<KitchenTicket> plainTicket(const QList<ReceiptPrintModel> &lines)
         return Result<KitchenTicket>::failure(QStringLiteral("the sale has no lines for the kitchen"));
     KitchenTicket ticket;
     takeHeader(ticket, lines.first());
-    const bool inclusive = isTaxInclusive(lines.first());
-    for (const ReceiptPrintModel &line : lines)
-        ticket.total += lineTotal(line, inclusive);
+    // The sale's own total, as its receipt prints it.
+    ticket.total = SaleMoney::fromCents(SaleMoney::saleFigures(lines).total);
     ticket.lines = lines;
     return ticket;
 }
@@ -49,6 +45,7 @@ Result<KitchenTicket> plainTicket(const QList<ReceiptPrintModel> &lines)
 QList<KitchenTicket> categoryTickets(const QList<ReceiptPrintModel> &lines)
 {
     QList<KitchenTicket> tickets;
+    QList<double> sums;
     for (const ReceiptPrintModel &line : lines) {
         auto it = std::find_if(tickets.begin(), tickets.end(),
                                [&](const KitchenTicket &t) { return *t.category == line.category; });
@@ -56,12 +53,17 @@ QList<KitchenTicket> categoryTickets(const QList<ReceiptPrintModel> &lines)
             KitchenTicket fresh;
             fresh.category = line.category;
             tickets.append(fresh);
+            sums.append(0.0);
             it = tickets.end() - 1;
         }
         takeHeader(*it, line);
-        it->total += lineTotal(line, isTaxInclusive(line));
+        sums[it - tickets.begin()] += lineTotal(line, isTaxInclusive(line));
         it->lines.append(line);
     }
+    // Each category's lines are added up unrounded and rounded once, as the
+    // sale's total is.
+    for (qsizetype i = 0; i < tickets.size(); ++i)
+        tickets[i].total = SaleMoney::fromCents(SaleMoney::cents(sums.at(i)));
     return tickets;
 }
 

@@ -37,7 +37,8 @@ inline constexpr int copyGapMs = 100;
 double lineTotal(const ReceiptPrintModel &line, bool taxInclusive);
 
 // The one ticket listing every line; header values and tax mode from the
-// first line. Fails without lines.
+// first line, and the sale's total as its receipt prints it. Fails without
+// lines.
 Result<KitchenTicket> plainTicket(const QList<ReceiptPrintModel> &lines);
 
 // One ticket per category text (compared exactly; "" is a category too), in

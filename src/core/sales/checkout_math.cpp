@@ -16,16 +16,27 @@ LocalText discountTooLarge()
 }
 
 // A discount beyond the total is refused; the sums' floating-point dust
-// (0.1 + 0.2 kept by increments) is not a discount beyond it.
+// (0.1 + 0.2 added up) is not a discount beyond it.
 bool isNegative(double total, const BasketTotals &totals)
 {
     return total < -1e-9 * std::max(1.0, std::abs(totals.undiscountedTotal()));
 }
 
-void setTotalAndPaid(CheckoutFields &fields, double total)
+// More off than the lines are worth, or a total below zero.
+bool isBeyondTheTotal(const Discount &discount)
 {
-    fields.totalText = moneyText(total);
+    return discount.amount > discount.figures.subtotal || discount.figures.total < 0;
+}
+
+void setTotalAndPaid(CheckoutFields &fields, qint64 total)
+{
+    fields.totalText = SaleMoney::centsText(total);
     fields.paidText = fields.totalText;
+}
+
+qint64 undiscountedTotal(const BasketTotals &totals)
+{
+    return totals.figuresAt(0.0).total;
 }
 
 } // namespace
@@ -45,10 +56,33 @@ QString rateText(double value)
     return fixedText(value, 4);
 }
 
+SaleMoney::Figures BasketTotals::figuresAt(double discountRate) const
+{
+    if (!lines.isEmpty())
+        return SaleMoney::saleFiguresAt(lines, discountRate, taxInclusive);
+    CartListModel whole;
+    whole.price = s;
+    whole.itemQty = 1.0;
+    whole.taxRate = s == 0.0 ? 0.0 : (g - s) / s * 100.0;
+    return SaleMoney::saleFiguresAt(QList<CartListModel>{whole}, discountRate, taxInclusive);
+}
+
 BasketTotals BasketTotals::current()
 {
     const AppData &app = appData();
-    return {app.sale.globalSalesAmount, app.sale.globalSalesAmountWithTax, app.business.taxInclusivePrice};
+    BasketTotals totals{app.sale.globalSalesAmount, app.sale.globalSalesAmountWithTax, app.business.taxInclusivePrice};
+    if (app.sale.cartList.isEmpty())
+        return totals;
+    // The sums the stamped lines will give, added the way the documents add them.
+    totals.lines = app.sale.cartList;
+    totals.s = 0.0;
+    totals.g = 0.0;
+    for (const CartListModel &line : std::as_const(totals.lines)) {
+        const SaleMoney::LineFigures f = SaleMoney::lineFigures(line.price, line.itemQty, 0.0, line.taxRate, false);
+        totals.s += f.amount;
+        totals.g += f.bill;
+    }
+    return totals;
 }
 
 double taxOfDiscount(const BasketTotals &totals, double amount)
@@ -65,10 +99,26 @@ double amountRate(double s, double amount)
     return amount / s * 100.0;
 }
 
+Discount discountOf(const BasketTotals &totals, qint64 amount)
+{
+    Discount d;
+    d.amount = amount;
+    d.rate = SaleMoney::rateOfDiscount(amount, totals.s);
+    d.figures = totals.figuresAt(d.rate);
+    if (totals.taxInclusive) {
+        const double a = SaleMoney::fromCents(amount);
+        d.withTax = SaleMoney::fromCents(amount + SaleMoney::cents(taxOfDiscount(totals, a)));
+    } else {
+        // What comes off the undiscounted total, so that the two make the total to the cent.
+        d.withTax = SaleMoney::fromCents(undiscountedTotal(totals) - d.figures.total);
+    }
+    return d;
+}
+
 CheckoutFields checkoutTapped(const BasketTotals &totals)
 {
     CheckoutFields fields;
-    fields.totalText = moneyText(totals.undiscountedTotal());
+    fields.totalText = SaleMoney::centsText(undiscountedTotal(totals));
     fields.paidText = QStringLiteral("0.00");
     return fields;
 }
@@ -83,7 +133,7 @@ void dialogOpened(CheckoutFields &fields)
 
 void taxModeChosen(CheckoutFields &fields, const BasketTotals &totals)
 {
-    setTotalAndPaid(fields, totals.undiscountedTotal());
+    setTotalAndPaid(fields, undiscountedTotal(totals));
     fields.discountRateText = QStringLiteral("0.00");
     fields.discountAmountText = QStringLiteral("0.00");
     fields.balanceText = {};
@@ -96,36 +146,27 @@ bool rateChanged(CheckoutFields &fields, const BasketTotals &totals, const QStri
         fields.discountRateText = text;
         fields.discountAmountText = QStringLiteral("0.00");
         fields.discountRate = 0.0;
-        setTotalAndPaid(fields, totals.undiscountedTotal());
+        setTotalAndPaid(fields, undiscountedTotal(totals));
         fields.discountMessage = {};
         return true;
     }
 
     const double r = readNumber(text).value_or(0.0);
-    if (totals.taxInclusive) {
-        const double discount = totals.s * (r / 100.0);
-        const double total = totals.s - discount;
-        if (isNegative(total, totals)) {
-            fields.discountMessage = discountTooLarge();
-            return false;
-        }
-        fields.discountRate = r;
-        fields.discountAmount = discount;
-        fields.discountAmountText = moneyText(discount);
-        setTotalAndPaid(fields, total);
-    } else {
-        const double discountWithTax = totals.g * (r / 100.0);
-        // The discount before tax: the basket's own tax on it comes off.
-        const double beforeTax = discountWithTax - (totals.g - totals.s) * (r / 100.0);
-        const double total = totals.g - totals.g * r / 100.0;
-        if (isNegative(total, totals)) {
-            fields.discountMessage = discountTooLarge();
-            return false;
-        }
-        fields.discountAmount = discountWithTax;
-        fields.discountAmountText = moneyText(beforeTax);
-        setTotalAndPaid(fields, total);
+    // The amount as the field will show it decides the sale; the rate stamped
+    // at CHECKOUT is the one that gives it back.
+    const Discount discount = discountOf(totals, totals.figuresAt(r).discount);
+    if (isNegative(totals.undiscountedTotal() * (1.0 - r / 100.0), totals) || isBeyondTheTotal(discount)) {
+        fields.discountMessage = discountTooLarge();
+        return false;
     }
+    if (totals.taxInclusive) {
+        fields.discountRate = r;
+        fields.discountAmount = SaleMoney::fromCents(discount.amount);
+    } else {
+        fields.discountAmount = discount.withTax;
+    }
+    fields.discountAmountText = SaleMoney::centsText(discount.amount);
+    setTotalAndPaid(fields, discount.figures.total);
     fields.discountRateText = text;
     fields.discountMessage = {};
     return true;
@@ -137,21 +178,20 @@ bool amountChanged(CheckoutFields &fields, const BasketTotals &totals, const QSt
         fields.discountAmountText = text;
         fields.discountRateText = QStringLiteral("0.00");
         fields.discountRate = 0.0;
-        setTotalAndPaid(fields, totals.undiscountedTotal());
+        setTotalAndPaid(fields, undiscountedTotal(totals));
         fields.discountMessage = {};
         return true;
     }
 
-    const double a = readNumber(text).value_or(0.0);
-    const double total = totals.taxInclusive ? totals.s - a : totals.g - (a + taxOfDiscount(totals, a));
-    if (isNegative(total, totals)) {
+    const Discount discount = discountOf(totals, SaleMoney::cents(readNumber(text).value_or(0.0)));
+    if (isBeyondTheTotal(discount)) {
         fields.discountMessage = discountTooLarge();
         return false;
     }
-    fields.discountRate = amountRate(totals.s, a);
+    fields.discountRate = discount.rate;
     fields.discountRateText = rateText(fields.discountRate);
     fields.discountAmountText = text;
-    setTotalAndPaid(fields, total);
+    setTotalAndPaid(fields, discount.figures.total);
     fields.discountMessage = {};
     return true;
 }
@@ -162,7 +202,7 @@ void discountReset(CheckoutFields &fields, const BasketTotals &totals)
     fields.discountAmountText.clear();
     fields.balanceText = {};
     fields.discountMessage = {};
-    setTotalAndPaid(fields, totals.undiscountedTotal());
+    setTotalAndPaid(fields, undiscountedTotal(totals));
 }
 
 void paidCleared(CheckoutFields &fields)
@@ -204,22 +244,23 @@ std::optional<CheckoutDecision> checkoutPressed(CheckoutFields &fields, const Ba
         return std::nullopt;
     }
     // Whatever was typed in the rate field, the sale's discount follows the amount.
-    const double a = readNumber(fields.discountAmountText).value_or(0.0);
-    fields.discountAmount = a + taxOfDiscount(totals, a);
-    fields.discountRate = amountRate(totals.s, a);
+    const Discount discount = discountOf(totals, SaleMoney::cents(readNumber(fields.discountAmountText).value_or(0.0)));
+    fields.discountAmount = discount.withTax;
+    fields.discountRate = discount.rate;
+    fields.totalText = SaleMoney::centsText(discount.figures.total);
     balanceAmount(fields);
 
     CheckoutDecision decision;
     decision.discountRate = fields.discountRate;
     decision.discountAmount = fields.discountAmount;
-    decision.billAmount = readNumber(fields.totalText).value_or(0.0);
+    decision.billAmount = SaleMoney::fromCents(discount.figures.total);
     return decision;
 }
 
 CheckoutDecision smartCheckout(const BasketTotals &totals)
 {
     CheckoutDecision decision;
-    decision.billAmount = readNumber(moneyText(totals.undiscountedTotal())).value_or(0.0);
+    decision.billAmount = SaleMoney::fromCents(undiscountedTotal(totals));
     return decision;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/l10n/local_text.h"
 #include "core/models/sales_models.h"
+#include "core/sales/sale_money.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,12 @@
 // a completed sale. No widgets and no store here; the dialogs call these and
 // show what they give back.
 //
-// The tax of a discount follows the basket's own tax: an amount A of discount
-// before tax carries A x (G - S) / S of tax, so a basket of mixed tax rates
-// gives a total, a stamped rate and line figures that agree.
+// The discount is decided once, in cents, as the amount field shows it: a
+// rate typed by the cashier gives that amount first, and the rate stamped on
+// the lines is the one that gives it back. The total is what the stamped
+// lines come to (SaleMoney), so the dialog, the stored sale and every
+// document agree to the cent. The tax of a discount follows the basket's own
+// tax, so a basket of mixed tax rates agrees as well.
 namespace CheckoutMath {
 
 // The methods the payment dialogs offer, index 0 to 3; the same in both languages.
@@ -29,14 +33,17 @@ QString moneyText(double value);
 // A discount rate as shown in its field: 4 decimals.
 QString rateText(double value);
 
-// The basket sums the checkout works from.
+// The basket the checkout works from.
 struct BasketTotals {
-    // AppData::globalSalesAmount: price x quantity over the lines.
+    // S: price x quantity over the lines.
     double s = 0.0;
-    // AppData::globalSalesAmountWithTax: (price + tax) x quantity over the lines.
+    // G: (price + tax) x quantity over the lines.
     double g = 0.0;
     // AppData::taxInclusivePrice.
     bool taxInclusive = false;
+    // The lines as the sale will stamp them, in basket order. A basket known
+    // only by its sums counts as one line of price S carrying tax G - S.
+    QList<CartListModel> lines = {};
 
     // T0, the undiscounted total: S when prices include tax, else G.
     double undiscountedTotal() const { return taxInclusive ? s : g; }
@@ -47,7 +54,10 @@ struct BasketTotals {
         return t;
     }
 
-    // The sums of AppData as they stand.
+    // The sale's figures once `discountRate` is stamped on every line.
+    SaleMoney::Figures figuresAt(double discountRate) const;
+
+    // The basket of AppData: its lines, with S and G summed from them.
     static BasketTotals current();
 };
 
@@ -56,6 +66,18 @@ struct BasketTotals {
 double taxOfDiscount(const BasketTotals &totals, double amount);
 // The rate of a discount amount: amount / S x 100, and 0 when S is 0.
 double amountRate(double s, double amount);
+
+// What a discount of `amount` cents comes to once stamped: its rate, and the
+// sale's figures at that rate.
+struct Discount {
+    qint64 amount = 0; // cents, before tax when prices exclude it
+    double rate = 0.0; // the rate stamped on the lines
+    SaleMoney::Figures figures;
+    // The discount including tax (AppData::globalDiscountAmount). With prices
+    // that exclude tax it is what comes off the undiscounted total, to the cent.
+    double withTax = 0.0;
+};
+Discount discountOf(const BasketTotals &totals, qint64 amount);
 
 // The checkout dialog's four fields and what they carry. The dialog keeps
 // nothing else: every step below takes this and gives it back changed.

@@ -1,6 +1,7 @@
 #include "core/sales/receipt_totals.h"
 
 #include "core/catalogue/number_text.h"
+#include "core/sales/sale_money.h"
 
 namespace {
 
@@ -10,27 +11,15 @@ Result<InvoiceTotals> totalsOf(const QList<Line> &lines)
     if (lines.isEmpty())
         return Result<InvoiceTotals>::failure(QStringLiteral("The sale has no lines."));
 
+    const SaleMoney::Figures f = SaleMoney::saleFigures(lines);
     InvoiceTotals t;
-    t.taxInclusive = lines.first().taxInclusive == QLatin1String("true");
+    t.taxInclusive = SaleMoney::isTaxInclusive(lines.first().taxInclusive);
     t.vatRate = lines.first().taxRate;
-    for (const Line &line : lines) {
-        const double p = line.price;
-        const double q = line.itemQty;
-        const double r = line.discountRate;
-        const double rate = line.taxRate;
-        const double d = p * r / 100;
-        const double n = p - d;
-        t.net += n * q;
-        t.count += q;
-        t.discount += d * q;
-        if (t.taxInclusive) {
-            t.total = t.net;
-            t.vat += n * rate / (100 + rate) * q;
-        } else {
-            t.total += (n + n * rate / 100) * q;
-            t.vat += n * rate / 100 * q;
-        }
-    }
+    t.net = SaleMoney::fromCents(f.net);
+    t.total = SaleMoney::fromCents(f.total);
+    t.count = f.count;
+    t.discount = SaleMoney::fromCents(f.discount);
+    t.vat = SaleMoney::fromCents(f.vat);
     return t;
 }
 

@@ -7,9 +7,9 @@
 #include <QString>
 
 // The totals every sale document prints, worked out from the lines of one
-// sale. The tax mode and the rate in the tax label come from the first line
-// alone; each line's tax uses its own rate. Nothing is rounded while summing:
-// the texts round (halves away from zero) when they are shown.
+// sale by SaleMoney, so that they are the checkout's to the cent. The tax
+// mode and the rate in the tax label come from the first line alone; each
+// line's tax uses its own rate. The amounts are whole cents.
 struct InvoiceTotals {
     double net = 0.0;      // discounted amounts; tax included only in tax-inclusive mode
     double total = 0.0;    // the amount to pay, tax included

@@ -1,10 +1,12 @@
 #include "core/sales_records/sold_items.h"
 
 #include "core/catalogue/number_text.h"
+#include "core/sales/sale_money.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringMatcher>
 
 #include <algorithm>
@@ -13,6 +15,38 @@
 namespace {
 
 const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Numbers the sales of `lines` in the order they first appear. A sale's lines
+// share its sales_id and invoice_no, and also its payment method and tax
+// mode; lines that differ in those are counted apart.
+qsizetype numberSales(const QList<SalesModel> &lines, std::vector<qsizetype> &sales)
+{
+    const auto sameSale = [](const SalesModel &a, const SalesModel &b) {
+        return a.salesId == b.salesId && a.invoiceNo == b.invoiceNo
+               && SoldItems::paymentOf(a.paymentMethod) == SoldItems::paymentOf(b.paymentMethod)
+               && SoldItems::isTaxInclusive(a) == SoldItems::isTaxInclusive(b);
+    };
+    QHash<QString, qsizetype> numbers;
+    sales.clear();
+    sales.reserve(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const SalesModel &l = lines.at(i);
+        // A sale's lines mostly come one after another: no look-up for those.
+        if (i > 0 && sameSale(l, lines.at(i - 1))) {
+            sales.push_back(sales.back());
+            continue;
+        }
+        const QChar separator(0x1F);
+        const QString key = l.salesId + separator + l.invoiceNo + separator
+                            + QChar(u'0' + int(SoldItems::paymentOf(l.paymentMethod)))
+                            + (SoldItems::isTaxInclusive(l) ? u'i' : u'e');
+        auto it = numbers.constFind(key);
+        if (it == numbers.constEnd())
+            it = numbers.insert(key, numbers.size());
+        sales.push_back(it.value());
+    }
+    return numbers.size();
+}
 
 QString fourDigits(int n)
 {
@@ -109,22 +143,20 @@ QString SoldItems::periodSearchText(Period period, const QDateTime &now, const Q
 
 bool SoldItems::isTaxInclusive(const SalesModel &line)
 {
-    return line.taxInclusive == QLatin1String("true");
+    return SaleMoney::isTaxInclusive(line.taxInclusive);
 }
 
 SoldItems::Figures SoldItems::figuresOf(const SalesModel &line)
 {
+    const SaleMoney::LineFigures money =
+        SaleMoney::lineFigures(line.price, line.itemQty, line.discountRate, line.taxRate, isTaxInclusive(line));
     Figures f;
-    f.discount = line.price * line.discountRate / 100.0;
-    f.netPrice = line.price - f.discount;
-    if (isTaxInclusive(line)) {
-        f.tax = f.netPrice * line.taxRate / (100.0 + line.taxRate) * line.itemQty;
-        f.bill = f.netPrice * line.itemQty;
-    } else {
-        f.tax = f.netPrice * line.taxRate / 100.0 * line.itemQty;
-        f.bill = (f.netPrice + f.netPrice * line.taxRate / 100.0) * line.itemQty;
-    }
+    f.discount = money.unitDiscount;
+    f.netPrice = money.unitNet;
+    f.tax = money.tax;
+    f.bill = money.bill;
     f.profit = line.profit * line.itemQty;
+    f.money = money;
     return f;
 }
 
@@ -236,6 +268,7 @@ Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QString
         loaded.payments.push_back(paymentOf(record.paymentMethod));
         loaded.lines.append(std::move(record));
     }
+    loaded.saleCount = numberSales(loaded.lines, loaded.sales);
     return loaded;
 }
 
@@ -271,6 +304,8 @@ void SoldItems::adopt(Loaded loaded)
     m_lines = std::move(loaded.lines);
     m_figures = std::move(loaded.figures);
     m_payments = std::move(loaded.payments);
+    m_sales = std::move(loaded.sales);
+    m_saleCount = loaded.saleCount;
     // A Loaded made by hand may lack its figures.
     if (m_figures.size() != size_t(m_lines.size()) || m_payments.size() != size_t(m_lines.size())) {
         m_figures.clear();
@@ -280,6 +315,8 @@ void SoldItems::adopt(Loaded loaded)
             m_payments.push_back(paymentOf(l.paymentMethod));
         }
     }
+    if (m_sales.size() != size_t(m_lines.size()))
+        m_saleCount = numberSales(m_lines, m_sales);
     m_loaded = true;
     m_selection.clear();
     m_selectedFlag.assign(size_t(m_lines.size()), 0);
@@ -567,37 +604,57 @@ QList<SalesModel> SoldItems::selectedCopies() const
 
 // ----- Totals ---------------------------------------------------------------
 
-SoldItems::Totals SoldItems::totalsOf(const std::vector<Figures> &figures, const std::vector<Payment> &payments,
-                                      const std::vector<LineId> &ids)
+SoldItems::Totals SoldItems::totalsOfShown() const
 {
+    // One receipt's worth per sale: its shown lines in list order (the
+    // stored order within a sale). A sale's lines share one tax mode, so
+    // each line's own figures are its receipt's.
+    struct Sale {
+        SaleMoney::Sums sums;
+        bool taxInclusive = false;
+        Payment payment = Payment::Other;
+    };
+    std::vector<Sale> sales;
+    // Where each sale touched here has its sums; -1 again before returning,
+    // so that a chip costs the lines it shows, not every stored sale.
+    if (m_saleSlot.size() != size_t(m_saleCount))
+        m_saleSlot.assign(size_t(m_saleCount), -1);
+
     Totals t;
-    t.salesCount = qsizetype(ids.size());
-    for (LineId id : ids) {
-        const Figures &f = figures[size_t(id)];
-        switch (payments[size_t(id)]) {
-        case Payment::Cash:
-            t.cashTotal += f.bill;
-            break;
-        case Payment::Credit:
-            t.creditTotal += f.bill;
-            break;
-        case Payment::Account:
-            t.accountTotal += f.bill;
-            break;
-        case Payment::Card:
-            t.cardTotal += f.bill;
-            break;
-        case Payment::Other:
-            break;
+    t.salesCount = qsizetype(m_shown.size());
+    for (LineId id : m_shown) {
+        const SalesModel &l = m_lines.at(id);
+        qsizetype &slot = m_saleSlot[size_t(m_sales[size_t(id)])];
+        if (slot < 0) {
+            slot = qsizetype(sales.size());
+            sales.push_back({{}, isTaxInclusive(l), m_payments[size_t(id)]});
         }
-        t.billTotal += f.bill;
-        t.taxTotal += f.tax;
+        const Figures &f = m_figures[size_t(id)];
+        sales[size_t(slot)].sums.add(f.money, l.itemQty);
         t.profitTotal += f.profit;
     }
+    for (LineId id : m_shown)
+        m_saleSlot[size_t(m_sales[size_t(id)])] = -1;
+
+    qint64 byMethod[5] = {0, 0, 0, 0, 0};
+    qint64 bill = 0;
+    qint64 tax = 0;
+    for (const Sale &sale : sales) {
+        const SaleMoney::Figures f = sale.sums.figures(sale.taxInclusive);
+        byMethod[int(sale.payment)] += f.total;
+        bill += f.total;
+        tax += f.vat;
+    }
+    t.cashTotal = SaleMoney::fromCents(byMethod[int(Payment::Cash)]);
+    t.creditTotal = SaleMoney::fromCents(byMethod[int(Payment::Credit)]);
+    t.accountTotal = SaleMoney::fromCents(byMethod[int(Payment::Account)]);
+    t.cardTotal = SaleMoney::fromCents(byMethod[int(Payment::Card)]);
+    t.billTotal = SaleMoney::fromCents(bill);
+    t.taxTotal = SaleMoney::fromCents(tax);
     return t;
 }
 
 void SoldItems::calculateTotals()
 {
-    m_totals = totalsOf(m_figures, m_payments, m_shown);
+    m_totals = totalsOfShown();
 }

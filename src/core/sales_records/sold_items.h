@@ -2,6 +2,7 @@
 
 #include "core/l10n/local_text.h"
 #include "core/models/sales_models.h"
+#include "core/sales/sale_money.h"
 #include "core/utilities/result.h"
 
 #include <QDateTime>
@@ -61,6 +62,8 @@ public:
         double tax = 0.0;      // of the whole line
         double bill = 0.0;     // of the whole line
         double profit = 0.0;   // profit x item_qty
+        // What the line adds to its sale's totals (SaleMoney).
+        SaleMoney::LineFigures money;
     };
 
     // Tax-inclusive only when tax_inclusive is exactly "true".
@@ -147,6 +150,11 @@ public:
         QList<SalesModel> lines;
         std::vector<Figures> figures;
         std::vector<Payment> payments;
+        // Per line, the sale it belongs to (same sales_id, invoice_no,
+        // payment method and tax mode), numbered from 0 in the order the
+        // sales first appear.
+        std::vector<qsizetype> sales;
+        qsizetype saleCount = 0;
     };
 
     // Reads "sales" from the store (main thread only).
@@ -260,10 +268,10 @@ public:
 
     const Totals &totals() const { return m_totals; }
     // The calculator button, and after a return or clearing: totals of the
-    // shown lines; zero when none is shown.
+    // shown lines; zero when none is shown. The bill and the tax are counted
+    // sale by sale, each sale's shown lines figured as its receipt figures
+    // them (SaleMoney), so that a day's total is what its receipts add up to.
     void calculateTotals();
-    static Totals totalsOf(const std::vector<Figures> &figures, const std::vector<Payment> &payments,
-                           const std::vector<LineId> &ids);
 
 private:
     enum class FilterKind {
@@ -277,6 +285,7 @@ private:
 
     void runFilter();
     void setFilter(FilterKind kind, const QString &text);
+    Totals totalsOfShown() const;
     QDateTime now() const;
 
     Clock m_clock;
@@ -287,6 +296,9 @@ private:
     QList<SalesModel> m_lines;
     std::vector<Figures> m_figures;
     std::vector<Payment> m_payments;
+    std::vector<qsizetype> m_sales;
+    qsizetype m_saleCount = 0;
+    mutable std::vector<qsizetype> m_saleSlot; // per sale, for the totals; -1 between them
     std::vector<LineId> m_shown;
 
     FilterKind m_filterKind = FilterKind::None;

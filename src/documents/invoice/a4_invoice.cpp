@@ -1,6 +1,7 @@
 #include "documents/invoice/a4_invoice.h"
 
 #include "core/sales/receipt_totals.h"
+#include "core/sales/sale_money.h"
 #include "core/sales/tax_qr.h"
 #include "core/utilities/safe_file_name.h"
 #include "documents/invoice/a4_invoice_texts.h"
@@ -207,7 +208,7 @@ Result<InvoiceData> invoiceData(const QList<Line> &lines, const ReceiptContext &
     d.totals = *totals;
     for (const Line &l : lines)
         d.lines.append(InvoiceLine{l.item, l.price, l.itemQty, l.discountRate, l.taxRate,
-                                   l.taxInclusive == QLatin1String("true")});
+                                   SaleMoney::isTaxInclusive(l.taxInclusive)});
     const Line &first = lines.first();
     d.thirdParty = first.thirdPartyInvoice;
     d.customerName = first.customerName;
@@ -418,18 +419,11 @@ Result<QByteArray> build(const QList<Line> &lines, const ReceiptContext &c)
 
 A4LineFigures a4LineFigures(double price, double quantity, double discountRate, double taxRate, bool taxInclusive)
 {
+    const SaleMoney::LineFigures money = SaleMoney::lineFigures(price, quantity, discountRate, taxRate, taxInclusive);
     A4LineFigures f;
-    const double unitDiscount = price * (discountRate / 100);
-    const double n = price - unitDiscount;
-    f.discount = unitDiscount * quantity;
-    if (taxInclusive) {
-        f.tax = n * taxRate / (100 + taxRate) * quantity;
-        f.amount = n * quantity;
-    } else {
-        const double a = n * quantity;
-        f.tax = n * quantity * (taxRate / 100);
-        f.amount = a + a * (taxRate / 100);
-    }
+    f.discount = money.discount;
+    f.tax = money.tax;
+    f.amount = money.bill;
     return f;
 }
 

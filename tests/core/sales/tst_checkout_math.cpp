@@ -94,12 +94,13 @@ private Q_SLOTS:
         QTest::newRow("exclusive, mixed rates, rate 10") << 200.0 << 215.0 << false << "10"
                                                          << "20.00"
                                                          << "193.50" << 21.5 << 0.0;
+        // The amount as shown is the discount: 0.025 shows as 0.03, and 2.50 - 0.03 is 2.47.
         QTest::newRow("inclusive, decimal halves") << 2.5 << 2.875 << true << "1"
                                                    << "0.03"
-                                                   << "2.48" << 0.025 << 1.0;
+                                                   << "2.47" << 0.03 << 1.0;
         QTest::newRow("inclusive, four decimals") << 99.99 << 114.9885 << true << "12.3456"
                                                   << "12.34"
-                                                  << "87.65" << 99.99 * 0.123456 << 12.3456;
+                                                  << "87.65" << 12.34 << 12.3456;
         QTest::newRow("the whole total") << 200.0 << 230.0 << false << "100"
                                          << "200.00"
                                          << "0.00" << 230.0 << 0.0;

@@ -365,6 +365,43 @@ private Q_SLOTS:
         QCOMPARE(SoldItems::totalLabel(T::Cash).arabic(), QStringLiteral("نقدا"));
     }
 
+    // Each sale is counted as its receipt prints it: half a cent of one sale
+    // and half a cent of another are two receipts of 0.01, and 0.02 in all.
+    void billAndTaxAreCountedSaleBySale()
+    {
+        QList<SalesModel> lines;
+        for (const char *invoice : {"0000001", "0000002"}) {
+            SalesModel l = line(QStringLiteral("2025-03-01 10:00:00"), QString::fromLatin1(invoice), 0.01);
+            l.itemQty = 0.5;
+            l.taxInclusive = QStringLiteral("true");
+            lines << l;
+        }
+        // A third sale of two lines with a discount and tax added: 0.43 off
+        // 8.50 at 15 % is 9.28 to pay and 1.21 of tax, line by line 9.2805 and 1.2105.
+        for (double price : {1.00, 3.75}) {
+            SalesModel l = line(QStringLiteral("2025-03-01 11:00:00"), QStringLiteral("0000003"), price);
+            l.itemQty = price == 1.00 ? 1.0 : 2.0;
+            l.discountRate = 0.43 / 8.5 * 100;
+            l.taxRate = 15;
+            lines << l;
+        }
+        auto s = loaded(lines);
+        QCOMPARE(s->shownCount(), 4);
+        using T = SoldItems::TotalColumn;
+        QCOMPARE(SoldItems::totalText(s->totals(), T::Cash), QStringLiteral("9.30"));
+        QCOMPARE(SoldItems::totalText(s->totals(), T::TotalBill), QStringLiteral("9.30"));
+        QCOMPARE(SoldItems::totalText(s->totals(), T::Tax), QStringLiteral("1.21"));
+
+        // One invoice opened: the figures of its receipt.
+        int row = 0;
+        while (s->shownLine(row).invoiceNo != QLatin1String("0000003"))
+            ++row;
+        s->openInvoice(row);
+        QCOMPARE(s->shownCount(), 2);
+        QCOMPARE(SoldItems::totalText(s->totals(), T::TotalBill), QStringLiteral("9.28"));
+        QCOMPARE(SoldItems::totalText(s->totals(), T::Tax), QStringLiteral("1.21"));
+    }
+
     void paymentMethodIgnoresCase_data()
     {
         QTest::addColumn<QString>("method");
