@@ -10,6 +10,7 @@
 #include "core/utilities/time_ordered_id.h"
 #include "documents/images/product_image.h"
 #include "ui/catalogue/add_product.h"
+#include "ui/parties/add_customer.h"
 #include "ui/printing/receipt_actions.h"
 #include "ui/sales/basket_list.h"
 #include "ui/sales/change_price_dialog.h"
@@ -260,10 +261,24 @@ QWidget *CartScreen::_selectCustomer()
         _focusScanField();
     });
 
+    auto *addCustomer = barButton(QStringLiteral("addCustomerButton"), appIcon(AppIcon::Person, Theme::Colour::primary),
+                                  tr("Add a new customer"), m_customerBar);
+    addCustomer->setAutoRaise(true);
+    // The new customer is found by the next search; nobody picks it here.
+    connect(addCustomer, &QToolButton::clicked, this, [this] {
+        m_customerField->clearFocus();
+        QPointer<CartScreen> self(this);
+        MyNavigator::push(new AddCustomer([self] {
+            if (self)
+                self->refresh();
+        }));
+    });
+
     auto *row = new QHBoxLayout(m_customerBar);
     row->setContentsMargins(10, 6, 10, 6);
     row->addWidget(m_customerField, 1);
     row->addWidget(cancel);
+    row->addWidget(addCustomer);
     m_customerBar->setVisible(false);
     return m_customerBar;
 }
