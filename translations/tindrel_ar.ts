@@ -62,6 +62,21 @@
     </message>
 </context>
 <context>
+    <name>AddCustomer</name>
+    <message>
+        <source>Add customer</source>
+        <translation>إضافة الزبون</translation>
+    </message>
+    <message>
+        <source>Enter customer details to add new one</source>
+        <translation>أدخل تفاصيل العميل لإضافة واحدة جديدة</translation>
+    </message>
+    <message>
+        <source>ADD CUSTOMER</source>
+        <translation>أضف العميل</translation>
+    </message>
+</context>
+<context>
     <name>AddProduct</name>
     <message>
         <source>Add products</source>
@@ -401,6 +416,10 @@
         <source>Stock</source>
         <translation>متوفرة</translation>
     </message>
+    <message>
+        <source>Add a new customer</source>
+        <translation>إضافة عميل جديد</translation>
+    </message>
 </context>
 <context>
     <name>CategoryForm</name>
@@ -551,6 +570,71 @@
     </message>
 </context>
 <context>
+    <name>CustomerForm</name>
+    <message>
+        <source>NEW CUSTOMER ADDED</source>
+        <translation>تمت إضافة عميل جديد</translation>
+    </message>
+    <message>
+        <source>MOBILE NUMBER EXISTS</source>
+        <translation>الرقم موجود بالفعل</translation>
+    </message>
+    <message>
+        <source>Please enter customer contact</source>
+        <translation>الرجاء إدخال الاتصال بالعميل</translation>
+    </message>
+    <message>
+        <source>Please enter customer name</source>
+        <translation>الرجاء إدخال اسم العميل</translation>
+    </message>
+    <message>
+        <source>Please enter customer address</source>
+        <translation>الرجاء إدخال عنوان العميل</translation>
+    </message>
+    <message>
+        <source>CUSTOMER NOT SAVED: THE STORED CUSTOMERS CANNOT BE READ</source>
+        <translation>لم يتم حفظ العميل: تعذرت قراءة العملاء المحفوظين</translation>
+    </message>
+    <message>
+        <source>CUSTOMER NOT SAVED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم حفظ العميل، يرجى المحاولة مرة أخرى</translation>
+    </message>
+</context>
+<context>
+    <name>CustomerFormScreen</name>
+    <message>
+        <source>Customer contact</source>
+        <translation>رقم الاتصال</translation>
+    </message>
+    <message>
+        <source>Customer name</source>
+        <translation>اسم الزبون</translation>
+    </message>
+    <message>
+        <source>Customer address</source>
+        <translation>عنوان العميل</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>الرقم ضريبة</translation>
+    </message>
+    <message>
+        <source>Third party invoice (Create invoice on customer label)</source>
+        <translation>فاتورة الطرف الثالث (إنشاء فاتورة على ملصق العميل)</translation>
+    </message>
+</context>
+<context>
+    <name>CustomersList</name>
+    <message>
+        <source>Customers</source>
+        <translation>عملاء</translation>
+    </message>
+    <message>
+        <source>Add customers</source>
+        <translation>أضف عملاء</translation>
+    </message>
+</context>
+<context>
     <name>DatePicker</name>
     <message>
         <source>Cancel</source>
@@ -589,6 +673,21 @@
     <message>
         <source>CATEGORY NOT FOUND</source>
         <translation>الفئة غير موجودة</translation>
+    </message>
+</context>
+<context>
+    <name>EditCustomer</name>
+    <message>
+        <source>Edit customer</source>
+        <translation>تحرير العميل</translation>
+    </message>
+    <message>
+        <source>Enter customer details to edit</source>
+        <translation>أدخل تفاصيل العميل للتعديل</translation>
+    </message>
+    <message>
+        <source>EDIT CUSTOMER</source>
+        <translation>تحرير العميل</translation>
     </message>
 </context>
 <context>
@@ -844,6 +943,36 @@
     <message>
         <source>DONE</source>
         <translation>انتهى</translation>
+    </message>
+</context>
+<context>
+    <name>PartyListScreen</name>
+    <message>
+        <source>Search product</source>
+        <translation>البحث عن المنتج</translation>
+    </message>
+</context>
+<context>
+    <name>PartyTable</name>
+    <message>
+        <source>NAME</source>
+        <translation>اسم</translation>
+    </message>
+    <message>
+        <source>CONTACT</source>
+        <translation>اتصل</translation>
+    </message>
+    <message>
+        <source>ADDRESS</source>
+        <translation>عنوان</translation>
+    </message>
+    <message>
+        <source>TAX NUMBER</source>
+        <translation>ضريبة</translation>
+    </message>
+    <message>
+        <source>SL#</source>
+        <translation>رقم الأمر</translation>
     </message>
 </context>
 <context>
@@ -1548,6 +1677,17 @@
     <message>
         <source>Tax number</source>
         <translation>الرقم ضريبة</translation>
+    </message>
+</context>
+<context>
+    <name>SuppliersList</name>
+    <message>
+        <source>Suppliers</source>
+        <translation>الموردين</translation>
+    </message>
+    <message>
+        <source>Add supplier</source>
+        <translation>إضافة مورد</translation>
     </message>
 </context>
 <context>

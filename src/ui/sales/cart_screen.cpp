@@ -9,10 +9,12 @@
 #include "core/utilities/debug_log.h"
 #include "core/utilities/time_ordered_id.h"
 #include "ui/basket/basket_list.h"
+#include "ui/parties/add_customer.h"
 #include "ui/printing/receipt_actions.h"
 #include "ui/sales/change_price_dialog.h"
 #include "ui/sales/product_drawer.h"
 #include "ui/sales/product_name_dialog.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/basket_styles.h"
 #include "ui/theme/sales_styles.h"
@@ -234,6 +236,16 @@ QWidget *CartScreen::_selectCustomer()
         SalesBasket::clearCustomerChoice();
         QTimer::singleShot(0, this, [] { appData().sale.customerFieldController.clear(); });
     });
+
+    auto *addCustomer = barButton(QStringLiteral("addCustomerButton"), appIcon(AppIcon::Person, Theme::Colour::primary),
+                                  tr("Add a new customer"), m_customerBar);
+    addCustomer->setAutoRaise(true);
+    // The new customer is found by the next search; nobody picks it here.
+    connect(addCustomer, &QToolButton::clicked, this, [this] {
+        m_customerField->clearFocus();
+        MyNavigator::push(new AddCustomer);
+    });
+    bar.row->addWidget(addCustomer);
     m_customerBar->setVisible(false);
     return m_customerBar;
 }

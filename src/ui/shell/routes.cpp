@@ -1,6 +1,8 @@
 #include "ui/shell/routes.h"
 
 #include "ui/catalogue/product_list.h"
+#include "ui/parties/customers_list.h"
+#include "ui/parties/suppliers_list.h"
 #include "ui/printing/screen_job_hooks.h"
 #include "ui/purchase/purchase_screen.h"
 #include "ui/sales/cart_screen.h"
@@ -29,6 +31,8 @@ void registerRoutes()
     HomeScreen::setTabFactory(HomeScreen::purchaseTab, [] { return new PurchaseScreen; });
     HomeScreen::setTabFactory(HomeScreen::moreTab, [] { return new MoreScreen; });
     MoreScreen::setPageFactory(MoreScreen::salesPage, [] { return new SalesList(&MoreScreen::openSalesReport); });
+    MoreScreen::setPageFactory(MoreScreen::customersPage, [] { return new CustomersList; });
+    MoreScreen::setPageFactory(MoreScreen::suppliersPage, [] { return new SuppliersList; });
 
     installA4InvoicePrinting();
     installKitchenTicketPrinting();

@@ -7,7 +7,12 @@ namespace Theme::Parties {
 
 // The add and the edit form of a supplier.
 QString supplierForm();
-// The words on that form's save button, beside its icon.
+// The add and the edit form of a customer: the supplier form's look and its
+// third party invoice check box.
+QString customerForm();
+// The words on either form's save button, beside its icon.
 QString saveButtonText();
+// The customer and the supplier list.
+QString partyList();
 
 } // namespace Theme::Parties

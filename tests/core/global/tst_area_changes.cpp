@@ -1,5 +1,7 @@
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
+#include "core/parties/customer_form.h"
+#include "core/parties/party_lists.h"
 #include "core/purchase/purchase_basket.h"
 #include "core/sales/basket.h"
 #include "core/start/home_loaders.h"
@@ -200,6 +202,24 @@ private Q_SLOTS:
             storeUsersQuietly({admin()});
             (void)UserForm::deleteUser(openedUser(admin()));
         }) << listsAndLogin;
+        const auto ali = [] {
+            return CustomerForm::Fields{QStringLiteral("0501"), QStringLiteral("Ali"), QStringLiteral("Olaya")};
+        };
+        QTest::newRow("customer added") << Change([ali] { (void)CustomerForm::addCustomer(ali()); }) << listsOnly;
+        QTest::newRow("customer edited") << Change([ali] {
+            CustomerListModel stored;
+            stored.contactNo = ali().contact;
+            stored.name = ali().name;
+            (void)SharedPreferencesHelper::setString(QStringLiteral("customers"),
+                                                     CustomerListModel::listToText({stored}));
+            CustomerForm::Fields typed = ali();
+            typed.address = QStringLiteral("Malaz");
+            (void)CustomerForm::editCustomer(ali(), typed);
+        }) << listsOnly;
+        QTest::newRow("customers searched")
+            << Change([] { PartyLists::showCustomers(QStringLiteral("a")); }) << listsOnly;
+        QTest::newRow("suppliers searched")
+            << Change([] { PartyLists::showSuppliers(QStringLiteral("a")); }) << listsOnly;
         QTest::newRow("currency") << Change([] { HomeLoaders::getCurrency(); })
                                   << QStringList{QStringLiteral("business")};
     }
@@ -225,6 +245,7 @@ private Q_SLOTS:
         QCOMPARE(UserForm::addUser(UserForm::Fields(), QDateTime::currentDateTime()).outcome,
                  UserForm::Outcome::Invalid);
         QCOMPARE(UserForm::deleteUser(UserForm::Fields()).outcome, UserForm::Outcome::NothingStored);
+        QCOMPARE(CustomerForm::addCustomer(CustomerForm::Fields()).outcome, CustomerForm::Outcome::Invalid);
         QCOMPARE(ears.heard(), QStringList());
     }
 };
