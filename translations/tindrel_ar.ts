@@ -1267,6 +1267,56 @@
     </message>
 </context>
 <context>
+    <name>PurchaseReport</name>
+    <message>
+        <source>PURCHASES COULD NOT BE READ</source>
+        <translation>تعذرت قراءة المشتريات</translation>
+    </message>
+    <message>
+        <source>RETURN</source>
+        <translation>إرجاع</translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
+        <translation>صافي</translation>
+    </message>
+    <message>
+        <source>RETURN ITEMS</source>
+        <translation>إرجاع العناصر</translation>
+    </message>
+    <message>
+        <source>Do you really want to return the selected sale items?</source>
+        <translation>هل تريد حقًا إرجاع عناصر البيع المحددة؟</translation>
+    </message>
+    <message>
+        <source>CLEAR ALL?</source>
+        <translation>امسح الكل؟</translation>
+    </message>
+    <message>
+        <source>Do you really want to clear all items from this list?</source>
+        <translation>هل تريد حقًا مسح كافة العناصر من هذه القائمة؟</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseReturn</name>
+    <message>
+        <source>CLEAR</source>
+        <translation>صافي</translation>
+    </message>
+    <message>
+        <source>RETURNS COULD NOT BE READ</source>
+        <translation>تعذرت قراءة المرتجعات</translation>
+    </message>
+    <message>
+        <source>CLEAR ALL?</source>
+        <translation>امسح الكل؟</translation>
+    </message>
+    <message>
+        <source>Do you really want to clear all items from this list?</source>
+        <translation>هل تريد حقًا مسح كافة العناصر من هذه القائمة؟</translation>
+    </message>
+</context>
+<context>
     <name>PurchaseReturnList</name>
     <message>
         <source>RETURN DATE</source>

@@ -2,6 +2,8 @@
 
 #include "ui/catalogue/product_list.h"
 #include "ui/printing/screen_job_hooks.h"
+#include "ui/purchase/purchase_report.h"
+#include "ui/purchase/purchase_return.h"
 #include "ui/purchase/purchase_screen.h"
 #include "ui/sales/cart_screen.h"
 #include "ui/sales/sale_checkout.h"
@@ -29,6 +31,8 @@ void registerRoutes()
     HomeScreen::setTabFactory(HomeScreen::purchaseTab, [] { return new PurchaseScreen; });
     HomeScreen::setTabFactory(HomeScreen::moreTab, [] { return new MoreScreen; });
     MoreScreen::setPageFactory(MoreScreen::salesPage, [] { return new SalesList(&MoreScreen::openSalesReport); });
+    MoreScreen::setPageFactory(MoreScreen::purchasePage, [] { return new PurchaseReport; });
+    MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage, [] { return new PurchaseReturn; });
 
     installA4InvoicePrinting();
     installKitchenTicketPrinting();
