@@ -20,13 +20,16 @@
 #include "ui/widgets/totals_strip.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -183,9 +186,33 @@ QWidget *PurchaseReport::_bottomContent()
 
 void PurchaseReport::fetchPurchase()
 {
-    if (const Status status = m_history.load(); !status) {
-        DebugLog::write(QStringLiteral("fetchPurchase error: ") + status.error());
+    auto stored = PurchaseHistory::readStoredText();
+    if (!stored) {
+        adoptLoaded(Result<QList<PurchaseModel>>::failure(stored.error()));
+        return;
+    }
+    // A long history is parsed away from the window; the result comes back
+    // only while the screen still exists.
+    const QPointer<PurchaseReport> self(this);
+    QThreadPool::globalInstance()->start([self, text = std::move(stored.value())] {
+        auto parsed = std::make_shared<Result<QList<PurchaseModel>>>(PurchaseHistory::parseStoredText(text));
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, parsed] {
+                if (self)
+                    self->adoptLoaded(std::move(*parsed));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PurchaseReport::adoptLoaded(Result<QList<PurchaseModel>> parsed)
+{
+    if (!parsed) {
+        DebugLog::write(QStringLiteral("fetchPurchase error: ") + parsed.error());
         Toast::show(this, tr("PURCHASES COULD NOT BE READ"), Toast::Kind::Error, Toast::errorDurationMs);
+    } else {
+        m_history.adopt(std::move(parsed.value()));
     }
     appData().lists.purchases = m_history.lines();
     m_searchField->setText(m_history.searchText());

@@ -21,7 +21,8 @@ class TotalsStrip;
 // headers then pick its lines, which RETURN sends back to the supplier. With
 // nothing picked and the field empty, CLEAR empties the history behind the
 // admin's password. It reads "purchase" a second after it opens, as the
-// sold-items list does, so that the slide-in runs smoothly.
+// sold-items list does, so that the slide-in runs smoothly, and parses it on
+// the thread pool: 100,000 lines take about a second.
 class PurchaseReport : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +67,7 @@ private:
     QWidget *_bottomContent();
 
     void fetchPurchase();
+    void adoptLoaded(Result<QList<PurchaseModel>> parsed);
     void setBusy(bool busy);
     void onTyped(const QString &text);
     void showFilter();

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -191,6 +192,7 @@ private Q_SLOTS:
         Toast::dismiss();
         UiFixtures::closeModals();
         m_window.reset();
+        QThreadPool::globalInstance()->waitForDone();
         for (int i = 0; i < MoreScreen::pageCount; ++i)
             MoreScreen::setPageFactory(i, {});
         HomeScreen::setTabFactory(HomeScreen::purchaseTab, {});
