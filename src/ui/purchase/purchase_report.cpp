@@ -13,6 +13,7 @@
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/data_table.h"
+#include "ui/widgets/loading_spinner.h"
 #include "ui/widgets/password_prompt.h"
 #include "ui/widgets/period_chips.h"
 #include "ui/widgets/row_header_presses.h"
@@ -151,10 +152,8 @@ QWidget *PurchaseReport::_middleContent()
     connect(presses, &RowHeaderPresses::tapped, this, &PurchaseReport::tapRowHeader);
     connect(presses, &RowHeaderPresses::longPressed, this, &PurchaseReport::longPressRowHeader);
 
-    auto *waiting = new QWidget(m_middle);
-    waiting->setObjectName(QStringLiteral("loadingPage"));
     m_middle->addWidget(m_table);
-    m_middle->addWidget(waiting);
+    m_middle->addWidget(LoadingSpinner::page(m_middle));
     return m_middle;
 }
 

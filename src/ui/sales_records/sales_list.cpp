@@ -12,6 +12,7 @@
 #include "ui/theme/sales_records_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/data_table.h"
+#include "ui/widgets/loading_spinner.h"
 #include "ui/widgets/period_chips.h"
 #include "ui/widgets/toast.h"
 #include "ui/widgets/totals_strip.h"
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,45 +33,6 @@
 
 using Column = SoldItems::Column;
 using SalesListParts::pixelFont;
-
-namespace {
-
-// Turning lines while the sales load.
-class LoadingSpinner : public QWidget {
-public:
-    explicit LoadingSpinner(QWidget *parent = nullptr) : QWidget(parent), m_timer(new QTimer(this))
-    {
-        setObjectName(QStringLiteral("loadingSpinner"));
-        m_timer->setInterval(80);
-        connect(m_timer, &QTimer::timeout, this, [this] {
-            m_step = (m_step + 1) % 12;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent *) override { m_timer->start(); }
-    void hideEvent(QHideEvent *) override { m_timer->stop(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(rect().center());
-        for (int i = 0; i < 12; ++i) {
-            QColor colour = Theme::Colour::primary;
-            colour.setAlphaF(0.15 + 0.85 * ((i + 12 - m_step) % 12) / 11.0);
-            p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(0, -12), QPointF(0, -22));
-            p.rotate(30);
-        }
-    }
-
-private:
-    QTimer *m_timer;
-    int m_step = 0;
-};
-
-} // namespace
 
 SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clock, QWidget *parent)
     : QWidget(parent),
@@ -203,12 +164,7 @@ QWidget *SalesList::_middleContent()
     connect(presses, &RowHeaderPresses::tapped, this, &SalesList::tapRowHeader);
     connect(presses, &RowHeaderPresses::longPressed, this, &SalesList::longPressRowHeader);
 
-    auto *spinnerPage = new QWidget(m_middle);
-    spinnerPage->setObjectName(QStringLiteral("spinnerPage"));
-    auto *spinner = new LoadingSpinner(spinnerPage);
-    spinner->setFixedSize(56, 56);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    QWidget *spinnerPage = LoadingSpinner::page(m_middle);
 
     m_middle->addWidget(m_table);
     m_middle->addWidget(spinnerPage);

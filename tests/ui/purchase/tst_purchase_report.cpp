@@ -208,8 +208,17 @@ private Q_SLOTS:
         recordPurchase(home);
         QCOMPARE(storedStock(QStringLiteral("456")), 12.0);
 
-        PurchaseReport *report = openReport(home);
+        home->tabBar()->selectTab(HomeScreen::moreTab);
+        QTest::mouseClick(qobject_cast<MoreScreen *>(home->currentTab())->itemButton(MoreScreen::purchasePage),
+                          Qt::LeftButton);
+        MyNavigator::finishAnimations();
+        auto *report = qobject_cast<PurchaseReport *>(MyNavigator::current());
         QVERIFY(report);
+        // For a second the spinner stands where the table goes.
+        QVERIFY(report->isBusy());
+        QCOMPARE(report->findChild<QWidget *>(QStringLiteral("spinnerPage"))->isVisible(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!report->isBusy(), 5000);
+        QVERIFY(report->table()->isVisible());
         // Today's chip: both lines of the purchase, totalled.
         QCOMPARE(report->searchField()->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(report->table()->model()->rowCount(), 2);
