@@ -1321,6 +1321,217 @@
     </message>
 </context>
 <context>
+    <name>PurchaseHistory</name>
+    <message>
+        <source>SUPPLIER</source>
+        <translation>المورد</translation>
+    </message>
+    <message>
+        <source>INVOICE#</source>
+        <translation>رقم الفاتورة</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>تاريخ</translation>
+    </message>
+    <message>
+        <source>VAT NUMBER</source>
+        <translation>الرقم ضريبة</translation>
+    </message>
+    <message>
+        <source>ITEM </source>
+        <translation>وصف السلعة</translation>
+    </message>
+    <message>
+        <source>COST</source>
+        <translation>سعر</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>كمية</translation>
+    </message>
+    <message>
+        <source>TAX%</source>
+        <translation>ضريبة%</translation>
+    </message>
+    <message>
+        <source>TAX AMT</source>
+        <translation>قيمة الضريبة</translation>
+    </message>
+    <message>
+        <source>BILL AMT</source>
+        <translation>مبلغ الفاتورة</translation>
+    </message>
+    <message>
+        <source>PAYMENT METHOD</source>
+        <translation>طرق الدفع</translation>
+    </message>
+    <message>
+        <source>PURCHASE</source>
+        <translation>شراء</translation>
+    </message>
+    <message>
+        <source>CASH</source>
+        <translation>نقدا</translation>
+    </message>
+    <message>
+        <source>ACCOUNT</source>
+        <translation>الحساب</translation>
+    </message>
+    <message>
+        <source>TOTAL BILL</source>
+        <translation>إجمالي الفاتورة</translation>
+    </message>
+    <message>
+        <source>TAX</source>
+        <translation>ضريبة</translation>
+    </message>
+    <message>
+        <source>PURCHASED ITEMS</source>
+        <translation>البنود التي تم شراؤها</translation>
+    </message>
+    <message>
+        <source>Search for purchased items</source>
+        <translation>ابحث عن العناصر المشتراة</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseReport</name>
+    <message>
+        <source>PURCHASES COULD NOT BE READ</source>
+        <translation>تعذرت قراءة المشتريات</translation>
+    </message>
+    <message>
+        <source>RETURN</source>
+        <translation>إرجاع</translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
+        <translation>صافي</translation>
+    </message>
+    <message>
+        <source>RETURN ITEMS</source>
+        <translation>إرجاع العناصر</translation>
+    </message>
+    <message>
+        <source>Do you really want to return the selected sale items?</source>
+        <translation>هل تريد حقًا إرجاع عناصر البيع المحددة؟</translation>
+    </message>
+    <message>
+        <source>CLEAR ALL?</source>
+        <translation>امسح الكل؟</translation>
+    </message>
+    <message>
+        <source>Do you really want to clear all items from this list?</source>
+        <translation>هل تريد حقًا مسح كافة العناصر من هذه القائمة؟</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseReturn</name>
+    <message>
+        <source>CLEAR</source>
+        <translation>صافي</translation>
+    </message>
+    <message>
+        <source>RETURNS COULD NOT BE READ</source>
+        <translation>تعذرت قراءة المرتجعات</translation>
+    </message>
+    <message>
+        <source>CLEAR ALL?</source>
+        <translation>امسح الكل؟</translation>
+    </message>
+    <message>
+        <source>Do you really want to clear all items from this list?</source>
+        <translation>هل تريد حقًا مسح كافة العناصر من هذه القائمة؟</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseReturnList</name>
+    <message>
+        <source>RETURN DATE</source>
+        <translation>تاريخ العودة</translation>
+    </message>
+    <message>
+        <source>PURCHASE DATE</source>
+        <translation>تاريخ الشراء</translation>
+    </message>
+    <message>
+        <source>INVOICE NO</source>
+        <translation>رقم الفاتورة</translation>
+    </message>
+    <message>
+        <source>ITEM</source>
+        <translation>وصف السلعة</translation>
+    </message>
+    <message>
+        <source>COST</source>
+        <translation>سعر</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>كمية</translation>
+    </message>
+    <message>
+        <source>TAX%</source>
+        <translation>ضريبة%</translation>
+    </message>
+    <message>
+        <source>TAX AMT</source>
+        <translation>قيمة الضريبة</translation>
+    </message>
+    <message>
+        <source>RETURN AMT</source>
+        <translation>مبلغ الإرجاع</translation>
+    </message>
+    <message>
+        <source>PAYMENT METHOD</source>
+        <translation>طرق الدفع</translation>
+    </message>
+    <message>
+        <source>PURCHASE</source>
+        <translation>شراء</translation>
+    </message>
+    <message>
+        <source>CASH</source>
+        <translation>نقدا</translation>
+    </message>
+    <message>
+        <source>ACCOUNT</source>
+        <translation>الحساب</translation>
+    </message>
+    <message>
+        <source>TAX</source>
+        <translation>ضريبة</translation>
+    </message>
+    <message>
+        <source>SL#</source>
+        <translation>رقم الأمر</translation>
+    </message>
+    <message>
+        <source>Purchase return</source>
+        <translation>عودة شراء</translation>
+    </message>
+    <message>
+        <source>Search for returned items</source>
+        <translation>ابحث عن العناصر التي تم إرجاعها</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseReturns</name>
+    <message>
+        <source>NOT RETURNED: THE STORED DATA CANNOT BE READ</source>
+        <translation>لم يتم الإرجاع: لا يمكن قراءة البيانات المخزنة</translation>
+    </message>
+    <message>
+        <source>NOT RETURNED: THE PURCHASES HAVE CHANGED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم الإرجاع: تغيرت المشتريات، يرجى المحاولة مرة أخرى</translation>
+    </message>
+    <message>
+        <source>NOT SAVED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم الحفظ، يرجى المحاولة مرة أخرى</translation>
+    </message>
+</context>
+<context>
     <name>PurchaseScreen</name>
     <message>
         <source>Select supplier / Mobile</source>

@@ -81,6 +81,8 @@ inline constexpr const char *suppliers = "suppliers";
 inline constexpr const char *sales = "sales";
 // The purchase history: every line bought.
 inline constexpr const char *purchase = "purchase";
+// The purchase lines sent back to suppliers, each with its return time.
+inline constexpr const char *purchaseReturn = "purchase_return";
 // The lines of the last sale, read back to print it.
 inline constexpr const char *lastPrint = "last_print";
 

@@ -1,6 +1,5 @@
 #include "ui/sales_records/sales_cell_delegate.h"
 
-#include "core/sales_records/sold_items.h"
 #include "ui/sales_records/sales_list_parts.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
@@ -9,7 +8,6 @@
 #include <QPainter>
 #include <QStyle>
 
-using Column = SoldItems::Column;
 using SalesListParts::iconSide;
 using SalesListParts::pixelFont;
 
@@ -38,8 +36,8 @@ void SalesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setLayoutDirection(Qt::LayoutDirectionAuto);
     const QRect inner = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
     painter->setPen(Theme::Colour::text);
-    if (index.column() == int(Column::InvoiceNo)) {
-        const QIcon receipt = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+    // The invoice cell is the one that carries the receipt icon, in every list that paints with this.
+    if (const QIcon receipt = qvariant_cast<QIcon>(index.data(Qt::DecorationRole)); !receipt.isNull()) {
         painter->setFont(pixelFont(Theme::TextSize::small));
         const int textHeight = painter->fontMetrics().height();
         const int top = inner.top() + (inner.height() - iconSide - textHeight) / 2;

@@ -12,19 +12,17 @@
 #include "ui/theme/sales_records_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/data_table.h"
+#include "ui/widgets/loading_spinner.h"
+#include "ui/widgets/period_chips.h"
 #include "ui/widgets/toast.h"
+#include "ui/widgets/totals_strip.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,71 +33,6 @@
 
 using Column = SoldItems::Column;
 using SalesListParts::pixelFont;
-
-namespace {
-
-// The calculator of the search field: a body with a display and keys.
-QIcon calculatorIcon(const QColor &colour)
-{
-    QIcon icon;
-    for (qreal dpr : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(24, 24) * dpr);
-        pixmap.setDevicePixelRatio(dpr);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath body;
-        body.addRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);
-        p.fillPath(body, colour);
-        // The display and the keys are cut out: the colour of the cut does not matter.
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillRect(QRectF(7.5, 5, 9, 4), colour);
-        for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < 3; ++col)
-                p.fillRect(QRectF(7.5 + col * 3.3, 11 + row * 3.3, 2.2, 2.2), colour);
-        }
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-// Turning lines while the sales load.
-class LoadingSpinner : public QWidget {
-public:
-    explicit LoadingSpinner(QWidget *parent = nullptr) : QWidget(parent), m_timer(new QTimer(this))
-    {
-        setObjectName(QStringLiteral("loadingSpinner"));
-        m_timer->setInterval(80);
-        connect(m_timer, &QTimer::timeout, this, [this] {
-            m_step = (m_step + 1) % 12;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent *) override { m_timer->start(); }
-    void hideEvent(QHideEvent *) override { m_timer->stop(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(rect().center());
-        for (int i = 0; i < 12; ++i) {
-            QColor colour = Theme::Colour::primary;
-            colour.setAlphaF(0.15 + 0.85 * ((i + 12 - m_step) % 12) / 11.0);
-            p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(0, -12), QPointF(0, -22));
-            p.rotate(30);
-        }
-    }
-
-private:
-    QTimer *m_timer;
-    int m_step = 0;
-};
-
-} // namespace
 
 SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clock, QWidget *parent)
     : QWidget(parent),
@@ -125,14 +58,6 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
     auto *stripLayout = new QVBoxLayout(progressStrip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->addWidget(m_progress);
-
-    m_pressTimer = new QTimer(this);
-    m_pressTimer->setSingleShot(true);
-    m_pressTimer->setInterval(longPressMs);
-    connect(m_pressTimer, &QTimer::timeout, this, [this] {
-        m_longPressed = true;
-        longPressRowHeader();
-    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -173,29 +98,19 @@ QWidget *SalesList::_title()
     auto *title = new QLabel(SoldItems::titleText().text(), bar);
     title->setObjectName(QStringLiteral("screenTitle"));
 
-    m_chipGroup = new QButtonGroup(this);
-    m_chipGroup->setExclusive(true);
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(6);
-    const QList<SoldItems::PeriodChip> &periods = m_items.periodChips();
-    for (int i = 0; i < periods.size(); ++i) {
-        auto *chip = new QPushButton(periods.at(i).label.text(), bar);
-        chip->setObjectName(QStringLiteral("periodChip%1").arg(i));
-        chip->setProperty("chip", true);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setFocusPolicy(Qt::NoFocus);
-        m_chipGroup->addButton(chip, i);
-        m_chips.append(chip);
-        chips->addWidget(chip);
-    }
-    connect(m_chipGroup, &QButtonGroup::idClicked, this, &SalesList::tapPeriodChip);
+    QStringList labels;
+    for (const SoldItems::PeriodChip &period : m_items.periodChips())
+        labels.append(period.label.text());
+    auto *chips = new PeriodChips(labels, bar);
+    for (int i = 0; i < chips->count(); ++i)
+        m_chips.append(chips->chip(i));
+    connect(chips, &PeriodChips::tapped, this, &SalesList::tapPeriodChip);
 
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(16, 0, 16, 0);
     layout->addWidget(title);
     layout->addStretch(1);
-    layout->addLayout(chips);
+    layout->addWidget(chips);
     return bar;
 }
 
@@ -208,7 +123,8 @@ QWidget *SalesList::_searchField()
     m_searchField->setMaxLength(searchMaxLength);
     m_searchField->setPlaceholderText(SoldItems::searchHint().text());
     m_searchField->addAction(appIcon(AppIcon::Search, Theme::Colour::primary), QLineEdit::LeadingPosition);
-    m_calculator = m_searchField->addAction(calculatorIcon(Theme::Colour::primary), QLineEdit::TrailingPosition);
+    m_calculator =
+        m_searchField->addAction(appIcon(AppIcon::Calculator, Theme::Colour::primary), QLineEdit::TrailingPosition);
     m_calculator->setObjectName(QStringLiteral("calculatorButton"));
     connect(m_calculator, &QAction::triggered, this, &SalesList::calculateSearch);
     // Only the user's changes search; texts put there by chips and taps do not.
@@ -244,15 +160,11 @@ QWidget *SalesList::_middleContent()
         else if (column == int(Column::Date))
             tapDateCell(row);
     });
-    // Taps and long presses on the row headers are told apart here.
-    m_table->rowHeaders()->viewport()->installEventFilter(this);
+    auto *presses = new RowHeaderPresses(m_table);
+    connect(presses, &RowHeaderPresses::tapped, this, &SalesList::tapRowHeader);
+    connect(presses, &RowHeaderPresses::longPressed, this, &SalesList::longPressRowHeader);
 
-    auto *spinnerPage = new QWidget(m_middle);
-    spinnerPage->setObjectName(QStringLiteral("spinnerPage"));
-    auto *spinner = new LoadingSpinner(spinnerPage);
-    spinner->setFixedSize(56, 56);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    QWidget *spinnerPage = LoadingSpinner::page(m_middle);
 
     m_middle->addWidget(m_table);
     m_middle->addWidget(spinnerPage);
@@ -266,29 +178,12 @@ QWidget *SalesList::_bottomContent()
     strip->setAttribute(Qt::WA_StyledBackground);
     strip->setStyleSheet(Theme::SalesRecords::totalsStrip());
 
-    auto *totals = new QWidget;
-    totals->setObjectName(QStringLiteral("totalsTable"));
-    auto *grid = new QGridLayout(totals);
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setHorizontalSpacing(18);
-    grid->setVerticalSpacing(4);
-    for (int c = 0; c < SoldItems::totalColumnCount; ++c) {
-        const auto column = SoldItems::TotalColumn(c);
-        // The money columns line their figures up at the end; SALES does not.
-        const Qt::Alignment align = column == SoldItems::TotalColumn::Sales ? Qt::AlignLeading | Qt::AlignVCenter
-                                                                            : Qt::AlignTrailing | Qt::AlignVCenter;
-        auto *label = new QLabel(SoldItems::totalLabel(column).text(), totals);
-        label->setObjectName(QStringLiteral("totalLabel%1").arg(c));
-        label->setFont(pixelFont(Theme::TextSize::note, true));
-        label->setAlignment(align);
-        auto *value = new QLabel(totals);
-        value->setObjectName(QStringLiteral("totalValue%1").arg(c));
-        value->setFont(pixelFont(Theme::TextSize::body));
-        value->setAlignment(align);
-        grid->addWidget(label, 0, c);
-        grid->addWidget(value, 1, c);
-        m_totalValues.append(value);
-    }
+    QStringList headers;
+    for (int c = 0; c < SoldItems::totalColumnCount; ++c)
+        headers.append(SoldItems::totalLabel(SoldItems::TotalColumn(c)).text());
+    auto *totals = new TotalsStrip(headers);
+    for (int c = 0; c < totals->columnCount(); ++c)
+        m_totalValues.append(totals->value(c));
 
     // At the window's least width the eight columns still fit, so they
     // never need to scroll; they keep to the end of the strip.
@@ -447,37 +342,4 @@ void SalesList::showTotals()
     const SoldItems::Totals &totals = m_items.totals();
     for (int c = 0; c < m_totalValues.size(); ++c)
         m_totalValues.at(c)->setText(SoldItems::totalText(totals, SoldItems::TotalColumn(c)));
-}
-
-bool SalesList::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!m_table || watched != m_table->rowHeaders()->viewport())
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return true;
-        m_pressedRow = m_table->rowHeaders()->logicalIndexAt(mouse->position().toPoint());
-        m_longPressed = false;
-        if (m_pressedRow >= 0)
-            m_pressTimer->start();
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return true;
-        const bool wasHeld = m_pressTimer->isActive();
-        m_pressTimer->stop();
-        const int row = m_table->rowHeaders()->logicalIndexAt(mouse->position().toPoint());
-        if (wasHeld && !m_longPressed && row >= 0 && row == m_pressedRow)
-            tapRowHeader(row);
-        m_pressedRow = -1;
-        return true;
-    }
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sales_records/sold_items.h"
+#include "ui/widgets/row_header_presses.h"
 
 #include <QList>
 #include <QWidget>
@@ -10,13 +11,11 @@
 class AppBar;
 class DataTable;
 class QAction;
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QTimer;
 class SalesListTableModel;
 
 // The sold-items list, the first page of the More dashboard: the stored sale
@@ -33,7 +32,7 @@ public:
     static constexpr int headerHeight = 50;
     static constexpr int rowHeaderWidth = 80;
     // How long a row header must be held to toggle the whole invoice.
-    static constexpr int longPressMs = 500;
+    static constexpr int longPressMs = RowHeaderPresses::longPressMs;
 
     // `openSalesReport` switches the home screen to the Sale tab; it is called
     // once a listed invoice has been put back into the basket. `clock` gives
@@ -74,9 +73,6 @@ Q_SIGNALS:
     // The first load has ended, with lines or without, or failed.
     void loaded();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *_title();
     QWidget *_searchField();
@@ -105,15 +101,9 @@ private:
     QProgressBar *m_progress = nullptr;
     QLineEdit *m_searchField = nullptr;
     QAction *m_calculator = nullptr;
-    QButtonGroup *m_chipGroup = nullptr;
     QList<QPushButton *> m_chips;
     QStackedWidget *m_middle = nullptr;
     DataTable *m_table = nullptr;
     SalesListTableModel *m_model = nullptr;
     QList<QLabel *> m_totalValues;
-
-    // The row header under a held press, and whether it became a long press.
-    QTimer *m_pressTimer = nullptr;
-    int m_pressedRow = -1;
-    bool m_longPressed = false;
 };

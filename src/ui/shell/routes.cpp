@@ -4,6 +4,8 @@
 #include "ui/parties/customers_list.h"
 #include "ui/parties/suppliers_list.h"
 #include "ui/printing/screen_job_hooks.h"
+#include "ui/purchase/purchase_report.h"
+#include "ui/purchase/purchase_return.h"
 #include "ui/purchase/purchase_screen.h"
 #include "ui/sales/cart_screen.h"
 #include "ui/sales/sale_checkout.h"
@@ -33,6 +35,8 @@ void registerRoutes()
     MoreScreen::setPageFactory(MoreScreen::salesPage, [] { return new SalesList(&MoreScreen::openSalesReport); });
     MoreScreen::setPageFactory(MoreScreen::customersPage, [] { return new CustomersList; });
     MoreScreen::setPageFactory(MoreScreen::suppliersPage, [] { return new SuppliersList; });
+    MoreScreen::setPageFactory(MoreScreen::purchasePage, [] { return new PurchaseReport; });
+    MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage, [] { return new PurchaseReturn; });
 
     installA4InvoicePrinting();
     installKitchenTicketPrinting();

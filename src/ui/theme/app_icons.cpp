@@ -559,6 +559,23 @@ void paintOnGrid(QPainter &p, AppIcon icon, const QColor &colour)
         p.drawPolyline(QList<QPointF>{{7, 9}, {12, 4}, {17, 9}});
         p.drawPolyline(QList<QPointF>{{4, 15}, {4, 20}, {20, 20}, {20, 15}});
         break;
+    case AppIcon::Calculator: {
+        QPainterPath body;
+        body.addRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);
+        p.fillPath(body, colour);
+        // The display and the keys are cut out of the body.
+        QPainterPath holes;
+        holes.addRect(QRectF(7.5, 5, 9, 4));
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col)
+                holes.addRect(QRectF(7.5 + col * 3.3, 11 + row * 3.3, 2.2, 2.2));
+        }
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillPath(holes, colour);
+        p.restore();
+        break;
+    }
     }
 }
 

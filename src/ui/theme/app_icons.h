@@ -58,9 +58,10 @@ enum class AppIcon {
     Menu,         // three bars
     Plus,
     Minus,
-    AddBox,  // a square outline with a plus
-    Restore, // an anticlockwise arrow round a clock hand
-    Upload,  // an arrow rising out of a tray
+    AddBox,     // a square outline with a plus
+    Restore,    // an anticlockwise arrow round a clock hand
+    Upload,     // an arrow rising out of a tray
+    Calculator, // a body with a display and keys: total what is shown
 };
 
 // Paints `icon` in `colour`, centred in `box` at the largest square that fits.

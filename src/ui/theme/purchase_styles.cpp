@@ -79,3 +79,16 @@ QString Theme::Purchase::checkoutDivider()
 {
     return QStringLiteral("color: %1;").arg(css(Colour::outline));
 }
+
+QString Theme::Purchase::historyScreen()
+{
+    return QStringLiteral("PurchaseReport, PurchaseReturn { background-color: %1; }"
+                          "QPushButton#actionButton { color: %2; border: none; border-radius: 4px;"
+                          " padding: 6px 14px; font-size: %6px; }"
+                          "QPushButton#actionButton[kind=\"return\"] { background: %3; }"
+                          "QPushButton#actionButton[kind=\"clear\"] { background: %4; }"
+                          "QPushButton#actionButton:disabled { background: %5; }")
+        .arg(css(Colour::background), css(Colour::onPrimary), css(Colour::error), css(Colour::success),
+             css(Colour::muted))
+        .arg(TextSize::emphasis);
+}

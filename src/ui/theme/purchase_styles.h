@@ -28,4 +28,9 @@ QString checkoutDialog();
 QString checkoutTitle();
 QString checkoutDivider();
 
+// ---- the purchase report and the purchase-return list ---------------------------------
+// Over Theme::SalesRecords::salesList(): the page and its action button, RETURN
+// on red, CLEAR on grey-green, greyed while disabled.
+QString historyScreen();
+
 } // namespace Theme::Purchase

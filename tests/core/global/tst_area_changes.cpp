@@ -3,6 +3,7 @@
 #include "core/parties/customer_form.h"
 #include "core/parties/party_lists.h"
 #include "core/purchase/purchase_basket.h"
+#include "core/purchase/purchase_returns.h"
 #include "core/sales/basket.h"
 #include "core/start/home_loaders.h"
 #include "core/users/user_form.h"
@@ -220,6 +221,23 @@ private Q_SLOTS:
             << Change([] { PartyLists::showCustomers(QStringLiteral("a")); }) << listsOnly;
         QTest::newRow("suppliers searched")
             << Change([] { PartyLists::showSuppliers(QStringLiteral("a")); }) << listsOnly;
+        const auto storedPurchase = [] {
+            PurchaseModel l;
+            l.purchaseId = QStringLiteral("P1");
+            l.barcode = QStringLiteral("22");
+            l.itemQty = 2.0;
+            l.purchaseDate = QStringLiteral("2025-03-01");
+            (void)SharedPreferencesHelper::setString(QStringLiteral("purchase"), PurchaseModel::listToText({l}));
+            return l;
+        };
+        QTest::newRow("purchase returned, its stock lowered") << Change([storedPurchase] {
+            const PurchaseModel l = storedPurchase();
+            (void)PurchaseReturns::returnLines({l}, {l}, QDateTime::currentDateTime());
+        }) << QStringList{QStringLiteral("catalogue"), QStringLiteral("lists")};
+        QTest::newRow("purchases cleared")
+            << Change([] { (void)PurchaseReturns::clearPurchases(QString()); }) << listsOnly;
+        QTest::newRow("purchase returns cleared")
+            << Change([] { (void)PurchaseReturns::clearPurchaseReturns(QString()); }) << listsOnly;
         QTest::newRow("currency") << Change([] { HomeLoaders::getCurrency(); })
                                   << QStringList{QStringLiteral("business")};
     }
@@ -246,6 +264,10 @@ private Q_SLOTS:
                  UserForm::Outcome::Invalid);
         QCOMPARE(UserForm::deleteUser(UserForm::Fields()).outcome, UserForm::Outcome::NothingStored);
         QCOMPARE(CustomerForm::addCustomer(CustomerForm::Fields()).outcome, CustomerForm::Outcome::Invalid);
+        QCOMPARE(PurchaseReturns::clearPurchases(QStringLiteral("not the password")).failure,
+                 PurchaseReturns::Failure::WrongPassword);
+        QCOMPARE(PurchaseReturns::returnLines({}, {}, QDateTime::currentDateTime()).failure,
+                 PurchaseReturns::Failure::NothingSelected);
         QCOMPARE(ears.heard(), QStringList());
     }
 };

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "core/l10n/local_text.h"
+#include "core/models/purchase_models.h"
+#include "core/sales_records/sold_items.h"
+#include "core/utilities/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The purchase report without its window: the stored purchase lines, the
+// period chips (the sold-items list's own), the search, the per-line figures,
+// the totals and the lines picked for a return to the supplier.
+//
+// Every loaded line is known by its LineId, its position in lines(); the shown
+// lines are a list of ids, so a filter copies no record. Rows count from 0 at
+// the top of the shown list.
+class PurchaseHistory {
+public:
+    using LineId = qsizetype;
+    using Clock = SoldItems::Clock;
+    using Period = SoldItems::Period;
+
+    // ----- Figures (unrounded, real arithmetic) ---------------------------
+
+    // cost x tax_rate / 100 x item_qty
+    static double lineTax(const PurchaseModel &line);
+    // (cost + cost x tax_rate / 100) x item_qty
+    static double lineBill(const PurchaseModel &line);
+
+    // The payment methods are compared exactly, letter case counting: "CASH"
+    // counts only in the count, the bill and the tax.
+    struct Totals {
+        qsizetype purchaseCount = 0;
+        double cashAmount = 0.0;
+        double accountAmount = 0.0;
+        double totalBillAmount = 0.0;
+        double taxAmount = 0.0;
+
+        bool operator==(const Totals &) const = default;
+    };
+    static Totals totalsOf(const QList<PurchaseModel> &lines, const std::vector<LineId> &ids);
+    static Totals totalsOf(const QList<PurchaseModel> &lines);
+
+    enum class TotalColumn {
+        Purchase,
+        Cash,
+        Account,
+        TotalBill,
+        Tax
+    };
+    static constexpr int totalColumnCount = 5;
+    static LocalText totalLabel(TotalColumn column);
+    // PURCHASE as a whole number, the others with 2 decimals.
+    static QString totalText(const Totals &totals, TotalColumn column);
+
+    // ----- Table ------------------------------------------------------------
+
+    enum class Column {
+        Supplier,
+        InvoiceNo,
+        Date,
+        VatNumber,
+        Item,
+        Cost,
+        Qty,
+        TaxRate,
+        TaxAmount,
+        BillAmount,
+        PaymentMethod
+    };
+    static constexpr int columnCount = 11;
+    static LocalText columnHeader(Column column);
+    // English over Arabic in one text, in either language.
+    static QString columnHeaderText(Column column);
+    static int columnWidth(Column column);
+    static QString cornerText();   // "SL/RTN" over its Arabic form
+    static LocalText titleText();  // "PURCHASED ITEMS"
+    static LocalText searchHint(); // "Search for purchased items"
+    static QString cellText(const PurchaseModel &line, Column column);
+
+    // ----- Loading ------------------------------------------------------------
+
+    // Reads "purchase" from the store.
+    static Result<std::optional<QString>> readStoredText();
+    // Absent or "" gives no lines; a text that is not a list of purchase lines
+    // fails. Newest purchase_date first, equal dates in their stored order.
+    static Result<QList<PurchaseModel>> parseStoredText(const std::optional<QString> &storedText);
+    // Newest purchase_date first; stable.
+    static void sortNewestFirst(QList<PurchaseModel> &lines);
+
+    explicit PurchaseHistory(Clock clock = {});
+
+    // On failure nothing changes.
+    Status load();
+    Status loadFromText(const std::optional<QString> &storedText);
+    // Takes sorted lines; the selection is cleared (the ids are new). The
+    // first load with lines shows TODAY's and totals them; a later load runs
+    // the chip in force again and totals every line (after a return).
+    void adopt(QList<PurchaseModel> lines);
+    // After a clear: no lines, five zeros; the chip and the field stay.
+    void clear();
+
+    bool isLoaded() const { return m_loaded; }
+    const QList<PurchaseModel> &lines() const { return m_lines; }
+    const PurchaseModel &line(LineId id) const { return m_lines.at(id); }
+
+    // ----- Filters ------------------------------------------------------------
+    // Each filter replaces the shown lines (in the order of lines()), records
+    // the text the search field must show and clears the selection.
+
+    const QList<SoldItems::PeriodChip> &periodChips() const { return m_chips; }
+    int selectedPeriod() const { return m_selectedPeriod; }
+    // A chip keeps the lines whose purchase_date begins with its text; ALL
+    // keeps every line. Totals follow. Returns the field's new text; an index
+    // out of range changes nothing.
+    QString selectPeriod(int chipIndex);
+    // Typed: purchase_date or invoice_no contains the text (letter case
+    // counting). Totals stay, except that an emptied field totals every line.
+    void typedSearch(const QString &text);
+    // SUPPLIER cell: the lines of the row's day. Totals follow.
+    QString showDay(int row);
+    // INVOICE# cell: that purchase alone; it becomes the opened purchase.
+    QString openInvoice(int row);
+    const QString &searchText() const { return m_searchText; }
+    const QString &selectedPurchaseId() const { return m_selectedPurchaseId; }
+
+    // ----- Shown lines --------------------------------------------------------
+
+    qsizetype shownCount() const { return qsizetype(m_shown.size()); }
+    LineId shownId(int row) const { return m_shown[size_t(row)]; }
+    const PurchaseModel &shownLine(int row) const { return m_lines.at(shownId(row)); }
+    qsizetype rowNumber(int row) const { return shownCount() - row; }
+    // "" for a row out of range.
+    QString shownCellText(int row, Column column) const;
+    // The row is a line of the opened purchase: it carries a check box.
+    bool showsCheckBox(int row) const;
+
+    // ----- Selection ------------------------------------------------------------
+
+    // A row-header tap, on any row: selects the line or drops it.
+    void toggleRow(int row);
+    // A long press: each shown selected line is dropped, each shown line of
+    // the opened purchase that is not selected is picked.
+    void toggleInvoice();
+    void clearSelection();
+    bool isSelected(LineId id) const;
+    bool isRowSelected(int row) const { return row >= 0 && row < shownCount() && isSelected(shownId(row)); }
+    bool hasSelection() const { return !m_selection.empty(); }
+    // The selected lines as loaded, in the order they were picked.
+    QList<PurchaseModel> selectedLines() const;
+    // The same, each with purchase_return_date set to when it was picked.
+    QList<PurchaseModel> selectedCopies() const;
+
+    // ----- Totals ---------------------------------------------------------------
+
+    const Totals &totals() const { return m_totals; }
+    // The calculator icon: totals of the shown lines.
+    void calculateSearch();
+    // Totals of every line.
+    void calculatePurchase();
+
+private:
+    enum class FilterKind {
+        Prefix,
+        Contains,
+        Invoice
+    };
+    void setFilter(FilterKind kind, const QString &text);
+    void runFilter();
+    QDateTime now() const;
+
+    Clock m_clock;
+    QList<SoldItems::PeriodChip> m_chips;
+    int m_selectedPeriod = 0;
+    bool m_loaded = false;
+
+    QList<PurchaseModel> m_lines;
+    std::vector<LineId> m_shown;
+
+    FilterKind m_filterKind = FilterKind::Contains;
+    QString m_searchText;
+    QString m_selectedPurchaseId;
+
+    struct Selected {
+        LineId id;
+        QDateTime at;
+    };
+    std::vector<Selected> m_selection;
+    std::vector<char> m_selectedFlag;
+
+    Totals m_totals;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/purchase/purchase_history.h"
+
+#include <QWidget>
+
+class AppBar;
+class DataTable;
+class PeriodChips;
+class PurchaseReportTableModel;
+class QAction;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class TotalsStrip;
+
+// The purchase report, the second page of the More dashboard: the stored
+// purchase lines of a period, a day, a purchase or a typed search, with the
+// totals beneath. A tap on an invoice cell shows that purchase alone; the row
+// headers then pick its lines, which RETURN sends back to the supplier. With
+// nothing picked and the field empty, CLEAR empties the history behind the
+// admin's password. It reads "purchase" a second after it opens, as the
+// sold-items list does, so that the slide-in runs smoothly, and parses it on
+// the thread pool: 100,000 lines take about a second.
+class PurchaseReport : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int loadDelayMs = 1000;
+    static constexpr int searchMaxLength = 45;
+    static constexpr int rowHeight = 40;
+    static constexpr int headerHeight = 50;
+    static constexpr int rowHeaderWidth = 80;
+
+    // `clock` gives the time the chips and the picks count from.
+    explicit PurchaseReport(PurchaseHistory::Clock clock = {}, QWidget *parent = nullptr);
+    // Empties AppData's purchase lists: the next opening loads again.
+    ~PurchaseReport() override;
+
+    bool isBusy() const { return m_busy; }
+    const PurchaseHistory &history() const { return m_history; }
+
+    DataTable *table() const { return m_table; }
+    QLineEdit *searchField() const { return m_searchField; }
+    QAction *calculatorAction() const { return m_calculator; }
+    PeriodChips *periodChips() const { return m_chips; }
+    TotalsStrip *totalsStrip() const { return m_totals; }
+    // RETURN while lines are picked, CLEAR otherwise.
+    QPushButton *actionButton() const { return m_action; }
+
+    void tapSupplierCell(int row);
+    void tapInvoiceCell(int row);
+    void tapRowHeader(int row);
+    void longPressRowHeader();
+    void tapPeriodChip(int index);
+    void calculateSearch();
+
+Q_SIGNALS:
+    void loaded();
+    // A return or a clear ended, stored or refused.
+    void actionEnded();
+
+private:
+    QWidget *_title();
+    QWidget *_searchField();
+    QWidget *_middleContent();
+    QWidget *_bottomContent();
+
+    void fetchPurchase();
+    void adoptLoaded(Result<QList<PurchaseModel>> parsed);
+    void setBusy(bool busy);
+    void onTyped(const QString &text);
+    void showFilter();
+    void showTotals();
+    void showAction();
+
+    void pressAction();
+    void _returnPurchaseDialog();
+    void _returnPurchase();
+    void _clearPurchaseDialog();
+    void _clearPurchase(const QString &typedPassword);
+    void endAction();
+
+    PurchaseHistory m_history;
+    bool m_busy = true;
+    // A return or clear from its confirmation to its end.
+    bool m_acting = false;
+
+    AppBar *m_appBar = nullptr;
+    QProgressBar *m_progress = nullptr;
+    PeriodChips *m_chips = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QAction *m_calculator = nullptr;
+    QStackedWidget *m_middle = nullptr;
+    DataTable *m_table = nullptr;
+    PurchaseReportTableModel *m_model = nullptr;
+    QPushButton *m_action = nullptr;
+    TotalsStrip *m_totals = nullptr;
+};
