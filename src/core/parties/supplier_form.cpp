@@ -2,6 +2,7 @@
 
 #include "core/global/global_values.h"
 #include "core/models/json_support.h"
+#include "core/parties/party_lists.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
@@ -61,7 +62,7 @@ bool contactTaken(const QList<SupplierListModel> &list, const QString &contact, 
 // The shown lists follow what was written: sorted by name in memory only.
 void shareWritten(QList<SupplierListModel> written)
 {
-    sortByName(written);
+    PartyLists::sortByName(written);
     AppData &data = appData();
     data.lists.suppliers = written;
     data.lists.filteredSuppliers = data.lists.suppliers;
@@ -146,13 +147,6 @@ bool SaveResult::isSuccessToast() const
 bool SaveResult::closesForm() const
 {
     return outcome == Outcome::Done || (edit && outcome == Outcome::NotFound);
-}
-
-void sortByName(QList<SupplierListModel> &suppliers)
-{
-    std::stable_sort(suppliers.begin(), suppliers.end(), [](const SupplierListModel &a, const SupplierListModel &b) {
-        return QStringView(a.name).compare(QStringView(b.name), Qt::CaseSensitive) < 0;
-    });
 }
 
 SaveResult addSupplier(const Fields &fields)

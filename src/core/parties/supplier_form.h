@@ -116,8 +116,4 @@ SaveResult addSupplier(const Fields &fields);
 // name and filteredSuppliers the same list.
 SaveResult editSupplier(const Fields &opened, const Fields &fields);
 
-// Sorts by name, comparing code units (upper case before lower case, a prefix
-// first); equal names keep their order.
-void sortByName(QList<SupplierListModel> &suppliers);
-
 } // namespace SupplierForm

@@ -4,6 +4,7 @@
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
+#include "core/parties/party_lists.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 
@@ -43,13 +44,6 @@ Status loadList(const QString &key, Apply apply)
     return {};
 }
 
-template <typename T>
-void sortByName(QList<T> &records)
-{
-    // QString's ordering compares UTF-16 code units, which is the order wanted.
-    std::stable_sort(records.begin(), records.end(), [](const T &a, const T &b) { return a.name < b.name; });
-}
-
 } // namespace
 
 Status HomeLoaders::getProducts()
@@ -78,7 +72,7 @@ Status HomeLoaders::getCategories()
 Status HomeLoaders::getCustomers()
 {
     return loadList<CustomerListModel>(StoreKeys::customers, [](QList<CustomerListModel> records) {
-        sortByName(records);
+        PartyLists::sortByName(records);
         AppData &data = appData();
         data.lists.customers = std::move(records);
         data.lists.filteredCustomers = data.lists.customers;
@@ -89,7 +83,7 @@ Status HomeLoaders::getCustomers()
 Status HomeLoaders::getSuppliers()
 {
     return loadList<SupplierListModel>(StoreKeys::suppliers, [](QList<SupplierListModel> records) {
-        sortByName(records);
+        PartyLists::sortByName(records);
         AppData &data = appData();
         data.lists.suppliers = std::move(records);
         data.lists.filteredSuppliers = data.lists.suppliers;
