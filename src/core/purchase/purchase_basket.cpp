@@ -28,6 +28,15 @@ void changed()
     appData().purchase.notifyChanged();
 }
 
+// An edit that went through is told; a refused one is not.
+template <typename Outcome>
+Outcome told(Outcome outcome)
+{
+    if (outcome)
+        changed();
+    return outcome;
+}
+
 // The header copies and the supplier field; the screen empties its own fields.
 void clearHeader()
 {
@@ -168,34 +177,22 @@ PurchaseBasket::AddResult PurchaseBasket::addItem(const ProductsModel &values, c
 
 Status PurchaseBasket::updateQuantity(int index, double q)
 {
-    const Status status = engine().updateQuantity(index, q);
-    if (status)
-        changed();
-    return status;
+    return told(engine().updateQuantity(index, q));
 }
 
 Status PurchaseBasket::increaseQuantity(int index)
 {
-    const Status status = engine().stepQuantity(index, +1.0);
-    if (status)
-        changed();
-    return status;
+    return told(engine().stepQuantity(index, +1.0));
 }
 
 Status PurchaseBasket::decreaseQuantity(int index)
 {
-    const Status status = engine().stepQuantity(index, -1.0);
-    if (status)
-        changed();
-    return status;
+    return told(engine().stepQuantity(index, -1.0));
 }
 
 Result<bool> PurchaseBasket::removeItem(int index)
 {
-    const Result<bool> emptied = engine().removeLine(index);
-    if (emptied)
-        changed();
-    return emptied;
+    return told(engine().removeLine(index));
 }
 
 // ---- clearing --------------------------------------------------------------
