@@ -615,10 +615,6 @@
         <translation>عنوان العميل</translation>
     </message>
     <message>
-        <source>Tax number</source>
-        <translation>الرقم ضريبة</translation>
-    </message>
-    <message>
         <source>Third party invoice (Create invoice on customer label)</source>
         <translation>فاتورة الطرف الثالث (إنشاء فاتورة على ملصق العميل)</translation>
     </message>
@@ -943,6 +939,13 @@
     <message>
         <source>DONE</source>
         <translation>انتهى</translation>
+    </message>
+</context>
+<context>
+    <name>PartyFormScreen</name>
+    <message>
+        <source>Tax number</source>
+        <translation>الرقم ضريبة</translation>
     </message>
 </context>
 <context>
@@ -1884,10 +1887,6 @@
     <message>
         <source>Supplier address</source>
         <translation>عنوان المورد</translation>
-    </message>
-    <message>
-        <source>Tax number</source>
-        <translation>الرقم ضريبة</translation>
     </message>
 </context>
 <context>

@@ -11,7 +11,7 @@ AddCustomer::AddCustomer(Refresh refresh, QWidget *parent)
     setObjectName(QStringLiteral("addCustomer"));
 }
 
-CustomerForm::SaveResult AddCustomer::_saveCustomer(const CustomerForm::Fields &fields)
+PartyForm::SaveResult<CustomerListModel> AddCustomer::_saveCustomer(const PartyForm::Fields &fields)
 {
-    return CustomerForm::addCustomer(fields);
+    return PartyForm::addCustomer(fields);
 }

@@ -12,5 +12,5 @@ public:
     explicit AddCustomer(Refresh refresh = {}, QWidget *parent = nullptr);
 
 protected:
-    CustomerForm::SaveResult _saveCustomer(const CustomerForm::Fields &fields) override;
+    PartyForm::SaveResult<CustomerListModel> _saveCustomer(const PartyForm::Fields &fields) override;
 };

@@ -11,7 +11,7 @@ AddSupplier::AddSupplier(Refresh refresh, QWidget *parent)
     setObjectName(QStringLiteral("addSupplier"));
 }
 
-SupplierForm::SaveResult AddSupplier::_saveSupplier(const SupplierForm::Fields &fields)
+PartyForm::SaveResult<SupplierListModel> AddSupplier::_saveSupplier(const PartyForm::Fields &fields)
 {
-    return SupplierForm::addSupplier(fields);
+    return PartyForm::addSupplier(fields);
 }

@@ -11,5 +11,5 @@ public:
     explicit AddSupplier(Refresh refresh = {}, QWidget *parent = nullptr);
 
 protected:
-    SupplierForm::SaveResult _saveSupplier(const SupplierForm::Fields &fields) override;
+    PartyForm::SaveResult<SupplierListModel> _saveSupplier(const PartyForm::Fields &fields) override;
 };

@@ -1,77 +1,16 @@
 #pragma once
 
-#include "core/parties/customer_form.h"
+#include "ui/parties/party_form_screen.h"
 
-#include <QIcon>
-#include <QWidget>
-
-#include <functional>
-
-class AppBar;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-// What the add and the edit form of a customer share: the app bar with its
-// back arrow, the title bar, the person picture, the introduction, the four
-// fields (contact, name, address, tax number) with the messages under them,
-// the third party invoice check box, and the button that checks the fields
-// and then saves. The fields are checked only when the button is pressed.
-//
-// Object names: "appBar", "formTitle", "formIntroduction", "contactField",
-// "nameField", "addressField", "taxNoField" (each with "...Clear" on its clear
-// action and "...Error" on its message), "thirdPartyInvoiceBox", "saveButton".
-class CustomerFormScreen : public QWidget {
+// The add and the edit form of a customer: the party form with the customer's
+// words and the third party invoice check box.
+class CustomerFormScreen : public PartyFormScreen {
     Q_OBJECT
-public:
-    using Refresh = std::function<void()>;
-
-    enum class Field {
-        Contact,
-        Name,
-        Address,
-        TaxNo
-    };
-
-    AppBar *appBar() const { return m_appBar; }
-    QLineEdit *field(Field which) const;
-    QLabel *errorLabel(Field which) const;
-    QCheckBox *thirdPartyInvoiceBox() const { return m_thirdParty; }
-    QPushButton *saveButton() const { return m_saveButton; }
-
-    // What the form holds now.
-    CustomerForm::Fields values() const;
-
-    // Presses the button: the checks, then the form's own save.
-    void submit();
-
 protected:
-    struct Texts {
-        QString title;
-        QString introduction;
-        QString button;
-        QIcon buttonIcon;
-    };
-
     CustomerFormScreen(const Texts &texts, Refresh refresh, QWidget *parent);
 
-    // Saves a form whose checks passed; what the store said.
-    virtual CustomerForm::SaveResult _saveCustomer(const CustomerForm::Fields &fields) = 0;
-
-    void setValues(const CustomerForm::Fields &fields);
-    // Empties the four text fields; the check box keeps its state.
-    void _resetFiled();
+    virtual PartyForm::SaveResult<CustomerListModel> _saveCustomer(const PartyForm::Fields &fields) = 0;
 
 private:
-    QWidget *makeField(Field which, const QString &label, const QIcon &icon, const QString &name, int maxLength);
-    void showMessages(const CustomerForm::FieldMessages &messages);
-
-    Refresh m_refresh;
-    AppBar *m_appBar = nullptr;
-    QLineEdit *m_fields[4] = {};
-    QLabel *m_errors[4] = {};
-    QCheckBox *m_thirdParty = nullptr;
-    QPushButton *m_saveButton = nullptr;
-    bool m_saving = false;
+    PartyForm::Result save(const PartyForm::Fields &fields) final { return _saveCustomer(fields); }
 };

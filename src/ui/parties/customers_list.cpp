@@ -1,7 +1,7 @@
 #include "ui/parties/customers_list.h"
 
 #include "core/global/global_values.h"
-#include "core/parties/customer_form.h"
+#include "core/parties/party_form.h"
 #include "core/parties/party_lists.h"
 #include "core/utilities/debug_log.h"
 #include "ui/parties/add_customer.h"
@@ -56,7 +56,7 @@ void CustomersList::openEdit(int row)
     if (row < 0 || row >= shown.size())
         return;
     const QPointer<CustomersList> self(this);
-    MyNavigator::push(new EditCustomer(CustomerForm::editData(row, shown.at(row)), [self] {
+    MyNavigator::push(new EditCustomer(PartyForm::editData(row, shown.at(row)), [self] {
         if (self)
             self->refresh();
     }));

@@ -8,13 +8,13 @@ EditCustomer::EditCustomer(QVariantMap data, Refresh refresh, QWidget *parent)
                           appIcon(AppIcon::Edit, Theme::Colour::onPrimary)},
                          std::move(refresh), parent),
       data(std::move(data)),
-      m_opened(CustomerForm::fieldsOfEditData(this->data))
+      m_opened(PartyForm::fieldsOfEditData(this->data))
 {
     setObjectName(QStringLiteral("editCustomer"));
     setValues(m_opened);
 }
 
-CustomerForm::SaveResult EditCustomer::_saveCustomer(const CustomerForm::Fields &fields)
+PartyForm::SaveResult<CustomerListModel> EditCustomer::_saveCustomer(const PartyForm::Fields &fields)
 {
-    return CustomerForm::editCustomer(m_opened, fields);
+    return PartyForm::editCustomer(m_opened, fields);
 }

@@ -5,7 +5,7 @@
 #include <QVariantMap>
 
 // The form that changes a customer, opened with the customer as a map of its
-// fields plus its "index" (CustomerForm::editData). After a save it empties
+// fields plus its "index" (PartyForm::editData). After a save it empties
 // its fields, calls `refresh` once and closes, without a success toast.
 class EditCustomer : public CustomerFormScreen {
     Q_OBJECT
@@ -16,9 +16,9 @@ public:
     QVariantMap data;
 
 protected:
-    CustomerForm::SaveResult _saveCustomer(const CustomerForm::Fields &fields) override;
+    PartyForm::SaveResult<CustomerListModel> _saveCustomer(const PartyForm::Fields &fields) override;
 
 private:
     // The contact and name the form was opened with: how the stored record is found.
-    CustomerForm::Fields m_opened;
+    PartyForm::Fields m_opened;
 };

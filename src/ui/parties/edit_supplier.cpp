@@ -8,13 +8,13 @@ EditSupplier::EditSupplier(QVariantMap data, Refresh refresh, QWidget *parent)
                           appIcon(AppIcon::Edit, Theme::Colour::onPrimary)},
                          std::move(refresh), parent),
       data(std::move(data)),
-      m_opened(SupplierForm::fieldsOfEditData(this->data))
+      m_opened(PartyForm::fieldsOfEditData(this->data))
 {
     setObjectName(QStringLiteral("editSupplier"));
     setValues(m_opened);
 }
 
-SupplierForm::SaveResult EditSupplier::_saveSupplier(const SupplierForm::Fields &fields)
+PartyForm::SaveResult<SupplierListModel> EditSupplier::_saveSupplier(const PartyForm::Fields &fields)
 {
-    return SupplierForm::editSupplier(m_opened, fields);
+    return PartyForm::editSupplier(m_opened, fields);
 }

@@ -5,7 +5,7 @@
 #include <QVariantMap>
 
 // The form that changes a supplier, opened with the supplier as a map of its
-// fields plus its "index" (SupplierForm::editData). After a save it empties
+// fields plus its "index" (PartyForm::editData). After a save it empties
 // its fields, calls `refresh` once and closes, without a success toast.
 class EditSupplier : public SupplierFormScreen {
     Q_OBJECT
@@ -16,9 +16,9 @@ public:
     QVariantMap data;
 
 protected:
-    SupplierForm::SaveResult _saveSupplier(const SupplierForm::Fields &fields) override;
+    PartyForm::SaveResult<SupplierListModel> _saveSupplier(const PartyForm::Fields &fields) override;
 
 private:
     // The contact and name the form was opened with: how the stored record is found.
-    SupplierForm::Fields m_opened;
+    PartyForm::Fields m_opened;
 };

@@ -1,8 +1,8 @@
 #include "ui/parties/suppliers_list.h"
 
 #include "core/global/global_values.h"
+#include "core/parties/party_form.h"
 #include "core/parties/party_lists.h"
-#include "core/parties/supplier_form.h"
 #include "core/utilities/debug_log.h"
 #include "ui/parties/add_supplier.h"
 #include "ui/parties/edit_supplier.h"
@@ -56,7 +56,7 @@ void SuppliersList::openEdit(int row)
     if (row < 0 || row >= shown.size())
         return;
     const QPointer<SuppliersList> self(this);
-    MyNavigator::push(new EditSupplier(SupplierForm::editData(row, shown.at(row)), [self] {
+    MyNavigator::push(new EditSupplier(PartyForm::editData(row, shown.at(row)), [self] {
         if (self)
             self->refresh();
     }));

@@ -1,6 +1,6 @@
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
-#include "core/parties/customer_form.h"
+#include "core/parties/party_form.h"
 #include "core/parties/party_lists.h"
 #include "core/purchase/purchase_basket.h"
 #include "core/purchase/purchase_returns.h"
@@ -204,18 +204,18 @@ private Q_SLOTS:
             (void)UserForm::deleteUser(openedUser(admin()));
         }) << listsAndLogin;
         const auto ali = [] {
-            return CustomerForm::Fields{QStringLiteral("0501"), QStringLiteral("Ali"), QStringLiteral("Olaya")};
+            return PartyForm::Fields{QStringLiteral("0501"), QStringLiteral("Ali"), QStringLiteral("Olaya")};
         };
-        QTest::newRow("customer added") << Change([ali] { (void)CustomerForm::addCustomer(ali()); }) << listsOnly;
+        QTest::newRow("customer added") << Change([ali] { (void)PartyForm::addCustomer(ali()); }) << listsOnly;
         QTest::newRow("customer edited") << Change([ali] {
             CustomerListModel stored;
             stored.contactNo = ali().contact;
             stored.name = ali().name;
             (void)SharedPreferencesHelper::setString(QStringLiteral("customers"),
                                                      CustomerListModel::listToText({stored}));
-            CustomerForm::Fields typed = ali();
+            PartyForm::Fields typed = ali();
             typed.address = QStringLiteral("Malaz");
-            (void)CustomerForm::editCustomer(ali(), typed);
+            (void)PartyForm::editCustomer(ali(), typed);
         }) << listsOnly;
         QTest::newRow("customers searched")
             << Change([] { PartyLists::showCustomers(QStringLiteral("a")); }) << listsOnly;
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(UserForm::addUser(UserForm::Fields(), QDateTime::currentDateTime()).outcome,
                  UserForm::Outcome::Invalid);
         QCOMPARE(UserForm::deleteUser(UserForm::Fields()).outcome, UserForm::Outcome::NothingStored);
-        QCOMPARE(CustomerForm::addCustomer(CustomerForm::Fields()).outcome, CustomerForm::Outcome::Invalid);
+        QCOMPARE(PartyForm::addCustomer(PartyForm::Fields()).outcome, PartyForm::Outcome::Invalid);
         QCOMPARE(PurchaseReturns::clearPurchases(QStringLiteral("not the password")).failure,
                  PurchaseReturns::Failure::WrongPassword);
         QCOMPARE(PurchaseReturns::returnLines({}, {}, QDateTime::currentDateTime()).failure,

@@ -1,22 +1,21 @@
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
-#include "core/parties/customer_form.h"
+#include "core/parties/party_form.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 
 #include "support/store_fixture.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(CustomerForm::Outcome)
+Q_DECLARE_METATYPE(PartyForm::Outcome)
 
 namespace {
 
-using CustomerForm::Outcome;
+using PartyForm::Outcome;
 using StoreFixture::fileBytes;
 
-CustomerForm::Fields fields(const QString &contact, const QString &name,
-                            const QString &address = QStringLiteral("Riyadh"), const QString &taxNo = QString(),
-                            bool thirdParty = false)
+PartyForm::Fields fields(const QString &contact, const QString &name, const QString &address = QStringLiteral("Riyadh"),
+                         const QString &taxNo = QString(), bool thirdParty = false)
 {
     return {contact, name, address, taxNo, thirdParty};
 }
@@ -113,16 +112,17 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(QStringList, messages);
 
-        const CustomerForm::FieldMessages m = CustomerForm::validate(fields(contact, name, address));
+        const PartyForm::FieldMessages m =
+            PartyForm::validate(PartyForm::Kind::Customer, fields(contact, name, address));
         QCOMPARE(QStringList({m.contact.english(), m.name.english(), m.address.english()}), messages);
         const bool valid = messages.join(QString()).isEmpty();
         QCOMPARE(m.ok(), valid);
 
         // Neither form stores anything while a field fails.
         for (const bool edit : {false, true}) {
-            const CustomerForm::SaveResult r =
-                edit ? CustomerForm::editCustomer(fields(contact, name, address), fields(contact, name, address))
-                     : CustomerForm::addCustomer(fields(contact, name, address));
+            const PartyForm::SaveResult<CustomerListModel> r =
+                edit ? PartyForm::editCustomer(fields(contact, name, address), fields(contact, name, address))
+                     : PartyForm::addCustomer(fields(contact, name, address));
             if (valid)
                 continue;
             QCOMPARE(r.outcome, Outcome::Invalid);
@@ -135,12 +135,14 @@ private Q_SLOTS:
 
     void theTextsHaveArabicForms()
     {
-        const CustomerForm::FieldMessages m = CustomerForm::validate(fields(QString(), QString(), QString()));
+        const PartyForm::FieldMessages m =
+            PartyForm::validate(PartyForm::Kind::Customer, fields(QString(), QString(), QString()));
         QCOMPARE(m.contact.arabic(), QStringLiteral("الرجاء إدخال الاتصال بالعميل"));
         QCOMPARE(m.name.arabic(), QStringLiteral("الرجاء إدخال اسم العميل"));
         QCOMPARE(m.address.arabic(), QStringLiteral("الرجاء إدخال عنوان العميل"));
-        QCOMPARE(CustomerForm::newCustomerAdded().arabic(), QStringLiteral("تمت إضافة عميل جديد"));
-        QCOMPARE(CustomerForm::mobileNumberExists().arabic(), QStringLiteral("الرقم موجود بالفعل"));
+        QCOMPARE(PartyForm::newPartyAdded(PartyForm::Kind::Customer).arabic(), QStringLiteral("تمت إضافة عميل جديد"));
+        QCOMPARE(PartyForm::mobileNumberExists(PartyForm::Kind::Customer).arabic(),
+                 QStringLiteral("الرقم موجود بالفعل"));
     }
 
     void aNewCustomerIsStoredAsTypedWithItsKeysInOrder_data()
@@ -157,9 +159,9 @@ private Q_SLOTS:
         if (storedBefore != QStringLiteral("-"))
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("customers"), storedBefore).ok());
 
-        const CustomerForm::SaveResult r =
-            CustomerForm::addCustomer(fields(QStringLiteral("0551 ABC"), QStringLiteral(" Noor  "),
-                                             QStringLiteral("Jeddah"), QStringLiteral("3001"), true));
+        const PartyForm::SaveResult<CustomerListModel> r =
+            PartyForm::addCustomer(fields(QStringLiteral("0551 ABC"), QStringLiteral(" Noor  "),
+                                          QStringLiteral("Jeddah"), QStringLiteral("3001"), true));
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(r.closesForm());
         QVERIFY(r.isSuccessToast());
@@ -173,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(c.address, QStringLiteral("Jeddah"));
         QCOMPARE(c.taxNo, QStringLiteral("3001"));
         QCOMPARE(c.thirdPartyInvoice, true);
-        QVERIFY(r.customer == c);
+        QVERIFY(r.record == c);
         verifyKeyOrder(*storedText());
         QVERIFY(appData().lists.customers == list);
         QVERIFY(appData().lists.filteredCustomers == list);
@@ -185,7 +187,7 @@ private Q_SLOTS:
     void theStoreKeepsTheOrderOfAddingAndMemoryIsSortedByName()
     {
         for (const char *name : {"adam", "Zed", "Al", "Ali", "Zed"})
-            QVERIFY(CustomerForm::addCustomer(
+            QVERIFY(PartyForm::addCustomer(
                         fields(QString::number(appData().lists.customers.size()) + "-tel", QString::fromLatin1(name)))
                         .ok());
         // Names may repeat; the contact is the identity.
@@ -200,7 +202,7 @@ private Q_SLOTS:
         store({stored});
         appData().lists.customers = {customer(QStringLiteral("999"), QStringLiteral("Stale"))};
 
-        QVERIFY(CustomerForm::addCustomer(fields(QStringLiteral("222"), QStringLiteral("New"))).ok());
+        QVERIFY(PartyForm::addCustomer(fields(QStringLiteral("222"), QStringLiteral("New"))).ok());
         QCOMPARE(namesOf(storedList()), QStringList({"Stored", "New"}));
         QVERIFY(storedList().at(0) == stored);
         QCOMPARE(namesOf(appData().lists.customers), QStringList({"New", "Stored"}));
@@ -220,12 +222,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, contact);
         QFETCH(bool, knownInMemory);
-        QVERIFY(CustomerForm::addCustomer(fields(QStringLiteral("abc-77"), QStringLiteral("First"))).ok());
+        QVERIFY(PartyForm::addCustomer(fields(QStringLiteral("abc-77"), QStringLiteral("First"))).ok());
         if (!knownInMemory)
             appData().lists.customers.clear();
         const QByteArray before = fileBytes();
 
-        const CustomerForm::SaveResult r = CustomerForm::addCustomer(fields(contact, QStringLiteral("Second")));
+        const PartyForm::SaveResult<CustomerListModel> r =
+            PartyForm::addCustomer(fields(contact, QStringLiteral("Second")));
         QCOMPARE(r.outcome, Outcome::DuplicateContact);
         QCOMPARE(r.message().english(), QStringLiteral("MOBILE NUMBER EXISTS"));
         QVERIFY(!r.isSuccessToast());
@@ -236,8 +239,8 @@ private Q_SLOTS:
     // The same name with another contact is another customer.
     void twoCustomersMayShareAName()
     {
-        QVERIFY(CustomerForm::addCustomer(fields(QStringLiteral("0501"), QStringLiteral("Ali"))).ok());
-        QVERIFY(CustomerForm::addCustomer(fields(QStringLiteral("0502"), QStringLiteral("Ali"))).ok());
+        QVERIFY(PartyForm::addCustomer(fields(QStringLiteral("0501"), QStringLiteral("Ali"))).ok());
+        QVERIFY(PartyForm::addCustomer(fields(QStringLiteral("0502"), QStringLiteral("Ali"))).ok());
         QCOMPARE(storedList().size(), 2);
     }
 
@@ -257,11 +260,11 @@ private Q_SLOTS:
         const QList<CustomerListModel> shown{customer(QStringLiteral("05"), QStringLiteral("Ab"))};
         appData().lists.customers = shown;
 
-        const CustomerForm::SaveResult added =
-            CustomerForm::addCustomer(fields(QStringLiteral("06"), QStringLiteral("Cd")));
-        const CustomerForm::SaveResult edited = CustomerForm::editCustomer(
+        const PartyForm::SaveResult<CustomerListModel> added =
+            PartyForm::addCustomer(fields(QStringLiteral("06"), QStringLiteral("Cd")));
+        const PartyForm::SaveResult<CustomerListModel> edited = PartyForm::editCustomer(
             fields(QStringLiteral("05"), QStringLiteral("Ab")), fields(QStringLiteral("05"), QStringLiteral("Ef")));
-        for (const CustomerForm::SaveResult &r : {added, edited}) {
+        for (const PartyForm::SaveResult<CustomerListModel> &r : {added, edited}) {
             QCOMPARE(r.outcome, Outcome::Unreadable);
             QVERIFY(!r.closesForm());
             // A red toast says why.
@@ -285,15 +288,15 @@ private Q_SLOTS:
         // The list shows the name in another case than stored.
         CustomerListModel shown = edited;
         shown.name = QStringLiteral("Noor trading");
-        const CustomerForm::Fields opened = CustomerForm::fieldsOfEditData(CustomerForm::editData(2, shown));
+        const PartyForm::Fields opened = PartyForm::fieldsOfEditData(PartyForm::editData(2, shown));
         QCOMPARE(opened.contact, QStringLiteral("05ab"));
-        CustomerForm::Fields typed = opened;
+        PartyForm::Fields typed = opened;
         typed.name = QStringLiteral("Noor Renamed");
         typed.address = QStringLiteral("New street");
         typed.taxNo = QString();
         typed.thirdPartyInvoice = true;
 
-        const CustomerForm::SaveResult r = CustomerForm::editCustomer(opened, typed);
+        const PartyForm::SaveResult<CustomerListModel> r = PartyForm::editCustomer(opened, typed);
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(r.closesForm());
         QVERIFY(r.message().isEmpty());
@@ -315,11 +318,11 @@ private Q_SLOTS:
     void anEditOnlyTickingTheBoxStoresTheFlag()
     {
         store({customer(QStringLiteral("0501"), QStringLiteral("Ali"))});
-        CustomerForm::Fields opened =
-            CustomerForm::fieldsOfEditData(CustomerForm::editData(0, customer(QStringLiteral("0501"), "Ali")));
-        CustomerForm::Fields typed = opened;
+        PartyForm::Fields opened =
+            PartyForm::fieldsOfEditData(PartyForm::editData(0, customer(QStringLiteral("0501"), "Ali")));
+        PartyForm::Fields typed = opened;
         typed.thirdPartyInvoice = true;
-        QVERIFY(CustomerForm::editCustomer(opened, typed).ok());
+        QVERIFY(PartyForm::editCustomer(opened, typed).ok());
         QCOMPARE(storedList().at(0).thirdPartyInvoice, true);
     }
 
@@ -343,15 +346,15 @@ private Q_SLOTS:
         QFETCH(Outcome, outcome);
         QFETCH(QString, storedContact);
 
-        QVERIFY(CustomerForm::addCustomer(fields(QStringLiteral("abc"), QStringLiteral("Edited"))).ok());
-        QVERIFY(CustomerForm::addCustomer(fields(QStringLiteral("0999"), QStringLiteral("Other"))).ok());
-        QVERIFY(CustomerForm::addCustomer(fields(QStringLiteral("xy9"), QStringLiteral("Third"))).ok());
+        QVERIFY(PartyForm::addCustomer(fields(QStringLiteral("abc"), QStringLiteral("Edited"))).ok());
+        QVERIFY(PartyForm::addCustomer(fields(QStringLiteral("0999"), QStringLiteral("Other"))).ok());
+        QVERIFY(PartyForm::addCustomer(fields(QStringLiteral("xy9"), QStringLiteral("Third"))).ok());
         const QByteArray before = fileBytes();
         const QList<CustomerListModel> shownBefore = appData().lists.customers;
 
-        const CustomerForm::SaveResult r =
-            CustomerForm::editCustomer(fields(QStringLiteral("abc"), QStringLiteral("Edited")),
-                                       fields(contact, QStringLiteral("Renamed"), QStringLiteral("Elsewhere")));
+        const PartyForm::SaveResult<CustomerListModel> r =
+            PartyForm::editCustomer(fields(QStringLiteral("abc"), QStringLiteral("Edited")),
+                                    fields(contact, QStringLiteral("Renamed"), QStringLiteral("Elsewhere")));
         QCOMPARE(r.outcome, outcome);
         const CustomerListModel stored = storedList().at(0);
         QCOMPARE(stored.contactNo, storedContact);
@@ -391,9 +394,9 @@ private Q_SLOTS:
         appData().lists.customers = {customer(QStringLiteral("ab1"), QStringLiteral("Shown"))};
         const QByteArray before = fileBytes();
 
-        const CustomerForm::SaveResult r =
-            CustomerForm::editCustomer(fields(QStringLiteral("ab1"), QStringLiteral("Gulf")),
-                                       fields(QStringLiteral("ab1"), QStringLiteral("Gulf 2")));
+        const PartyForm::SaveResult<CustomerListModel> r =
+            PartyForm::editCustomer(fields(QStringLiteral("ab1"), QStringLiteral("Gulf")),
+                                    fields(QStringLiteral("ab1"), QStringLiteral("Gulf 2")));
         QCOMPARE(r.outcome, Outcome::NotFound);
         QVERIFY(r.closesForm());
         QVERIFY(r.message().isEmpty());

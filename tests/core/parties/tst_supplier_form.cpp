@@ -1,6 +1,6 @@
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
-#include "core/parties/supplier_form.h"
+#include "core/parties/party_form.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 
@@ -13,14 +13,14 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(SupplierForm::Outcome)
+Q_DECLARE_METATYPE(PartyForm::Outcome)
 
 namespace {
 
-using SupplierForm::Outcome;
+using PartyForm::Outcome;
 
-SupplierForm::Fields fields(const QString &contact, const QString &name,
-                            const QString &address = QStringLiteral("Riyadh"), const QString &taxNo = QString())
+PartyForm::Fields fields(const QString &contact, const QString &name, const QString &address = QStringLiteral("Riyadh"),
+                         const QString &taxNo = QString())
 {
     return {contact, name, address, taxNo};
 }
@@ -112,7 +112,8 @@ private Q_SLOTS:
         QFETCH(QString, nameMessage);
         QFETCH(QString, addressMessage);
 
-        const SupplierForm::FieldMessages m = SupplierForm::validate(fields(contact, name, address));
+        const PartyForm::FieldMessages m =
+            PartyForm::validate(PartyForm::Kind::Supplier, fields(contact, name, address));
         QCOMPARE(m.contact.english(), contactMessage);
         QCOMPARE(m.name.english(), nameMessage);
         QCOMPARE(m.address.english(), addressMessage);
@@ -120,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(m.ok(), valid);
 
         // An invalid form stores nothing and shows its messages.
-        const SupplierForm::SaveResult r = SupplierForm::addSupplier(fields(contact, name, address));
+        const PartyForm::SaveResult<SupplierListModel> r = PartyForm::addSupplier(fields(contact, name, address));
         QCOMPARE(r.outcome, valid ? Outcome::Done : Outcome::Invalid);
         if (!valid) {
             QCOMPARE(r.messages.name.english(), nameMessage);
@@ -131,12 +132,14 @@ private Q_SLOTS:
 
     void theMessagesHaveArabicForms()
     {
-        const SupplierForm::FieldMessages m = SupplierForm::validate(fields(QString(), QString(), QString()));
+        const PartyForm::FieldMessages m =
+            PartyForm::validate(PartyForm::Kind::Supplier, fields(QString(), QString(), QString()));
         QCOMPARE(m.contact.arabic(), QStringLiteral("الرجاء إدخال جهة الاتصال المورد"));
         QCOMPARE(m.name.arabic(), QStringLiteral("الرجاء إدخال اسم المورد"));
         QCOMPARE(m.address.arabic(), QStringLiteral("الرجاء إدخال عنوان المورد"));
-        QCOMPARE(SupplierForm::newSupplierAdded().arabic(), QStringLiteral("تمت إضافة مورد جديد"));
-        QCOMPARE(SupplierForm::mobileNumberExists().arabic(), QStringLiteral("الرقم موجود بالفعل"));
+        QCOMPARE(PartyForm::newPartyAdded(PartyForm::Kind::Supplier).arabic(), QStringLiteral("تمت إضافة مورد جديد"));
+        QCOMPARE(PartyForm::mobileNumberExists(PartyForm::Kind::Supplier).arabic(),
+                 QStringLiteral("الرقم موجود بالفعل"));
     }
 
     void aNewSupplierIsStoredWithItsIdAndKeysInOrder_data()
@@ -154,7 +157,7 @@ private Q_SLOTS:
         // The sales screen has a third-party customer picked: a supplier never takes the flag.
         appData().sale.thirdPartyInvoice = true;
 
-        const SupplierForm::SaveResult r = SupplierForm::addSupplier(fields(
+        const PartyForm::SaveResult<SupplierListModel> r = PartyForm::addSupplier(fields(
             QStringLiteral("0551 ABC"), QStringLiteral(" Gulf  "), QStringLiteral("Jeddah"), QStringLiteral("3001")));
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(r.closesForm());
@@ -170,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(s.address, QStringLiteral("Jeddah"));
         QCOMPARE(s.taxNo, QStringLiteral("3001"));
         QCOMPARE(s.thirdPartyInvoice, false);
-        QVERIFY(r.supplier == s);
+        QVERIFY(r.record == s);
 
         const QString text = *storedText();
         const QStringList keys = {"supplier_id", "name", "address", "contact_no", "tax_no", "third_party_invoice"};
@@ -186,12 +189,12 @@ private Q_SLOTS:
 
     void aContactThatDiffersOnlyInCaseIsRefused()
     {
-        QVERIFY(SupplierForm::addSupplier(fields(QStringLiteral("abc-77"), QStringLiteral("First"))).ok());
+        QVERIFY(PartyForm::addSupplier(fields(QStringLiteral("abc-77"), QStringLiteral("First"))).ok());
         const QByteArray before = fileBytes();
 
         // Known in memory and in the store.
-        SupplierForm::SaveResult r =
-            SupplierForm::addSupplier(fields(QStringLiteral("ABC-77"), QStringLiteral("Second")));
+        PartyForm::SaveResult<SupplierListModel> r =
+            PartyForm::addSupplier(fields(QStringLiteral("ABC-77"), QStringLiteral("Second")));
         QCOMPARE(r.outcome, Outcome::DuplicateContact);
         QCOMPARE(r.message().english(), QStringLiteral("MOBILE NUMBER EXISTS"));
         QVERIFY(!r.isSuccessToast());
@@ -200,7 +203,7 @@ private Q_SLOTS:
 
         // Known only in the store (another screen added it since the list was read).
         appData().lists.suppliers.clear();
-        r = SupplierForm::addSupplier(fields(QStringLiteral("Abc-77"), QStringLiteral("Third")));
+        r = PartyForm::addSupplier(fields(QStringLiteral("Abc-77"), QStringLiteral("Third")));
         QCOMPARE(r.outcome, Outcome::DuplicateContact);
         QCOMPARE(fileBytes(), before);
         QCOMPARE(storedList().size(), 1);
@@ -209,7 +212,7 @@ private Q_SLOTS:
     void theStoreKeepsTheOrderOfAddingAndMemoryIsSortedByName()
     {
         for (const char *name : {"apple", "Zed", "Al", "Ali"})
-            QVERIFY(SupplierForm::addSupplier(
+            QVERIFY(PartyForm::addSupplier(
                         fields(QString::fromLatin1(name) + QStringLiteral("-tel"), QString::fromLatin1(name)))
                         .ok());
         QCOMPARE(namesOf(storedList()), QStringList({"apple", "Zed", "Al", "Ali"}));
@@ -231,7 +234,7 @@ private Q_SLOTS:
         onlyInMemory.contactNo = QStringLiteral("999");
         appData().lists.suppliers = {onlyInMemory};
 
-        QVERIFY(SupplierForm::addSupplier(fields(QStringLiteral("222"), QStringLiteral("New"))).ok());
+        QVERIFY(PartyForm::addSupplier(fields(QStringLiteral("222"), QStringLiteral("New"))).ok());
         QCOMPARE(namesOf(storedList()), QStringList({"Stored", "New"}));
         QVERIFY(storedList().at(0) == stored);
         QCOMPARE(namesOf(appData().lists.suppliers), QStringList({"New", "Stored"}));
@@ -241,12 +244,12 @@ private Q_SLOTS:
     {
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), QStringLiteral("[{\"name\":5}]")).ok());
         const QByteArray before = fileBytes();
-        const SupplierForm::SaveResult added =
-            SupplierForm::addSupplier(fields(QStringLiteral("05"), QStringLiteral("Ab")));
+        const PartyForm::SaveResult<SupplierListModel> added =
+            PartyForm::addSupplier(fields(QStringLiteral("05"), QStringLiteral("Ab")));
         QCOMPARE(added.outcome, Outcome::Unreadable);
         QVERIFY(!added.closesForm());
         QVERIFY(!added.message().isEmpty());
-        const SupplierForm::SaveResult edited = SupplierForm::editSupplier(
+        const PartyForm::SaveResult<SupplierListModel> edited = PartyForm::editSupplier(
             fields(QStringLiteral("05"), QStringLiteral("Ab")), fields(QStringLiteral("06"), QStringLiteral("Ab")));
         QCOMPARE(edited.outcome, Outcome::Unreadable);
         QCOMPARE(fileBytes(), before);
@@ -270,18 +273,18 @@ private Q_SLOTS:
         appData().lists.suppliers = {a, b};
 
         // The form was opened with the name in another case than stored.
-        const SupplierForm::Fields opened = SupplierForm::fieldsOfEditData(SupplierForm::editData(0, [&] {
+        const PartyForm::Fields opened = PartyForm::fieldsOfEditData(PartyForm::editData(0, [&] {
             SupplierListModel s = a;
             s.name = QStringLiteral("Gulf traders");
             return s;
         }()));
         QCOMPARE(opened.contact, QStringLiteral("0551"));
-        SupplierForm::Fields typed = opened;
+        PartyForm::Fields typed = opened;
         typed.name = QStringLiteral("Gulf Trading");
         typed.address = QStringLiteral("New street");
         typed.taxNo = QString();
 
-        const SupplierForm::SaveResult r = SupplierForm::editSupplier(opened, typed);
+        const PartyForm::SaveResult<SupplierListModel> r = PartyForm::editSupplier(opened, typed);
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(r.closesForm());
         QVERIFY(r.message().isEmpty());
@@ -316,12 +319,12 @@ private Q_SLOTS:
         QFETCH(Outcome, outcome);
         QFETCH(QString, storedContact);
 
-        QVERIFY(SupplierForm::addSupplier(fields(QStringLiteral("abc"), QStringLiteral("Edited"))).ok());
-        QVERIFY(SupplierForm::addSupplier(fields(QStringLiteral("0999"), QStringLiteral("Other"))).ok());
-        QVERIFY(SupplierForm::addSupplier(fields(QStringLiteral("xy9"), QStringLiteral("Third"))).ok());
+        QVERIFY(PartyForm::addSupplier(fields(QStringLiteral("abc"), QStringLiteral("Edited"))).ok());
+        QVERIFY(PartyForm::addSupplier(fields(QStringLiteral("0999"), QStringLiteral("Other"))).ok());
+        QVERIFY(PartyForm::addSupplier(fields(QStringLiteral("xy9"), QStringLiteral("Third"))).ok());
         const QByteArray before = fileBytes();
 
-        const SupplierForm::SaveResult r = SupplierForm::editSupplier(
+        const PartyForm::SaveResult<SupplierListModel> r = PartyForm::editSupplier(
             fields(QStringLiteral("abc"), QStringLiteral("Edited")), fields(contact, QStringLiteral("Renamed")));
         QCOMPARE(r.outcome, outcome);
         const SupplierListModel edited = storedList().at(0);
@@ -352,9 +355,9 @@ private Q_SLOTS:
         if (keyPresent)
             QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), text).ok());
         const QByteArray before = fileBytes();
-        const SupplierForm::SaveResult r =
-            SupplierForm::editSupplier(fields(QStringLiteral("0551"), QStringLiteral("Gulf")),
-                                       fields(QStringLiteral("0551"), QStringLiteral("Gulf 2")));
+        const PartyForm::SaveResult<SupplierListModel> r =
+            PartyForm::editSupplier(fields(QStringLiteral("0551"), QStringLiteral("Gulf")),
+                                    fields(QStringLiteral("0551"), QStringLiteral("Gulf 2")));
         QCOMPARE(r.outcome, Outcome::NotFound);
         // The edit form closes all the same, without a toast.
         QVERIFY(r.closesForm());

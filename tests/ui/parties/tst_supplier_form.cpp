@@ -1,7 +1,7 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
-#include "core/parties/supplier_form.h"
+#include "core/parties/party_form.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
@@ -76,7 +76,7 @@ class TestSupplierForm : public QObject {
         return form;
     }
 
-    void fill(SupplierFormScreen *form, const SupplierForm::Fields &typed)
+    void fill(SupplierFormScreen *form, const PartyForm::Fields &typed)
     {
         const std::pair<Field, QString> texts[] = {{Field::Contact, typed.contact},
                                                    {Field::Name, typed.name},
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"),
                                                    SupplierListModel::listToText(appData().lists.suppliers))
                     .ok());
-        EditSupplier *form = open<EditSupplier>(SupplierForm::editData(0, first));
+        EditSupplier *form = open<EditSupplier>(PartyForm::editData(0, first));
         QCOMPARE(form->findChild<QLabel *>(QStringLiteral("formTitle"))->text(), QStringLiteral("Edit supplier"));
         QCOMPARE(form->field(Field::Contact)->text(), QStringLiteral("0551"));
         QCOMPARE(form->field(Field::Name)->text(), QStringLiteral("ALI TRADERS"));
@@ -322,7 +322,7 @@ private Q_SLOTS:
         appData().lists.suppliers = {first, second};
         const QString before = SupplierListModel::listToText(appData().lists.suppliers);
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("suppliers"), before).ok());
-        EditSupplier *form = open<EditSupplier>(SupplierForm::editData(0, first));
+        EditSupplier *form = open<EditSupplier>(PartyForm::editData(0, first));
         fill(form, {QStringLiteral("0559"), QStringLiteral("Ali Renamed"), QStringLiteral("Riyadh"), QString()});
         press(form);
 
