@@ -1626,6 +1626,63 @@
     </message>
 </context>
 <context>
+    <name>SalesListDocuments</name>
+    <message>
+        <source>Export to PDF</source>
+        <translation>تصدير الى بي دي إف</translation>
+    </message>
+    <message>
+        <source>PRINT SALES REPORT</source>
+        <translation>طباعة تقرير المبيعات</translation>
+    </message>
+    <message>
+        <source>Reconnect the printer</source>
+        <translation>أعد توصيل الطابعة</translation>
+    </message>
+    <message>
+        <source>Print last invoice</source>
+        <translation>طباعة الفاتورة الأخيرة</translation>
+    </message>
+</context>
+<context>
+    <name>SalesListJob</name>
+    <message>
+        <source>COULD NOT PRINT THE SALES REPORT</source>
+        <translation>تعذرت طباعة تقرير المبيعات</translation>
+    </message>
+    <message>
+        <source>COULD NOT SHARE THE SALES REPORT</source>
+        <translation>تعذرت مشاركة تقرير المبيعات</translation>
+    </message>
+</context>
+<context>
+    <name>SalesReportOptionsDialog</name>
+    <message>
+        <source>PRINT SALES REPORT</source>
+        <translation>طباعة تقرير المبيعات</translation>
+    </message>
+    <message>
+        <source>Total Sales (80mm Thermal Print)</source>
+        <translation>المبيعات الإجمالية (طباعة حرارية 80 مم)</translation>
+    </message>
+    <message>
+        <source>Detailed report (A4)</source>
+        <translation>تقرير مفصل (A4)</translation>
+    </message>
+    <message>
+        <source>USER BASED REPORT</source>
+        <translation>تقرير المستخدم</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>PROCEED</source>
+        <translation>تقدم</translation>
+    </message>
+</context>
+<context>
     <name>SecondCopyNotice</name>
     <message>
         <source>Tindrel</source>

@@ -69,4 +69,9 @@ Result<PrinterInfo> receiptPrinter(const GlobalPrinters &printers)
     return printers.printerList.at(index);
 }
 
+bool receiptPrinterChosen(const GlobalPrinters &printers)
+{
+    return !printers.receiptPrinterName.isEmpty() || printers.receiptPrinterIndex >= 0;
+}
+
 } // namespace ReceiptPrintRules

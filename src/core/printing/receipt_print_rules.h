@@ -38,4 +38,8 @@ Result<QList<ReceiptPrintModel>> loadLastPrint();
 // against the list. Failures say why (no printer chosen, not in the list).
 Result<PrinterInfo> receiptPrinter(const GlobalPrinters &printers);
 
+// A receipt printer has been chosen (by name or position), installed or not.
+// Until then the paper setting means nothing: it reads as A4 by default.
+bool receiptPrinterChosen(const GlobalPrinters &printers);
+
 } // namespace ReceiptPrintRules

@@ -5,6 +5,7 @@
 #include "core/sales/tax_qr.h"
 #include "core/utilities/safe_file_name.h"
 #include "documents/invoice/a4_invoice_texts.h"
+#include "documents/layout/inline_row.h"
 
 #include <QFile>
 #include <QPainter>
@@ -33,66 +34,6 @@ TextStyle style(double size, Qt::Alignment align = Qt::AlignLeft, bool bold = fa
     s.align = align;
     return s;
 }
-
-// Parts side by side at their natural widths, either centred as a group or
-// spread across the width with equal space between them; vertically centred.
-class InlineRow final : public Block {
-public:
-    struct Part {
-        BlockPtr block; // nullptr: an empty gap `width` wide
-        double width = 0;
-    };
-    enum class Mode {
-        Centre,
-        Spread
-    };
-
-    InlineRow(QList<Part> parts, Mode mode) : m_parts(std::move(parts)), m_mode(mode)
-    {
-        for (Part &p : m_parts) {
-            if (p.block)
-                p.width = p.block->naturalWidth();
-        }
-    }
-
-    double height(double) const override
-    {
-        double h = 0;
-        for (const Part &p : m_parts) {
-            if (p.block)
-                h = std::max(h, p.block->height(p.width));
-        }
-        return h;
-    }
-    double naturalWidth() const override
-    {
-        double w = 0;
-        for (const Part &p : m_parts)
-            w += p.width;
-        return w;
-    }
-    void paint(QPainter &painter, const QRectF &box) const override
-    {
-        const double free = std::max(0.0, box.width() - naturalWidth());
-        double x = box.left();
-        double between = 0;
-        if (m_mode == Mode::Centre)
-            x += free / 2;
-        else if (m_parts.size() > 1)
-            between = free / double(m_parts.size() - 1);
-        for (const Part &p : m_parts) {
-            if (p.block) {
-                const double h = p.block->height(p.width);
-                p.block->paint(painter, QRectF(x, box.top() + (box.height() - h) / 2, p.width, h));
-            }
-            x += p.width + between;
-        }
-    }
-
-private:
-    QList<Part> m_parts;
-    Mode m_mode;
-};
 
 // A text at the left end and one at the right end; the left one gets what
 // the right one leaves.

@@ -225,7 +225,7 @@ PagedLayout::PagedLayout(PageSetup setup) : m_setup(setup) {}
 
 double PagedLayout::contentWidth() const
 {
-    return m_setup.size.width() - m_setup.margins.left() - m_setup.margins.right();
+    return m_setup.layoutSize().width() - m_setup.margins.left() - m_setup.margins.right();
 }
 
 void PagedLayout::setHeader(PageBlock header, bool onFirstPageToo)
@@ -273,7 +273,7 @@ Result<PagedDocument> PagedLayout::layOut() const
     ensureFonts();
     const double width = contentWidth();
     const double left = m_setup.margins.left();
-    const double pageHeight = m_setup.size.height();
+    const double pageHeight = m_setup.layoutSize().height();
     if (width <= 0 || pageHeight - m_setup.margins.top() - m_setup.margins.bottom() <= 0)
         return Fail::failure(QStringLiteral("The margins leave no room on the page."));
 
@@ -337,9 +337,11 @@ Result<PagedDocument> PagedLayout::layOut() const
                     newPage();
                 if (y + h > bottom + fitSlack)
                     return Result<FlowResult>::failure(QStringLiteral("A block is taller than a whole page."));
+                // On a turned sheet the block's height down the page is a
+                // distance across it: the entry opens the page at its top.
                 if (!whole->outlineTitle.isEmpty())
-                    out.outline.append(
-                        PdfOutline::Entry{whole->outlineTitle, int(out.bodies.size()) - 1, y, whole->outlineLevel});
+                    out.outline.append(PdfOutline::Entry{whole->outlineTitle, int(out.bodies.size()) - 1,
+                                                         m_setup.turned ? 0.0 : y, whole->outlineLevel});
                 place(whole->block, h);
                 continue;
             }
@@ -398,6 +400,7 @@ Result<PagedDocument> PagedLayout::layOut() const
 
     PagedDocument doc;
     doc.pageSize = m_setup.size;
+    doc.turned = m_setup.turned;
     doc.outline = result->outline;
     const int pages = int(result->bodies.size());
     for (int p = 0; p < pages; ++p) {
@@ -426,8 +429,27 @@ void PagedDocument::paintPage(QPainter &painter, int index) const
 {
     if (index < 0 || index >= pages.size())
         return;
+    painter.save();
+    if (turned) {
+        // Clockwise: the layout's top left corner goes to the sheet's top right.
+        painter.translate(pageSize.width(), 0);
+        painter.rotate(90);
+    }
     for (const PlacedBlock &placed : pages[index].blocks)
         placed.block->paint(painter, placed.box);
+    painter.restore();
+}
+
+Result<QImage> PagedDocument::renderReadingPage(int index, int dpi) const
+{
+    if (!turned)
+        return renderPage(index, dpi);
+    if (index < 0 || index >= pages.size())
+        return Result<QImage>::failure(QStringLiteral("The document has no page %1.").arg(index + 1));
+    return paintImage(pageSize.transposed(), dpi, [&](QPainter &painter) {
+        for (const PlacedBlock &placed : pages[index].blocks)
+            placed.block->paint(painter, placed.box);
+    });
 }
 
 Result<QImage> PagedDocument::renderPage(int index, int dpi) const

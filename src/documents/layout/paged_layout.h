@@ -52,6 +52,15 @@ struct PageSetup {
     QSizeF size = a4PageSize();
     // Points; 10 mm on every side unless set.
     QMarginsF margins{10 * pointsPerMm, 10 * pointsPerMm, 10 * pointsPerMm, 10 * pointsPerMm};
+    // Landscape on upright sheets: the document is laid out on the page's long
+    // side by its short side (the margins taken in that frame) and drawn
+    // turned a quarter turn clockwise, its top along the sheet's right-hand
+    // edge. The sheets stay `size`, with no rotation entry, so a printer
+    // feeds them as it feeds any upright page.
+    bool turned = false;
+
+    // The area the document is laid out on: `size`, or its sides swapped when turned.
+    QSizeF layoutSize() const { return turned ? size.transposed() : size; }
 };
 
 // A table that may run over several pages.
@@ -87,13 +96,18 @@ struct LaidOutPage {
     QList<PlacedBlock> blocks; // header, body and footer, in painting order
 };
 struct PagedDocument {
-    QSizeF pageSize;
+    QSizeF pageSize; // the sheet, upright
+    // Laid out across the long side and drawn turned (PageSetup::turned).
+    bool turned = false;
     QList<LaidOutPage> pages;
     // Outline entries of the blocks added with a title, in flow order.
     QList<PdfOutline::Entry> outline;
 
-    // Paints page `index` with one unit = one point, origin at the page's top left.
+    // Paints page `index` with one unit = one point, origin at the page's top
+    // left; a turned document is painted turned, as it is printed.
     void paintPage(QPainter &painter, int index) const;
+    // Page `index` as the reader holds it: a turned document the right way up.
+    Result<QImage> renderReadingPage(int index, int dpi) const;
     // Page `index` as a white image at `dpi`; fails for a page that does not exist.
     Result<QImage> renderPage(int index, int dpi) const;
     // The PDF bytes: every page at exactly `pageSize`, outline added when there

@@ -55,7 +55,9 @@ ReceiptJob::ReceiptJob(QObject *screen, ReceiptScreenHooks hooks, Kind kind, boo
 
 ReceiptJob *ReceiptJob::doReceiptPrint(QObject *screen, ReceiptScreenHooks hooks, bool reprint)
 {
-    if (!globalPrinters().is80mmPrinter) {
+    // With no receipt printer chosen yet the job goes the receipt's way, which
+    // says so in a toast and still prints the kitchen tickets.
+    if (!globalPrinters().is80mmPrinter && ReceiptPrintRules::receiptPrinterChosen(globalPrinters())) {
         if (const A4Invoice &a4 = PrintSeams::current().a4Invoice) {
             a4(screen, false, std::move(hooks));
             return nullptr;
@@ -84,7 +86,8 @@ void ReceiptJob::begin()
 {
     if (m_screen && m_hooks.setBusy)
         m_hooks.setBusy(true);
-    if (m_kind == Kind::Print80mm && !globalPrinters().is80mmPrinter)
+    if (m_kind == Kind::Print80mm && !globalPrinters().is80mmPrinter
+        && ReceiptPrintRules::receiptPrinterChosen(globalPrinters()))
         return fail(QStringLiteral("the A4 invoice is not available"));
 
     auto lines = ReceiptPrintRules::loadLastPrint();

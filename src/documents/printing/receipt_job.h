@@ -38,7 +38,8 @@ public:
     using A4Invoice = std::function<void(QObject *screen, bool share, ReceiptScreenHooks hooks)>;
 
     // The print job after a sale (reprint false) or for a reprint: the 80 mm
-    // receipt on an 80 mm printer, otherwise the A4 invoice hook. Returns at
+    // receipt on an 80 mm printer or while no receipt printer is chosen (the
+    // kitchen still gets its tickets), otherwise the A4 invoice hook. Returns at
     // once; nullptr when the A4 hook took the job.
     static ReceiptJob *doReceiptPrint(QObject *screen, ReceiptScreenHooks hooks, bool reprint);
     // The 80 mm share job.

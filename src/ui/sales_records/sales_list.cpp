@@ -4,6 +4,7 @@
 #include "core/start/startup_loader.h"
 #include "core/utilities/debug_log.h"
 #include "ui/sales_records/sales_cell_delegate.h"
+#include "ui/sales_records/sales_list_documents.h"
 #include "ui/sales_records/sales_list_parts.h"
 #include "ui/sales_records/sales_list_table_model.h"
 #include "ui/sales_records/sold_items_columns.h"
@@ -45,6 +46,7 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
 
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
+    m_documents = new SalesListDocuments(this, [this](bool busy) { setBusy(busy); });
 
     // The strip keeps its height whether the bar runs or not.
     auto *progressStrip = new QWidget(this);
@@ -189,6 +191,7 @@ QWidget *SalesList::_bottomContent()
     // never need to scroll; they keep to the end of the strip.
     auto *layout = new QHBoxLayout(strip);
     layout->setContentsMargins(16, 4, 16, 4);
+    layout->addWidget(m_documents->reportButton());
     layout->addStretch(1);
     layout->addSpacing(10);
     layout->addWidget(totals);
@@ -259,6 +262,7 @@ void SalesList::setBusy(bool busy)
     m_busy = busy;
     m_progress->setVisible(busy);
     m_middle->setCurrentIndex(busy ? 1 : 0);
+    m_documents->refresh();
 }
 
 void SalesList::onTyped(const QString &text)
@@ -322,6 +326,7 @@ void SalesList::showFilter()
     m_table->scrollToTop();
     showChip();
     showTotals();
+    m_documents->refresh();
     // Every filter drops the selection; say so only when there was one.
     const bool hasSelection = m_items.hasSelection();
     if (hasSelection != m_hadSelection) {

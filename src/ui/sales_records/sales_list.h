@@ -16,6 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class SalesListDocuments;
 class SalesListTableModel;
 
 // The sold-items list, the first page of the More dashboard: the stored sale
@@ -48,6 +49,8 @@ public:
     const std::function<void()> &openSalesReport() const { return m_openSalesReport; }
 
     AppBar *appBar() const { return m_appBar; }
+    // The invoice's reprint and share buttons and the sales reports.
+    SalesListDocuments *documents() const { return m_documents; }
     DataTable *table() const { return m_table; }
     SalesListTableModel *tableModel() const { return m_model; }
     QLineEdit *searchField() const { return m_searchField; }
@@ -98,6 +101,7 @@ private:
     bool m_hadSelection = false;
 
     AppBar *m_appBar = nullptr;
+    SalesListDocuments *m_documents = nullptr;
     QProgressBar *m_progress = nullptr;
     QLineEdit *m_searchField = nullptr;
     QAction *m_calculator = nullptr;

@@ -24,3 +24,18 @@ QString Theme::SalesRecords::totalsStrip()
                           "QLabel { color: %2; }")
         .arg(css(Colour::raised), css(Colour::primary));
 }
+
+QString Theme::SalesRecords::reportButton()
+{
+    return QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: %2px;"
+                          " font-weight: bold; padding: 4px 8px; }"
+                          "QPushButton:disabled { color: %3; }")
+        .arg(css(Colour::primary))
+        .arg(TextSize::title)
+        .arg(css(Colour::muted));
+}
+
+QString Theme::SalesRecords::reportGroupHeading()
+{
+    return textRulePt(Colour::primary, TextSize::dialogTitlePt);
+}

@@ -9,5 +9,9 @@ namespace Theme::SalesRecords {
 QString salesList();
 // The totals strip under the table.
 QString totalsStrip();
+// "PRINT SALES REPORT" in the totals strip.
+QString reportButton();
+// "USER BASED REPORT" in the report options.
+QString reportGroupHeading();
 
 } // namespace Theme::SalesRecords

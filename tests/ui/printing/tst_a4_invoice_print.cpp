@@ -40,6 +40,7 @@ const QString lastSale = QStringLiteral(
 
 const QString notConnected = QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE");
 const QString printFailed = QStringLiteral("COULD NOT PRINT THE INVOICE");
+const QString receiptFailed = QStringLiteral("COULD NOT PRINT THE RECEIPT");
 
 } // namespace
 
@@ -176,11 +177,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<int>("jobs");
-        QTest::newRow("printer not available") << "unavailable" << notConnected << 0;
-        QTest::newRow("no receipt printer") << "noPrinter" << printFailed << 0;
-        QTest::newRow("job refused") << "refused" << printFailed << 1;
-        QTest::newRow("no last sale") << "noSale" << printFailed << 0;
-        QTest::newRow("empty last sale") << "emptySale" << printFailed << 0;
+        QTest::addColumn<int>("kitchen");
+        QTest::newRow("printer not available") << "unavailable" << notConnected << 0 << 0;
+        // None chosen yet is no A4 printer: the receipt's way says so, and the
+        // kitchen still gets its tickets.
+        QTest::newRow("no receipt printer") << "noPrinter" << receiptFailed << 0 << 1;
+        QTest::newRow("job refused") << "refused" << printFailed << 1 << 0;
+        QTest::newRow("no last sale") << "noSale" << printFailed << 0 << 0;
+        QTest::newRow("empty last sale") << "emptySale" << printFailed << 0 << 0;
     }
 
     void failuresShowARedToast()
@@ -188,6 +192,7 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(QString, toast);
         QFETCH(int, jobs);
+        QFETCH(int, kitchen);
         useA4ReceiptPrinter(fault == QLatin1String("unavailable") ? QStringLiteral("Back Room")
                             : fault == QLatin1String("noPrinter") ? QString()
                                                                   : QStringLiteral("A4 Laser"));
@@ -205,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(m_printing.acceptedJobs().size(), 0);
         QCOMPARE(toastText(), toast);
         QCOMPARE(Toast::current()->palette().color(QPalette::Window), Theme::Colour::error);
-        QCOMPARE(m_kitchenRuns, 0);
+        QCOMPARE(m_kitchenRuns, kitchen);
     }
 
     void shareSavesThePdf()

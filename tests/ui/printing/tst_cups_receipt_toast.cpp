@@ -9,6 +9,7 @@
 #include "documents/printing/receipt_job.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/printing/screen_job_hooks.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/toast.h"
 
 #include "support/cups_jobs.h"
@@ -28,6 +29,7 @@ using CupsJobs::lastJobId;
 using CupsJobs::standInPdf;
 
 const QString disabledQueue = QStringLiteral("Disabled80");
+const QString receiptQueue = QStringLiteral("Receipt80");
 
 } // namespace
 
@@ -87,6 +89,42 @@ private Q_SLOTS:
         QCOMPARE(Toast::current()->text(),
                  QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE"));
         QVERIFY(jobsAfter(disabledQueue, before).isEmpty());
+    }
+
+    // Before anyone has chosen a receipt printer (its paper reads as A4), a
+    // sale's kitchen ticket still prints, and the missing receipt printer is
+    // said in red.
+    void kitchenTicketWithoutAReceiptPrinter()
+    {
+        if (findPrinterByName(m_printers, receiptQueue) < 0)
+            QSKIP("the test scheduler has no receipt queue");
+        QVERIFY(SharedPreferencesHelper::setString(
+                    QStringLiteral("last_print"),
+                    QStringLiteral(R"([{"invoice_no":"0000043","sales_date":"2024-05-01 13:45:10","item":"Tea",)"
+                                   R"("item_qty":1.0,"price":5.0,"tax_rate":15.0,"tax_inclusive":"true"}])"))
+                    .ok());
+        globalPrinters().printerList = m_printers;
+        globalPrinters().kotPrinterList = m_printers;
+        globalPrinters().kotPrinterName = receiptQueue;
+        globalPrinters().kotPrinterIndex = findPrinterByName(m_printers, receiptQueue);
+        appData().business.kotPrintCopies = 1;
+        QVERIFY(!globalPrinters().is80mmPrinter);
+        QCOMPARE(globalPrinters().receiptPrinterIndex, -1);
+        installKitchenTicketPrinting();
+        const int before = lastJobId(receiptQueue);
+
+        QWidget screen;
+        screen.resize(600, 400);
+        screen.show();
+        QSignalSpy ended(ReceiptJob::doReceiptPrint(&screen, ScreenJobHooks::receipt(&screen), false),
+                         &ReceiptJob::ended);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 8000);
+        QVERIFY(Toast::current());
+        QCOMPARE(Toast::current()->text(), ReceiptJob::failedText(ReceiptJob::Kind::Print80mm));
+        QCOMPARE(Toast::current()->palette().color(QPalette::Window), Theme::Colour::error);
+        const QList<CupsJobs::Job> jobs = jobsAfter(receiptQueue, before);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().title, QStringLiteral("Tindrel_Kot_0000043.pdf"));
     }
 };
 

@@ -1,0 +1,213 @@
+#include "documents/printing/sales_list_job.h"
+
+#include "core/global/global_printer.h"
+#include "core/printing/receipt_print_rules.h"
+#include "core/sales_records/sales_report.h"
+#include "documents/invoice/a4_invoice.h"
+#include "documents/printing/printing_service.h"
+#include "documents/printing/receipt_job.h"
+#include "documents/receipt/receipt_document.h"
+#include "documents/reports/collection_slip.h"
+#include "documents/reports/report_context.h"
+#include "documents/reports/sales_report_document.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+using Kind = SalesListJob::Kind;
+
+bool isShare(Kind kind)
+{
+    return kind == Kind::Share80mmInvoice || kind == Kind::ShareA4Invoice || kind == Kind::SalesReport
+           || kind == Kind::UserSalesReport;
+}
+
+// The share's page of the 80 mm receipt: fixed margins, larger type and wider item columns.
+ReceiptPageSettings sharePage()
+{
+    ReceiptPageSettings page;
+    page.marginLeft = 5.0;
+    page.marginRight = 5.0;
+    page.marginTop = 10.0;
+    page.marginBottom = 10.0;
+    page.baseFontSize = 10.0;
+    page.amountColumnWidth = 20.44;
+    page.quantityColumnWidth = 17.42;
+    page.priceColumnWidth = 17.42;
+    page.numberColumnWidth = 13.4;
+    return page;
+}
+
+Result<PrinterInfo> listedPrinter(int index)
+{
+    const QList<PrinterInfo> &list = globalPrinters().printerList;
+    if (index < 0 || index >= list.size())
+        return Result<PrinterInfo>::failure(
+            QStringLiteral("printer %1 is not in the list of %2 printers").arg(index).arg(list.size()));
+    return list[index];
+}
+
+} // namespace
+
+SalesListJob::SalesListJob(QObject *screen, ReceiptScreenHooks hooks, Kind kind, QList<SalesModel> lines,
+                           int printerIndex)
+    : ScreenDocumentJob(screen, std::move(hooks)), m_kind(kind), m_lines(std::move(lines)), m_printerIndex(printerIndex)
+{
+}
+
+SalesListJob *SalesListJob::start(QObject *screen, ReceiptScreenHooks hooks, Kind kind, QList<SalesModel> lines,
+                                  int printerIndex)
+{
+    auto *job = new SalesListJob(screen, std::move(hooks), kind, std::move(lines), printerIndex);
+    job->begin();
+    return job;
+}
+
+QString SalesListJob::failedText(Kind kind)
+{
+    switch (kind) {
+    case Kind::ReprintInvoice:
+    case Kind::PrintA4InvoiceOn:
+        return QCoreApplication::translate("A4InvoiceJob", "COULD NOT PRINT THE INVOICE");
+    case Kind::Share80mmInvoice:
+    case Kind::ShareA4Invoice:
+        return QCoreApplication::translate("A4InvoiceJob", "COULD NOT SHARE THE INVOICE");
+    case Kind::CollectionSlip:
+    case Kind::UserCollectionSlip:
+        return QCoreApplication::translate("SalesListJob", "COULD NOT PRINT THE SALES REPORT");
+    case Kind::SalesReport:
+    case Kind::UserSalesReport:
+        break;
+    }
+    return QCoreApplication::translate("SalesListJob", "COULD NOT SHARE THE SALES REPORT");
+}
+
+QList<ReceiptPrintModel> SalesListJob::receiptLines(const QList<SalesModel> &lines)
+{
+    QList<ReceiptPrintModel> out;
+    out.reserve(lines.size());
+    for (const SalesModel &l : lines) {
+        ReceiptPrintModel r;
+        r.customerName = l.customerName;
+        r.contact = l.contact;
+        r.customerAddress = l.customerAddress;
+        r.customerTaxNo = l.customerTaxNo;
+        r.salesId = l.salesId;
+        r.billerName = l.billerName;
+        r.invoiceNo = l.invoiceNo;
+        r.paymentMethod = l.paymentMethod;
+        r.barcode = l.barcode;
+        r.category = l.category;
+        r.item = l.item;
+        r.salesDate = l.salesDate;
+        r.taxInclusive = l.taxInclusive;
+        r.thirdPartyInvoice = l.thirdPartyInvoice;
+        r.salesTokenNumber = l.salesTokenNumber;
+        r.itemQty = l.itemQty;
+        r.cost = l.cost;
+        r.price = l.price;
+        r.discountRate = l.discountRate;
+        r.taxRate = l.taxRate;
+        r.billAmount = l.billAmount;
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+void SalesListJob::begin()
+{
+    if (m_screen && m_hooks.setBusy)
+        m_hooks.setBusy(true);
+    // The paper is the receipt printer's at the moment the print was asked for.
+    m_roll = m_kind == Kind::ReprintInvoice && globalPrinters().is80mmPrinter;
+    QTimer::singleShot(SalesReport::buildDelayMs, this, [this] { build(); });
+}
+
+Result<QByteArray> SalesListJob::buildDocument()
+{
+    switch (m_kind) {
+    case Kind::ReprintInvoice:
+        if (m_roll) {
+            ReceiptContext context = ReceiptContext::fromAppData();
+            // The list's reprint draws the total's labels tighter than the sales screen's.
+            context.page.totalLabelVerticalPadding = -2.0;
+            return buildReceiptPdf(receiptLines(m_lines), context);
+        }
+        return buildA4InvoicePdf(m_lines, ReceiptContext::fromAppData());
+    case Kind::PrintA4InvoiceOn:
+    case Kind::ShareA4Invoice:
+        return buildA4InvoicePdf(m_lines, ReceiptContext::fromAppData());
+    case Kind::Share80mmInvoice: {
+        ReceiptContext context = ReceiptContext::fromAppData();
+        context.page = sharePage();
+        return buildReceiptPdf(receiptLines(m_lines), context);
+    }
+    case Kind::CollectionSlip:
+        return CollectionSlip::buildPdf(m_lines, ReportContext::fromAppData());
+    case Kind::UserCollectionSlip:
+        return CollectionSlip::buildUserPdf(m_lines, ReportContext::fromAppData());
+    case Kind::SalesReport:
+        return SalesReportDocument::buildPdf(m_lines, ReportContext::fromAppData());
+    case Kind::UserSalesReport:
+        return SalesReportDocument::buildUserPdf(m_lines, ReportContext::fromAppData());
+    }
+    return Result<QByteArray>::failure(QStringLiteral("unknown document"));
+}
+
+void SalesListJob::build()
+{
+    if (m_lines.isEmpty())
+        return fail(QStringLiteral("no sales are shown"));
+    Result<QByteArray> pdf = buildDocument();
+    if (!pdf)
+        return fail(pdf.error());
+    m_pdf = std::move(pdf).value();
+
+    const SalesModel &first = m_lines.first();
+    if (isShare(m_kind)) {
+        QString fileName;
+        if (m_kind == Kind::SalesReport)
+            fileName = SalesReport::reportFileName(m_lines);
+        else if (m_kind == Kind::UserSalesReport)
+            fileName = SalesReport::userReportFileName();
+        else
+            fileName = ReceiptPrintRules::shareFileName(receiptLines({first}).first());
+        return shareThenEnd(fileName, m_pdf, failedText(m_kind));
+    }
+
+    switch (m_kind) {
+    case Kind::ReprintInvoice:
+        if (m_roll)
+            return print(SalesReport::listReprintJobName(), ReceiptJob::rollPageSize());
+        return print(ReceiptPrintRules::jobName(first.invoiceNo), QPageSize(QPageSize::A4));
+    case Kind::PrintA4InvoiceOn:
+        return print(ReceiptPrintRules::jobName(first.invoiceNo), QPageSize(QPageSize::A4));
+    default:
+        // Both slips go on the roll, whatever paper the receipt printer takes.
+        return print(SalesReport::slipJobName(), ReceiptJob::rollPageSize());
+    }
+}
+
+void SalesListJob::print(const QString &jobName, const QPageSize &pageSize)
+{
+    const Result<PrinterInfo> printer = m_kind == Kind::PrintA4InvoiceOn
+                                            ? listedPrinter(m_printerIndex)
+                                            : ReceiptPrintRules::receiptPrinter(globalPrinters());
+    if (!printer)
+        return fail(printer.error());
+    if (!printer->isAvailable) {
+        showProblem(ReceiptPrintRules::printerNotConnectedText());
+        return end(true);
+    }
+    const Status printed = PrintingService::instance().printPdf(printer->name, m_pdf, jobName, pageSize);
+    if (!printed)
+        return fail(printed.error());
+    end(true);
+}
+
+void SalesListJob::fail(const QString &message)
+{
+    failWith(message, failedText(m_kind));
+}

@@ -1,0 +1,283 @@
+#include "documents/reports/sales_report_document.h"
+
+#include "core/sales_records/sales_report.h"
+#include "documents/layout/inline_row.h"
+#include "documents/reports/report_texts.h"
+
+#include <QPen>
+
+#include <algorithm>
+
+using namespace Layout;
+namespace Texts = ReportTexts;
+using SalesReport::SalesReportTotals;
+
+namespace {
+
+constexpr double base = 12;
+const QColor grey(158, 158, 158);
+
+TextStyle style(double size, Qt::Alignment align = Qt::AlignLeft, bool bold = false)
+{
+    TextStyle s;
+    s.size = size;
+    s.bold = bold;
+    s.align = align;
+    return s;
+}
+
+PageSetup landscape()
+{
+    PageSetup setup;
+    setup.turned = true;
+    return setup;
+}
+
+// The overall report's cells keep 5 points at their sides; the per-user
+// report's on all four sides.
+struct TableForm {
+    Padding padding{5, 0, 5, 0};
+};
+
+Cell cell(const QString &value, Qt::Alignment align, double size, bool bold, const TableForm &form)
+{
+    TextStyle s = style(size, align, bold);
+    s.padding = form.padding;
+    return Cell{text(value, s)};
+}
+
+QList<Cell> row(const QStringList &values, const QList<Qt::Alignment> &align, bool heading, const TableForm &form)
+{
+    QList<Cell> cells;
+    for (qsizetype c = 0; c < values.size(); ++c)
+        cells << cell(values[c], align.value(c, Qt::AlignHCenter), heading ? base : 10, heading, form);
+    return cells;
+}
+
+// The period of `lines` as the body and the page header show it.
+BlockPtr periodRow(const QList<SalesModel> &lines, const QList<InlineRow::Part> &lead = {})
+{
+    const double size = base * 1.1;
+    QList<InlineRow::Part> parts = lead;
+    parts << InlineRow::Part{text(Texts::reportStartEnglish + SalesReport::startDate(lines), style(size))}
+          << InlineRow::Part{text(Texts::startArabic, style(size))} << InlineRow::Part{nullptr, 50}
+          << InlineRow::Part{text(Texts::reportEndEnglish + SalesReport::endDate(lines),
+                                  style(size, Qt::AlignLeft, true))}
+          << InlineRow::Part{text(Texts::endArabic, style(size, Qt::AlignLeft, true))};
+    return std::make_shared<InlineRow>(parts, InlineRow::Mode::Spread);
+}
+
+BlockPtr titleRow(const QString &english)
+{
+    return std::make_shared<InlineRow>(
+        QList<InlineRow::Part>{{text(english, style(base * 1.5, Qt::AlignLeft, true))},
+                               {nullptr, 20},
+                               {text(Texts::reportTitleArabic, style(base * 1.6, Qt::AlignLeft, true))}},
+        InlineRow::Mode::Centre);
+}
+
+// Natural widths scaled to fill the width; the items column starts at a fifth of it.
+QList<double> itemFractions(const QList<QList<Cell>> &rows, double width)
+{
+    QList<double> widest(10, 0.0);
+    for (const QList<Cell> &r : rows) {
+        for (qsizetype c = 0; c < r.size() && c < widest.size(); ++c)
+            widest[c] = std::max(widest[c], r[c].content->naturalWidth());
+    }
+    widest[3] = width * 0.2;
+    double sum = 0;
+    for (double w : widest)
+        sum += w;
+    QList<double> fractions;
+    for (double w : widest)
+        fractions << w / sum;
+    return fractions;
+}
+
+PagedTable itemTable(const QList<SalesModel> &lines, double width, const TableForm &form)
+{
+    const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignRight,
+                                     Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight,   Qt::AlignRight,
+                                     Qt::AlignRight,   Qt::AlignRight};
+    PagedTable t;
+    t.rows << row({Texts::serialArabic, Texts::methodArabic, Texts::dateArabic, Texts::itemsArabic, Texts::priceArabic,
+                   Texts::quantityArabic, Texts::discountArabic, Texts::vatArabic, Texts::amountArabic,
+                   Texts::profitArabic},
+                  align, true, form)
+           << row({Texts::serialEnglish, Texts::methodEnglish, Texts::dateEnglish, Texts::itemsEnglish,
+                   Texts::priceEnglish, Texts::quantityEnglish, Texts::discountShort, Texts::vatEnglish,
+                   Texts::amountEnglish, Texts::profitEnglish},
+                  align, false, form);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        t.rows << row(SalesReport::itemCells(lines[i], i + 1), align, false, form);
+    t.headingRows = 1;
+    t.fractions = itemFractions(t.rows, width);
+    return t;
+}
+
+PagedTable totalTable(const SalesReportTotals &t, qsizetype lineCount, const TableForm &form)
+{
+    const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
+                                     Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight};
+    PagedTable table;
+    table.rows << row({QString(), Texts::itemsArabic, Texts::priceArabic, Texts::quantityArabic, Texts::discountArabic,
+                       Texts::vatArabic, Texts::amountArabic, Texts::netProfitArabic},
+                      align, true, form)
+               << row({Texts::totalArabic, Texts::itemsEnglish, Texts::priceEnglish, Texts::quantityEnglish,
+                       Texts::discountShort, Texts::vatEnglish, Texts::netAmountEnglish, Texts::netProfitEnglish},
+                      align, false, form)
+               << row({Texts::totalEnglish, QString::number(lineCount), SalesReport::money(t.price()),
+                       SalesReport::quantity(t.quantity, 2), SalesReport::money(t.discount), SalesReport::money(t.vat),
+                       SalesReport::money(t.total), SalesReport::money(t.profit)},
+                      align, false, form);
+    table.headingRows = 1;
+    return table;
+}
+
+PagedTable collectionTable(const SalesReportTotals &t, const QString &currency, const TableForm &form)
+{
+    const QList<Qt::Alignment> align(6, Qt::AlignHCenter);
+    PagedTable table;
+    table.rows << row({Texts::collectionsArabic, Texts::cashArabic, Texts::creditArabic, Texts::accountArabic,
+                       Texts::cardArabic, Texts::sumArabic},
+                      align, true, form)
+               << row({Texts::collectionsEnglish, Texts::cashEnglish, Texts::creditEnglish, Texts::accountEnglish,
+                       Texts::cardEnglish, Texts::totalEnglish},
+                      align, false, form)
+               << row({currency, SalesReport::money(t.cash), SalesReport::money(t.credit),
+                       SalesReport::money(t.account), SalesReport::money(t.card), SalesReport::money(t.total)},
+                      align, false, form);
+    table.headingRows = 1;
+    return table;
+}
+
+BlockPtr businessBlock(const ReportContext &c)
+{
+    QList<BlockPtr> rows;
+    if (!c.businessName.isEmpty())
+        rows << text(c.businessName, style(base * 2.0, Qt::AlignHCenter, true));
+    if (!c.businessType.isEmpty())
+        rows << text(c.businessType, style(base * 1.5, Qt::AlignHCenter));
+    return rows.isEmpty() ? nullptr : column(rows);
+}
+
+BlockPtr closingRow(const ReportContext &c)
+{
+    QList<BlockPtr> left{gap(10)};
+    const QList<std::pair<QString, QString>> contacts{
+        {Texts::contactNumber, c.contactNumber}, {Texts::email, c.businessEmail}, {Texts::website, c.businessWebsite}};
+    for (const auto &[label, value] : contacts) {
+        if (!value.isEmpty())
+            left << text(label + value, style(base * 1.3));
+    }
+    if (!c.businessTaxNumber.isEmpty())
+        left << text(Texts::taxNumber + c.businessTaxNumber, style(base * 1.2));
+
+    TextStyle forLine = style(base, Qt::AlignRight);
+    forLine.padding = Padding{0, 2 * pointsPerMm, 0, 4 * pointsPerMm};
+    const BlockPtr right = column({gap(10), text(Texts::signedFor + c.businessName, forLine), gap(10),
+                                   text(Texts::signatoryArabic, style(base * 1.1, Qt::AlignRight)),
+                                   text(Texts::signatoryEnglish, style(base, Qt::AlignRight))});
+    return table({0.5, 0.5}, {{Cell{column(left)}, Cell{right}}});
+}
+
+BlockPtr footer(const ReportContext &c, int page, int pages)
+{
+    TextStyle greyText = style(base);
+    greyText.color = grey;
+    greyText.maxLines = 1;
+    QList<BlockPtr> rows{std::make_shared<InlineRow>(
+        QList<InlineRow::Part>{
+            {text(c.footerText2, greyText)},
+            {text(Texts::page + QString::number(page) + Texts::pageOf + QString::number(pages), greyText)}},
+        InlineRow::Mode::Spread)};
+    if (!c.businessAddress.isEmpty()) {
+        QString address = c.businessAddress;
+        // One pass: three spaces become two.
+        address.replace(QStringLiteral("  "), QStringLiteral(" "));
+        rows << text(address, style(base * 1.3, Qt::AlignHCenter));
+    }
+    return column(rows);
+}
+
+} // namespace
+
+namespace SalesReportDocument {
+
+Result<PagedDocument> layOut(const QList<SalesModel> &lines, const ReportContext &c)
+{
+    if (lines.isEmpty())
+        return Result<PagedDocument>::failure(QStringLiteral("The report has no sales."));
+    const SalesReportTotals totals = SalesReport::salesReportTotals(lines);
+    const TableForm form;
+
+    PagedLayout doc(landscape());
+    const double width = doc.contentWidth();
+    const BlockPtr period = periodRow(lines);
+    doc.setHeader([period](int, int) { return framed(period, QPen(grey, 0.5), Padding{}, 10 * pointsPerMm); });
+    doc.setFooter([c](int page, int pages) { return footer(c, page, pages); });
+    doc.addBlock(businessBlock(c));
+    doc.addSpace(10);
+    doc.addBlock(titleRow(Texts::reportTitleEnglish));
+    doc.addSpace(15);
+    doc.addBlock(period);
+    doc.addSpace(5);
+    doc.addTable(itemTable(lines, width, form));
+    doc.addSpace(10);
+    doc.addTable(totalTable(totals, lines.size(), form));
+    doc.addSpace(10);
+    doc.addTable(collectionTable(totals, c.currency, form));
+    doc.addBlock(closingRow(c), Texts::signedFor + c.businessName, 2);
+    return doc.layOut();
+}
+
+Result<PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const ReportContext &c)
+{
+    if (lines.isEmpty())
+        return Result<PagedDocument>::failure(QStringLiteral("The report has no sales."));
+    TableForm form;
+    form.padding = Padding{5, 5, 5, 5};
+
+    PagedLayout doc(landscape());
+    const double width = doc.contentWidth();
+    doc.setHeader([](int, int) { return titleRow(Texts::userReportTitleEnglish); }, true);
+    qint64 grand = 0;
+    for (const SalesReport::Section &section : SalesReport::userSections(lines, c.users)) {
+        const SalesReportTotals totals = SalesReport::salesReportTotals(section.lines);
+        const double size = base * 1.1;
+        doc.addSpace(15);
+        doc.addBlock(periodRow(section.lines, {{text(Texts::billerEnglish + section.name, style(size))},
+                                               {text(Texts::billerArabic, style(size))}}));
+        doc.addSpace(5);
+        doc.addTable(itemTable(section.lines, width, form));
+        doc.addSpace(10);
+        doc.addTable(totalTable(totals, section.lines.size(), form));
+        doc.addSpace(10);
+        doc.addTable(collectionTable(totals, c.currency, form));
+        grand += totals.total;
+    }
+    doc.addSpace(20);
+    doc.addBlock(column({dottedRule(1),
+                         text(Texts::grandTotal + c.currency + QLatin1Char(' ') + SalesReport::money(grand),
+                              style(base, Qt::AlignHCenter, true)),
+                         dottedRule(1), gap(5), text(c.footerText2, style(9, Qt::AlignHCenter))}));
+    return doc.layOut();
+}
+
+Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context)
+{
+    const Result<PagedDocument> doc = layOut(lines, context);
+    if (!doc)
+        return Result<QByteArray>::failure(doc.error());
+    return doc->toPdf(Texts::reportTitleEnglish);
+}
+
+Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context)
+{
+    const Result<PagedDocument> doc = layOutPerUser(lines, context);
+    if (!doc)
+        return Result<QByteArray>::failure(doc.error());
+    return doc->toPdf(Texts::userReportTitleEnglish);
+}
+
+} // namespace SalesReportDocument

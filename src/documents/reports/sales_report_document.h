@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/models/sales_models.h"
+#include "core/utilities/result.h"
+#include "documents/layout/paged_layout.h"
+#include "documents/reports/report_context.h"
+
+#include <QByteArray>
+#include <QList>
+
+// The A4 sales reports of the shown sales, in English and Arabic, landscape:
+// laid out across the long side of A4 with 10 mm margins and drawn turned a
+// quarter turn on upright A4 sheets (Layout::PageSetup::turned).
+//
+// The overall report: the business, the title, the period (Start is the last
+// shown line, End the first), the item table (its Arabic heading row repeated
+// on every page it continues on), the total and collection tables
+// (SalesReport::salesReportTotals), the contacts and the signature, whose
+// "For <business>" line is an outline entry. From the second page a framed
+// period row heads every page; every page's footer carries footer text 2,
+// "Page x of y" and the business address.
+//
+// The report per user: under the title on every page, a section for each of
+// SalesReport::userSections (biller, period, item, total and collection
+// tables), then the grand total, the sum of the sections, and footer text 2.
+namespace SalesReportDocument {
+
+// The laid-out pages (tests, pictures). Fail without lines.
+Result<Layout::PagedDocument> layOut(const QList<SalesModel> &lines, const ReportContext &context);
+Result<Layout::PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const ReportContext &context);
+
+// The PDF bytes: upright A4 sheets of 595.28 x 841.89 points, compressed.
+Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context);
+Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context);
+
+} // namespace SalesReportDocument
