@@ -8,11 +8,13 @@
 #include "core/start/running_copy_lock.h"
 #include "core/start/startup_restore.h"
 #include "core/utilities/app_paths.h"
+#include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -240,6 +242,23 @@ Status ManualBackup::restoreFromDocuments(const QDateTime &now)
     if (backupFolder.isEmpty())
         return failed(QStringLiteral("restore"), Status::failure(QStringLiteral("there is no Documents folder")));
     return restore(backupFolder, AppPaths::dataFolder(), now);
+}
+
+Status ManualBackup::keepStoreBeforeReset(const QString &backupFolder, const QDateTime &now)
+{
+    QFile store(SharedPreferencesHelper::storeFilePath());
+    if (!store.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("keepStoreBeforeReset"),
+                      Status::failure(QStringLiteral("cannot read %1").arg(store.fileName())));
+    const QByteArray bytes = store.readAll();
+    const QString stamp = QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = QDir::cleanPath(backupFolder) + QStringLiteral(".before-products-") + stamp;
+    QString path = base + QStringLiteral(".json");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json");
+    if (const Status written = writeFileAtomically(path, bytes); !written)
+        return failed(QStringLiteral("keepStoreBeforeReset"), written);
+    return {};
 }
 
 Status ManualBackup::_clearPreviousData()

@@ -50,6 +50,12 @@ Status restore(const QString &backupFolder, const QString &dataFolder, const QDa
 // restore() from BackupManager::documentsCopyPath() into the data folder.
 Status restoreFromDocuments(const QDateTime &now);
 
+// Before "Products" resets the restored store, it is kept whole beside the
+// backup folder, at <backup folder>.before-products-<yyyyMMdd-HHmmss>.json:
+// the automatic backup of the next start copies the reset store over the
+// backup's, which may be the only one holding those records.
+Status keepStoreBeforeReset(const QString &backupFolder, const QDateTime &now);
+
 // "Products" after a restore: the catalogue stays, the business profile,
 // numbering, records, users and receipt printer start afresh. One write, so
 // a failure leaves the restored store as it was; then the state in memory

@@ -305,6 +305,10 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(ManualBackup::swapFolderPath(m_data)));
 
         if (products) {
+            // The whole backed-up store is kept before the reset.
+            QVERIFY(ManualBackup::keepStoreBeforeReset(m_backup, now()).ok());
+            QCOMPARE(readFile(m_backup + QStringLiteral(".before-products-20261214-201500.json")),
+                     backedUp.value(QStringLiteral("tindrel_store.json")));
             const Status cleared = ManualBackup::_clearPreviousData();
             QVERIFY2(cleared.ok(), qPrintable(cleared.error()));
             QCOMPARE(d.business.businessName, QString());
