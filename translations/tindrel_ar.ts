@@ -1715,6 +1715,46 @@
         <source>About</source>
         <translation>عن</translation>
     </message>
+    <message>
+        <source>Something went wrong with the file system</source>
+        <translation>حدث خطأ في نظام الملفات</translation>
+    </message>
+    <message>
+        <source>Restore is complete!</source>
+        <translation>اكتملت الاستعادة!</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>النسخ الاحتياطي</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>استعادة</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to take the full backup of Tindrel to document folder</source>
+        <translation>هل أنت متأكد أنك تريد أخذ النسخة الاحتياطية الكاملة من التندرل؟</translation>
+    </message>
+    <message>
+        <source>Backup is complete!</source>
+        <translation>اكتمال النسخ الاحتياطي!</translation>
+    </message>
+    <message>
+        <source>Warning! Restore from backup will be replaced all current data from Tindrel. Are you sure you want to continue?</source>
+        <translation>تحذير! الاستعادة من النسخة الاحتياطية سيتم استبدال جميع البيانات الحالية من التندرل. هل أنت متأكد أنك تريد الاستمرار؟</translation>
+    </message>
+    <message>
+        <source>Which restoration do you want, Products or All?</source>
+        <translation>ما هو الترميم الذي تريده، المنتجات أم كلها؟</translation>
+    </message>
+    <message>
+        <source>Products</source>
+        <translation>منتجات</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>كل</translation>
+    </message>
 </context>
 <context>
     <name>SharePaperDialog</name>

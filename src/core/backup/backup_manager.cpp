@@ -261,10 +261,25 @@ QString BackupManager::documentsCopyPath()
     return documents + QLatin1Char('/') + QLatin1String(AppPaths::applicationName);
 }
 
-Status BackupManager::backupData()
+QMutex &BackupManager::_lock()
 {
     static QMutex lock;
-    QMutexLocker locker(&lock);
+    return lock;
+}
+
+Status BackupManager::ensureDocumentsFolder()
+{
+    const QString documents = AppPaths::documentsFolder();
+    if (documents.isEmpty())
+        return Status::failure(QStringLiteral("there is no Documents folder"));
+    if (QFileInfo(documents).isDir() || QDir().mkpath(documents))
+        return {};
+    return Status::failure(QStringLiteral("cannot create the Documents folder %1").arg(documents));
+}
+
+Status BackupManager::backupData()
+{
+    QMutexLocker locker(&_lock());
 
     const QString prefsDir = _getPrefsDirectory();
     if (prefsDir.isEmpty())
@@ -301,6 +316,8 @@ Status BackupManager::backupData()
     const QString documentsCopy = documentsCopyPath();
     if (documentsCopy.isEmpty())
         return failed(Status::failure(QStringLiteral("there is no Documents folder")));
+    if (const Status documents = ensureDocumentsFolder(); !documents)
+        return failed(documents);
     if (const Status mirrored = folderBackupToDocumentDirectory(AppPaths::dataFolder(), documentsCopy); !mirrored)
         return failed(mirrored);
 

@@ -3,6 +3,7 @@
 #include "core/utilities/result.h"
 
 #include <QFuture>
+#include <QMutex>
 #include <QString>
 
 // Keeps two copies of the application's data without asking the user:
@@ -28,6 +29,11 @@ public:
     // backup runs.
     static QFuture<Status> backupDataAsync();
 
+    // Held by every backup and restore of the data folder, so that a mirror
+    // never reads a folder that a restore is swapping, nor a restore a
+    // Documents copy half refreshed.
+    static QMutex &_lock();
+
     // The application data folder (the folder of the store file).
     static QString _getPrefsDirectory();
 
@@ -40,6 +46,9 @@ public:
     static QString backupFilePath();
     // <Documents>/Tindrel; empty when the platform knows no Documents folder.
     static QString documentsCopyPath();
+    // Creates the Documents folder that documentsCopyPath() lies in when it is
+    // missing (a fresh account may have none); fails when it cannot.
+    static Status ensureDocumentsFolder();
 };
 
 // Mirrors the content of source into target, recursively: each file replaces

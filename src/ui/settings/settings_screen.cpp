@@ -1,8 +1,24 @@
 #include "ui/settings/settings_screen.h"
 
+#include "core/backup/backup_manager.h"
+#include "core/backup/manual_backup.h"
 #include "ui/settings/business_settings.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/start/about_screen.h"
+#include "ui/theme/palette.h"
 #include "ui/users/users_screen.h"
+#include "ui/widgets/app_bar.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/password_prompt.h"
+#include "ui/widgets/toast.h"
+
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -28,6 +44,29 @@ QList<Dashboard::Page> pages()
     };
 }
 
+QString fileSystemError()
+{
+    return SettingsScreen::tr("Something went wrong with the file system");
+}
+
+QString restoreComplete()
+{
+    return SettingsScreen::tr("Restore is complete!");
+}
+
+QToolButton *barButton(const QString &name, AppIcon icon, const QString &tip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(appIcon(icon, Theme::Colour::onPrimary));
+    button->setIconSize(QSize(26, 26));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setFixedWidth(SettingsScreen::barButtonWidth);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
 } // namespace
 
 void SettingsScreen::setPageFactory(int index, PageFactory factory)
@@ -43,4 +82,129 @@ SettingsScreen::PageFactory SettingsScreen::pageFactory(int index)
 SettingsScreen::SettingsScreen(QWidget *parent)
     : DashboardScreen(QStringLiteral("settings"), tr("Settings"), pages(), &SettingsScreen::pageFactory, parent)
 {
+    m_backupButton = barButton(QStringLiteral("backupButton"), AppIcon::Devices, tr("Backup"), appBar());
+    connect(m_backupButton, &QToolButton::clicked, this, &SettingsScreen::_initBackup);
+    m_restoreButton = barButton(QStringLiteral("restoreButton"), AppIcon::Replay, tr("Restore"), appBar());
+    connect(m_restoreButton, &QToolButton::clicked, this, &SettingsScreen::_passwordDialog);
+    appBar()->addAction(m_backupButton);
+    appBar()->addAction(m_restoreButton);
+    // The bar keeps a margin of its own at the end.
+    auto *gap = new QWidget(appBar());
+    gap->setFixedWidth(qMax(0, barEndGap - appBar()->layout()->contentsMargins().right()));
+    appBar()->addAction(gap);
+}
+
+void SettingsScreen::_setBusy(bool busy)
+{
+    m_busy = busy;
+    m_backupButton->setEnabled(!busy);
+    m_restoreButton->setEnabled(!busy);
+}
+
+void SettingsScreen::_initBackup()
+{
+    if (m_busy)
+        return;
+    ConfirmDialog *dialog = ConfirmDialog::ask(
+        this, tr("Backup"), tr("Are you sure you want to take the full backup of Tindrel to document folder"),
+        [this] { _backup(); });
+    dialog->setObjectName(QStringLiteral("backupConfirmation"));
+}
+
+void SettingsScreen::_backup()
+{
+    if (m_busy)
+        return;
+    _setBusy(true);
+    auto *watcher = new QFutureWatcher<Status>(this);
+    connect(watcher, &QFutureWatcher<Status>::finished, this, [this, watcher] {
+        const Status backedUp = watcher->result();
+        watcher->deleteLater();
+        _setBusy(false);
+        if (backedUp)
+            _showToastSuccess(tr("Backup is complete!"));
+        else
+            _showToastError(fileSystemError());
+    });
+    watcher->setFuture(ManualBackup::backupToDocumentsAsync());
+}
+
+void SettingsScreen::_passwordDialog()
+{
+    if (m_busy)
+        return;
+    PasswordPrompt *prompt = PasswordPrompt::ask(this, [this] { _initRestore(); });
+    prompt->setObjectName(QStringLiteral("restorePasswordPrompt"));
+}
+
+void SettingsScreen::_initRestore()
+{
+    ConfirmDialog *dialog =
+        ConfirmDialog::ask(this, tr("Restore"),
+                           tr("Warning! Restore from backup will be replaced all current data from Tindrel. "
+                              "Are you sure you want to continue?"),
+                           [this] { _restore(); });
+    dialog->setObjectName(QStringLiteral("restoreConfirmation"));
+}
+
+void SettingsScreen::_restore()
+{
+    if (m_busy)
+        return;
+    _setBusy(true);
+    if (const Status restored = ManualBackup::restoreFromDocuments(QDateTime::currentDateTime()); !restored) {
+        _setBusy(false);
+        _showToastError(fileSystemError());
+        return;
+    }
+    // The data folder now holds the backup: only a start over leaves this
+    // screen, so the buttons stay off.
+    _restoreType();
+}
+
+void SettingsScreen::_restoreType()
+{
+    auto *dialog = new ConfirmDialog(tr("Restore"), tr("Which restoration do you want, Products or All?"), this);
+    dialog->setObjectName(QStringLiteral("restoreTypeDialog"));
+    dialog->yesButton()->setText(ConfirmDialog::buttonLabel(tr("Products")));
+    dialog->yesButton()->setObjectName(QStringLiteral("productsButton"));
+    dialog->noButton()->setText(ConfirmDialog::buttonLabel(tr("All")));
+    dialog->noButton()->setObjectName(QStringLiteral("allButton"));
+    connect(dialog, &ConfirmDialog::yes, this, &SettingsScreen::_restoreProducts);
+    connect(dialog, &ConfirmDialog::no, this, [this] {
+        _showToastSuccess(restoreComplete());
+        _startOver();
+    });
+    dialog->open();
+}
+
+void SettingsScreen::_restoreProducts()
+{
+    const Status kept =
+        ManualBackup::keepStoreBeforeReset(BackupManager::documentsCopyPath(), QDateTime::currentDateTime());
+    if (const Status cleared = kept ? ManualBackup::_clearPreviousData() : kept; !cleared) {
+        // Nothing was written: the choice is offered again.
+        _showToastError(fileSystemError());
+        _restoreType();
+        return;
+    }
+    _showToastSuccess(restoreComplete());
+    // Timed on the window: the settings tab may be gone by then.
+    QTimer::singleShot(productsRestartDelayMs, window(), &SettingsScreen::_startOver);
+}
+
+void SettingsScreen::_startOver()
+{
+    if (QWidget *splash = MyNavigator::createRoute(QString::fromLatin1(MyNavigator::splashRoute)))
+        MyNavigator::replaceAll(splash);
+}
+
+void SettingsScreen::_showToastSuccess(const QString &text)
+{
+    Toast::success(this, text);
+}
+
+void SettingsScreen::_showToastError(const QString &text)
+{
+    Toast::error(this, text);
 }

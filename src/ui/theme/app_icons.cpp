@@ -559,6 +559,25 @@ void paintOnGrid(QPainter &p, AppIcon icon, const QColor &colour)
         p.drawPolyline(QList<QPointF>{{7, 9}, {12, 4}, {17, 9}});
         p.drawPolyline(QList<QPointF>{{4, 15}, {4, 20}, {20, 20}, {20, 15}});
         break;
+    case AppIcon::Devices: {
+        stroke(2.0);
+        p.drawPolyline(QList<QPointF>{{13, 16}, {3, 16}, {3, 5}, {19, 5}, {19, 8}});
+        p.drawLine(QPointF(3, 19.5), QPointF(12.5, 19.5));
+        p.drawRoundedRect(QRectF(15, 10, 6, 10.5), 1.2, 1.2);
+        break;
+    }
+    case AppIcon::Replay: {
+        stroke(2.0);
+        p.drawArc(QRectF(4, 4, 16, 16), 100 * 16, -320 * 16);
+        const QPointF tip(10.6, 4.1);
+        p.drawLine(tip, tip + QPointF(3, -2.5));
+        p.drawLine(tip, tip + QPointF(3, 2.5));
+        QPainterPath play;
+        play.addPolygon(QPolygonF(QList<QPointF>{{10, 9}, {15, 12}, {10, 15}}));
+        play.closeSubpath();
+        p.fillPath(play, colour);
+        break;
+    }
     case AppIcon::Calculator: {
         QPainterPath body;
         body.addRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);

@@ -62,6 +62,8 @@ enum class AppIcon {
     Restore,    // an anticlockwise arrow round a clock hand
     Upload,     // an arrow rising out of a tray
     Calculator, // a body with a display and keys: total what is shown
+    Devices,    // a screen with a phone before it: the data copied elsewhere
+    Replay,     // an anticlockwise arrow round a play triangle: bring it back
 };
 
 // Paints `icon` in `colour`, centred in `box` at the largest square that fits.

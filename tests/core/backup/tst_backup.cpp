@@ -117,7 +117,8 @@ private Q_SLOTS:
     void symbolicLinksAreNotFollowed();
     void linkInTheDocumentsCopyIsNotWrittenThrough();
     void backupFolderThatCannotBeCreatedFails();
-    void missingDocumentsFolderStillMakesTheBackupCopy();
+    void missingDocumentsFolderIsCreated();
+    void documentsFolderThatCannotBeCreatedStillMakesTheBackupCopy();
     void backupCopyThatCannotBeWrittenKeepsTheOldOne();
     void twoBackupsStartedTogetherRunOneAfterTheOther();
     void failedAtomicWriteLeavesTheOldFile_data();
@@ -447,18 +448,33 @@ void BackupTest::backupFolderThatCannotBeCreatedFails()
     QVERIFY(BackupManager::backupData().ok());
 }
 
-void BackupTest::missingDocumentsFolderStillMakesTheBackupCopy()
+void BackupTest::missingDocumentsFolderIsCreated()
 {
     m_documents = m_root->filePath(QStringLiteral("no/documents"));
     AppPaths::setDocumentsFolderOverride(m_documents);
     writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
 
     const Status status = BackupManager::backupData();
-    QVERIFY(!status.ok());
+    QVERIFY2(status.ok(), qPrintable(status.error()));
     QCOMPARE(readFile(BackupManager::backupFilePath()), goodStore);
-    // No parent folders are made for the copy.
-    QVERIFY(!QFileInfo::exists(m_root->filePath(QStringLiteral("no"))));
-    QCOMPARE(countLines(QStringLiteral("Folder backup exception: ")), 1);
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), goodStore);
+    QCOMPARE(countLines(QStringLiteral("Backup created successfully.")), 1);
+}
+
+void BackupTest::documentsFolderThatCannotBeCreatedStillMakesTheBackupCopy()
+{
+    // A file where a folder of the way to Documents should be: not even root
+    // makes a folder through it.
+    writeFile(m_root->filePath(QStringLiteral("no")), "a file");
+    m_documents = m_root->filePath(QStringLiteral("no/documents"));
+    AppPaths::setDocumentsFolderOverride(m_documents);
+    writeFile(SharedPreferencesHelper::storeFilePath(), goodStore);
+
+    const Status status = BackupManager::backupData();
+    QVERIFY(!status.ok());
+    QVERIFY(status.error().contains(QStringLiteral("Documents")));
+    QCOMPARE(readFile(BackupManager::backupFilePath()), goodStore);
+    QCOMPARE(readFile(m_root->filePath(QStringLiteral("no"))), QByteArray("a file"));
     QCOMPARE(countLines(QStringLiteral("Failed to create backup: ")), 1);
 }
 

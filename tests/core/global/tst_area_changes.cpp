@@ -1,3 +1,4 @@
+#include "core/backup/manual_backup.h"
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
 #include "core/parties/party_form.h"
@@ -240,6 +241,10 @@ private Q_SLOTS:
             << Change([] { (void)PurchaseReturns::clearPurchaseReturns(QString()); }) << listsOnly;
         QTest::newRow("currency") << Change([] { HomeLoaders::getCurrency(); })
                                   << QStringList{QStringLiteral("business")};
+        QTest::newRow("products kept after a restore, the rest reset")
+            << Change([] { (void)ManualBackup::_clearPreviousData(); })
+            << QStringList{QStringLiteral("business"), QStringLiteral("catalogue"), QStringLiteral("lists"),
+                           QStringLiteral("purchase"), QStringLiteral("sale"),      QStringLiteral("session")};
     }
 
     void eachWriterTellsItsAreas()

@@ -1,0 +1,355 @@
+#include "core/backup/manual_backup.h"
+
+#include "core/backup/backup_manager.h"
+#include "core/global/global_values.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_codec.h"
+#include "core/shared_preferences/store_keys.h"
+#include "core/start/running_copy_lock.h"
+#include "core/start/startup_restore.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/atomic_file.h"
+#include "core/utilities/debug_log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(const char *what, const QString &path, int error)
+{
+    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+Status failed(const QString &operation, const Status &status)
+{
+    DebugLog::write(operation + QStringLiteral(" error: ") + status.error());
+    return status;
+}
+
+bool isInsideOrSame(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The store file of a folder, read without following a link: a backup whose
+// store is a link would bring back a file from outside it.
+Status checkStoreFile(const QString &folder)
+{
+    const QString path = folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(systemError("cannot read", path, errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Status::failure(path + QStringLiteral(" is not a file"));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Status::failure(QStringLiteral("cannot read %1").arg(path));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Status::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    // An empty file parses as an empty store, which is no backup of anything.
+    if (bytes.isEmpty() || !StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix)))
+        return Status::failure(path + QStringLiteral(" is not a store file"));
+    return {};
+}
+
+// Whether folder holds anything worth keeping: the lock alone is not data.
+bool holdsData(const QString &folder)
+{
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name != QLatin1String(RunningCopyLock::fileName))
+            return true;
+    }
+    return false;
+}
+
+bool removeFolder(const QString &path)
+{
+    // removeRecursively deletes links themselves, never what they point to.
+    return !QFileInfo::exists(path) || QDir(path).removeRecursively();
+}
+
+void syncFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// Trades the names of two folders in one step, so that no moment exists when
+// the data folder is missing or half of each.
+Status exchangeFolders(const QString &a, const QString &b)
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                    RENAME_EXCHANGE)
+        != 0)
+        return Status::failure(systemError("cannot exchange with", b, errno));
+    syncFolder(QFileInfo(b).absolutePath());
+    return {};
+}
+
+// The lock is held through its open file, so a second name of the same file
+// in the new folder keeps this copy the owner once the folders are exchanged.
+Status linkLock(const QString &dataFolder, const QString &swapFolder)
+{
+    const QString lock = dataFolder + QLatin1Char('/') + QLatin1String(RunningCopyLock::fileName);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(lock).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const QString second = swapFolder + QLatin1Char('/') + QLatin1String(RunningCopyLock::fileName);
+    if (::link(QFile::encodeName(lock).constData(), QFile::encodeName(second).constData()) != 0)
+        return Status::failure(systemError("cannot keep the lock in", swapFolder, errno));
+    return {};
+}
+
+QString resolved(const QString &path)
+{
+    return QFileInfo(QDir::cleanPath(QDir(path).absolutePath())).canonicalFilePath();
+}
+
+Status restoreLocked(const QString &backupFolder, const QString &dataFolder, const QDateTime &now)
+{
+    const QString from = resolved(backupFolder);
+    if (from.isEmpty() || !QFileInfo(from).isDir())
+        return Status::failure(backupFolder + QStringLiteral(" is not a folder"));
+    if (const Status store = checkStoreFile(from); !store)
+        return store;
+    if (!QFileInfo(dataFolder).isDir() && !QDir().mkpath(dataFolder))
+        return Status::failure(QStringLiteral("cannot create the folder %1").arg(dataFolder));
+    const QString to = resolved(dataFolder);
+    const QString swap = ManualBackup::swapFolderPath(to);
+    if (to.isEmpty() || isInsideOrSame(from, to) || isInsideOrSame(to, from) || isInsideOrSame(from, swap))
+        return Status::failure(QStringLiteral("%1 and %2 lie inside one another").arg(backupFolder, dataFolder));
+
+    // While the data folder is as it was, the copy kept of it is one too many.
+    QString kept;
+    auto giveUp = [&swap, &kept](const Status &status) {
+        removeFolder(swap);
+        if (!kept.isEmpty())
+            removeFolder(kept);
+        return status;
+    };
+    if (holdsData(to)) {
+        kept = StartupRestore::replacedCopyPath(from, now);
+        if (const Status copied = folderBackupToDocumentDirectory(to, kept); !copied)
+            return giveUp(copied);
+    }
+
+    // Left by a restore that was stopped: a part of a backup, or data already
+    // kept beside the backup.
+    if (!removeFolder(swap))
+        return giveUp(Status::failure(QStringLiteral("cannot remove %1").arg(swap)));
+    if (const Status copied = folderBackupToDocumentDirectory(from, swap); !copied)
+        return giveUp(copied);
+    // What was copied is checked again: the backup may have changed meanwhile.
+    if (const Status store = checkStoreFile(swap); !store)
+        return giveUp(store);
+    if (const Status linked = linkLock(to, swap); !linked)
+        return giveUp(linked);
+    if (const Status swapped = exchangeFolders(swap, to); !swapped)
+        return giveUp(swapped);
+
+    SharedPreferencesHelper::discardLoaded();
+    if (const Status loaded = SharedPreferencesHelper::initialize(); !loaded) {
+        // The old folder was kept for this: it goes back, and so does its store.
+        const Status back = exchangeFolders(swap, to);
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::initialize();
+        if (back)
+            return giveUp(loaded);
+        return loaded;
+    }
+    // The replaced data is kept beside the backup already.
+    removeFolder(swap);
+
+    appData().lists.users.clear();
+    appData().lists.filteredUsers.clear();
+    appData().lists.notifyChanged();
+    DebugLog::write(QStringLiteral("Directory copied successfully!"));
+    return {};
+}
+
+} // namespace
+
+Status ManualBackup::backup(const QString &source, const QString &target)
+{
+    QMutexLocker locker(&BackupManager::_lock());
+    const QString parent = QFileInfo(QDir::cleanPath(QDir(target).absolutePath())).absolutePath();
+    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+        return failed(QStringLiteral("backup"),
+                      Status::failure(QStringLiteral("cannot create the folder %1").arg(parent)));
+    const QString store = source + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName);
+    if (QFileInfo::exists(store) || QFileInfo(store).isSymLink()) {
+        if (const Status readable = checkStoreFile(source); !readable)
+            return failed(QStringLiteral("backup"), readable);
+    }
+    if (const Status mirrored = folderBackupToDocumentDirectory(source, target); !mirrored)
+        return failed(QStringLiteral("backup"), mirrored);
+    return {};
+}
+
+Status ManualBackup::backupToDocuments()
+{
+    const QString target = BackupManager::documentsCopyPath();
+    if (target.isEmpty())
+        return failed(QStringLiteral("backup"), Status::failure(QStringLiteral("there is no Documents folder")));
+    return backup(AppPaths::dataFolder(), target);
+}
+
+QFuture<Status> ManualBackup::backupToDocumentsAsync()
+{
+    return QtConcurrent::run(QThreadPool::globalInstance(), &ManualBackup::backupToDocuments);
+}
+
+QString ManualBackup::swapFolderPath(const QString &dataFolder)
+{
+    return QDir::cleanPath(dataFolder) + QStringLiteral(".restore-swap");
+}
+
+Status ManualBackup::restore(const QString &backupFolder, const QString &dataFolder, const QDateTime &now)
+{
+    QMutexLocker locker(&BackupManager::_lock());
+    if (const Status restored = restoreLocked(backupFolder, dataFolder, now); !restored)
+        return failed(QStringLiteral("restore"), restored);
+    return {};
+}
+
+Status ManualBackup::restoreFromDocuments(const QDateTime &now)
+{
+    const QString backupFolder = BackupManager::documentsCopyPath();
+    if (backupFolder.isEmpty())
+        return failed(QStringLiteral("restore"), Status::failure(QStringLiteral("there is no Documents folder")));
+    return restore(backupFolder, AppPaths::dataFolder(), now);
+}
+
+Status ManualBackup::keepStoreBeforeReset(const QString &backupFolder, const QDateTime &now)
+{
+    QFile store(SharedPreferencesHelper::storeFilePath());
+    if (!store.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("keepStoreBeforeReset"),
+                      Status::failure(QStringLiteral("cannot read %1").arg(store.fileName())));
+    const QByteArray bytes = store.readAll();
+    const QString stamp = QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = QDir::cleanPath(backupFolder) + QStringLiteral(".before-products-") + stamp;
+    QString path = base + QStringLiteral(".json");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json");
+    if (const Status written = writeFileAtomically(path, bytes); !written)
+        return failed(QStringLiteral("keepStoreBeforeReset"), written);
+    return {};
+}
+
+Status ManualBackup::_clearPreviousData()
+{
+    using Change = SharedPreferencesHelper::Change;
+    const auto text = [](const char *key, const QString &value) {
+        return Change{QString::fromLatin1(key), StoreValue(value)};
+    };
+    const auto removed = [](const char *key) { return Change{QString::fromLatin1(key), std::nullopt}; };
+    const QString empty;
+    // The receipt printer is looked up again by name; without one stored the
+    // next start chooses none rather than the first printer listed.
+    const QList<Change> changes{
+        text(StoreKeys::businessName, empty),
+        text(StoreKeys::businessType, empty),
+        text(StoreKeys::businessAddress, empty),
+        text(StoreKeys::contactNumber, empty),
+        text(StoreKeys::businessEmail, empty),
+        text(StoreKeys::businessWebsite, empty),
+        text(StoreKeys::businessTaxNumber, empty),
+        text(StoreKeys::countryCode, QStringLiteral("966")),
+        text(StoreKeys::invoiceNumber, QStringLiteral("1")),
+        text(StoreKeys::sales, empty),
+        text(StoreKeys::users, empty),
+        text(StoreKeys::salesReturn, empty),
+        text(StoreKeys::purchase, empty),
+        text(StoreKeys::purchaseReturn, empty),
+        text(StoreKeys::customers, empty),
+        text(StoreKeys::suppliers, empty),
+        removed(StoreKeys::printerIndex),
+        removed(StoreKeys::printerName),
+        removed(StoreKeys::printer80mm),
+    };
+    if (const Status written = SharedPreferencesHelper::apply(changes); !written)
+        return failed(QStringLiteral("_clearPreviousData"), written);
+
+    AppData &d = appData();
+    BusinessFields &b = d.business;
+    for (QString *field : {&b.businessName, &b.businessType, &b.businessAddress, &b.contactNumber, &b.businessEmail,
+                           &b.businessWebsite, &b.businessTaxNumber, &b.countryCode, &b.invoiceNumber})
+        field->clear();
+    b.taxInclusivePrice = true;
+
+    SaleFields &s = d.sale;
+    for (QString *field : {&s.unknownBarcode, &s.selectedCustomerName, &s.selectedCustomerContact,
+                           &s.selectedCustomerAddress, &s.selectedCustomerTaxNo, &s.salesId})
+        field->clear();
+    s.lastPrintAvailable = false;
+    s.productsReloaded = false;
+    s.thirdPartyInvoice = false;
+    s.globalSalesAmount = s.globalSalesAmountWithTax = s.globalSalesQuantity = s.globalDiscountAmount = 0.0;
+    s.lastPrint.clear();
+    s.cartList.clear();
+
+    PurchaseFields &p = d.purchase;
+    for (QString *field :
+         {&p.purchaseId, &p.purchaseDate, &p.purchaseInvoiceNo, &p.purchaseSupplierName, &p.purchaseSupplierVat})
+        field->clear();
+    p.globalPurchaseAmount = p.globalPurchaseAmountWithTax = p.globalPurchaseQuantity = 0.0;
+    p.purchaseCartList.clear();
+
+    d.session.firstRun = false;
+
+    CatalogueFields &c = d.catalogue;
+    c.products.clear();
+    c.filteredProducts.clear();
+    c.drawerProducts.clear();
+    c.categories.clear();
+    c.filteredCategories.clear();
+
+    // The users go too: the splash keeps the users in memory when none are
+    // stored, and would then ask for the login of users that no longer exist.
+    RecordListFields &l = d.lists;
+    l.sales.clear();
+    l.selectedSales.clear();
+    l.salesReturns.clear();
+    l.filteredSales.clear();
+    l.filteredSalesReturns.clear();
+    l.purchases.clear();
+    l.selectedPurchases.clear();
+    l.purchaseReturns.clear();
+    l.filteredPurchaseReturns.clear();
+    l.filteredPurchases.clear();
+    l.customers.clear();
+    l.filteredCustomers.clear();
+    l.suppliers.clear();
+    l.filteredSuppliers.clear();
+    l.users.clear();
+    l.filteredUsers.clear();
+
+    for (AppDataArea *area : d.areas())
+        area->notifyChanged();
+    return {};
+}

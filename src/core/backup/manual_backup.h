@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/utilities/result.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+
+// The backup and restore that an admin starts from the settings dashboard:
+// the whole data folder copied to <Documents>/Tindrel, and brought back from
+// there. Both hold BackupManager::_lock(), so they never overlap an automatic
+// backup.
+namespace ManualBackup {
+
+// Mirrors source into target as the automatic backup does (files only in
+// target stay; links, unfinished writes and the lock are never copied). The
+// folder that holds target is created when missing. Refuses a store file in
+// source that the store could not load, so a damaged store never replaces
+// the one in a good backup.
+Status backup(const QString &source, const QString &target);
+
+// backup() from the data folder to BackupManager::documentsCopyPath().
+Status backupToDocuments();
+// backupToDocuments on the global thread pool: pictures take a while to copy.
+QFuture<Status> backupToDocumentsAsync();
+
+// Where a restore assembles the backup before it swaps it in: beside the data
+// folder, so that the swap is one rename on one file system. After a swap it
+// holds the replaced data until the store has loaded the restored file.
+QString swapFolderPath(const QString &dataFolder);
+
+// Replaces the content of dataFolder by the files of backupFolder, so that
+// dataFolder holds the old data or the restored data whole, whenever the
+// process stops.
+//
+// Refuses, changing nothing, when backupFolder holds no store file that the
+// store can load, when one folder lies inside the other, or when any file
+// cannot be copied. First the current data is kept whole beside the backup
+// (StartupRestore::replacedCopyPath of backupFolder): the automatic backup of
+// the next start refreshes the backup folder, and must not leave the restore
+// as the only trace of what was replaced. The backup is then copied into
+// swapFolderPath(), which takes a second name of the running copy's lock, and
+// is exchanged with dataFolder in one step. The store is loaded again from
+// the restored file; when it cannot be, the old folder is exchanged back.
+//
+// Links in backupFolder are not followed. The users held in memory are
+// dropped, so that the splash started next reads only the restored ones.
+Status restore(const QString &backupFolder, const QString &dataFolder, const QDateTime &now);
+
+// restore() from BackupManager::documentsCopyPath() into the data folder.
+Status restoreFromDocuments(const QDateTime &now);
+
+// Before "Products" resets the restored store, it is kept whole beside the
+// backup folder, at <backup folder>.before-products-<yyyyMMdd-HHmmss>.json:
+// the automatic backup of the next start copies the reset store over the
+// backup's, which may be the only one holding those records.
+Status keepStoreBeforeReset(const QString &backupFolder, const QDateTime &now);
+
+// "Products" after a restore: the catalogue stays, the business profile,
+// numbering, records, users and receipt printer start afresh. One write, so
+// a failure leaves the restored store as it was; then the state in memory
+// follows.
+Status _clearPreviousData();
+
+} // namespace ManualBackup
