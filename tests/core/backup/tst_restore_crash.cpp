@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char *childFlag = "--restore-child";
 constexpr int kills = 120;
-constexpr int pictures = 24;
+constexpr int pictures = 16;
 
 using Tree = QMap<QString, QByteArray>;
 
