@@ -4,6 +4,7 @@
 #include "documents/layout/inline_row.h"
 #include "documents/reports/report_texts.h"
 
+#include <QFontMetricsF>
 #include <QPen>
 
 #include <algorithm>
@@ -76,14 +77,21 @@ BlockPtr titleRow(const QString &english)
         InlineRow::Mode::Centre);
 }
 
-// Natural widths scaled to fill the width; the items column starts at a fifth of it.
-QList<double> itemFractions(const QList<QList<Cell>> &rows, double width)
+// Natural widths scaled to fill the width; the items column starts at a fifth
+// of it. Measured from the texts (one shaping each) rather than by laying out
+// every cell twice: a report runs to many thousand rows.
+QList<double> itemFractions(const QList<QStringList> &rows, double width, const TableForm &form)
 {
+    const QFontMetricsF heading(pageFont(base, true), measureDevice());
+    const QFontMetricsF body(pageFont(10), measureDevice());
     QList<double> widest(10, 0.0);
-    for (const QList<Cell> &r : rows) {
-        for (qsizetype c = 0; c < r.size() && c < widest.size(); ++c)
-            widest[c] = std::max(widest[c], r[c].content->naturalWidth());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QFontMetricsF &metrics = r == 0 ? heading : body;
+        for (qsizetype c = 0; c < rows[r].size() && c < widest.size(); ++c)
+            widest[c] = std::max(widest[c], metrics.horizontalAdvance(rows[r][c]));
     }
+    for (double &w : widest)
+        w += form.padding.left + form.padding.right;
     widest[3] = width * 0.2;
     double sum = 0;
     for (double w : widest)
@@ -99,19 +107,22 @@ PagedTable itemTable(const QList<SalesModel> &lines, double width, const TableFo
     const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight,   Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight};
-    PagedTable t;
-    t.rows << row({Texts::serialArabic, Texts::methodArabic, Texts::dateArabic, Texts::itemsArabic, Texts::priceArabic,
-                   Texts::quantityArabic, Texts::discountArabic, Texts::vatArabic, Texts::amountArabic,
-                   Texts::profitArabic},
-                  align, true, form)
-           << row({Texts::serialEnglish, Texts::methodEnglish, Texts::dateEnglish, Texts::itemsEnglish,
-                   Texts::priceEnglish, Texts::quantityEnglish, Texts::discountShort, Texts::vatEnglish,
-                   Texts::amountEnglish, Texts::profitEnglish},
-                  align, false, form);
+    QList<QStringList> values;
+    values.reserve(lines.size() + 2);
+    values << QStringList{Texts::serialArabic, Texts::methodArabic,   Texts::dateArabic,     Texts::itemsArabic,
+                          Texts::priceArabic,  Texts::quantityArabic, Texts::discountArabic, Texts::vatArabic,
+                          Texts::amountArabic, Texts::profitArabic}
+           << QStringList{Texts::serialEnglish, Texts::methodEnglish,   Texts::dateEnglish,   Texts::itemsEnglish,
+                          Texts::priceEnglish,  Texts::quantityEnglish, Texts::discountShort, Texts::vatEnglish,
+                          Texts::amountEnglish, Texts::profitEnglish};
     for (qsizetype i = 0; i < lines.size(); ++i)
-        t.rows << row(SalesReport::itemCells(lines[i], i + 1), align, false, form);
+        values << SalesReport::itemCells(lines[i], i + 1);
+    PagedTable t;
+    t.rows.reserve(values.size());
+    for (qsizetype r = 0; r < values.size(); ++r)
+        t.rows << row(values[r], align, r == 0, form);
     t.headingRows = 1;
-    t.fractions = itemFractions(t.rows, width);
+    t.fractions = itemFractions(values, width, form);
     return t;
 }
 
