@@ -45,6 +45,7 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
 
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
+    _appBarActions();
 
     // The strip keeps its height whether the bar runs or not.
     auto *progressStrip = new QWidget(this);
@@ -189,6 +190,7 @@ QWidget *SalesList::_bottomContent()
     // never need to scroll; they keep to the end of the strip.
     auto *layout = new QHBoxLayout(strip);
     layout->setContentsMargins(16, 4, 16, 4);
+    layout->addWidget(_returnButton());
     layout->addStretch(1);
     layout->addSpacing(10);
     layout->addWidget(totals);
@@ -259,6 +261,7 @@ void SalesList::setBusy(bool busy)
     m_busy = busy;
     m_progress->setVisible(busy);
     m_middle->setCurrentIndex(busy ? 1 : 0);
+    showActions();
 }
 
 void SalesList::onTyped(const QString &text)
@@ -322,6 +325,7 @@ void SalesList::showFilter()
     m_table->scrollToTop();
     showChip();
     showTotals();
+    showActions();
     // Every filter drops the selection; say so only when there was one.
     const bool hasSelection = m_items.hasSelection();
     if (hasSelection != m_hadSelection) {
