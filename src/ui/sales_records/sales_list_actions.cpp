@@ -149,8 +149,11 @@ void SalesList::endAction()
 
 void SalesList::addToBasket()
 {
-    if (m_busy || !m_items.isInvoiceView())
+    if (m_busy || m_acting || !m_items.isInvoiceView())
         return;
+    // The screen is on its way out: a second press must not close the one below.
+    m_acting = true;
+    showActions();
     SalesBasket basket;
     basket.putBackInvoice(m_items.shownRecords());
     if (m_openSalesReport)

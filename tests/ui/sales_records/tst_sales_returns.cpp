@@ -292,6 +292,8 @@ private Q_SLOTS:
         QVERIFY(list->addToCartButton()->isVisible());
         QVERIFY(list->addToCartButton()->isEnabled());
         QTest::mouseClick(list->addToCartButton(), Qt::LeftButton);
+        // A second press while the list slides away closes nothing more.
+        list->addToBasket();
         MyNavigator::finishAnimations();
 
         QCOMPARE(MyNavigator::current(), home);
