@@ -540,6 +540,17 @@
     </message>
 </context>
 <context>
+    <name>ClearAllPrompt</name>
+    <message>
+        <source>CLEAR ALL?</source>
+        <translation>امسح الكل؟</translation>
+    </message>
+    <message>
+        <source>Do you really want to clear all items from this list?</source>
+        <translation>هل تريد حقًا مسح كافة العناصر من هذه القائمة؟</translation>
+    </message>
+</context>
+<context>
     <name>CompleteSale</name>
     <message>
         <source>THE BASKET IS EMPTY</source>
@@ -808,6 +819,17 @@
     <message>
         <source>DONE</source>
         <translation>انتهى</translation>
+    </message>
+</context>
+<context>
+    <name>LineReturns</name>
+    <message>
+        <source>NOT RETURNED: THE STORED DATA CANNOT BE READ</source>
+        <translation>لم يتم الإرجاع: لا يمكن قراءة البيانات المخزنة</translation>
+    </message>
+    <message>
+        <source>NOT SAVED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم الحفظ، يرجى المحاولة مرة أخرى</translation>
     </message>
 </context>
 <context>
@@ -1420,33 +1442,6 @@
         <source>Do you really want to return the selected sale items?</source>
         <translation>هل تريد حقًا إرجاع عناصر البيع المحددة؟</translation>
     </message>
-    <message>
-        <source>CLEAR ALL?</source>
-        <translation>امسح الكل؟</translation>
-    </message>
-    <message>
-        <source>Do you really want to clear all items from this list?</source>
-        <translation>هل تريد حقًا مسح كافة العناصر من هذه القائمة؟</translation>
-    </message>
-</context>
-<context>
-    <name>PurchaseReturn</name>
-    <message>
-        <source>CLEAR</source>
-        <translation>صافي</translation>
-    </message>
-    <message>
-        <source>RETURNS COULD NOT BE READ</source>
-        <translation>تعذرت قراءة المرتجعات</translation>
-    </message>
-    <message>
-        <source>CLEAR ALL?</source>
-        <translation>امسح الكل؟</translation>
-    </message>
-    <message>
-        <source>Do you really want to clear all items from this list?</source>
-        <translation>هل تريد حقًا مسح كافة العناصر من هذه القائمة؟</translation>
-    </message>
 </context>
 <context>
     <name>PurchaseReturnList</name>
@@ -1522,16 +1517,8 @@
 <context>
     <name>PurchaseReturns</name>
     <message>
-        <source>NOT RETURNED: THE STORED DATA CANNOT BE READ</source>
-        <translation>لم يتم الإرجاع: لا يمكن قراءة البيانات المخزنة</translation>
-    </message>
-    <message>
         <source>NOT RETURNED: THE PURCHASES HAVE CHANGED, PLEASE TRY AGAIN</source>
         <translation>لم يتم الإرجاع: تغيرت المشتريات، يرجى المحاولة مرة أخرى</translation>
-    </message>
-    <message>
-        <source>NOT SAVED, PLEASE TRY AGAIN</source>
-        <translation>لم يتم الحفظ، يرجى المحاولة مرة أخرى</translation>
     </message>
 </context>
 <context>
@@ -1619,10 +1606,115 @@
     </message>
 </context>
 <context>
+    <name>ReturnedListScreen</name>
+    <message>
+        <source>CLEAR</source>
+        <translation>صافي</translation>
+    </message>
+    <message>
+        <source>RETURNS COULD NOT BE READ</source>
+        <translation>تعذرت قراءة المرتجعات</translation>
+    </message>
+</context>
+<context>
     <name>SalesList</name>
     <message>
         <source>SALES COULD NOT BE READ</source>
         <translation>تعذرت قراءة المبيعات</translation>
+    </message>
+    <message>
+        <source>Add all items to cart</source>
+        <translation>أضف جميع العناصر إلى عربة التسوق</translation>
+    </message>
+    <message>
+        <source>Delete all sales</source>
+        <translation>حذف كل المبيعات</translation>
+    </message>
+    <message>
+        <source>RETURN</source>
+        <translation>إرجاع</translation>
+    </message>
+    <message>
+        <source>RETURN ITEMS</source>
+        <translation>إرجاع العناصر</translation>
+    </message>
+    <message>
+        <source>Do you really want to return the selected sale items?</source>
+        <translation>هل تريد حقًا إرجاع عناصر البيع المحددة؟</translation>
+    </message>
+</context>
+<context>
+    <name>SalesReturnList</name>
+    <message>
+        <source>RETURN DATE</source>
+        <translation>تاريخ العودة</translation>
+    </message>
+    <message>
+        <source>SALE DATE</source>
+        <translation>تاريخ البيع</translation>
+    </message>
+    <message>
+        <source>INVOICE NO</source>
+        <translation>رقم الفاتورة</translation>
+    </message>
+    <message>
+        <source>ITEM</source>
+        <translation>وصف السلعة</translation>
+    </message>
+    <message>
+        <source>PRICE</source>
+        <translation>سعر</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>كمية</translation>
+    </message>
+    <message>
+        <source>TAX%</source>
+        <translation>ضريبة%</translation>
+    </message>
+    <message>
+        <source>TAX AMT</source>
+        <translation>قيمة الضريبة</translation>
+    </message>
+    <message>
+        <source>RETURN AMT</source>
+        <translation>مبلغ الإرجاع</translation>
+    </message>
+    <message>
+        <source>PROFIT ADJ</source>
+        <translation>تعديل الربح</translation>
+    </message>
+    <message>
+        <source>PAYMENT METHOD</source>
+        <translation>طرق الدفع</translation>
+    </message>
+    <message>
+        <source>PRODUCTS</source>
+        <translation>منتجات</translation>
+    </message>
+    <message>
+        <source>TAX</source>
+        <translation>ضريبة</translation>
+    </message>
+    <message>
+        <source>SL#</source>
+        <translation>رقم الأمر</translation>
+    </message>
+    <message>
+        <source>Sales return</source>
+        <translation>عائد المبيعات</translation>
+    </message>
+    <message>
+        <source>Search for returned items</source>
+        <translation>ابحث عن العناصر التي تم إرجاعها</translation>
+    </message>
+</context>
+<context>
+    <name>SalesReturns</name>
+    <message>
+        <source>NOT RETURNED: THE SALES HAVE CHANGED, PLEASE TRY AGAIN</source>
+        <translation>لم يتم الإرجاع: تغيرت المبيعات، يرجى المحاولة مرة أخرى</translation>
     </message>
 </context>
 <context>

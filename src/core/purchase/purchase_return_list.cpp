@@ -2,10 +2,7 @@
 
 #include "core/purchase/purchase_history.h"
 #include "core/sales_records/sold_items.h"
-#include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -31,6 +28,8 @@ const char *const totalNames[PurchaseReturnList::totalColumnCount] = {
 };
 
 } // namespace
+
+PurchaseReturnList::PurchaseReturnList() : ReturnedLines(StoreKeys::purchaseReturn) {}
 
 LocalText PurchaseReturnList::totalLabel(TotalColumn column)
 {
@@ -114,17 +113,6 @@ QString PurchaseReturnList::cellText(const PurchaseModel &line, Column column)
     return QString();
 }
 
-Result<QList<PurchaseModel>> PurchaseReturnList::parseStoredText(const std::optional<QString> &storedText)
-{
-    Result<QList<PurchaseModel>> parsed = PurchaseModel::listFromText(storedText);
-    if (parsed) {
-        std::stable_sort(parsed->begin(), parsed->end(), [](const PurchaseModel &a, const PurchaseModel &b) {
-            return a.purchaseReturnDate > b.purchaseReturnDate;
-        });
-    }
-    return parsed;
-}
-
 PurchaseReturnList::Totals PurchaseReturnList::totalsOf(const QList<PurchaseModel> &lines)
 {
     // The same sums as the report's, under the names this list shows.
@@ -132,44 +120,17 @@ PurchaseReturnList::Totals PurchaseReturnList::totalsOf(const QList<PurchaseMode
     return {t.purchaseCount, t.cashAmount, t.accountAmount, t.taxAmount, t.totalBillAmount};
 }
 
-Status PurchaseReturnList::load()
-{
-    const auto stored = SharedPreferencesHelper::getString(StoreKeys::purchaseReturn);
-    if (!stored)
-        return Status::failure(stored.error());
-    return loadFromText(*stored);
-}
-
-Status PurchaseReturnList::loadFromText(const std::optional<QString> &storedText)
-{
-    Result<QList<PurchaseModel>> parsed = parseStoredText(storedText);
-    if (!parsed)
-        return Status::failure(parsed.error());
-    adopt(std::move(*parsed));
-    return Status();
-}
-
-void PurchaseReturnList::adopt(QList<PurchaseModel> lines)
-{
-    m_lines = std::move(lines);
-    m_totals = totalsOf(m_lines);
-    typedSearch(m_searchText);
-}
-
-void PurchaseReturnList::typedSearch(const QString &text)
-{
-    m_searchText = text;
-    m_shown.clear();
-    for (LineId id = 0; id < m_lines.size(); ++id) {
-        const PurchaseModel &l = m_lines.at(id);
-        if (l.purchaseDate.contains(text) || l.invoiceNo.contains(text))
-            m_shown.push_back(id);
-    }
-}
-
 QString PurchaseReturnList::shownCellText(int row, Column column) const
 {
     if (row < 0 || row >= shownCount())
         return QString();
     return cellText(shownLine(row), column);
+}
+
+QStringList PurchaseReturnList::totalTexts() const
+{
+    QStringList values;
+    for (int c = 0; c < totalColumnCount; ++c)
+        values.append(totalText(m_totals, TotalColumn(c)));
+    return values;
 }

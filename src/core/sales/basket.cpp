@@ -227,6 +227,63 @@ Status SalesBasket::restoreHeld(const QString &heldId)
     return {};
 }
 
+// ---- a listed invoice -------------------------------------------------------
+
+void SalesBasket::putBackInvoice(const QList<SalesModel> &lines)
+{
+    AppData &data = appData();
+    QList<QString> replaced;
+    for (const CartListModel &line : std::as_const(data.sale.cartList)) {
+        if (const ProductRef product = productOf(line.barcode))
+            product->itemQty -= SaleSide::stockStep * line.itemQty;
+        replaced.append(line.barcode);
+    }
+    m_engine.empty();
+    for (const QString &barcode : std::as_const(replaced))
+        setPickedQty(barcode);
+
+    const QString now = m_clock().toString(salesDateFormat);
+    for (const SalesModel &l : lines) {
+        CartListModel line;
+        line.customerName = l.customerName;
+        line.contact = l.contact;
+        line.customerAddress = l.customerAddress;
+        line.customerTaxNo = l.customerTaxNo;
+        line.thirdPartyInvoice = l.thirdPartyInvoice;
+        // The sale is rung up again by whoever is at the counter now.
+        line.billerName = data.session.currentUserName;
+        line.salesId = data.sale.salesId;
+        line.shiftId = data.session.shiftId;
+        line.invoiceNo = l.invoiceNo;
+        line.salesTokenNumber = l.salesTokenNumber;
+        line.paymentMethod = l.paymentMethod;
+        line.barcode = l.barcode;
+        line.category = l.category;
+        line.item = l.item;
+        line.image = l.image;
+        line.itemQty = 1.0;
+        line.cost = l.cost;
+        line.price = l.price;
+        line.profit = l.profit;
+        line.taxRate = l.taxRate;
+        line.billAmount = l.billAmount;
+        line.discountRate = 0.0;
+        line.salesDate = now;
+        line.taxInclusive = l.taxInclusive;
+        const ProductRef product = productOf(l.barcode);
+        line.onHandQty = product ? product->itemQty : 0.0;
+        data.sale.cartList.append(line);
+        data.sale.thirdPartyInvoice = l.thirdPartyInvoice;
+        BasketEngine<SaleSide>::moveSums(line, 1.0);
+        if (product)
+            product->itemQty += SaleSide::stockStep;
+        setPickedQty(l.barcode);
+    }
+    m_engine.rememberCatalogue();
+    data.catalogue.notifyChanged();
+    changed();
+}
+
 // ---- clearing --------------------------------------------------------------
 
 Status SalesBasket::clearBasket()

@@ -123,6 +123,17 @@ public:
     // (nothing changes) while the basket has lines or when no line holds the id.
     Status restoreHeld(const QString &salesId);
 
+    // ---- a listed invoice ----------------------------------------------------
+
+    // Replaces the basket by `lines` (a sale shown in the sold-items list),
+    // one unit each with no discount, stamped now and with the current sales
+    // id, biller and shift; the sums are those of the new lines. The basket
+    // replaced gives its stock back first; then each line takes one unit of
+    // its product's stock (its on-hand quantity is the stock before) and the
+    // drawer shows it picked. A line whose product is gone is put back with
+    // no stock figures. Nothing is stored.
+    void putBackInvoice(const QList<SalesModel> &lines);
+
     // ---- clearing ----------------------------------------------------------
 
     // Empties the basket with the sums, the customer, a back-dating and the

@@ -250,8 +250,11 @@ Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QString
     Result<QList<SalesModel>> parsed = SalesModel::listFromText(storedText);
     if (!parsed)
         return Result<Loaded>::failure(QStringLiteral("The stored sales cannot be read: %1").arg(parsed.error()));
-    QList<SalesModel> stored = std::move(parsed).value();
+    return loadedFrom(std::move(parsed).value());
+}
 
+SoldItems::Loaded SoldItems::loadedFrom(QList<SalesModel> stored)
+{
     // Sort positions, not records: a record is 25 fields to move.
     std::vector<qsizetype> order(size_t(stored.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));

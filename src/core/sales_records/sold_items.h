@@ -162,6 +162,8 @@ public:
     // Parses and sorts a stored "sales" text. Absent or "" gives no lines; a
     // text that is not a list of sale lines fails. Pure: safe on any thread.
     static Result<Loaded> parseStoredText(const std::optional<QString> &storedText);
+    // The same for lines already parsed (what a return left stored).
+    static Loaded loadedFrom(QList<SalesModel> stored);
 
     explicit SoldItems(bool hasUsers, Clock clock = {});
 

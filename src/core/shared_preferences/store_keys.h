@@ -79,7 +79,7 @@ inline constexpr const char *customers = "customers";
 inline constexpr const char *suppliers = "suppliers";
 // The sales history: every line sold.
 inline constexpr const char *sales = "sales";
-// The sold lines taken back, each with its return time.
+// The sold lines taken back from customers, each with its return time.
 inline constexpr const char *salesReturn = "sales_return";
 // The purchase history: every line bought.
 inline constexpr const char *purchase = "purchase";

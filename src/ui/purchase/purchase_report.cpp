@@ -2,7 +2,6 @@
 
 #include "core/global/global_values.h"
 #include "core/purchase/purchase_returns.h"
-#include "core/users/access.h"
 #include "core/utilities/debug_log.h"
 #include "ui/purchase/purchase_report_table_model.h"
 #include "ui/sales_records/sales_cell_delegate.h"
@@ -11,10 +10,10 @@
 #include "ui/theme/purchase_styles.h"
 #include "ui/theme/sales_records_styles.h"
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/clear_all_prompt.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/loading_spinner.h"
-#include "ui/widgets/password_prompt.h"
 #include "ui/widgets/period_chips.h"
 #include "ui/widgets/row_header_presses.h"
 #include "ui/widgets/toast.h"
@@ -348,24 +347,8 @@ void PurchaseReport::_clearPurchaseDialog()
 {
     m_acting = true;
     showAction();
-    ConfirmDialog *dialog = ConfirmDialog::ask(
-        this, tr("CLEAR ALL?"), tr("Do you really want to clear all items from this list?"),
-        [this] {
-            // The prompt checks the entry; the clear checks it again in core.
-            auto typed = std::make_shared<QString>();
-            PasswordPrompt *prompt = PasswordPrompt::ask(
-                this, [this, typed] { _clearPurchase(*typed); },
-                [typed](const QString &entry) {
-                    if (!Access::acceptsCurrentAdminPassword(entry))
-                        return false;
-                    *typed = entry;
-                    return true;
-                });
-            prompt->setObjectName(QStringLiteral("clearPasswordPrompt"));
-            connect(prompt, &QDialog::rejected, this, &PurchaseReport::endAction);
-        },
-        [this] { endAction(); });
-    dialog->setObjectName(QStringLiteral("clearConfirmation"));
+    ClearAllPrompt::ask(
+        this, [this](const QString &typed) { _clearPurchase(typed); }, [this] { endAction(); });
 }
 
 void PurchaseReport::_clearPurchase(const QString &typedPassword)

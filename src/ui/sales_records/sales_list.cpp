@@ -47,6 +47,7 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
     m_documents = new SalesListDocuments(this, [this](bool busy) { setBusy(busy); });
+    _appBarActions();
 
     // The strip keeps its height whether the bar runs or not.
     auto *progressStrip = new QWidget(this);
@@ -192,6 +193,7 @@ QWidget *SalesList::_bottomContent()
     auto *layout = new QHBoxLayout(strip);
     layout->setContentsMargins(16, 4, 16, 4);
     layout->addWidget(m_documents->reportButton());
+    layout->addWidget(_returnButton());
     layout->addStretch(1);
     layout->addSpacing(10);
     layout->addWidget(totals);
@@ -263,6 +265,7 @@ void SalesList::setBusy(bool busy)
     m_progress->setVisible(busy);
     m_middle->setCurrentIndex(busy ? 1 : 0);
     m_documents->refresh();
+    showActions();
 }
 
 void SalesList::onTyped(const QString &text)
@@ -327,6 +330,7 @@ void SalesList::showFilter()
     showChip();
     showTotals();
     m_documents->refresh();
+    showActions();
     // Every filter drops the selection; say so only when there was one.
     const bool hasSelection = m_items.hasSelection();
     if (hasSelection != m_hadSelection) {

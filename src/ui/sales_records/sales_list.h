@@ -16,6 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 class SalesListDocuments;
 class SalesListTableModel;
 
@@ -70,11 +71,23 @@ public:
     // The calculator button of the search field.
     void calculateSearch();
 
+    // Returning, clearing and re-adding (sales_list_actions.cpp).
+    // "Add all items to cart": shown in the invoice view.
+    QToolButton *addToCartButton() const { return m_addToCart; }
+    // "Delete all sales": shown while the field is empty and lines are shown.
+    QToolButton *deleteAllButton() const { return m_deleteAll; }
+    // RETURN: shown while lines are selected.
+    QPushButton *returnButton() const { return m_return; }
+    // Puts the shown lines into the sales basket, switches to the Sale tab and closes.
+    void addToBasket();
+
 Q_SIGNALS:
     // The lines selected for a return changed (picked, dropped, or cleared by a filter).
     void selectionChanged();
     // The first load has ended, with lines or without, or failed.
     void loaded();
+    // A return or a clearing ended, stored or refused.
+    void actionEnded();
 
 private:
     QWidget *_title();
@@ -95,6 +108,17 @@ private:
     void showTotals();
     void showChip();
 
+    // Returning, clearing and re-adding (sales_list_actions.cpp).
+    void _appBarActions();
+    QWidget *_returnButton();
+    // The app-bar buttons and RETURN follow the view, the selection and busy.
+    void showActions();
+    void _returnSalesDialog();
+    void _returnSales();
+    void _clearSalesDialog();
+    void _clearSales(const QString &typedPassword);
+    void endAction();
+
     std::function<void()> m_openSalesReport;
     SoldItems m_items;
     bool m_busy = true;
@@ -110,4 +134,10 @@ private:
     DataTable *m_table = nullptr;
     SalesListTableModel *m_model = nullptr;
     QList<QLabel *> m_totalValues;
+
+    // A return or clearing from its confirmation to its end: a second press does nothing.
+    bool m_acting = false;
+    QToolButton *m_addToCart = nullptr;
+    QToolButton *m_deleteAll = nullptr;
+    QPushButton *m_return = nullptr;
 };

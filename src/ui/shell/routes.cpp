@@ -10,6 +10,7 @@
 #include "ui/sales/cart_screen.h"
 #include "ui/sales/sale_checkout.h"
 #include "ui/sales_records/sales_list.h"
+#include "ui/sales_records/sales_return.h"
 #include "ui/settings/printer_list.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/my_navigator.h"
@@ -37,6 +38,7 @@ void registerRoutes()
     MoreScreen::setPageFactory(MoreScreen::suppliersPage, [] { return new SuppliersList; });
     MoreScreen::setPageFactory(MoreScreen::purchasePage, [] { return new PurchaseReport; });
     MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage, [] { return new PurchaseReturn; });
+    MoreScreen::setPageFactory(MoreScreen::salesReturnPage, [] { return new SalesReturn; });
 
     installA4InvoicePrinting();
     installKitchenTicketPrinting();

@@ -1,5 +1,7 @@
 #include "ui/theme/purchase_styles.h"
 
+#include "ui/theme/sales_records_styles.h"
+
 using namespace Theme;
 
 QString Theme::Purchase::purchaseScreen()
@@ -82,13 +84,6 @@ QString Theme::Purchase::checkoutDivider()
 
 QString Theme::Purchase::historyScreen()
 {
-    return QStringLiteral("PurchaseReport, PurchaseReturn { background-color: %1; }"
-                          "QPushButton#actionButton { color: %2; border: none; border-radius: 4px;"
-                          " padding: 6px 14px; font-size: %6px; }"
-                          "QPushButton#actionButton[kind=\"return\"] { background: %3; }"
-                          "QPushButton#actionButton[kind=\"clear\"] { background: %4; }"
-                          "QPushButton#actionButton:disabled { background: %5; }")
-        .arg(css(Colour::background), css(Colour::onPrimary), css(Colour::error), css(Colour::success),
-             css(Colour::muted))
-        .arg(TextSize::emphasis);
+    return QStringLiteral("PurchaseReport, PurchaseReturn { background-color: %1; }").arg(css(Colour::background))
+           + SalesRecords::actionButtons();
 }

@@ -4,7 +4,7 @@ using namespace Theme;
 
 QString Theme::SalesRecords::salesList()
 {
-    return QStringLiteral("SalesList { background-color: %1; }"
+    return QStringLiteral("SalesList, SalesReturn { background-color: %1; }"
                           "QLabel#screenTitle { color: %2; font-size: %6px; }"
                           "QLineEdit#searchField { background: %3; border: 1px solid %4; border-radius: 4px;"
                           " padding: 8px; font-size: %7px; }"
@@ -38,4 +38,15 @@ QString Theme::SalesRecords::reportButton()
 QString Theme::SalesRecords::reportGroupHeading()
 {
     return textRulePt(Colour::primary, TextSize::dialogTitlePt);
+}
+
+QString Theme::SalesRecords::actionButtons()
+{
+    return QStringLiteral("QPushButton#actionButton { color: %1; border: none; border-radius: 4px;"
+                          " padding: 6px 14px; font-size: %5px; }"
+                          "QPushButton#actionButton[kind=\"return\"] { background: %2; }"
+                          "QPushButton#actionButton[kind=\"clear\"] { background: %3; }"
+                          "QPushButton#actionButton:disabled { background: %4; }")
+        .arg(css(Colour::onPrimary), css(Colour::error), css(Colour::success), css(Colour::muted))
+        .arg(TextSize::emphasis);
 }

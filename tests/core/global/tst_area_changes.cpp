@@ -6,6 +6,7 @@
 #include "core/purchase/purchase_basket.h"
 #include "core/purchase/purchase_returns.h"
 #include "core/sales/basket.h"
+#include "core/sales_records/sales_returns.h"
 #include "core/start/home_loaders.h"
 #include "core/users/user_form.h"
 #include "core/utilities/password_helper.h"
@@ -239,6 +240,26 @@ private Q_SLOTS:
             << Change([] { (void)PurchaseReturns::clearPurchases(QString()); }) << listsOnly;
         QTest::newRow("purchase returns cleared")
             << Change([] { (void)PurchaseReturns::clearPurchaseReturns(QString()); }) << listsOnly;
+        const auto storedSale = [] {
+            SalesModel l;
+            l.salesId = QStringLiteral("S1");
+            l.barcode = QStringLiteral("22");
+            l.itemQty = 2.0;
+            l.salesDate = QStringLiteral("2025-03-01 10:00:00");
+            (void)SharedPreferencesHelper::setString(QStringLiteral("sales"), SalesModel::listToText({l}));
+            return l;
+        };
+        QTest::newRow("sale returned, its stock raised") << Change([storedSale] {
+            const SalesModel l = storedSale();
+            (void)SalesReturns::returnLines({l}, {l}, QDateTime::currentDateTime());
+        }) << QStringList{QStringLiteral("catalogue"), QStringLiteral("lists")};
+        QTest::newRow("sales cleared") << Change([] { (void)SalesReturns::clearSales(QString()); }) << listsOnly;
+        QTest::newRow("sales returns cleared")
+            << Change([] { (void)SalesReturns::clearSalesReturns(QString()); }) << listsOnly;
+        QTest::newRow("listed invoice put back into the basket") << Change([storedSale] {
+            SalesBasket basket;
+            basket.putBackInvoice({storedSale()});
+        }) << QStringList{QStringLiteral("catalogue"), QStringLiteral("sale")};
         QTest::newRow("currency") << Change([] { HomeLoaders::getCurrency(); })
                                   << QStringList{QStringLiteral("business")};
         QTest::newRow("products kept after a restore, the rest reset")
@@ -273,6 +294,10 @@ private Q_SLOTS:
                  PurchaseReturns::Failure::WrongPassword);
         QCOMPARE(PurchaseReturns::returnLines({}, {}, QDateTime::currentDateTime()).failure,
                  PurchaseReturns::Failure::NothingSelected);
+        QCOMPARE(SalesReturns::clearSales(QStringLiteral("not the password")).failure,
+                 SalesReturns::Failure::WrongPassword);
+        QCOMPARE(SalesReturns::returnLines({}, {}, QDateTime::currentDateTime()).failure,
+                 SalesReturns::Failure::NothingSelected);
         QCOMPARE(ears.heard(), QStringList());
     }
 };

@@ -350,7 +350,8 @@ private Q_SLOTS:
             child.start(self, {QStringLiteral("--return-child"), folder});
             QVERIFY(child.waitForStarted());
             QVERIFY(child.waitForReadyRead(10000));
-            QTest::qSleep(int(rng->bounded(0, 30)));
+            // Long enough for a few returns on a busy machine, short enough to hit writes.
+            QTest::qSleep(int(rng->bounded(0, 80)));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished());
             if (child.exitStatus() != QProcess::CrashExit)

@@ -1,0 +1,68 @@
+#include "core/returns/line_returns.h"
+
+#include "core/global/global_values.h"
+#include "core/users/access.h"
+#include "core/utilities/debug_log.h"
+
+#include <QHash>
+
+namespace LineReturns {
+
+LocalText Outcome::message() const
+{
+    switch (failure) {
+    case Failure::None:
+    case Failure::NothingSelected:
+    case Failure::WrongPassword:
+        return {};
+    case Failure::Unreadable:
+        return {"LineReturns", QT_TRANSLATE_NOOP("LineReturns", "NOT RETURNED: THE STORED DATA CANNOT BE READ")};
+    case Failure::Changed:
+        return changedMessage;
+    case Failure::WriteFailed:
+        return {"LineReturns", QT_TRANSLATE_NOOP("LineReturns", "NOT SAVED, PLEASE TRY AGAIN")};
+    }
+    return {};
+}
+
+Outcome failed(const char *operation, Failure failure, const QString &detail)
+{
+    DebugLog::write(QLatin1String(operation) + QStringLiteral(" error: ") + detail);
+    Outcome outcome;
+    outcome.failure = failure;
+    outcome.detail = detail;
+    return outcome;
+}
+
+Outcome clearKey(const char *operation, const char *key, const QString &typedPassword)
+{
+    if (!Access::acceptsCurrentAdminPassword(typedPassword)) {
+        Outcome outcome;
+        outcome.failure = Failure::WrongPassword;
+        return outcome;
+    }
+    if (const Status written = SharedPreferencesHelper::setString(QLatin1String(key), QString()); !written)
+        return failed(operation, Failure::WriteFailed, written.error());
+    return {};
+}
+
+void moveShownStock(const QList<StockDeltas::Delta> &deltas)
+{
+    AppData &app = appData();
+    QHash<QString, ProductRef> firstOf;
+    for (auto it = app.catalogue.products.crbegin(); it != app.catalogue.products.crend(); ++it) {
+        if (*it)
+            firstOf.insert((*it)->barcode, *it);
+    }
+    bool moved = false;
+    for (const StockDeltas::Delta &delta : deltas) {
+        if (const ProductRef product = firstOf.value(delta.barcode)) {
+            product->itemQty += delta.qty;
+            moved = true;
+        }
+    }
+    if (moved)
+        app.catalogue.notifyChanged();
+}
+
+} // namespace LineReturns

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "core/catalogue/stock_deltas.h"
+#include "core/l10n/local_text.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Taking stored lines back, shared by the sales and the purchase returns.
+//
+// A return reads and parses the history, the list of returns and "products"
+// first, and then writes all three in ONE store write: after a crash every
+// line is in exactly one of the two lists and the stock matches. A list that
+// cannot be read refuses the return, so it is never overwritten.
+namespace LineReturns {
+
+enum class Failure {
+    None,
+    NothingSelected,
+    // A stored list cannot be read; nothing written.
+    Unreadable,
+    // A selected line is no longer stored (the history changed since it was
+    // loaded); nothing written.
+    Changed,
+    // The password prompt's entry is not the logged-in admin's.
+    WrongPassword,
+    // The store refused the write; nothing changed.
+    WriteFailed,
+};
+
+struct Outcome {
+    Failure failure = Failure::None;
+    QString detail; // for the debug log
+    // The red toast of Changed, which names what changed.
+    LocalText changedMessage;
+
+    bool ok() const { return failure == Failure::None; }
+    // The red toast of a failure; empty on success and for a wrong password
+    // (the prompt says so under its field).
+    LocalText message() const;
+};
+
+template <typename Line>
+struct LinesOutcome : Outcome {
+    LinesOutcome() = default;
+    LinesOutcome(const Outcome &outcome) : Outcome(outcome) {}
+
+    // After a return: the history as now stored and the returned lines as
+    // appended.
+    QList<Line> remaining;
+    QList<Line> returned;
+    // The whole list of returns as now stored.
+    QList<Line> allReturns;
+};
+
+// What differs between the sales and the purchase side.
+template <typename Line>
+struct Spec {
+    const char *operation;  // for the debug log, "_returnSales"
+    const char *historyKey; // "sales"
+    const char *returnKey;  // "sales_return"
+    // +1 when a returned line's quantity goes back into stock, -1 when it leaves.
+    double stockSign = 1.0;
+    QString Line::*returnDate;
+    LocalText changedMessage;
+    // The order the history is stored in after the return; kept as it was when empty.
+    std::function<void(QList<Line> &)> sortRemaining;
+};
+
+Outcome failed(const char *operation, Failure failure, const QString &detail);
+
+// Writes "" under `key` when `typedPassword` is the logged-in admin's.
+Outcome clearKey(const char *operation, const char *key, const QString &typedPassword);
+
+// The catalogue on screen moves as the store did, so the product list and the
+// sales drawer show the new stock while an open basket keeps its own moves.
+void moveShownStock(const QList<StockDeltas::Delta> &deltas);
+
+// Returns `selected` (the lines as loaded, in the order picked). `stamped`
+// holds the same lines with the time each was picked: the first return ever
+// stores those, later ones stamp every line with `now`. Each selected line
+// takes away exactly one stored line equal to it (two equal lines selected
+// take two), and moves the stored stock of the first product with its barcode
+// by its quantity (a product that is gone is skipped). On success the
+// catalogue in memory moves the same way; AppData's lists are the caller's.
+template <typename Line>
+LinesOutcome<Line> returnLines(const Spec<Line> &spec, const QList<Line> &selected, const QList<Line> &stamped,
+                               const QDateTime &now)
+{
+    using Out = LinesOutcome<Line>;
+    const char *op = spec.operation;
+    if (selected.isEmpty() || stamped.size() != selected.size())
+        return Out(failed(op, Failure::NothingSelected, QStringLiteral("no line is selected")));
+
+    // Everything that will be written is read and parsed before anything is.
+    const auto readList = [](const char *key, std::optional<QString> *text) -> Result<QList<Line>> {
+        const auto stored = SharedPreferencesHelper::getString(QLatin1String(key));
+        if (!stored)
+            return Result<QList<Line>>::failure(stored.error());
+        if (text)
+            *text = *stored;
+        auto parsed = Line::listFromText(*stored);
+        if (!parsed)
+            return Result<QList<Line>>::failure(QLatin1String(key) + QStringLiteral(" cannot be read: ")
+                                                + parsed.error());
+        return parsed;
+    };
+    Result<QList<Line>> history = readList(spec.historyKey, nullptr);
+    if (!history)
+        return Out(failed(op, Failure::Unreadable, history.error()));
+    std::optional<QString> returnText;
+    Result<QList<Line>> returns = readList(spec.returnKey, &returnText);
+    if (!returns)
+        return Out(failed(op, Failure::Unreadable, returns.error()));
+
+    QList<Line> &stored = *history;
+    std::vector<char> taken(size_t(stored.size()), 0);
+    for (const Line &line : selected) {
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            if (!taken[size_t(i)] && stored.at(i) == line) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0) {
+            Out out(failed(op, Failure::Changed, QStringLiteral("a selected line is no longer stored")));
+            out.changedMessage = spec.changedMessage;
+            return out;
+        }
+        taken[size_t(found)] = 1;
+    }
+    QList<Line> remaining;
+    remaining.reserve(stored.size() - selected.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (!taken[size_t(i)])
+            remaining.append(std::move(stored[i]));
+    }
+    if (spec.sortRemaining)
+        spec.sortRemaining(remaining);
+
+    QList<Line> appended;
+    if (!returnText || returnText->isEmpty()) {
+        appended = stamped;
+    } else {
+        appended = selected;
+        const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        for (Line &line : appended)
+            line.*(spec.returnDate) = stamp;
+    }
+    QList<Line> allReturns = std::move(*returns);
+    allReturns.append(appended);
+
+    const QList<StockDeltas::Delta> deltas = StockDeltas::ofLines(selected, spec.stockSign);
+    const auto stock = StockDeltas::storedChange(deltas);
+    if (!stock)
+        return Out(failed(op, Failure::Unreadable, stock.error()));
+
+    QList<SharedPreferencesHelper::Change> changes;
+    changes.append({QLatin1String(spec.historyKey), StoreValue(Line::listToText(remaining))});
+    if (stock->has_value())
+        changes.append(**stock);
+    changes.append({QLatin1String(spec.returnKey), StoreValue(Line::listToText(allReturns))});
+    if (const Status written = SharedPreferencesHelper::apply(changes); !written)
+        return Out(failed(op, Failure::WriteFailed, written.error()));
+
+    moveShownStock(deltas);
+    Out outcome;
+    outcome.remaining = std::move(remaining);
+    outcome.returned = std::move(appended);
+    outcome.allReturns = std::move(allReturns);
+    return outcome;
+}
+
+} // namespace LineReturns

@@ -1,0 +1,159 @@
+#include "core/sales_records/sales_return_list.h"
+
+#include "core/sales_records/sold_items.h"
+#include "core/shared_preferences/store_keys.h"
+
+namespace {
+
+LocalText entry(const char *source)
+{
+    return {"SalesReturnList", source};
+}
+
+QString bothForms(const LocalText &text)
+{
+    return text.english() + QLatin1Char('\n') + text.arabic();
+}
+
+const char *const columnNames[SalesReturnList::columnCount] = {
+    QT_TRANSLATE_NOOP("SalesReturnList", "RETURN DATE"),    QT_TRANSLATE_NOOP("SalesReturnList", "SALE DATE"),
+    QT_TRANSLATE_NOOP("SalesReturnList", "INVOICE NO"),     QT_TRANSLATE_NOOP("SalesReturnList", "ITEM"),
+    QT_TRANSLATE_NOOP("SalesReturnList", "PRICE"),          QT_TRANSLATE_NOOP("SalesReturnList", "QTY"),
+    QT_TRANSLATE_NOOP("SalesReturnList", "TAX%"),           QT_TRANSLATE_NOOP("SalesReturnList", "TAX AMT"),
+    QT_TRANSLATE_NOOP("SalesReturnList", "RETURN AMT"),     QT_TRANSLATE_NOOP("SalesReturnList", "PROFIT ADJ"),
+    QT_TRANSLATE_NOOP("SalesReturnList", "PAYMENT METHOD"),
+};
+
+const int columnWidths[SalesReturnList::columnCount] = {130, 130, 120, 160, 100, 100, 100, 100, 100, 120, 170};
+
+const char *const totalNames[SalesReturnList::totalColumnCount] = {
+    QT_TRANSLATE_NOOP("SalesReturnList", "PRODUCTS"),
+    QT_TRANSLATE_NOOP("SalesReturnList", "TAX"),
+    QT_TRANSLATE_NOOP("SalesReturnList", "PROFIT ADJ"),
+    QT_TRANSLATE_NOOP("SalesReturnList", "RETURN AMT"),
+};
+
+} // namespace
+
+SalesReturnList::SalesReturnList() : ReturnedLines(StoreKeys::salesReturn) {}
+
+LocalText SalesReturnList::totalLabel(TotalColumn column)
+{
+    return entry(totalNames[int(column)]);
+}
+
+QString SalesReturnList::totalText(const Totals &totals, TotalColumn column)
+{
+    switch (column) {
+    case TotalColumn::Products:
+        return QString::number(totals.productCount);
+    case TotalColumn::Tax:
+        return SoldItems::moneyText(totals.taxTotal);
+    case TotalColumn::ProfitAdjustment:
+        return SoldItems::moneyText(totals.profitTotal);
+    case TotalColumn::ReturnAmount:
+        return SoldItems::moneyText(totals.returnTotal);
+    }
+    return QString();
+}
+
+LocalText SalesReturnList::columnHeader(Column column)
+{
+    return entry(columnNames[int(column)]);
+}
+
+QString SalesReturnList::columnHeaderText(Column column)
+{
+    return bothForms(columnHeader(column));
+}
+
+int SalesReturnList::columnWidth(Column column)
+{
+    return columnWidths[int(column)];
+}
+
+QString SalesReturnList::cornerText()
+{
+    return bothForms(entry(QT_TRANSLATE_NOOP("SalesReturnList", "SL#")));
+}
+
+LocalText SalesReturnList::titleText()
+{
+    return entry(QT_TRANSLATE_NOOP("SalesReturnList", "Sales return"));
+}
+
+LocalText SalesReturnList::searchHint()
+{
+    return entry(QT_TRANSLATE_NOOP("SalesReturnList", "Search for returned items"));
+}
+
+QString SalesReturnList::cellText(const SalesModel &line, Column column)
+{
+    switch (column) {
+    case Column::ReturnDate:
+        return line.salesReturnDate;
+    case Column::SaleDate:
+        return line.salesDate;
+    case Column::InvoiceNo:
+        return line.invoiceNo;
+    case Column::Item:
+        return line.item;
+    case Column::Price:
+        return SoldItems::moneyText(line.price);
+    case Column::Qty:
+        return SoldItems::quantityText(line.itemQty);
+    case Column::TaxRate:
+        return SoldItems::moneyText(line.taxRate);
+    case Column::TaxAmount:
+        return SoldItems::moneyText(SoldItems::figuresOf(line).tax);
+    case Column::ReturnAmount:
+        return SoldItems::moneyText(SoldItems::figuresOf(line).bill);
+    case Column::ProfitAdjustment:
+        return SoldItems::moneyText(SoldItems::figuresOf(line).profit);
+    case Column::PaymentMethod:
+        return line.paymentMethod;
+    }
+    return QString();
+}
+
+SalesReturnList::Totals SalesReturnList::totalsOf(const QList<SalesModel> &lines)
+{
+    Totals t;
+    t.productCount = lines.size();
+    for (const SalesModel &l : lines) {
+        const SoldItems::Figures f = SoldItems::figuresOf(l);
+        t.taxTotal += f.tax;
+        t.profitTotal += f.profit;
+        t.returnTotal += f.bill;
+    }
+    return t;
+}
+
+QString SalesReturnList::shownCellText(int row, Column column) const
+{
+    if (row < 0 || row >= shownCount())
+        return QString();
+    return cellText(shownLine(row), column);
+}
+
+QStringList SalesReturnList::totalTexts() const
+{
+    QStringList values;
+    for (int c = 0; c < totalColumnCount; ++c)
+        values.append(totalText(m_totals, TotalColumn(c)));
+    return values;
+}
+
+void SalesReturnList::shownChanged()
+{
+    // Summed in place: a search over a long list copies no record.
+    Totals t;
+    t.productCount = shownCount();
+    for (LineId id : shownIds()) {
+        const SoldItems::Figures f = SoldItems::figuresOf(lines().at(id));
+        t.taxTotal += f.tax;
+        t.profitTotal += f.profit;
+        t.returnTotal += f.bill;
+    }
+    m_totals = t;
+}

@@ -1,0 +1,48 @@
+#include "ui/sales_records/sales_return.h"
+
+#include "core/global/global_values.h"
+#include "core/sales_records/sales_returns.h"
+#include "ui/theme/sales_records_styles.h"
+
+using Column = SalesReturnList::Column;
+
+namespace {
+
+ReturnedListScreen::Look look()
+{
+    ReturnedListScreen::Look look;
+    look.tableName = QStringLiteral("salesReturnTable");
+    look.title = SalesReturnList::titleText();
+    look.searchHint = SalesReturnList::searchHint();
+    look.cornerText = SalesReturnList::cornerText();
+    for (int c = 0; c < SalesReturnList::columnCount; ++c) {
+        look.columnHeaders.append(SalesReturnList::columnHeaderText(Column(c)));
+        look.columnWidths.append(SalesReturnList::columnWidth(Column(c)));
+    }
+    for (int c = 0; c < SalesReturnList::totalColumnCount; ++c)
+        look.totalLabels.append(SalesReturnList::totalLabel(SalesReturnList::TotalColumn(c)).text());
+    look.loadOperation = QStringLiteral("fetchSalesReturn");
+    look.clear = [](const QString &typed) -> LineReturns::Outcome { return SalesReturns::clearSalesReturns(typed); };
+    return look;
+}
+
+} // namespace
+
+SalesReturn::SalesReturn(QWidget *parent) : ReturnedListScreen(std::make_unique<SalesReturnList>(), look(), parent)
+{
+    setObjectName(QStringLiteral("salesReturn"));
+    setStyleSheet(Theme::SalesRecords::salesList() + Theme::SalesRecords::actionButtons());
+    fetch();
+}
+
+SalesReturn::~SalesReturn()
+{
+    AppData &data = appData();
+    data.lists.salesReturns.clear();
+    data.lists.filteredSalesReturns.clear();
+}
+
+void SalesReturn::mirrorLoaded()
+{
+    appData().lists.salesReturns = returns().lines();
+}

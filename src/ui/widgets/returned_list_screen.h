@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/l10n/local_text.h"
+#include "core/returns/line_returns.h"
+#include "core/returns/returned_list.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class AppBar;
+class DataTable;
+class QAction;
+class QLineEdit;
+class QPushButton;
+class ReturnedListTableModel;
+class TotalsStrip;
+
+// A page of the More dashboard that lists returned lines (sales or purchases):
+// newest return first, a typed search with a cancel icon, the totals strip and
+// CLEAR behind the admin's password. It reads its list at once when it opens:
+// each page calls fetch() at the end of its constructor.
+class ReturnedListScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int searchMaxLength = 45;
+    static constexpr int rowHeight = 40;
+    static constexpr int headerHeight = 50;
+    static constexpr int rowHeaderWidth = 80;
+
+    // What one list shows and how it is emptied.
+    struct Look {
+        QString tableName; // the table's objectName
+        LocalText title;
+        LocalText searchHint;
+        QString cornerText;
+        QStringList columnHeaders;
+        QList<int> columnWidths;
+        QStringList totalLabels;
+        // For the debug log when the list cannot be read.
+        QString loadOperation;
+        std::function<LineReturns::Outcome(const QString &typedPassword)> clear;
+    };
+
+    ReturnedListScreen(std::unique_ptr<ReturnedList> list, Look look, QWidget *parent = nullptr);
+    ~ReturnedListScreen() override;
+
+    DataTable *table() const { return m_table; }
+    QLineEdit *searchField() const { return m_searchField; }
+    QAction *cancelAction() const { return m_cancel; }
+    TotalsStrip *totalsStrip() const { return m_totals; }
+    QPushButton *clearButton() const { return m_clear; }
+
+Q_SIGNALS:
+    void cleared();
+
+protected:
+    const ReturnedList &list() const { return *m_list; }
+    // Reads the list and shows it; a list that cannot be read says so in a red toast.
+    void fetch();
+    // After every read, for AppData's copy of the list.
+    virtual void mirrorLoaded() {}
+
+private:
+    QWidget *_title();
+    QWidget *_searchField();
+    QWidget *_middleContent();
+    QWidget *_bottomContent();
+
+    void onTyped(const QString &text);
+    void cancelSearch();
+    void showLines();
+    void _clearDialog();
+    void _clear(const QString &typedPassword);
+    void endClear();
+
+    std::unique_ptr<ReturnedList> m_list;
+    Look m_look;
+    bool m_clearing = false;
+
+    AppBar *m_appBar = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QAction *m_cancel = nullptr;
+    DataTable *m_table = nullptr;
+    ReturnedListTableModel *m_model = nullptr;
+    QPushButton *m_clear = nullptr;
+    TotalsStrip *m_totals = nullptr;
+};
