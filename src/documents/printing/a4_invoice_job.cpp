@@ -86,6 +86,12 @@ void A4InvoiceJob::build()
 
 void A4InvoiceJob::sendToPrinter()
 {
+    // A shop that has not chosen a printer yet is told where to choose one.
+    const GlobalPrinters &printers = globalPrinters();
+    if (m_target == Target::ReceiptPrinter && printers.receiptPrinterName.isEmpty() && printers.receiptPrinterIndex < 0)
+        return failWith(QStringLiteral("no receipt printer chosen"),
+                        QCoreApplication::translate("A4InvoiceJob",
+                                                    "NO RECEIPT PRINTER CHOSEN: CHOOSE ONE IN SETTINGS, THEN PRINTER"));
     const Result<PrinterInfo> printer =
         m_target == Target::ReceiptPrinter ? ReceiptPrintRules::receiptPrinter(globalPrinters()) : printerAt(m_index);
     if (!printer)

@@ -5,6 +5,7 @@
 #include "ui/theme/palette.h"
 #include "ui/theme/parties_styles.h"
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/toast.h"
 
@@ -106,6 +107,8 @@ CustomerFormScreen::CustomerFormScreen(const Texts &texts, Refresh refresh, QWid
     buttonRow->addStretch(1);
     m_saveButton->setCursor(Qt::PointingHandCursor);
     connect(m_saveButton, &QPushButton::clicked, this, &CustomerFormScreen::submit);
+    DesktopKeys::focusOnOpen(this, m_fields[0]);
+    DesktopKeys::submitOnReturn(m_fields[3], m_saveButton);
     fields->addSpacing(8);
     fields->addWidget(m_saveButton);
 

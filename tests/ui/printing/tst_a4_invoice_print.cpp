@@ -40,6 +40,7 @@ const QString lastSale = QStringLiteral(
 
 const QString notConnected = QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE");
 const QString printFailed = QStringLiteral("COULD NOT PRINT THE INVOICE");
+const QString noPrinterChosen = QStringLiteral("NO RECEIPT PRINTER CHOSEN: CHOOSE ONE IN SETTINGS, THEN PRINTER");
 
 } // namespace
 
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<int>("jobs");
         QTest::newRow("printer not available") << "unavailable" << notConnected << 0;
-        QTest::newRow("no receipt printer") << "noPrinter" << printFailed << 0;
+        QTest::newRow("no receipt printer") << "noPrinter" << noPrinterChosen << 0;
         QTest::newRow("job refused") << "refused" << printFailed << 1;
         QTest::newRow("no last sale") << "noSale" << printFailed << 0;
         QTest::newRow("empty last sale") << "emptySale" << printFailed << 0;
