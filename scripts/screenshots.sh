@@ -40,8 +40,9 @@ shot() {
 }
 export OUT_FILE
 
-# The window is 1024 wide and centred on the 1366 display (x 171 to 1195); the
-# tab bar runs along its bottom. Tabs read from the start edge, so Arabic mirrors them.
+# The window is 1024 wide and centred on the 1366 display (x 171 to 1195), and
+# without a window manager 728 high (y 20 to 748); the tab bar runs along its
+# bottom. Tabs read from the start edge, so Arabic mirrors them.
 tab_x() { # tab index 0..4
   local lang=$1 index=$2
   [ "$lang" = ar ] && index=$((4 - index))
@@ -58,11 +59,19 @@ for lang in ${SHOT_LANGS:-en ar}; do
   add_x=1118; [ "$lang" = ar ] && add_x=248
   OUT_FILE="$out/product-form-$lang.png"; shot product-form products.json "$lang" 5 \
     "mousemove $(tab_x "$lang" 1) 720 click 1" "mousemove $add_x 106 click 1"
+  # The category list under its field, and the form scrolled down to its button.
+  OUT_FILE="$out/product-categories-$lang.png"; shot product-categories products.json "$lang" 5 \
+    "mousemove $(tab_x "$lang" 1) 720 click 1" "mousemove $add_x 106 click 1" "mousemove 690 395 click 1"
+  OUT_FILE="$out/product-form-button-$lang.png"; shot product-form-button products.json "$lang" 5 \
+    "mousemove $(tab_x "$lang" 1) 720 click 1" "mousemove $add_x 106 click 1" "mousemove 690 600 click --repeat 15 5"
 done
 # Screens reached through many steps (a dozen basket lines, a held sale, the
 # drawer, the checkout dialogs) are photographed by their own offscreen tests.
 TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen \
   "$build/tests/ui/ui_tst_sales_screen" theScreenInBothLanguages >/dev/null
+# The window on a laptop whose panel leaves 1366 x 720, at its least size.
+TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen \
+  "$build/tests/ui/ui_tst_small_screen" theWindowFitsALaptopScreen >/dev/null
 TINDREL_DIALOG_SHOTS="$PWD/$out" QT_QPA_PLATFORM=offscreen \
   "$build/tests/ui/ui_tst_checkout_dialogs" picturesOfTheDialogs >/dev/null
 for shots in "documents/documents_tst_receipt_document" "ui/ui_tst_printer_list" "ui/ui_tst_print_options" \

@@ -11,6 +11,10 @@
         <source>COULD NOT PRINT THE INVOICE</source>
         <translation>تعذرت طباعة الفاتورة</translation>
     </message>
+    <message>
+        <source>NO RECEIPT PRINTER CHOSEN: CHOOSE ONE IN SETTINGS, THEN PRINTER</source>
+        <translation>لم يتم اختيار طابعة الإيصالات: اخترها من إعدادات ثم طابعة</translation>
+    </message>
 </context>
 <context>
     <name>A4PrinterListDialog</name>
@@ -135,6 +139,10 @@
         <source>Tindrel</source>
         <translation>التندرل</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
 </context>
 <context>
     <name>Basket</name>
@@ -152,6 +160,14 @@
     <message>
         <source>Code</source>
         <translation>الشفرة</translation>
+    </message>
+    <message>
+        <source>Edit quantity</source>
+        <translation>تحرير الكمية</translation>
+    </message>
+    <message>
+        <source>Remove item</source>
+        <translation>إزالة العنصر</translation>
     </message>
 </context>
 <context>
@@ -171,6 +187,10 @@
     <message>
         <source>Tax number</source>
         <translation>الرقم ضريبة</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>مسح</translation>
     </message>
 </context>
 <context>
@@ -198,6 +218,10 @@
     <message>
         <source>Do you really want to clear all items from basket?</source>
         <translation>هل تريد حقًا مسح كافة العناصر من السلة؟</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>مسح</translation>
     </message>
 </context>
 <context>
@@ -420,6 +444,18 @@
         <source>Add a new customer</source>
         <translation>إضافة عميل جديد</translation>
     </message>
+    <message>
+        <source>Show products</source>
+        <translation>عرض المنتجات</translation>
+    </message>
+    <message>
+        <source>Change the sale date</source>
+        <translation>تغيير تاريخ البيع</translation>
+    </message>
+    <message>
+        <source>Press and hold to hold this basket</source>
+        <translation>اضغط مع الاستمرار لتعليق هذه السلة</translation>
+    </message>
 </context>
 <context>
     <name>CategoryForm</name>
@@ -518,6 +554,10 @@
     <message>
         <source>TAX MODE NOT SAVED</source>
         <translation>لم يتم حفظ وضع الضريبة</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
     </message>
 </context>
 <context>
@@ -1037,6 +1077,14 @@
         <source>CONTINUE</source>
         <translation>CONTINUE</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Discount and paid amount</source>
+        <translation>الخصم والمبلغ المدفوع</translation>
+    </message>
 </context>
 <context>
     <name>PrintReceiptDialog</name>
@@ -1089,6 +1137,10 @@
     <message>
         <source>All</source>
         <translation>كل</translation>
+    </message>
+    <message>
+        <source>Clear the search or close</source>
+        <translation>مسح البحث أو الإغلاق</translation>
     </message>
 </context>
 <context>

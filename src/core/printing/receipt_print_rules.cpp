@@ -1,5 +1,7 @@
 #include "core/printing/receipt_print_rules.h"
 
+#include <QCoreApplication>
+
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
@@ -12,6 +14,12 @@ namespace ReceiptPrintRules {
 QString printerNotConnectedText()
 {
     return QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE");
+}
+
+QString noPrinterChosenText()
+{
+    return QCoreApplication::translate("ReceiptPrintRules",
+                                       "NO RECEIPT PRINTER CHOSEN: CHOOSE ONE IN SETTINGS, THEN PRINTER");
 }
 
 int copiesToPrint(qint64 receiptPrintCopies)

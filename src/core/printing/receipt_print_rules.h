@@ -17,6 +17,8 @@ inline constexpr int copyGapMs = 2000;
 
 // The toast for a receipt printer that the last listing marked as not available.
 QString printerNotConnectedText();
+// The toast for a print asked for before any receipt printer was chosen: where to choose one.
+QString noPrinterChosenText();
 
 // At least one copy, whatever the setting says.
 int copiesToPrint(qint64 receiptPrintCopies);

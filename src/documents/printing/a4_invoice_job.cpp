@@ -86,6 +86,9 @@ void A4InvoiceJob::build()
 
 void A4InvoiceJob::sendToPrinter()
 {
+    // A shop that has not chosen a printer yet is told where to choose one.
+    if (m_target == Target::ReceiptPrinter && !ReceiptPrintRules::receiptPrinterChosen(globalPrinters()))
+        return failWith(QStringLiteral("no receipt printer chosen"), ReceiptPrintRules::noPrinterChosenText());
     const Result<PrinterInfo> printer =
         m_target == Target::ReceiptPrinter ? ReceiptPrintRules::receiptPrinter(globalPrinters()) : printerAt(m_index);
     if (!printer)

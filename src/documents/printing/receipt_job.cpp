@@ -117,7 +117,8 @@ void ReceiptJob::build()
     if (!printer) {
         DebugLog::write(QStringLiteral("pdf export error: ") + printer.error());
         // Without a receipt printer the kitchen still gets its tickets.
-        showProblem(failedText(m_kind));
+        showProblem(ReceiptPrintRules::receiptPrinterChosen(globalPrinters()) ? failedText(m_kind)
+                                                                               : ReceiptPrintRules::noPrinterChosenText());
         return kitchenThenEnd();
     }
     if (!printer->isAvailable) {

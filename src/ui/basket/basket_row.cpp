@@ -89,6 +89,8 @@ BasketRow::BasketRow(const Look &look, QWidget *parent) : QFrame(parent), m_look
     m_dialog = iconButton(QStringLiteral("rowQuantityDialog"), appIcon(AppIcon::CircleDown, Theme::Colour::primary),
                           look.dialogIconSize, this);
     m_remove = iconButton(QStringLiteral("rowRemove"), appIcon(AppIcon::Close, Theme::Colour::error), 24, this);
+    m_dialog->setToolTip(tr("Edit quantity"));
+    m_remove->setToolTip(tr("Remove item"));
 
     connect(m_minus, &QToolButton::clicked, this, [this] { Q_EMIT minusTapped(m_index); });
     connect(m_plus, &QToolButton::clicked, this, [this] { Q_EMIT plusTapped(m_index); });

@@ -171,7 +171,7 @@ SuggestionField *BasketScreen::addPartyField(const Bar &bar, const QString &name
             field->setText(text);
     });
 
-    auto *cancel = barButton(cancelName, appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar.frame);
+    auto *cancel = barButton(cancelName, appIcon(AppIcon::Cancel, Theme::Colour::success), tr("Clear"), bar.frame);
     cancel->setAutoRaise(true);
     connect(cancel, &QToolButton::clicked, this, [this, field, &controller] {
         if (!field->text().isEmpty())

@@ -126,8 +126,8 @@ PosBar posBar(QWidget *parent, const QString &totalName, int scanMaxLength, std:
         scan->clear();
         submit(text);
     });
-    auto *scanCancel =
-        barButton(QStringLiteral("scanCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success), QString(), bar);
+    auto *scanCancel = barButton(QStringLiteral("scanCancel"), appIcon(AppIcon::Cancel, Theme::Colour::success),
+                                 QCoreApplication::translate("BasketScreenParts", "Clear"), bar);
     scanCancel->setAutoRaise(true);
     QObject::connect(scanCancel, &QToolButton::clicked, parent, [scan] {
         if (!scan->text().isEmpty())

@@ -6,7 +6,9 @@
 #include "ui/theme/catalogue_styles.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/form_scroll.h"
+#include "ui/widgets/icon_text_button.h"
 #include "ui/widgets/toast.h"
 
 #include <QAction>
@@ -55,12 +57,14 @@ CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
 
     connect(m_codeField, &QLineEdit::returnPressed, m_nameField,
             [this] { m_nameField->setFocus(Qt::OtherFocusReason); });
-    connect(m_nameField, &QLineEdit::returnPressed, m_nameField, [this] { m_nameField->clearFocus(); });
 
-    m_saveButton = new QPushButton(appIcon(AppIcon::Plus, Theme::Colour::onPrimary), texts.button, content);
+    m_saveButton = new IconTextButton(appIcon(AppIcon::Plus, Theme::Colour::onPrimary), texts.button, content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setAutoDefault(false);
     connect(m_saveButton, &QPushButton::clicked, this, &CategoryForm::submit);
+    // Enter in the name ends the input by submitting, which leaves both fields.
+    DesktopKeys::submitOnReturn(m_nameField, m_saveButton);
+    DesktopKeys::focusOnOpen(this, m_codeField);
 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(40, 20, 40, 20);

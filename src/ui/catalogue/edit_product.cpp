@@ -7,6 +7,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/icon_text_button.h"
 #include "ui/widgets/password_prompt.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ EditProduct::EditProduct(QVariantMap data, std::function<void()> refresh, QWidge
     getImageLocation();
 
     if (Access::currentUserIsAdmin()) {
-        m_delete = new QPushButton(appIcon(AppIcon::Delete, Theme::Colour::onPrimary), tr("DELETE PRODUCT"));
+        m_delete = new IconTextButton(appIcon(AppIcon::Delete, Theme::Colour::onPrimary), tr("DELETE PRODUCT"));
         m_delete->setObjectName(QStringLiteral("deleteButton"));
         addFormButton(m_delete);
         connect(m_delete, &QPushButton::clicked, this, &EditProduct::_deleteProductDialogue);

@@ -11,7 +11,9 @@
 #include "ui/theme/palette.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/form_scroll.h"
+#include "ui/widgets/icon_text_button.h"
 #include "ui/widgets/pattern_line_edit.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
@@ -211,14 +213,18 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     grid->addWidget(priceBox, 5, 0);
     grid->addWidget(taxBox, 5, 1);
 
-    m_submit = new QPushButton(editForm ? appIcon(AppIcon::Edit, Theme::Colour::onPrimary)
-                                        : appIcon(AppIcon::Plus, Theme::Colour::onPrimary),
-                               texts.button, content);
+    m_submit = new IconTextButton(editForm ? appIcon(AppIcon::Edit, Theme::Colour::onPrimary)
+                                           : appIcon(AppIcon::Plus, Theme::Colour::onPrimary),
+                                  texts.button, content);
     m_submit->setObjectName(QStringLiteral("submitButton"));
     m_submit->setProperty("role", QStringLiteral("formButton"));
     m_submit->setFixedHeight(50);
     m_submit->setAutoDefault(false);
     connect(m_submit, &QPushButton::clicked, this, &ProductFormScreen::submit);
+    // The category is picked from its list; the first field that takes typing
+    // is the barcode, which a scanner fills.
+    DesktopKeys::focusOnOpen(this, barcode);
+    DesktopKeys::submitOnReturn(tax, m_submit);
     m_buttonRow = new QHBoxLayout;
     m_buttonRow->setSpacing(10);
     m_buttonRow->addWidget(m_submit, 1);

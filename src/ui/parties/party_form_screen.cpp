@@ -5,6 +5,7 @@
 #include "ui/theme/palette.h"
 #include "ui/theme/parties_styles.h"
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/toast.h"
 
@@ -108,6 +109,8 @@ PartyFormScreen::PartyFormScreen(const Party &party, const Texts &texts, Refresh
     buttonRow->addStretch(1);
     m_saveButton->setCursor(Qt::PointingHandCursor);
     connect(m_saveButton, &QPushButton::clicked, this, &PartyFormScreen::submit);
+    DesktopKeys::focusOnOpen(this, m_fields[0]);
+    DesktopKeys::submitOnReturn(m_fields[3], m_saveButton);
     fields->addSpacing(8);
     fields->addWidget(m_saveButton);
 

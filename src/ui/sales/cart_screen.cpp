@@ -21,6 +21,7 @@
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
@@ -164,6 +165,14 @@ CartScreen::CartScreen(QWidget *parent) : BasketScreen(basketSetup(this), parent
     body()->addWidget(_posButtons());
     _buildAppBar();
     _buildDrawer();
+    // Escape closes the drawer before anything else, as a tap on the scrim does.
+    DesktopKeys::onEscape(this, [this] {
+        if (!isDrawerOpen())
+            return false;
+        closeDrawer();
+        focusScanField();
+        return true;
+    });
 
     connect(basketList(), &BasketList::rowMade, this, [this](BasketRow *row) {
         connect(row, &BasketRow::nameTapped, this, &CartScreen::_displayProductNameDialog);
@@ -198,8 +207,8 @@ void CartScreen::_checkLastPrint()
 void CartScreen::_buildAppBar()
 {
     m_appBar = makeAppBar();
-    m_menuButton =
-        barButton(QStringLiteral("menuButton"), appIcon(AppIcon::Menu, Theme::Colour::onPrimary), QString(), m_appBar);
+    m_menuButton = barButton(QStringLiteral("menuButton"), appIcon(AppIcon::Menu, Theme::Colour::onPrimary),
+                             tr("Show products"), m_appBar);
     // The menu button leads the bar, before the title.
     if (auto *row = qobject_cast<QHBoxLayout *>(m_appBar->layout()))
         row->insertWidget(0, m_menuButton);
@@ -269,7 +278,7 @@ QWidget *CartScreen::_selectItemToCart()
     m_dateLabel->setObjectName(QStringLiteral("salesDateLabel"));
     m_dateLabel->setStyleSheet(Theme::Sales::salesDate());
     auto *calendar = barButton(QStringLiteral("calendarButton"), appIcon(AppIcon::Calendar, Theme::Colour::primary, 26),
-                               QString(), dateArea);
+                               tr("Change the sale date"), dateArea);
     calendar->setAutoRaise(true);
     connect(calendar, &QToolButton::clicked, this, &CartScreen::_pickSalesDate);
     auto *dateLayout = new QHBoxLayout(dateArea);
@@ -305,6 +314,8 @@ QWidget *CartScreen::_posButtons()
                                     tr("CHECKOUT"), QSize(150, 47));
     m_checkout = parts.action;
     m_checkout->installEventFilter(this);
+    // The hold has no button of its own: the tip is where the cashier learns of it.
+    m_checkout->setToolTip(tr("Press and hold to hold this basket"));
     connect(m_checkout, &QPushButton::clicked, this, [this] {
         if (m_longPressed) {
             m_longPressed = false;

@@ -4,6 +4,7 @@
 #include "core/sales/complete_sale.h"
 #include "ui/sales/checkout_dialog_parts.h"
 #include "ui/theme/sales_styles.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/pattern_line_edit.h"
 #include "ui/widgets/toast.h"
 
@@ -56,6 +57,7 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(titleLabel(QStringLiteral("checkoutTitle"), title, this), 1);
     auto *close = iconButton(QStringLiteral("checkoutCloseButton"), AppIcon::Cancel, Theme::Colour::error, this);
+    close->setToolTip(tr("Close"));
     titleRow->addWidget(close);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
@@ -90,6 +92,14 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
     connect(m_rateField, &QLineEdit::textEdited, this, &CheckoutDialog::rateEdited);
     connect(m_amountField, &QLineEdit::textEdited, this, &CheckoutDialog::amountEdited);
     connect(m_paidField, &QLineEdit::textEdited, this, [this](const QString &text) { m_fields.paidText = text; });
+    // The keyboard way through: a discount, Enter, the paid amount, Enter for
+    // the change, Enter again for CHECKOUT.
+    for (QLineEdit *discount : {m_rateField, m_amountField})
+        connect(discount, &QLineEdit::returnPressed, this, [this] {
+            m_paidField->setFocus(Qt::OtherFocusReason);
+            m_paidField->selectAll();
+        });
+    connect(m_paidField, &QLineEdit::returnPressed, this, &CheckoutDialog::paidReturned);
 
     auto *discountGrid = new QGridLayout;
     discountGrid->setHorizontalSpacing(12);
@@ -146,6 +156,20 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
     dialogOpened(m_fields);
     showTaxMode();
     showFields();
+    // The paid field opens holding the total, selected so that typing replaces it.
+    DesktopKeys::focusOnOpen(this, m_paidField);
+}
+
+void CheckoutDialog::paidReturned()
+{
+    const bool balanceShown = !m_fields.balanceText.isEmpty() && m_balancedPaid == m_fields.paidText;
+    if (m_fields.paidText.trimmed().isEmpty() || balanceShown) {
+        checkout();
+        return;
+    }
+    balanceAmount(m_fields);
+    showFields();
+    m_balancedPaid = m_fields.paidText;
 }
 
 bool CheckoutDialog::eventFilter(QObject *watched, QEvent *event)

@@ -16,9 +16,10 @@ class QPushButton;
 //
 // A tap on a discount field empties both; on the paid field empties it; on
 // the read-only total copies it into paid. Leaving the paid field shows the
-// balance. A tick on a tax-mode box stores the mode at once. CHECKOUT with an
-// empty paid field asks for it and stays; otherwise the dialog closes and
-// reports the decision. The close icon closes it and changes nothing else.
+// balance; so does Enter in it, and a second Enter is CHECKOUT. A tick on a
+// tax-mode box stores the mode at once. CHECKOUT with an empty paid field
+// asks for it and stays; otherwise the dialog closes and reports the
+// decision. The close icon closes it and changes nothing else.
 class CheckoutDialog : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ private:
     void rateEdited(const QString &text);
     void amountEdited(const QString &text);
     void checkout();
+    void paidReturned();
     void showFields();
     void showTaxMode();
 
@@ -57,4 +59,6 @@ private:
     QLabel *m_balanceLine = nullptr;
     QPushButton *m_checkoutButton = nullptr;
     bool m_confirmed = false;
+    // The paid text whose balance Enter showed last.
+    QString m_balancedPaid;
 };

@@ -4,6 +4,7 @@
 #include "core/sales/checkout_math.h"
 #include "ui/sales/checkout_dialog_parts.h"
 #include "ui/theme/sales_styles.h"
+#include "ui/widgets/desktop_keys.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,11 +35,13 @@ PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent) : QDialog(p
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(titleLabel(QStringLiteral("paymentTitle"), title, this), 1);
     auto *close = iconButton(QStringLiteral("paymentCloseButton"), AppIcon::Cancel, Theme::Colour::error, this);
+    close->setToolTip(tr("Close"));
     titleRow->addWidget(close);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     if (kind == Kind::Smart) {
         auto *arrow =
             iconButton(QStringLiteral("paymentArrowButton"), AppIcon::ArrowForward, Theme::Colour::primary, this);
+        arrow->setToolTip(tr("Discount and paid amount"));
         titleRow->addWidget(arrow);
         connect(arrow, &QToolButton::clicked, this, [this] {
             if (m_reported)
@@ -93,7 +96,8 @@ PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent) : QDialog(p
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         m_continue = new QPushButton(tr("CONTINUE"), this);
         m_continue->setObjectName(QStringLiteral("paymentContinueButton"));
-        m_continue->setAutoDefault(false);
+        // Return continues with the chosen method.
+        DesktopKeys::setDefaultButton(m_continue);
         connect(m_continue, &QPushButton::clicked, this, [this] {
             if (m_reported || appData().sale.paymentMethodIndex < 0)
                 return;

@@ -40,6 +40,7 @@ ProductDrawer::ProductDrawer(QWidget *parent) : QFrame(parent)
     m_cancel->setIcon(appIcon(AppIcon::Cancel, Theme::Colour::success));
     m_cancel->setIconSize(QSize(24, 24));
     m_cancel->setAutoRaise(true);
+    m_cancel->setToolTip(tr("Clear the search or close"));
     connect(m_cancel, &QToolButton::clicked, this, &ProductDrawer::cancelTapped);
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(12, 8, 12, 0);

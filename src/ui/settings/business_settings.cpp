@@ -13,6 +13,7 @@
 #include "ui/theme/settings_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/pattern_line_edit.h"
 #include "ui/widgets/toast.h"
 
@@ -83,6 +84,8 @@ public:
     {
         setTabChangesFocus(true);
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        alignToText();
+        connect(this, &QPlainTextEdit::textChanged, this, [this] { alignToText(); });
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         document()->setDocumentMargin(2);
@@ -109,6 +112,21 @@ protected:
     }
 
 private:
+    // Left on its own, the text edit starts every line at the left, Arabic
+    // too. Like the one-line fields, the text starts at its own reading
+    // edge, and an empty field at the screen's.
+    void alignToText()
+    {
+        const QString text = toPlainText();
+        const bool rightToLeft = text.isEmpty() ? isRightToLeft() : text.isRightToLeft();
+        const Qt::Alignment edge = Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        QTextOption option = document()->defaultTextOption();
+        if (option.alignment() == edge)
+            return;
+        option.setAlignment(edge);
+        document()->setDefaultTextOption(option);
+    }
+
     void keepWithinLimits()
     {
         const QString text = toPlainText();
@@ -231,6 +249,7 @@ BusinessSettings::BusinessSettings(QWidget *parent) : QWidget(parent)
     _middleContent(layout);
 
     _getData();
+    DesktopKeys::focusOnOpen(this, m_fields.value(Field::BusinessName).edit);
 }
 
 void BusinessSettings::_progressBar(QVBoxLayout *into)

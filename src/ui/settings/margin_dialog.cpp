@@ -5,6 +5,7 @@
 #include "core/utilities/debug_log.h"
 #include "ui/settings/printer_dialog_parts.h"
 #include "ui/theme/settings_styles.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/pattern_line_edit.h"
 
 #include <QFrame>
@@ -66,6 +67,7 @@ MarginDialog::MarginDialog(QWidget *parent) : QDialog(parent)
     actions->addWidget(cancel);
     actions->addWidget(doneButton);
     layout->addLayout(actions);
+    DesktopKeys::focusOnOpen(this, m_fields[Left]);
 }
 
 void MarginDialog::_updateMargins()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 
 class QStackedWidget;
@@ -10,16 +12,25 @@ class QStackedWidget;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Also the smallest size the window can take.
+    // Also the smallest size the window can take, where the screen allows it.
     static constexpr QSize startSize{1024, 740};
+    // The room kept for the window manager's title bar while the real frame is
+    // not known yet (before the window is first shown).
+    static constexpr QMargins frameAllowance{0, 40, 0, 0};
+
+    // The start size as far as `available` (a screen's area without its
+    // panels) holds it with the window's `frame` around it: on a laptop screen
+    // the whole window, title bar included, still fits.
+    static QSize fittedSize(const QRect &available, const QMargins &frame);
 
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
     QStackedWidget *screenArea() const { return m_screenArea; }
 
-    // Sets the start size, centres the window on its screen, then maximises,
-    // shows and focuses it, with closing allowed.
+    // Sets the start size (as far as the screen's free area holds it), centres
+    // the window on its screen, then maximises, shows and focuses it, with
+    // closing allowed.
     void showAtStart();
 
     // While on, the close button does not close the window but emits
@@ -32,8 +43,18 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // Escape that no field or screen took leaves the screen on top.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Sets the minimum size for the screen the window is on, and keeps a
+    // restored window on the screen's free area.
+    void fitMinimumSize();
+    QMargins frameMargins() const;
+
     QStackedWidget *m_screenArea = nullptr;
     bool m_preventClose = false;
 };

@@ -8,6 +8,7 @@
 #include "ui/theme/global_assets.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
+#include "ui/widgets/desktop_keys.h"
 
 #include <QApplication>
 #include <QFont>
@@ -27,6 +28,7 @@ void MyApp::setUp(QApplication &app)
     applyLanguage();
     applyFont(app);
     applyTheme(app);
+    DesktopKeys::install(app);
     registerRoutes();
 }
 

@@ -133,7 +133,20 @@ QString Theme::Kit::dashboardLabel()
 
 QString Theme::Kit::dataTable()
 {
-    return QStringLiteral("QTableView { gridline-color: %1; }").arg(css(Colour::selected));
+    // The handle is the darker part, on a pale groove: drawn by the style, it
+    // was the paler one and the empty groove read as the handle, standing at
+    // the far end and running the wrong way.
+    return QStringLiteral("QTableView { gridline-color: %1; }"
+                          "QScrollBar { background: %2; border: none; }"
+                          "QScrollBar:horizontal { height: 14px; }"
+                          "QScrollBar:vertical { width: 14px; }"
+                          "QScrollBar::handle { background: %3; border-radius: 5px; margin: 2px; }"
+                          "QScrollBar::handle:horizontal { min-width: 40px; }"
+                          "QScrollBar::handle:vertical { min-height: 40px; }"
+                          "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %4; }"
+                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; }"
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        .arg(css(Colour::selected), css(Colour::field), css(Colour::accent), css(Colour::primary));
 }
 
 QString Theme::Kit::datePicker()

@@ -6,6 +6,7 @@
 #include "ui/theme/palette.h"
 #include "ui/theme/users_styles.h"
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/toast.h"
 
@@ -125,6 +126,8 @@ UserFormScreen::UserFormScreen(const Texts &texts, QLineEdit *usernameField, Ref
     inside->addStretch(1);
     m_saveButton->setCursor(Qt::PointingHandCursor);
     connect(m_saveButton, &QPushButton::clicked, this, &UserFormScreen::submit);
+    DesktopKeys::focusOnOpen(this, m_fields[0]);
+    DesktopKeys::submitOnReturn(m_fields[UserForm::fieldCount - 1], m_saveButton);
     m_buttonRow = new QHBoxLayout;
     m_buttonRow->setSpacing(10);
     m_buttonRow->addWidget(m_saveButton, 1);

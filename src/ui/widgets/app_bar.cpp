@@ -21,6 +21,7 @@ AppBar::AppBar(bool withBackArrow, QWidget *parent) : QWidget(parent)
     // The arrow points towards the start edge in either direction of writing.
     m_back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
     m_back->setVisible(withBackArrow);
+    m_back->setToolTip(tr("Back"));
     connect(m_back, &QToolButton::clicked, this, &AppBar::backPressed);
 
     auto *title = new QLabel(tr("Tindrel"), this);

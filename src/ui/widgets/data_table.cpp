@@ -1,6 +1,7 @@
 #include "ui/widgets/data_table.h"
 
 #include "ui/theme/kit_styles.h"
+#include "ui/theme/palette.h"
 
 #include <QLabel>
 #include <QStyle>

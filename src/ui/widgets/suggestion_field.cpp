@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRect>
 #include <QStandardItemModel>
 
 namespace {
@@ -138,9 +139,25 @@ void SuggestionField::showSuggestionsFor(const QString &text)
         m_model->appendRow(item);
     }
 
-    if (isVisible())
+    if (isVisible()) {
         m_completer->complete(rect());
+        alignPopup();
+    }
     Q_EMIT suggestionsShown(int(m_suggestions.size()));
+}
+
+void SuggestionField::alignPopup()
+{
+    // The completer places a right-to-left popup from the field's right end
+    // and misses its edge; the list always covers the field's own width.
+    QAbstractItemView *popup = m_completer->popup();
+    if (!popup->isVisible())
+        return;
+    const QPoint start = mapToGlobal(QPoint(0, 0));
+    QRect place = popup->geometry();
+    place.setLeft(start.x());
+    place.setWidth(width());
+    popup->setGeometry(place);
 }
 
 void SuggestionField::onActivated(const QModelIndex &index)

@@ -69,6 +69,7 @@ protected:
 
 private:
     void showSuggestionsFor(const QString &text);
+    void alignPopup();
     void onActivated(const QModelIndex &index);
 
     Provider m_provider;

@@ -40,7 +40,7 @@ const QString lastSale = QStringLiteral(
 
 const QString notConnected = QStringLiteral("PRINTER NOT CONNECTED, PLEASE CHECK THE POWER AND USB CABLE");
 const QString printFailed = QStringLiteral("COULD NOT PRINT THE INVOICE");
-const QString receiptFailed = QStringLiteral("COULD NOT PRINT THE RECEIPT");
+const QString noPrinterChosen = QStringLiteral("NO RECEIPT PRINTER CHOSEN: CHOOSE ONE IN SETTINGS, THEN PRINTER");
 
 } // namespace
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QTest::newRow("printer not available") << "unavailable" << notConnected << 0 << 0;
         // None chosen yet is no A4 printer: the receipt's way says so, and the
         // kitchen still gets its tickets.
-        QTest::newRow("no receipt printer") << "noPrinter" << receiptFailed << 0 << 1;
+        QTest::newRow("no receipt printer") << "noPrinter" << noPrinterChosen << 0 << 1;
         QTest::newRow("job refused") << "refused" << printFailed << 1 << 0;
         QTest::newRow("no last sale") << "noSale" << printFailed << 0 << 0;
         QTest::newRow("empty last sale") << "emptySale" << printFailed << 0 << 0;

@@ -4,6 +4,7 @@
 // case skips.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/printing/receipt_print_rules.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "documents/printing/cups_printing_service.h"
 #include "documents/printing/receipt_job.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
                          &ReceiptJob::ended);
         QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 8000);
         QVERIFY(Toast::current());
-        QCOMPARE(Toast::current()->text(), ReceiptJob::failedText(ReceiptJob::Kind::Print80mm));
+        QCOMPARE(Toast::current()->text(), ReceiptPrintRules::noPrinterChosenText());
         QCOMPARE(Toast::current()->palette().color(QPalette::Window), Theme::Colour::error);
         const QList<CupsJobs::Job> jobs = jobsAfter(receiptQueue, before);
         QCOMPARE(jobs.size(), 1);

@@ -2,6 +2,7 @@
 // dialog, and shared as a PDF file, against a recording printing service.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/printing/receipt_print_rules.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
@@ -284,7 +285,8 @@ private Q_SLOTS:
 
         QSignalSpy ended(ReceiptJob::doReceiptPrint(m_screen.get(), hooks(), false), &ReceiptJob::ended);
         QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 8000);
-        QCOMPARE(toastText(), printFailed);
+        // Where nothing was chosen, the toast says where to choose a printer.
+        QCOMPARE(toastText(), chosen ? printFailed : ReceiptPrintRules::noPrinterChosenText());
         QCOMPARE(m_printing.jobs.size(), requests);
         QCOMPARE(m_kitchenRuns, kitchen);
         QVERIFY(!m_busy);

@@ -6,6 +6,7 @@
 #include "ui/theme/global_assets.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -39,19 +40,26 @@ void TestMainWindow::cleanup()
 void TestMainWindow::windowCannotBeSmallerThanItsStartSize()
 {
     MainWindow window;
-    QCOMPARE(window.minimumSize(), QSize(1024, 740));
+    // The offscreen platform's screen (800 x 600) is smaller than the start
+    // size: the least size is what its free area holds, never more.
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY(available.width() < 1024);
+    QCOMPARE(window.minimumSize(), MainWindow::fittedSize(available, MainWindow::frameAllowance));
     QCOMPARE(window.size(), QSize(1024, 740));
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize least = window.minimumSize();
+    QVERIFY(least.width() <= available.width() && least.height() <= available.height());
+    QVERIFY(least.width() > 700 && least.height() > 500);
     // The platform window carries the limit too, so the window manager enforces it.
-    QCOMPARE(window.windowHandle()->minimumSize(), QSize(1024, 740));
+    QCOMPARE(window.windowHandle()->minimumSize(), least);
 
     window.resize(600, 400);
-    QCOMPARE(window.size(), QSize(1024, 740));
-    window.setGeometry(10, 10, 1000, 700);
-    QVERIFY(window.width() >= 1024);
-    QVERIFY(window.height() >= 740);
+    QCOMPARE(window.size(), least);
+    window.setGeometry(10, 10, 700, 500);
+    QVERIFY(window.width() >= least.width());
+    QVERIFY(window.height() >= least.height());
 }
 
 void TestMainWindow::startsMaximisedEvenOnASmallScreen()
@@ -65,7 +73,10 @@ void TestMainWindow::startsMaximisedEvenOnASmallScreen()
 
     window.showNormal();
     QTRY_VERIFY(!window.isMaximized());
-    QTRY_VERIFY(window.width() >= 1024 && window.height() >= 740);
+    QTRY_VERIFY(window.width() >= window.minimumWidth() && window.height() >= window.minimumHeight());
+    // Restored, it still fits the screen's free area.
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY(window.width() <= available.width() && window.height() <= available.height());
 }
 
 void TestMainWindow::screenAreaIsTheNavigatorsStack()

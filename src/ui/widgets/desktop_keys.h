@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+
+class QAbstractButton;
+class QApplication;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The keyboard of a desktop application, where the screens (drawn for a touch
+// screen) say nothing. Every form and dialog follows these; a new one calls
+// them where it builds its fields and buttons:
+//
+// - it opens with its first field focused (focusOnOpen), so the first typing
+//   is not lost;
+// - Return in its last field submits it (submitOnReturn), and the button that
+//   confirms a dialog is its default button (setDefaultButton);
+// - Return on a focused button presses it, as Space does (install, once);
+// - Escape leaves: a dialog rejects (QDialog's own), a pushed screen goes
+//   back through its back arrow, and a screen showing something on top of
+//   itself (the product drawer) closes that first (onEscape).
+namespace DesktopKeys {
+
+// Makes Return and Enter press the focused push or tool button across the
+// application. Call once, after the QApplication exists.
+void install(QApplication &app);
+
+// Gives `field` the focus when `page` is first shown, once it is laid out (a
+// pushed screen as its slide begins, a dialog as it opens); a line edit's
+// text is selected, so that typing replaces what the form opened with.
+void focusOnOpen(QWidget *page, QWidget *field);
+
+// Return or Enter in `field` clicks `button` (when it is enabled).
+void submitOnReturn(QLineEdit *field, QAbstractButton *button);
+
+// Makes `button` its dialog's default button: Return anywhere in the dialog
+// that no field takes for itself presses it.
+void setDefaultButton(QPushButton *button);
+
+// Escape inside `scope` runs `action` first; it returns whether it used the
+// key (false lets Escape go on to the screen's back arrow).
+void onEscape(QWidget *scope, std::function<bool()> action);
+
+// What Escape does inside the main window's screen `area`, from the widget
+// `from` that had the focus (or the current screen when it is outside it):
+// the nearest onEscape action that takes it, otherwise the back arrow of the
+// screen on top when it shows one. False when nothing took it.
+bool escape(QWidget *area, QWidget *from);
+
+} // namespace DesktopKeys
