@@ -11,10 +11,6 @@
         <source>COULD NOT PRINT THE INVOICE</source>
         <translation>تعذرت طباعة الفاتورة</translation>
     </message>
-    <message>
-        <source>NO RECEIPT PRINTER CHOSEN: CHOOSE ONE IN SETTINGS, THEN PRINTER</source>
-        <translation>لم يتم اختيار طابعة الإيصالات: اخترها من إعدادات ثم طابعة</translation>
-    </message>
 </context>
 <context>
     <name>A4PrinterListDialog</name>
@@ -1658,6 +1654,13 @@
     </message>
 </context>
 <context>
+    <name>ReceiptPrintRules</name>
+    <message>
+        <source>NO RECEIPT PRINTER CHOSEN: CHOOSE ONE IN SETTINGS, THEN PRINTER</source>
+        <translation>لم يتم اختيار طابعة الإيصالات: اخترها من إعدادات ثم طابعة</translation>
+    </message>
+</context>
+<context>
     <name>ReturnedListScreen</name>
     <message>
         <source>CLEAR</source>
@@ -1693,6 +1696,63 @@
     <message>
         <source>Do you really want to return the selected sale items?</source>
         <translation>هل تريد حقًا إرجاع عناصر البيع المحددة؟</translation>
+    </message>
+</context>
+<context>
+    <name>SalesListDocuments</name>
+    <message>
+        <source>Export to PDF</source>
+        <translation>تصدير الى بي دي إف</translation>
+    </message>
+    <message>
+        <source>PRINT SALES REPORT</source>
+        <translation>طباعة تقرير المبيعات</translation>
+    </message>
+    <message>
+        <source>Reconnect the printer</source>
+        <translation>أعد توصيل الطابعة</translation>
+    </message>
+    <message>
+        <source>Print last invoice</source>
+        <translation>طباعة الفاتورة الأخيرة</translation>
+    </message>
+</context>
+<context>
+    <name>SalesListJob</name>
+    <message>
+        <source>COULD NOT PRINT THE SALES REPORT</source>
+        <translation>تعذرت طباعة تقرير المبيعات</translation>
+    </message>
+    <message>
+        <source>COULD NOT SHARE THE SALES REPORT</source>
+        <translation>تعذرت مشاركة تقرير المبيعات</translation>
+    </message>
+</context>
+<context>
+    <name>SalesReportOptionsDialog</name>
+    <message>
+        <source>PRINT SALES REPORT</source>
+        <translation>طباعة تقرير المبيعات</translation>
+    </message>
+    <message>
+        <source>Total Sales (80mm Thermal Print)</source>
+        <translation>المبيعات الإجمالية (طباعة حرارية 80 مم)</translation>
+    </message>
+    <message>
+        <source>Detailed report (A4)</source>
+        <translation>تقرير مفصل (A4)</translation>
+    </message>
+    <message>
+        <source>USER BASED REPORT</source>
+        <translation>تقرير المستخدم</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>PROCEED</source>
+        <translation>تقدم</translation>
     </message>
 </context>
 <context>
@@ -1767,63 +1827,6 @@
     <message>
         <source>NOT RETURNED: THE SALES HAVE CHANGED, PLEASE TRY AGAIN</source>
         <translation>لم يتم الإرجاع: تغيرت المبيعات، يرجى المحاولة مرة أخرى</translation>
-    </message>
-</context>
-<context>
-    <name>SalesListDocuments</name>
-    <message>
-        <source>Export to PDF</source>
-        <translation>تصدير الى بي دي إف</translation>
-    </message>
-    <message>
-        <source>PRINT SALES REPORT</source>
-        <translation>طباعة تقرير المبيعات</translation>
-    </message>
-    <message>
-        <source>Reconnect the printer</source>
-        <translation>أعد توصيل الطابعة</translation>
-    </message>
-    <message>
-        <source>Print last invoice</source>
-        <translation>طباعة الفاتورة الأخيرة</translation>
-    </message>
-</context>
-<context>
-    <name>SalesListJob</name>
-    <message>
-        <source>COULD NOT PRINT THE SALES REPORT</source>
-        <translation>تعذرت طباعة تقرير المبيعات</translation>
-    </message>
-    <message>
-        <source>COULD NOT SHARE THE SALES REPORT</source>
-        <translation>تعذرت مشاركة تقرير المبيعات</translation>
-    </message>
-</context>
-<context>
-    <name>SalesReportOptionsDialog</name>
-    <message>
-        <source>PRINT SALES REPORT</source>
-        <translation>طباعة تقرير المبيعات</translation>
-    </message>
-    <message>
-        <source>Total Sales (80mm Thermal Print)</source>
-        <translation>المبيعات الإجمالية (طباعة حرارية 80 مم)</translation>
-    </message>
-    <message>
-        <source>Detailed report (A4)</source>
-        <translation>تقرير مفصل (A4)</translation>
-    </message>
-    <message>
-        <source>USER BASED REPORT</source>
-        <translation>تقرير المستخدم</translation>
-    </message>
-    <message>
-        <source>CANCEL</source>
-        <translation>إلغاء</translation>
-    </message>
-    <message>
-        <source>PROCEED</source>
-        <translation>تقدم</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,7 @@
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
-#include "core/parties/supplier_form.h"
+#include "core/parties/party_form.h"
 #include "core/sales/checkout_math.h"
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
@@ -64,7 +64,7 @@ QWidget *makeForm(const QString &form)
         supplier.name = QStringLiteral("ALI TRADERS");
         supplier.contactNo = QStringLiteral("0551");
         appData().lists.suppliers = {supplier};
-        return new EditSupplier(SupplierForm::editData(0, supplier));
+        return new EditSupplier(PartyForm::editData(0, supplier));
     }
     if (form == QLatin1String("add user"))
         return new AddUser;
