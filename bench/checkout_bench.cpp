@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int productCount = 2000;
+// A shop with three years of trade keeps about 50,000 products.
+constexpr int productCount = 50000;
 
 SalesModel soldLine(int i)
 {
@@ -134,7 +135,8 @@ void BM_CompleteSale(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
 }
 
-// The first sale of a run, which reads and checks the whole stored history.
+// The first sale after a start: the store loaded again (not timed), so
+// nothing is known of the stored history and products.
 void BM_CompleteSaleFirstOfRun(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
@@ -145,6 +147,8 @@ void BM_CompleteSaleFirstOfRun(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         fillBasket(round++);
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::initialize();
         CompleteSale::forgetVerifiedHistory();
         state.ResumeTiming();
         if (!CompleteSale::completeSale(checkout).ok())
@@ -161,8 +165,8 @@ void BM_CheckoutFloorWriteFsyncRename(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CompleteSale)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompleteSaleFirstOfRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckoutFloorWriteFsyncRename)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteSale)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteSaleFirstOfRun)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckoutFloorWriteFsyncRename)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

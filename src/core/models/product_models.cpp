@@ -18,6 +18,17 @@ Result<ProductsModel> ProductsModel::fromJson(const Json &object)
     return reader.finish(std::move(record));
 }
 
+std::span<const ListCheck::Rule> ProductsModel::memberRules()
+{
+    using K = ListCheck::Kind;
+    static const ListCheck::Rule rules[] = {
+        {"barcode", K::Text},  {"item", K::Text},          {"category", K::Text},    {"image", K::Text},
+        {"item_qty", K::Real}, {"reorder_point", K::Real}, {"expiry_date", K::Text}, {"cost", K::Real},
+        {"price", K::Real},    {"tax_rate", K::Real},
+    };
+    return rules;
+}
+
 Json ProductsModel::toJson() const
 {
     Json object = Json::object();

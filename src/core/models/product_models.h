@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/json_support.h"
+#include "core/models/list_check.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     double taxRate = 0.0;
 
     static Result<ProductsModel> fromJson(const Json &object);
+    // The members fromJson() reads and the kind it requires of each.
+    static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
     static Json encodeToJson(const QList<ProductsModel> &records);
     // Null entries are skipped.

@@ -73,6 +73,39 @@ Result<SalesModel> SalesModel::fromJson(const Json &object)
     return reader.finish(std::move(record));
 }
 
+std::span<const ListCheck::Rule> SalesModel::memberRules()
+{
+    using K = ListCheck::Kind;
+    static const ListCheck::Rule rules[] = {
+        {"customer_name", K::Text},
+        {"contact", K::Text},
+        {"customer_address", K::Text},
+        {"customer_tax_no", K::Text},
+        {"sales_id", K::Text},
+        {"biller_name", K::Text},
+        {"invoice_no", K::Text},
+        {"sales_token_number", K::Whole},
+        {"shift_id", K::Text},
+        {"payment_method", K::Text},
+        {"barcode", K::Text},
+        {"category", K::Text},
+        {"item", K::Text},
+        {"image", K::Text},
+        {"item_qty", K::Real},
+        {"sales_date", K::Text},
+        {"sales_return_date", K::Text},
+        {"price", K::Real},
+        {"discount_rate", K::Real},
+        {"cost", K::Real},
+        {"profit", K::Real},
+        {"tax_rate", K::Real},
+        {"bill_amount", K::Real},
+        {"tax_inclusive", K::Text},
+        {"third_party_invoice", K::Flag},
+    };
+    return rules;
+}
+
 Json SalesModel::toJson() const
 {
     Json object = Json::object();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/json_support.h"
+#include "core/models/list_check.h"
 
 #include <QList>
 #include <QString>
@@ -77,6 +78,9 @@ public:
     bool thirdPartyInvoice = false;
 
     static Result<SalesModel> fromJson(const Json &object);
+    // The members fromJson() reads and the kind it requires of each, in the
+    // order toJson() writes them.
+    static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
     static Json encodeToJson(const QList<SalesModel> &records);
 

@@ -23,58 +23,67 @@ Outcome failed(Failure failure, const QString &detail)
     return outcome;
 }
 
-// The history text this process last wrote under "sales", by its length and
-// hash. A stored text that matches it was read and checked when it was
-// written, so the next sale appends to it as text instead of reading every
-// stored line again; any other text (the first sale of a run, a list another
-// screen rewrote, a damaged one) is read in full first.
-struct VerifiedHistory {
-    qsizetype size = -1;
-    size_t hash = 0;
-};
-
-VerifiedHistory &verifiedHistory()
+// The generation of the "sales" text this process last wrote or checked. A
+// stored text of that generation is a list of history lines, so the next sale
+// adds its lines to the text as it stands; any other text (the first sale of
+// a run, a list another writer rewrote, a damaged one) is checked first.
+quint64 &verifiedGeneration()
 {
-    static VerifiedHistory v;
-    return v;
+    static quint64 generation = 0;
+    return generation;
 }
 
-bool isVerifiedHistory(const QString &text)
-{
-    const VerifiedHistory &v = verifiedHistory();
-    return v.size == text.size() && v.hash == qHash(text, 0);
-}
-
-// The new "sales" text and whether it is in the history layout.
-struct NewSalesText {
-    QString text;
+// What a sale does to "sales".
+struct SalesChange {
+    SharedPreferencesHelper::Change change;
+    // The text is then in the history layout, checked.
     bool historyLayout = false;
 };
 
-Result<NewSalesText> salesTextAfter(const std::optional<QString> &stored, const QList<CartListModel> &lines)
+Result<SalesChange> salesChangeFor(const QList<CartListModel> &lines)
 {
-    if (stored && stored->size() >= 2 && isVerifiedHistory(*stored)) {
-        QList<SalesModel> added;
-        added.reserve(lines.size());
-        for (const CartListModel &line : lines)
-            added.append(SalesModel::fromCartLine(line));
-        // Compact JSON lists join their elements with ","; "[a,b]" and "[c]" make "[a,b,c]".
-        const QString addedText = SalesModel::listToText(added);
-        NewSalesText out;
-        out.historyLayout = true;
-        out.text.reserve(stored->size() + addedText.size());
-        out.text.append(QStringView(*stored).chopped(1));
-        if (stored->size() > 2)
-            out.text.append(QLatin1Char(','));
-        out.text.append(QStringView(addedText).sliced(1));
+    using R = Result<SalesChange>;
+    const QString key = QLatin1String(StoreKeys::sales);
+    const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+    if (!generation)
+        return R::failure(generation.error());
+
+    QList<SalesModel> added;
+    added.reserve(lines.size());
+    for (const CartListModel &line : lines)
+        added.append(SalesModel::fromCartLine(line));
+    const auto appended = [&](quint64 basedOn) {
+        SalesChange out{{key, std::nullopt}, true};
+        StoreTextEdit edit;
+        edit.basedOn = basedOn;
+        edit.result = SharedPreferencesHelper::newGeneration();
+        edit.appendedElements = SalesModel::listToText(added).toUtf8();
+        out.change.edit = std::move(edit);
         return out;
+    };
+    if (*generation != 0 && *generation == verifiedGeneration())
+        return appended(*generation);
+
+    if (*generation != 0) {
+        const auto literal = SharedPreferencesHelper::getLiteral(key);
+        if (!literal)
+            return R::failure(literal.error());
+        // A history in the layout this writer writes is taken as it stands:
+        // one pass that builds nothing instead of decoding every line.
+        if (literal->has_value()
+            && ListCheck::readable(**literal, SalesModel::memberRules(), /*onlyKnownMembers=*/true))
+            return appended(*generation);
     }
-    Result<StoredSales> appended = appendSaleToStoredText(stored, lines);
-    if (!appended)
-        return Result<NewSalesText>::failure(appended.error());
-    NewSalesText out;
-    out.text = std::move(appended->text);
-    out.historyLayout = stored.has_value() && !stored->isEmpty();
+    // Absent, empty, of another kind (which getString reports) or in a layout
+    // the check does not vouch for: read and written whole.
+    const auto text = SharedPreferencesHelper::getString(key);
+    if (!text)
+        return R::failure(text.error());
+    const std::optional<QString> &stored = *text;
+    Result<StoredSales> whole = appendSaleToStoredText(stored, lines);
+    if (!whole)
+        return R::failure(whole.error());
+    SalesChange out{{key, StoreValue(whole->text)}, stored.has_value() && !stored->isEmpty()};
     return out;
 }
 
@@ -171,16 +180,13 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
         DebugLog::write(QStringLiteral("discount: ") + QString::number(line.price * line.discountRate / 100.0));
     }
 
-    const auto storedSales = SharedPreferencesHelper::getString(StoreKeys::sales);
-    if (!storedSales)
-        return failed(Failure::StoredDataUnreadable, storedSales.error());
-    Result<NewSalesText> sales = salesTextAfter(*storedSales, lines);
+    Result<SalesChange> sales = salesChangeFor(lines);
     if (!sales)
         return failed(Failure::StoredDataUnreadable, sales.error());
 
     QList<SharedPreferencesHelper::Change> changes;
     changes.append({StoreKeys::lastPrint, StoreValue(CartListModel::listToText(lines))});
-    changes.append({StoreKeys::sales, StoreValue(sales->text)});
+    changes.append(sales->change);
     changes.append({StoreKeys::invoiceNumber, StoreValue(nextInvoice)});
     if (nextToken)
         changes.append({StoreKeys::tokenNumber, StoreValue(*nextToken)});
@@ -199,10 +205,8 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     app.sale.lastPrintAvailable = true;
     // The history is not kept in memory: its readers read "sales" again.
     app.lists.sales.clear();
-    if (sales->historyLayout) {
-        verifiedHistory().size = sales->text.size();
-        verifiedHistory().hash = qHash(sales->text, 0);
-    }
+    const Result<quint64> salesGeneration = SharedPreferencesHelper::textGeneration(QLatin1String(StoreKeys::sales));
+    verifiedGeneration() = sales->historyLayout && salesGeneration ? *salesGeneration : 0;
     app.business.invoiceNumber = nextInvoice;
     if (nextToken) {
         app.business.tokenNumber = *nextToken;
@@ -218,7 +222,7 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
 
 void forgetVerifiedHistory()
 {
-    verifiedHistory() = VerifiedHistory();
+    verifiedGeneration() = 0;
 }
 
 Status storeTaxMode(bool taxInclusive)

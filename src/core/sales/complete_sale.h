@@ -70,9 +70,10 @@ using Clock = std::function<QDateTime()>;
 // catalogue is not touched (the screen reloads it). On failure nothing in
 // AppData or the store changes.
 //
-// The stored history is read and checked in full by the first sale of a run
-// and whenever "sales" holds another text than the last sale wrote; otherwise
-// the new lines are appended to the text as it stands.
+// The stored history is checked by the first sale of a run and whenever
+// "sales" holds another text than the last sale wrote, with a parse that
+// builds no line; the new lines are then added to the text as it stands. A
+// history the check cannot vouch for is read in full and written again.
 Outcome completeSale(const SaleCheckout &checkout, const Clock &clock = {});
 
 // Makes the next sale read the stored history in full, as after a start.

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 namespace {
 
@@ -63,9 +64,11 @@ Result<std::optional<T>> getValue(const QString &key, const char *kindName)
     QMutexLocker locker(&s.lock);
     if (const Status st = loadLocked(s); !st)
         return Result<std::optional<T>>::failure(st.error());
-    const StoreValue *v = s.loaded->find(key);
-    if (!v)
+    // Not s.loaded->find(): a long text is decoded for each reader rather than kept twice.
+    const std::optional<StoreValue> stored = s.loaded->value(key);
+    if (!stored)
         return std::optional<T>();
+    const StoreValue *v = &*stored;
     if (const T *typed = std::get_if<T>(v))
         return std::optional<T>(*typed);
     if constexpr (std::is_same_v<T, double>) {
@@ -87,7 +90,14 @@ Status writeChange(const QStringList &keys, Change change)
     if (const Status st = loadLocked(s); !st)
         return st;
     StoreDocument before = *s.loaded; // members are shared, not copied
-    change(*s.loaded);
+    if constexpr (std::is_same_v<std::invoke_result_t<Change, StoreDocument &>, Status>) {
+        if (const Status changed = change(*s.loaded); !changed) {
+            s.loaded = std::move(before);
+            return changed;
+        }
+    } else {
+        change(*s.loaded);
+    }
     const Status written = writeFileAtomically(SharedPreferencesHelper::storeFilePath(), s.loaded->encode());
     if (!written) {
         s.loaded = std::move(before);
@@ -193,14 +203,61 @@ Status SharedPreferencesHelper::apply(const QList<Change> &changes)
         }
         keys.append(c.key);
     }
-    return writeChange(keys, [&](StoreDocument &d) {
+    return writeChange(keys, [&](StoreDocument &d) -> Status {
         for (const Change &c : changes) {
-            if (c.value)
+            if (c.edit) {
+                if (const Status edited = d.edit(c.key, *c.edit); !edited)
+                    return edited;
+            } else if (c.value) {
                 d.set(c.key, *c.value);
-            else
+            } else {
                 d.remove(c.key);
+            }
         }
+        return {};
     });
+}
+
+Result<std::optional<QByteArray>> SharedPreferencesHelper::getUtf8(const QString &key)
+{
+    StoreState &s = state();
+    QMutexLocker locker(&s.lock);
+    if (const Status st = loadLocked(s); !st)
+        return Result<std::optional<QByteArray>>::failure(st.error());
+    if (std::optional<QByteArray> bytes = s.loaded->textBytes(key))
+        return std::optional<QByteArray>(std::move(*bytes));
+    if (s.loaded->value(key))
+        return Result<std::optional<QByteArray>>::failure(
+            QStringLiteral("the key \"%1\" does not hold a text").arg(key));
+    return std::optional<QByteArray>();
+}
+
+Result<std::optional<QList<QByteArray>>> SharedPreferencesHelper::getLiteral(const QString &key)
+{
+    using R = Result<std::optional<QList<QByteArray>>>;
+    StoreState &s = state();
+    QMutexLocker locker(&s.lock);
+    if (const Status st = loadLocked(s); !st)
+        return R::failure(st.error());
+    if (std::optional<QList<QByteArray>> pieces = s.loaded->literal(key))
+        return std::optional<QList<QByteArray>>(std::move(*pieces));
+    if (s.loaded->value(key))
+        return R::failure(QStringLiteral("the key \"%1\" does not hold a text").arg(key));
+    return std::optional<QList<QByteArray>>();
+}
+
+Result<quint64> SharedPreferencesHelper::textGeneration(const QString &key)
+{
+    StoreState &s = state();
+    QMutexLocker locker(&s.lock);
+    if (const Status st = loadLocked(s); !st)
+        return Result<quint64>::failure(st.error());
+    return s.loaded->generation(key);
+}
+
+quint64 SharedPreferencesHelper::newGeneration()
+{
+    return StoreDocument::newGeneration();
 }
 
 void SharedPreferencesHelper::setWriteObserver(WriteObserver observer)

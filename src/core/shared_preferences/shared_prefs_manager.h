@@ -38,15 +38,27 @@ public:
     static Status setDouble(const QString &key, double value);
     static Status remove(const QString &key);
 
-    // One change of a batch: a value to store, or std::nullopt to remove the key.
+    // One change of a batch: a value to store, or std::nullopt to remove the
+    // key; or, with `edit`, the stored text edited in place (value unused).
     struct Change {
         QString key;
         std::optional<StoreValue> value;
+        std::optional<StoreTextEdit> edit = {};
     };
     // Applies every change in order and writes the file once: after a crash the
     // file holds all of them or none. Used where several keys must move together
     // (a sale and the invoice number it took).
     static Status apply(const QList<Change> &changes);
+
+    // The stored text as UTF-8 bytes, without the decode to a QString, with
+    // StoreDocument::paddedBytes of room after it; for the long record lists.
+    static Result<std::optional<QByteArray>> getUtf8(const QString &key);
+    // The stored text as the file holds it, without a copy (StoreDocument::literal).
+    static Result<std::optional<QList<QByteArray>>> getLiteral(const QString &key);
+    // The generation of the stored text (see StoreDocument): equal numbers
+    // mean the same text. 0 when the key is absent or holds another kind.
+    static Result<quint64> textGeneration(const QString &key);
+    static quint64 newGeneration();
 
     // Tests watch the writes: the keys each file write changed, in order.
     using WriteObserver = std::function<void(const QStringList &keys)>;

@@ -2,6 +2,7 @@
 
 #include "core/utilities/bounded_json.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -113,7 +114,110 @@ QByteArray encodeJsonReal(double value)
     return dumpRaw(Json(value));
 }
 
+namespace {
+
+std::atomic<quint64> lastGeneration{0};
+
+// Appends the UTF-8 bytes that `literal[from, to)` stands for. The store
+// writes every literal itself (appendJsonString), so escapes are short forms
+// and \u00XX only; anything else fails.
+bool appendUnescaped(QByteArray &out, const char *literal, qsizetype from, qsizetype to)
+{
+    const char *p = literal + from;
+    const char *const end = literal + to;
+    while (p < end) {
+        const auto *slash = static_cast<const char *>(std::memchr(p, '\\', size_t(end - p)));
+        const char *runEnd = slash ? slash : end;
+        out.append(p, runEnd - p);
+        if (!slash)
+            break;
+        if (slash + 1 >= end)
+            return false;
+        switch (slash[1]) {
+        case '"':
+        case '\\':
+        case '/':
+            out.append(slash[1]);
+            break;
+        case 'b':
+            out.append('\b');
+            break;
+        case 'f':
+            out.append('\f');
+            break;
+        case 'n':
+            out.append('\n');
+            break;
+        case 'r':
+            out.append('\r');
+            break;
+        case 't':
+            out.append('\t');
+            break;
+        case 'u': {
+            if (slash + 6 > end)
+                return false;
+            bool ok = false;
+            const uint code = QByteArray(slash + 2, 4).toUInt(&ok, 16);
+            if (!ok || code >= 0x80)
+                return false;
+            out.append(char(code));
+            p = slash + 6;
+            continue;
+        }
+        default:
+            return false;
+        }
+        p = slash + 2;
+    }
+    return true;
+}
+
+// Moves `e` through `literal` until `u` bytes of its UTF-8 form lie behind
+// it; false when the literal ends first.
+bool advanceTo(const QByteArray &literal, qsizetype &e, qsizetype &u, qsizetype target)
+{
+    const char *data = literal.constData();
+    const qsizetype end = literal.size() - 1; // the closing quote
+    while (u < target) {
+        if (e >= end)
+            return false;
+        const auto *slash = static_cast<const char *>(std::memchr(data + e, '\\', size_t(end - e)));
+        const qsizetype run = (slash ? slash - data : end) - e;
+        if (u + run >= target) {
+            e += target - u;
+            u = target;
+            return true;
+        }
+        e += run;
+        u += run;
+        if (!slash)
+            return false;
+        e += data[e + 1] == 'u' ? 6 : 2;
+        u += 1;
+    }
+    return true;
+}
+
+bool isJsonBlank(char c)
+{
+    return c == ' ';
+}
+
+// Blanks other than the space are written escaped: \n, \r, \t.
+bool isEscapedBlank(char c)
+{
+    return c == 'n' || c == 'r' || c == 't';
+}
+
+} // namespace
+
 StoreDocument::StoreDocument(QByteArray prefix) : m_prefix(std::move(prefix)) {}
+
+quint64 StoreDocument::newGeneration()
+{
+    return ++lastGeneration;
+}
 
 Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteArray &prefix)
 {
@@ -123,10 +227,10 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
 
     // Members that are not the store's own are written back as they were read:
     // bounding their depth here keeps that write shallow too.
-    const Result<Json> parsed = BoundedJson::parse(bytes);
+    Result<Json> parsed = BoundedJson::parse(bytes);
     if (!parsed)
         return Result<StoreDocument>::failure(QStringLiteral("the store file cannot be read: ") + parsed.error());
-    const Json &root = *parsed;
+    Json &root = *parsed;
     if (!root.is_object())
         return Result<StoreDocument>::failure(QStringLiteral("the store file is not a JSON object"));
 
@@ -134,13 +238,28 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
     for (auto it = root.begin(); it != root.end(); ++it) {
         Member m;
         m.name = QByteArray(it.key().data(), qsizetype(it.key().size()));
-        if (m.name.startsWith(prefix))
-            m.value = scalarOf(it.value());
-        if (!m.value) {
-            // Not one of ours, or not a kind the store holds: keep its text as read.
-            appendJsonString(m.encoded, m.name);
-            m.encoded.append(':');
-            m.encoded.append(dumpRaw(it.value()));
+        m.generation = newGeneration();
+        QByteArray head;
+        appendJsonString(head, m.name);
+        head.append(':');
+        const bool own = m.name.startsWith(prefix);
+        if (own && it.value().is_string()) {
+            // Kept escaped as the file had it; decoded only when read.
+            std::string &text = it.value().get_ref<std::string &>();
+            QByteArray literal;
+            appendJsonString(literal, QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+            std::string().swap(text);
+            m.text = true;
+            m.encoded = literalPieces(std::move(literal));
+            m.encoded.prepend(head);
+        } else {
+            if (own)
+                m.value = scalarOf(it.value());
+            if (!m.value) {
+                // Not one of ours, or not a kind the store holds: keep its text as read.
+                head.append(dumpRaw(it.value()));
+                m.encoded = {head};
+            }
         }
         doc.m_members.push_back(std::move(m));
     }
@@ -153,33 +272,220 @@ QByteArray StoreDocument::fullName(const QString &key) const
     return m_prefix + key.toUtf8();
 }
 
-const StoreValue *StoreDocument::find(const QString &key) const
+const StoreDocument::Member *StoreDocument::member(const QString &key) const
 {
     const auto it = m_index.constFind(fullName(key));
     if (it == m_index.constEnd())
         return nullptr;
-    const Member &m = m_members[size_t(*it)];
-    return m.value ? &*m.value : nullptr;
+    return &m_members[size_t(*it)];
+}
+
+QList<QByteArray> StoreDocument::literalPieces(QByteArray literal)
+{
+    if (!literal.endsWith("]\""))
+        return {literal};
+    literal.chop(2); // in place: the bytes are not copied
+    return {literal, QByteArrayLiteral("]\"")};
+}
+
+QByteArray StoreDocument::literalOf(const Member &member)
+{
+    if (member.encoded.size() == 2)
+        return member.encoded.at(1);
+    QByteArray literal;
+    for (qsizetype i = 1; i < member.encoded.size(); ++i)
+        literal.append(member.encoded.at(i));
+    return literal;
+}
+
+std::optional<QByteArray> StoreDocument::textBytes(const QString &key) const
+{
+    const Member *m = member(key);
+    if (!m || !m->text)
+        return std::nullopt;
+    if (m->encoded.isEmpty()) {
+        QByteArray bytes = std::get<QString>(*m->value).toUtf8();
+        bytes.reserve(bytes.size() + paddedBytes);
+        return bytes;
+    }
+    qsizetype size = 0;
+    for (qsizetype i = 1; i < m->encoded.size(); ++i)
+        size += m->encoded.at(i).size();
+    QByteArray out;
+    out.reserve(size + paddedBytes);
+    for (qsizetype i = 1; i < m->encoded.size(); ++i) {
+        const QByteArray &piece = m->encoded.at(i);
+        const qsizetype from = i == 1 ? 1 : 0;
+        const qsizetype to = i == m->encoded.size() - 1 ? piece.size() - 1 : piece.size();
+        if (!appendUnescaped(out, piece.constData(), from, to))
+            return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<QList<QByteArray>> StoreDocument::literal(const QString &key) const
+{
+    const Member *m = member(key);
+    if (!m || !m->text)
+        return std::nullopt;
+    if (m->encoded.isEmpty())
+        return encodeMember(*m).sliced(1);
+    return m->encoded.sliced(1);
+}
+
+std::optional<StoreValue> StoreDocument::value(const QString &key) const
+{
+    const Member *m = member(key);
+    if (!m)
+        return std::nullopt;
+    if (m->value || !m->text)
+        return m->value;
+    const std::optional<QByteArray> bytes = textBytes(key);
+    if (!bytes)
+        return std::nullopt;
+    return StoreValue(QString::fromUtf8(*bytes));
+}
+
+const StoreValue *StoreDocument::find(const QString &key) const
+{
+    const Member *m = member(key);
+    if (!m)
+        return nullptr;
+    if (m->text && !m->value)
+        m->value = value(key);
+    return m->value ? &*m->value : nullptr;
+}
+
+quint64 StoreDocument::generation(const QString &key) const
+{
+    const Member *m = member(key);
+    return m && m->text ? m->generation : 0;
 }
 
 void StoreDocument::set(const QString &key, StoreValue value)
 {
     const QByteArray name = fullName(key);
+    const bool text = std::holds_alternative<QString>(value);
     const auto it = m_index.constFind(name);
     if (it != m_index.constEnd()) {
         Member &m = m_members[size_t(*it)];
         m.value = std::move(value);
+        m.text = text;
         m.encoded.clear();
+        m.generation = newGeneration();
         return;
     }
     m_index.insert(name, int(m_members.size()));
-    m_members.push_back(Member{name, std::move(value), {}});
+    m_members.push_back(Member{name, std::move(value), text, {}, newGeneration()});
 }
 
+Status StoreDocument::edit(const QString &key, const StoreTextEdit &edit)
+{
+    const auto it = m_index.constFind(fullName(key));
+    if (it == m_index.constEnd() || !m_members[size_t(*it)].text)
+        return Status::failure(QStringLiteral("the key \"%1\" holds no text to edit").arg(key));
+    Member &m = m_members[size_t(*it)];
+    if (m.generation != edit.basedOn)
+        return Status::failure(QStringLiteral("the text of \"%1\" changed before the edit").arg(key));
+    if (m.encoded.isEmpty())
+        m.encoded = encodeMember(m);
+    QList<QByteArray> pieces = m.encoded;
+
+    if (!edit.replaced.isEmpty()) {
+        const QByteArray literal = literalOf(m);
+        QByteArray out;
+        out.reserve(literal.size() + 256);
+        qsizetype e = 1;
+        qsizetype u = 0;
+        out.append('"');
+        for (const StoreTextEdit::Replace &r : edit.replaced) {
+            const qsizetype copyFrom = e;
+            if (r.from < u || r.length < 0 || !advanceTo(literal, e, u, r.from))
+                return Status::failure(QStringLiteral("an edit of \"%1\" lies outside the text").arg(key));
+            out.append(literal.constData() + copyFrom, e - copyFrom);
+            if (!advanceTo(literal, e, u, r.from + r.length))
+                return Status::failure(QStringLiteral("an edit of \"%1\" lies outside the text").arg(key));
+            QByteArray escaped;
+            appendJsonString(escaped, r.bytes);
+            out.append(escaped.constData() + 1, escaped.size() - 2);
+        }
+        out.append(literal.constData() + e, literal.size() - e);
+        const QByteArray head = pieces.first();
+        pieces = literalPieces(std::move(out));
+        pieces.prepend(head);
+    }
+
+    if (!edit.appendedElements.isEmpty()) {
+        const QByteArray &added = edit.appendedElements;
+        if (added.size() < 2 || added.front() != '[' || added.back() != ']')
+            return Status::failure(QStringLiteral("the elements for \"%1\" are not a JSON array").arg(key));
+        // The text must end "...]" and start "[": the tail tells whether the
+        // list is empty, so that no comma stands alone.
+        QByteArray tail;
+        for (qsizetype i = pieces.size() - 1; i >= 1 && tail.size() < 64; --i)
+            tail.prepend(pieces.at(i).right(64));
+        const QByteArray &firstPiece = pieces.at(1);
+        qsizetype head = 1;
+        while (head < firstPiece.size()) {
+            if (isJsonBlank(firstPiece.at(head)))
+                ++head;
+            else if (firstPiece.at(head) == '\\' && head + 1 < firstPiece.size()
+                     && isEscapedBlank(firstPiece.at(head + 1)))
+                head += 2;
+            else
+                break;
+        }
+        qsizetype t = tail.size() - 2; // before the closing quote
+        if (head >= firstPiece.size() || firstPiece.at(head) != '[' || t < 1 || tail.at(t) != ']')
+            return Status::failure(QStringLiteral("the text of \"%1\" is not a JSON array").arg(key));
+        qsizetype before = t - 1;
+        while (before >= 0) {
+            if (tail.at(before) == ' ')
+                --before;
+            else if (before >= 1 && tail.at(before - 1) == '\\' && isEscapedBlank(tail.at(before)))
+                before -= 2;
+            else
+                break;
+        }
+        if (before < 0)
+            return Status::failure(QStringLiteral("the text of \"%1\" is not a JSON array").arg(key));
+        const bool empty = tail.at(before) == '[' && (before == 0 || tail.at(before - 1) != '\\');
+        const bool emptyAdded = added.size() == 2;
+
+        QByteArray last = pieces.takeLast();
+        const qsizetype trim = tail.size() - t;
+        if (last.size() < trim)
+            return Status::failure(QStringLiteral("the text of \"%1\" is not a JSON array").arg(key));
+        if (last.size() > trim)
+            pieces.append(last.chopped(trim));
+        QByteArray escaped;
+        appendJsonString(escaped, added.sliced(1, added.size() - 2));
+        QByteArray piece;
+        piece.reserve(escaped.size() + 2);
+        if (!empty && !emptyAdded)
+            piece.append(',');
+        piece.append(escaped.constData() + 1, escaped.size() - 2);
+        piece.append("]\"");
+        pieces.append(piece);
+        if (pieces.size() > 64) {
+            QByteArray joined;
+            for (qsizetype i = 1; i < pieces.size(); ++i)
+                joined.append(pieces.at(i));
+            const QByteArray head = pieces.first();
+            pieces = literalPieces(std::move(joined));
+            pieces.prepend(head);
+        }
+    }
+
+    m.encoded = std::move(pieces);
+    m.value.reset();
+    m.generation = edit.result;
+    return {};
+}
 bool StoreDocument::remove(const QString &key)
 {
     const auto it = m_index.constFind(fullName(key));
-    if (it == m_index.constEnd() || !m_members[size_t(*it)].value)
+    if (it == m_index.constEnd() || !(m_members[size_t(*it)].value || m_members[size_t(*it)].text))
         return false;
     m_members.erase(m_members.begin() + *it);
     rebuildIndex();
@@ -194,11 +500,18 @@ void StoreDocument::rebuildIndex()
         m_index.insert(m_members[i].name, int(i));
 }
 
-QByteArray StoreDocument::encodeMember(const Member &member)
+QList<QByteArray> StoreDocument::encodeMember(const Member &member)
 {
     QByteArray out;
     appendJsonString(out, member.name);
     out.append(':');
+    if (member.text) {
+        QByteArray literal;
+        appendJsonString(literal, std::get<QString>(*member.value).toUtf8());
+        QList<QByteArray> pieces = literalPieces(std::move(literal));
+        pieces.prepend(out);
+        return pieces;
+    }
     std::visit(
         [&out](const auto &v) {
             using T = std::decay_t<decltype(v)>;
@@ -212,7 +525,7 @@ QByteArray StoreDocument::encodeMember(const Member &member)
                 out.append(v ? "true" : "false");
         },
         *member.value);
-    return out;
+    return {out};
 }
 
 QList<QByteArray> StoreDocument::encode()

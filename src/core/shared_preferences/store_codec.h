@@ -14,12 +14,41 @@
 // A value of the store: a text, a whole number, a real or a flag.
 using StoreValue = std::variant<QString, qint64, double, bool>;
 
+// An edit of a stored text in place, in the bytes of its UTF-8 form. Record
+// lists run to tens of megabytes: a sale adds a few records to "sales" and
+// changes a few in "products", and rewriting either whole would cost a pass
+// over all of it on every sale.
+struct StoreTextEdit {
+    // Byte ranges of the text replaced, ascending and apart.
+    struct Replace {
+        qsizetype from = 0;
+        qsizetype length = 0;
+        QByteArray bytes;
+    };
+
+    // The generation of the text the edit was worked out on; the edit fails
+    // when the stored text has another, so it never lands on a text it was
+    // not made for.
+    quint64 basedOn = 0;
+    // The generation the text has after the edit (StoreDocument::newGeneration()).
+    quint64 result = 0;
+    QList<Replace> replaced;
+    // A compact JSON array whose elements go at the end of the JSON array the
+    // text holds.
+    QByteArray appendedElements;
+};
+
 // The store file as one JSON object whose members keep the order in which they
 // were first written. Members named with the key prefix are the store's keys;
 // every other member is kept exactly as it was read and written back unchanged.
 //
 // Each member keeps its encoded text once it has been encoded, so rewriting the
-// file after one change encodes only that member; the rest is copied.
+// file after one change encodes only that member; the rest is copied. A text
+// of the store is kept only as its escaped bytes and decoded when it is read.
+//
+// Every text has a generation, a number no other content of it ever had in
+// this process (a reload gives new ones), so a caller that worked something
+// out from a text knows whether it still holds without reading it again.
 class StoreDocument {
 public:
     explicit StoreDocument(QByteArray prefix = {});
@@ -30,9 +59,26 @@ public:
     static Result<StoreDocument> parse(const QByteArray &bytes, const QByteArray &prefix);
 
     const StoreValue *find(const QString &key) const;
+    // As find(), without keeping a decoded copy of a text.
+    std::optional<StoreValue> value(const QString &key) const;
     void set(const QString &key, StoreValue value);
     // Gives false when the key was absent.
     bool remove(const QString &key);
+
+    // The UTF-8 bytes of a text, with room after them for parsers that read
+    // ahead (paddedBytes); nothing when the key is absent or holds another kind.
+    std::optional<QByteArray> textBytes(const QString &key) const;
+    static constexpr qsizetype paddedBytes = 64;
+    // A text as the file holds it: its JSON string literal, quotes included,
+    // in consecutive pieces that share the store's bytes.
+    std::optional<QList<QByteArray>> literal(const QString &key) const;
+    // 0 for a key that is absent or holds another kind than a text.
+    quint64 generation(const QString &key) const;
+    static quint64 newGeneration();
+    // Fails, changing nothing, when the key does not hold a text of the edit's
+    // generation, a range lies outside it, or elements are appended to a text
+    // that does not end as a JSON array.
+    Status edit(const QString &key, const StoreTextEdit &edit);
 
     // The whole file as consecutive pieces, ready to be written in order.
     QList<QByteArray> encode();
@@ -42,13 +88,24 @@ public:
 
 private:
     struct Member {
-        QByteArray name;                 // full member name, prefix included
-        std::optional<StoreValue> value; // set for the store's own keys
-        QByteArray encoded;              // `"name":value`, empty until encoded
+        QByteArray name; // full member name, prefix included
+        // Set for the store's own keys; for a text only once it was decoded.
+        mutable std::optional<StoreValue> value;
+        // The store's own text, kept in `encoded` whether decoded or not.
+        bool text = false;
+        // `"name":value` in pieces, empty until encoded; a text's first piece
+        // is `"name":`, the rest its string literal, whose closing `]"` is a
+        // piece of its own when it ends a list, so that appending copies
+        // nothing.
+        QList<QByteArray> encoded;
+        quint64 generation = 0;
     };
 
     QByteArray fullName(const QString &key) const;
-    static QByteArray encodeMember(const Member &member);
+    const Member *member(const QString &key) const;
+    static QList<QByteArray> encodeMember(const Member &member);
+    static QByteArray literalOf(const Member &member);
+    static QList<QByteArray> literalPieces(QByteArray literal);
     void rebuildIndex();
 
     QByteArray m_prefix;

@@ -358,6 +358,164 @@ private Q_SLOTS:
         QCOMPARE(storedText("sales"), damaged);
     }
 
+    // Returns, clearing the sales and restores write "sales" without a sale:
+    // the next sale adds its line to whatever is stored then.
+    void everyOtherWriteOfTheHistoryIsFollowed_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("linesAfter"); // stored lines after the next sale
+        QTest::newRow("lines returned") << "return" << 2;
+        QTest::newRow("sales cleared") << "clear" << 1;
+        QTest::newRow("key removed") << "remove" << 1;
+        QTest::newRow("store restored") << "restore" << 2;
+        QTest::newRow("rewritten the same") << "same" << 3;
+    }
+    void everyOtherWriteOfTheHistoryIsFollowed()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, linesAfter);
+        const ProductsModel a = product(QStringLiteral("1"), 10);
+        seedStore(QStringLiteral("1"), 0, {a});
+        QByteArray restoredFile;
+        for (int i = 0; i < 2; ++i) {
+            fillBasket({{a, 1}});
+            QVERIFY(complete(cardCheckout()).ok());
+            if (i == 0)
+                restoredFile = readAll(storePath());
+        }
+        QList<SalesModel> history = SalesModel::listFromText(storedText("sales")).value();
+        const QString sales = QStringLiteral("sales");
+        if (write == QLatin1String("return")) {
+            history.removeFirst();
+            QVERIFY(SharedPreferencesHelper::apply({{sales, StoreValue(SalesModel::listToText(history))},
+                                                    {QStringLiteral("sales_return"), StoreValue(QStringLiteral("[]"))}})
+                        .ok());
+        } else if (write == QLatin1String("clear")) {
+            QVERIFY(SharedPreferencesHelper::setString(sales, QString()).ok());
+            history.clear();
+        } else if (write == QLatin1String("remove")) {
+            QVERIFY(SharedPreferencesHelper::remove(sales).ok());
+            history.clear();
+        } else if (write == QLatin1String("restore")) {
+            QFile file(storePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(restoredFile);
+            file.close();
+            SharedPreferencesHelper::discardLoaded();
+            history = SalesModel::listFromText(storedText("sales")).value();
+            appData().business.invoiceNumber = storedText("invoice_number");
+        } else {
+            QVERIFY(SharedPreferencesHelper::setString(sales, SalesModel::listToText(history)).ok());
+        }
+
+        fillBasket({{a, 7}});
+        QVERIFY(complete(cardCheckout()).ok());
+        const auto stored = SalesModel::listFromText(storedText("sales"));
+        QVERIFY(stored.ok());
+        QCOMPARE(stored->size(), linesAfter);
+        QCOMPARE(stored->mid(0, history.size()), history);
+        QCOMPARE(stored->last().itemQty, 7.0);
+        // And the sale after it appends to that.
+        fillBasket({{a, 8}});
+        QVERIFY(complete(cardCheckout()).ok());
+        const auto next = SalesModel::listFromText(storedText("sales")).value();
+        QCOMPARE(next.size(), linesAfter + 1);
+        QCOMPARE(next.mid(0, linesAfter), *stored);
+    }
+
+    // After a start the stored history is checked, not decoded and written
+    // again: what was stored stays byte for byte, and the sale follows it.
+    void theFirstSaleOfARunAddsToTheStoredTextAsItStands_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("keptAsItStands");
+        QTest::newRow("written by this writer")
+            << SalesModel::listToText({SalesModel::fromCartLine(CartListModel())}) << true;
+        QTest::newRow("other number forms and blanks")
+            << QStringLiteral("[ {\"item\":\"Tea \\\"Gold\\\"\",\"item_qty\":2,\"price\":1.50e1} ]") << true;
+        QTest::newRow("empty list") << QStringLiteral("[]") << true;
+        // A layout the writer does not write is read and written whole.
+        QTest::newRow("a member of another writer")
+            << QStringLiteral("[{\"item\":\"Tea\",\"note\":{\"by\":\"hand\"}}]") << false;
+        QTest::newRow("an escaped surrogate pair") << QStringLiteral("[{\"item\":\"\\ud83d\\ude00\"}]") << false;
+    }
+    void theFirstSaleOfARunAddsToTheStoredTextAsItStands()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, keptAsItStands);
+        const ProductsModel a = product(QStringLiteral("1"), 10);
+        seedStore(QStringLiteral("1"), 0, {a});
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), stored).ok());
+        const QList<SalesModel> before = SalesModel::listFromText(stored).value();
+        SharedPreferencesHelper::discardLoaded();
+        CompleteSale::forgetVerifiedHistory();
+
+        fillBasket({{a, 3}});
+        QVERIFY(complete(cardCheckout()).ok());
+        const QString text = storedText("sales");
+        const auto all = SalesModel::listFromText(text);
+        QVERIFY(all.ok());
+        QCOMPARE(all->size(), before.size() + 1);
+        QCOMPARE(all->mid(0, before.size()), before);
+        QCOMPARE(all->last().itemQty, 3.0);
+        const QString added = SalesModel::listToText({all->last()}).mid(1).chopped(1);
+        if (keptAsItStands) {
+            const qsizetype end = stored.lastIndexOf(QLatin1Char(']'));
+            const QString separator = before.isEmpty() ? QString() : QStringLiteral(",");
+            QCOMPARE(text, stored.left(end) + separator + added + stored.mid(end));
+        } else {
+            QCOMPARE(text, SalesModel::listToText(*all));
+        }
+    }
+
+    // Only the products sold are written again; the rest of the stored list
+    // stays as it was written, and a list another writer rewrote is followed.
+    void stockMovesOnlyTheProductsSold()
+    {
+        const QString handWritten = QStringLiteral(
+            "[{\"barcode\":\"A\",\"item\":\"Tea \\\"Gold\\\"\",\"item_qty\":10,\"price\":2},"
+            R"( {"barcode":"B","item":"شاي","item_qty":5.0},{"barcode":"A","item_qty":1},{"item":"no code"}])");
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("1")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), handWritten).ok());
+        appData().business.invoiceNumber = QStringLiteral("1");
+        const ProductsModel a = product(QStringLiteral("A"), 10);
+        const ProductsModel b = product(QStringLiteral("B"), 5);
+
+        fillBasket({{a, 2}, {a, 0.5}});
+        QVERIFY(complete(cardCheckout()).ok());
+        ProductsModel soldA = ProductsModel::listFromText(handWritten).value().at(0);
+        soldA.itemQty = 7.5;
+        QString expected = handWritten;
+        expected.replace(
+            QStringLiteral("{\"barcode\":\"A\",\"item\":\"Tea \\\"Gold\\\"\",\"item_qty\":10,\"price\":2}"),
+            ProductsModel::listToText({soldA}).mid(1).chopped(1));
+        QCOMPARE(storedText("products"), expected);
+
+        fillBasket({{b, 1}, {product(QStringLiteral("GONE"), 1), 1}});
+        QVERIFY(complete(cardCheckout()).ok());
+        QList<ProductsModel> now = ProductsModel::listFromText(storedText("products")).value();
+        QCOMPARE(now.at(0).itemQty, 7.5);
+        QCOMPARE(now.at(1).itemQty, 4.0);
+        QCOMPARE(now.at(2).itemQty, 1.0);
+        QVERIFY(storedText("products").contains(QStringLiteral(R"({"barcode":"A","item_qty":1})")));
+
+        // The Products tab rewrote the list (a product added in front).
+        now.prepend(product(QStringLiteral("C"), 4));
+        QVERIFY(StoreFixture::storeProducts(now));
+        fillBasket({{a, 1}, {product(QStringLiteral("C"), 4), 1}});
+        QVERIFY(complete(cardCheckout()).ok());
+        now = ProductsModel::listFromText(storedText("products")).value();
+        QCOMPARE(now.at(0).itemQty, 3.0);
+        QCOMPARE(now.at(1).itemQty, 6.5);
+        QCOMPARE(now.at(2).itemQty, 4.0);
+
+        // After a start, the same.
+        SharedPreferencesHelper::discardLoaded();
+        fillBasket({{b, 4}});
+        QVERIFY(complete(cardCheckout()).ok());
+        QCOMPARE(ProductsModel::listFromText(storedText("products")).value().at(2).itemQty, 0.0);
+    }
+
     void stockIsLoweredInTheStoredListNotWrittenFromMemory()
     {
         const ProductsModel a = product(QStringLiteral("A"), 10);

@@ -262,7 +262,7 @@ private Q_SLOTS:
         QTest::newRow("nested 100000 levels without the prefix")
             << QByteArray("{\"tindrel.a\":\"1\",\"other\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
         QTest::newRow("invalid UTF-8") << QByteArray("{\"tindrel.a\":\"caf\xe9\"}");
-        QTest::newRow("lone surrogate") << QByteArray(R"({"tindrel.a":"\ud800"})");
+        QTest::newRow("lone surrogate") << QByteArray("{\"tindrel.a\":\"\\ud800\"}");
         QTest::newRow("cut short") << QByteArray("{\"tindrel.a\":\"1\",\"tindrel.users\":\"[{\\\"user");
     }
     void fileTheStoreCannotReadFailsEveryOperationAndIsKept()
@@ -419,6 +419,153 @@ private Q_SLOTS:
         QCOMPARE(writes.size(), 3);
 
         QVERIFY(!SharedPreferencesHelper::apply({{QStringLiteral("m"), StoreValue(std::nan(""))}}).ok());
+    }
+
+    void aStoreWrittenBeforeIsWrittenBackAsItWasWhereNothingChanged()
+    {
+        // A file as the store wrote it before texts were kept escaped: lists
+        // inside texts, escapes, a member of another program, every kind.
+        const QByteArray old =
+            "{\"tindrel.business_name\":\"AL \\\"NOOR\\\" \\\\ BAKERY\\n\",\"tindrel.sales\":\"[{\\\"item\\\":\\\"Tea "
+            "\\\\\\\"Gold\\\\\\\"\\\",\\\"item_qty\\\":2.0}]\","
+            R"("other":{"keep":[1,2.5,"x"]},"tindrel.token_number":5,"tindrel.margin_left":1.5,"tindrel.smart_checkout":true,)"
+            "\"tindrel.arabic\":\"\\u0001 شاي\",\"tindrel.products\":\"[]\"}";
+        QVERIFY(QDir().mkpath(m_folder));
+        writeRaw(storePath(), old);
+        QVERIFY(SharedPreferencesHelper::initialize().ok());
+        QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 5).ok());
+        QCOMPARE(readAll(storePath()), old);
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("sales")).value(),
+                 QStringLiteral("[{\"item\":\"Tea \\\"Gold\\\"\",\"item_qty\":2.0}]"));
+        QCOMPARE(SharedPreferencesHelper::getUtf8(QStringLiteral("arabic")).value(),
+                 std::optional<QByteArray>(QByteArray("\x01 شاي")));
+
+        // A reload and a write of another key change only that key.
+        restart();
+        QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("token_number"), 6).ok());
+        QByteArray expected = old;
+        expected.replace("\"tindrel.token_number\":5", "\"tindrel.token_number\":6");
+        QCOMPARE(readAll(storePath()), expected);
+    }
+
+    void aTextIsEditedInPlace_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QList<int>>("replaceAt"); // from, length, ...
+        QTest::addColumn<QByteArrayList>("replaceWith");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("to an empty list")
+            << "[]" << QByteArray(R"([{"a":1}])") << QList<int>{} << QByteArrayList{} << R"([{"a":1}])";
+        QTest::newRow("to a list") << "[{\"a\":\"x\\\"y\"}]" << QByteArray("[{\"b\":\"\\n\"},{\"c\":2}]")
+                                   << QList<int>{} << QByteArrayList{}
+                                   << "[{\"a\":\"x\\\"y\"},{\"b\":\"\\n\"},{\"c\":2}]";
+        QTest::newRow("to a list with blanks")
+            << "[ \n\t]" << QByteArray(R"([1])") << QList<int>{} << QByteArrayList{} << "[ \n\t1]";
+        QTest::newRow("after a blank list end")
+            << "[1\n ]" << QByteArray(R"([2])") << QList<int>{} << QByteArrayList{} << "[1\n ,2]";
+        QTest::newRow("nothing appended") << "[1]" << QByteArray("[]") << QList<int>{} << QByteArrayList{} << "[1]";
+        QTest::newRow("ranges replaced") << "[{\"a\":\"\\\"q\\\"\"},{\"b\":\"é\"},{\"c\":3}]" << QByteArray()
+                                         << QList<int>{1, 13, 15, 10} << QByteArrayList{"{\"a\":\"\\\\\"}", "{}"}
+                                         << "[{\"a\":\"\\\\\"},{},{\"c\":3}]";
+        QTest::newRow("replaced and appended")
+            << R"([{"a":1},{"b":2}])" << QByteArray("[{\"c\":\"\\u0001\"}]") << QList<int>{9, 7}
+            << QByteArrayList{"{\"b\":\"\\t\"}"} << QStringLiteral("[{\"a\":1},{\"b\":\"\\t\"},{\"c\":\"\\u0001\"}]");
+    }
+    void aTextIsEditedInPlace()
+    {
+        QFETCH(QString, before);
+        QFETCH(QByteArray, appended);
+        QFETCH(QList<int>, replaceAt);
+        QFETCH(QByteArrayList, replaceWith);
+        QFETCH(QString, after);
+        const QString key = QStringLiteral("sales");
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("first"), QStringLiteral("1")).ok());
+        QVERIFY(SharedPreferencesHelper::setString(key, before).ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("last"), QStringLiteral("2")).ok());
+
+        // Twice: once on the text as set, once on the text as read from the file.
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                QVERIFY(SharedPreferencesHelper::setString(key, before).ok());
+                restart();
+            }
+            StoreTextEdit edit;
+            edit.basedOn = SharedPreferencesHelper::textGeneration(key).value();
+            edit.result = SharedPreferencesHelper::newGeneration();
+            edit.appendedElements = appended;
+            for (int i = 0; i < replaceWith.size(); ++i)
+                edit.replaced.append({replaceAt[2 * i], replaceAt[2 * i + 1], replaceWith[i]});
+            SharedPreferencesHelper::Change change{key, std::nullopt};
+            change.edit = edit;
+            QVERIFY(SharedPreferencesHelper::apply({change}).ok());
+            QCOMPARE(SharedPreferencesHelper::getString(key).value(), after);
+            QCOMPARE(SharedPreferencesHelper::textGeneration(key).value(), edit.result);
+            // The file reads back the same, and holds what setting the text whole writes.
+            restart();
+            QCOMPARE(SharedPreferencesHelper::getString(key).value(), after);
+            const QByteArray file = readAll(storePath());
+            QVERIFY(SharedPreferencesHelper::setString(key, after).ok());
+            QCOMPARE(readAll(storePath()), file);
+        }
+    }
+
+    void anEditThatDoesNotFitItsTextChangesNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("staleGeneration");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<int>("replaceFrom");
+        QTest::newRow("another generation") << "[1]" << true << QByteArray("[2]") << -1;
+        QTest::newRow("not a list") << R"({"a":1})" << false << QByteArray("[2]") << -1;
+        QTest::newRow("elements not a list") << "[1]" << false << QByteArray("{}") << -1;
+        QTest::newRow("a range past the end") << "[1]" << false << QByteArray() << 3;
+    }
+    void anEditThatDoesNotFitItsTextChangesNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, staleGeneration);
+        QFETCH(QByteArray, appended);
+        QFETCH(int, replaceFrom);
+        const QString key = QStringLiteral("sales");
+        QVERIFY(SharedPreferencesHelper::setString(key, text).ok());
+        StoreTextEdit edit;
+        edit.basedOn = SharedPreferencesHelper::textGeneration(key).value();
+        if (staleGeneration)
+            QVERIFY(SharedPreferencesHelper::setString(key, text).ok()); // the same text, written again
+        edit.result = SharedPreferencesHelper::newGeneration();
+        edit.appendedElements = appended;
+        if (replaceFrom >= 0)
+            edit.replaced.append({replaceFrom, 1, "2"});
+        const QByteArray before = readAll(storePath());
+        const quint64 generation = SharedPreferencesHelper::textGeneration(key).value();
+        SharedPreferencesHelper::Change change{key, std::nullopt};
+        change.edit = edit;
+        QVERIFY(!SharedPreferencesHelper::apply({{QStringLiteral("other"), StoreValue(qint64(1))}, change}).ok());
+        QCOMPARE(readAll(storePath()), before);
+        QCOMPARE(SharedPreferencesHelper::getString(key).value(), text);
+        QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("other")).value(), std::nullopt);
+        QCOMPARE(SharedPreferencesHelper::textGeneration(key).value(), generation);
+    }
+
+    void aTextKeepsItsGenerationUntilItIsWrittenOrReloaded()
+    {
+        const QString key = QStringLiteral("sales");
+        QCOMPARE(SharedPreferencesHelper::textGeneration(key).value(), quint64(0));
+        QVERIFY(SharedPreferencesHelper::setString(key, QStringLiteral("[]")).ok());
+        const quint64 first = SharedPreferencesHelper::textGeneration(key).value();
+        QVERIFY(first != 0);
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("other"), QStringLiteral("x")).ok());
+        QCOMPARE(SharedPreferencesHelper::textGeneration(key).value(), first);
+        QVERIFY(SharedPreferencesHelper::setString(key, QStringLiteral("[]")).ok());
+        const quint64 second = SharedPreferencesHelper::textGeneration(key).value();
+        QVERIFY(second != first);
+        restart(); // a restore replaced the file
+        const quint64 third = SharedPreferencesHelper::textGeneration(key).value();
+        QVERIFY(third != first && third != second);
+        QVERIFY(SharedPreferencesHelper::setInt(key, 3).ok());
+        QCOMPARE(SharedPreferencesHelper::textGeneration(key).value(), quint64(0));
+        QVERIFY(!SharedPreferencesHelper::getUtf8(key).ok());
     }
 
     void aFolderThatCannotBeWrittenFailsTheWrite()

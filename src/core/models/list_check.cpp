@@ -1,0 +1,540 @@
+#include "core/models/list_check.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace ListCheck {
+
+namespace {
+
+// The text a JSON string literal holds, byte by byte, with the literal's
+// escapes undone on the way: the list is never copied out of the store.
+class LiteralReader {
+public:
+    explicit LiteralReader(const QList<QByteArray> &pieces) : m_pieces(pieces)
+    {
+        if (m_pieces.isEmpty() || m_pieces.first().isEmpty() || m_pieces.last().isEmpty()
+            || (m_pieces.size() == 1 && m_pieces.first().size() < 2)) {
+            m_bad = true;
+            return;
+        }
+        m_e = 1; // the opening quote
+        openPiece(0);
+    }
+
+    // A byte that stands for itself is read in place; only an escape or the
+    // end of a piece is decoded and held back.
+    int peek()
+    {
+        if (!m_have) {
+            if (m_p < m_end && *m_p != '\\')
+                return static_cast<unsigned char>(*m_p);
+            m_nextText = m_text;
+            m_nextLiteral = m_e;
+            m_c = decode();
+            m_have = true;
+        }
+        return m_c;
+    }
+    void take()
+    {
+        if (m_have) {
+            m_have = false;
+        } else {
+            ++m_p;
+            ++m_e;
+            ++m_text;
+        }
+    }
+    int get()
+    {
+        const int c = peek();
+        take();
+        return c;
+    }
+    bool quoteAhead() const { return !m_have && m_end - m_p >= 2 && m_p[0] == '\\' && m_p[1] == '"'; }
+    // An escaped quote ahead (a quote of the text) is taken at once.
+    bool quote()
+    {
+        if (!m_have && m_end - m_p >= 2 && m_p[0] == '\\' && m_p[1] == '"') {
+            m_p += 2;
+            m_e += 2;
+            ++m_text;
+            return true;
+        }
+        if (peek() != '"')
+            return false;
+        take();
+        return true;
+    }
+
+    // Skips the bytes ahead that stand for themselves (no escape, no end of
+    // a piece) and gives them: most of a string at memchr speed.
+    std::string_view plainRun()
+    {
+        if (m_have || m_p >= m_end)
+            return {};
+        const auto *slash = static_cast<const char *>(std::memchr(m_p, '\\', size_t(m_end - m_p)));
+        const char *runEnd = slash ? slash : m_end;
+        const std::string_view run(m_p, size_t(runEnd - m_p));
+        m_p = runEnd;
+        m_e += qsizetype(run.size());
+        m_text += qsizetype(run.size());
+        return run;
+    }
+
+    // Where the next byte lies, in the text and in the literal.
+    qsizetype textPos() const { return m_have ? m_nextText : m_text; }
+    qsizetype literalPos() const { return m_have ? m_nextLiteral : m_e; }
+    bool bad() const { return m_bad; }
+
+private:
+    void openPiece(qsizetype i)
+    {
+        m_piece = i;
+        const QByteArray &piece = m_pieces.at(i);
+        m_p = piece.constData() + (i == 0 ? 1 : 0);
+        m_end = piece.constData() + piece.size() - (i == m_pieces.size() - 1 ? 1 : 0);
+    }
+
+    int raw()
+    {
+        while (m_p >= m_end) {
+            if (m_piece + 1 >= m_pieces.size())
+                return -1;
+            openPiece(m_piece + 1);
+        }
+        ++m_e;
+        return static_cast<unsigned char>(*m_p++);
+    }
+
+    int hex()
+    {
+        const int c = raw();
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    int decode()
+    {
+        const int c = raw();
+        if (c < 0)
+            return -1;
+        ++m_text;
+        if (c != '\\')
+            return c;
+        switch (raw()) {
+        case '"':
+            return '"';
+        case '\\':
+            return '\\';
+        case '/':
+            return '/';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        case 'u': {
+            int code = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int h = hex();
+                if (h < 0)
+                    return fail();
+                code = code * 16 + h;
+            }
+            // The store escapes only control characters this way.
+            return code < 0x80 ? code : fail();
+        }
+        default:
+            return fail();
+        }
+    }
+
+    int fail()
+    {
+        m_bad = true;
+        return -1;
+    }
+
+    const QList<QByteArray> &m_pieces;
+    qsizetype m_piece = 0;
+    const char *m_p = nullptr;
+    const char *m_end = nullptr;
+    qsizetype m_e = 0;
+    qsizetype m_text = 0;
+    bool m_bad = false;
+    bool m_have = false;
+    int m_c = 0;
+    qsizetype m_nextText = 0;
+    qsizetype m_nextLiteral = 0;
+};
+
+void appendUtf8(QByteArray &out, int code)
+{
+    if (code < 0x80) {
+        out.append(char(code));
+    } else if (code < 0x800) {
+        out.append(char(0xC0 | (code >> 6)));
+        out.append(char(0x80 | (code & 0x3F)));
+    } else {
+        out.append(char(0xE0 | (code >> 12)));
+        out.append(char(0x80 | ((code >> 6) & 0x3F)));
+        out.append(char(0x80 | (code & 0x3F)));
+    }
+}
+
+// A JSON parse of an array of flat objects that keeps nothing but what the
+// index asks for.
+class Checker {
+public:
+    Checker(const QList<QByteArray> &literal, std::span<const Rule> rules, bool onlyKnownMembers,
+            const char *indexedMember, QList<Element> *elements)
+        : m_in(literal),
+          m_rules(rules),
+          m_onlyKnown(onlyKnownMembers),
+          m_indexed(indexedMember ? std::string_view(indexedMember) : std::string_view()),
+          m_elements(elements)
+    {
+    }
+
+    bool run()
+    {
+        blanks();
+        if (m_in.get() != '[')
+            return false;
+        blanks();
+        if (m_in.peek() == ']') {
+            m_in.take();
+        } else {
+            for (;;) {
+                if (!element())
+                    return false;
+                blanks();
+                const int c = m_in.get();
+                if (c == ']')
+                    break;
+                if (c != ',')
+                    return false;
+                blanks();
+            }
+        }
+        blanks();
+        return m_in.get() == -1 && !m_in.bad();
+    }
+
+private:
+    enum class Value {
+        Text,
+        Whole,
+        Real,
+        Flag,
+        Null,
+        Invalid
+    };
+
+    void blanks()
+    {
+        if (m_in.quoteAhead())
+            return;
+        for (int c = m_in.peek(); c == ' ' || c == '\n' || c == '\r' || c == '\t'; c = m_in.peek())
+            m_in.take();
+    }
+
+    bool element()
+    {
+        Element e;
+        e.from = m_in.textPos();
+        e.literalFrom = m_in.literalPos();
+        if (m_in.get() != '{')
+            return false;
+        int indexedSeen = 0;
+        size_t next = 0; // records keep their writer's order: try the next rule first
+        blanks();
+        if (m_in.peek() == '}') {
+            m_in.take();
+        } else {
+            for (;;) {
+                char name[64];
+                int nameLength = 0;
+                if (!m_in.quote() || !string(name, &nameLength, nullptr))
+                    return false;
+                const std::string_view key(name, size_t(nameLength < 0 ? 0 : nameLength));
+                blanks();
+                if (m_in.get() != ':')
+                    return false;
+                blanks();
+                const bool isIndexed = m_elements && nameLength >= 0 && key == m_indexed;
+                if (isIndexed && ++indexedSeen > 1)
+                    return false; // the reader keeps the last of two: left to it
+                const Value v = value(isIndexed ? &e.key : nullptr);
+                if (v == Value::Invalid)
+                    return false;
+                const Rule *rule = nullptr;
+                if (nameLength >= 0) {
+                    if (next < m_rules.size() && key == m_rules[next].name) {
+                        rule = &m_rules[next];
+                    } else {
+                        for (const Rule &r : m_rules) {
+                            if (key == r.name) {
+                                rule = &r;
+                                break;
+                            }
+                        }
+                    }
+                }
+                if (rule) {
+                    next = size_t(rule - m_rules.data()) + 1;
+                    if (!taken(v, rule->kind))
+                        return false;
+                } else if (m_onlyKnown) {
+                    return false;
+                }
+                blanks();
+                const int c = m_in.get();
+                if (c == '}')
+                    break;
+                if (c != ',')
+                    return false;
+                blanks();
+            }
+        }
+        if (m_elements) {
+            e.length = m_in.textPos() - e.from;
+            e.literalLength = m_in.literalPos() - e.literalFrom;
+            m_elements->append(std::move(e));
+        }
+        return true;
+    }
+
+    static bool taken(Value v, Kind kind)
+    {
+        if (v == Value::Null)
+            return true;
+        switch (kind) {
+        case Kind::Text:
+            return v == Value::Text;
+        case Kind::Whole:
+            return v == Value::Whole;
+        case Kind::Real:
+            return v == Value::Whole || v == Value::Real;
+        case Kind::Flag:
+            return v == Value::Flag;
+        }
+        return false;
+    }
+
+    bool word(const char *rest)
+    {
+        for (; *rest; ++rest) {
+            if (m_in.get() != *rest)
+                return false;
+        }
+        return true;
+    }
+
+    Value value(QByteArray *text)
+    {
+        if (m_in.quote())
+            return string(nullptr, nullptr, text) ? Value::Text : Value::Invalid;
+        const int c = m_in.peek();
+        if (c == '-' || (c >= '0' && c <= '9'))
+            return number();
+        m_in.take();
+        if (c == 't')
+            return word("rue") ? Value::Flag : Value::Invalid;
+        if (c == 'f')
+            return word("alse") ? Value::Flag : Value::Invalid;
+        if (c == 'n')
+            return word("ull") ? Value::Null : Value::Invalid;
+        return Value::Invalid; // a list or an object is left to the reader
+    }
+
+    // After the opening quote. A member name goes to `name` (length -1 when
+    // longer than any rule's, or escaped); a value to `text` when asked for.
+    bool string(char *name, int *nameLength, QByteArray *text)
+    {
+        if (nameLength)
+            *nameLength = 0;
+        for (;;) {
+            // In the literal every quote of the text is escaped, so a run ends
+            // at the string's end or at an escape of the text.
+            const std::string_view run = m_in.plainRun();
+            if (!run.empty()) {
+                bool control = false;
+                for (const char b : run)
+                    control |= static_cast<unsigned char>(b) < 0x20;
+                if (control)
+                    return false;
+                if (nameLength && *nameLength >= 0) {
+                    if (*nameLength + qsizetype(run.size()) > 63) {
+                        *nameLength = -1;
+                    } else {
+                        std::memcpy(name + *nameLength, run.data(), run.size());
+                        *nameLength += int(run.size());
+                    }
+                }
+                if (text)
+                    text->append(run.data(), qsizetype(run.size()));
+            }
+            if (m_in.quote())
+                return true;
+            int c = m_in.get();
+            if (c < 0x20)
+                return false; // the end, a bad escape or a raw control character
+            if (c == '\\') {
+                switch (m_in.get()) {
+                case '"':
+                    c = '"';
+                    break;
+                case '\\':
+                    c = '\\';
+                    break;
+                case '/':
+                    c = '/';
+                    break;
+                case 'b':
+                    c = '\b';
+                    break;
+                case 'f':
+                    c = '\f';
+                    break;
+                case 'n':
+                    c = '\n';
+                    break;
+                case 'r':
+                    c = '\r';
+                    break;
+                case 't':
+                    c = '\t';
+                    break;
+                case 'u': {
+                    int code = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        const int h = m_in.get();
+                        int d = -1;
+                        if (h >= '0' && h <= '9')
+                            d = h - '0';
+                        else if (h >= 'a' && h <= 'f')
+                            d = h - 'a' + 10;
+                        else if (h >= 'A' && h <= 'F')
+                            d = h - 'A' + 10;
+                        if (d < 0)
+                            return false;
+                        code = code * 16 + d;
+                    }
+                    if (code >= 0xD800 && code <= 0xDFFF)
+                        return false; // surrogates are left to the reader
+                    if (nameLength)
+                        *nameLength = -1;
+                    if (text)
+                        appendUtf8(*text, code);
+                    continue;
+                }
+                default:
+                    return false;
+                }
+                if (nameLength)
+                    *nameLength = -1;
+            }
+            if (nameLength && *nameLength >= 0) {
+                if (*nameLength == 63)
+                    *nameLength = -1;
+                else
+                    name[(*nameLength)++] = char(c);
+            }
+            if (text)
+                text->append(char(c));
+        }
+    }
+
+    Value number()
+    {
+        char digits[48];
+        int n = 0;
+        const auto keep = [&](int c) {
+            if (n < int(sizeof digits))
+                digits[n] = char(c);
+            ++n;
+        };
+        bool whole = true;
+        if (m_in.peek() == '-')
+            keep(m_in.get());
+        const int first = m_in.get();
+        if (first < '0' || first > '9')
+            return Value::Invalid;
+        keep(first);
+        if (first != '0') {
+            while (m_in.peek() >= '0' && m_in.peek() <= '9')
+                keep(m_in.get());
+        }
+        const int integerDigits = n - (digits[0] == '-' ? 1 : 0);
+        if (m_in.peek() == '.') {
+            whole = false;
+            keep(m_in.get());
+            if (m_in.peek() < '0' || m_in.peek() > '9')
+                return Value::Invalid;
+            while (m_in.peek() >= '0' && m_in.peek() <= '9')
+                keep(m_in.get());
+        }
+        if (m_in.peek() == 'e' || m_in.peek() == 'E') {
+            whole = false;
+            keep(m_in.get());
+            if (m_in.peek() == '+' || m_in.peek() == '-')
+                keep(m_in.get());
+            if (m_in.peek() < '0' || m_in.peek() > '9')
+                return Value::Invalid;
+            while (m_in.peek() >= '0' && m_in.peek() <= '9')
+                keep(m_in.get());
+        }
+        if (n > int(sizeof digits))
+            return Value::Invalid; // a number that long is left to the reader
+        if (whole && integerDigits <= 18)
+            return Value::Whole;
+        // The reader refuses a number beyond the range of a double, and reads a
+        // whole number beyond 64 bits as another kind: both are left to it.
+        if (whole)
+            return Value::Invalid;
+        double real = 0.0;
+        const auto [end, error] = std::from_chars(digits, digits + n, real);
+        if (error != std::errc() || end != digits + n || !std::isfinite(real))
+            return Value::Invalid;
+        return Value::Real;
+    }
+
+    LiteralReader m_in;
+    std::span<const Rule> m_rules;
+    bool m_onlyKnown;
+    std::string_view m_indexed;
+    QList<Element> *m_elements;
+};
+
+} // namespace
+
+bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, bool onlyKnownMembers)
+{
+    return Checker(literal, rules, onlyKnownMembers, nullptr, nullptr).run();
+}
+
+std::optional<QList<Element>> readableIndexed(const QList<QByteArray> &literal, std::span<const Rule> rules,
+                                              const char *indexedMember)
+{
+    QList<Element> elements;
+    if (!Checker(literal, rules, false, indexedMember, &elements).run())
+        return std::nullopt;
+    return elements;
+}
+
+} // namespace ListCheck
