@@ -21,7 +21,12 @@ namespace ListCheck {
 
 // The kind a record's reader requires of a member (JsonRecordReader):
 // absent or null is always taken.
-enum class Kind { Text, Whole, Real, Flag };
+enum class Kind {
+    Text,
+    Whole,
+    Real,
+    Flag
+};
 
 struct Rule {
     const char *name;

@@ -8,7 +8,7 @@ namespace PurchaseReturns {
 
 Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now)
 {
-    LineReturns::Spec<PurchaseModel> spec{
+    LineReturns::Setup<PurchaseModel> setup{
         "_returnPurchase",
         StoreKeys::purchase,
         StoreKeys::purchaseReturn,
@@ -18,7 +18,7 @@ Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseMo
          QT_TRANSLATE_NOOP("PurchaseReturns", "NOT RETURNED: THE PURCHASES HAVE CHANGED, PLEASE TRY AGAIN")},
         &PurchaseHistory::sortNewestFirst,
     };
-    Outcome outcome = LineReturns::returnLines(spec, selected, stamped, now);
+    Outcome outcome = LineReturns::returnLines(setup, selected, stamped, now);
     if (!outcome.ok())
         return outcome;
     AppData &app = appData();

@@ -62,7 +62,7 @@ struct LinesOutcome : Outcome {
 
 // What differs between the sales and the purchase side.
 template <typename Line>
-struct Spec {
+struct Setup {
     const char *operation;  // for the debug log, "_returnSales"
     const char *historyKey; // "sales"
     const char *returnKey;  // "sales_return"
@@ -91,11 +91,11 @@ void moveShownStock(const QList<StockDeltas::Delta> &deltas);
 // by its quantity (a product that is gone is skipped). On success the
 // catalogue in memory moves the same way; AppData's lists are the caller's.
 template <typename Line>
-LinesOutcome<Line> returnLines(const Spec<Line> &spec, const QList<Line> &selected, const QList<Line> &stamped,
+LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &selected, const QList<Line> &stamped,
                                const QDateTime &now)
 {
     using Out = LinesOutcome<Line>;
-    const char *op = spec.operation;
+    const char *op = setup.operation;
     if (selected.isEmpty() || stamped.size() != selected.size())
         return Out(failed(op, Failure::NothingSelected, QStringLiteral("no line is selected")));
 
@@ -112,11 +112,11 @@ LinesOutcome<Line> returnLines(const Spec<Line> &spec, const QList<Line> &select
                                                 + parsed.error());
         return parsed;
     };
-    Result<QList<Line>> history = readList(spec.historyKey, nullptr);
+    Result<QList<Line>> history = readList(setup.historyKey, nullptr);
     if (!history)
         return Out(failed(op, Failure::Unreadable, history.error()));
     std::optional<QString> returnText;
-    Result<QList<Line>> returns = readList(spec.returnKey, &returnText);
+    Result<QList<Line>> returns = readList(setup.returnKey, &returnText);
     if (!returns)
         return Out(failed(op, Failure::Unreadable, returns.error()));
 
@@ -132,7 +132,7 @@ LinesOutcome<Line> returnLines(const Spec<Line> &spec, const QList<Line> &select
         }
         if (found < 0) {
             Out out(failed(op, Failure::Changed, QStringLiteral("a selected line is no longer stored")));
-            out.changedMessage = spec.changedMessage;
+            out.changedMessage = setup.changedMessage;
             return out;
         }
         taken[size_t(found)] = 1;
@@ -143,8 +143,8 @@ LinesOutcome<Line> returnLines(const Spec<Line> &spec, const QList<Line> &select
         if (!taken[size_t(i)])
             remaining.append(std::move(stored[i]));
     }
-    if (spec.sortRemaining)
-        spec.sortRemaining(remaining);
+    if (setup.sortRemaining)
+        setup.sortRemaining(remaining);
 
     QList<Line> appended;
     if (!returnText || returnText->isEmpty()) {
@@ -153,21 +153,21 @@ LinesOutcome<Line> returnLines(const Spec<Line> &spec, const QList<Line> &select
         appended = selected;
         const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         for (Line &line : appended)
-            line.*(spec.returnDate) = stamp;
+            line.*(setup.returnDate) = stamp;
     }
     QList<Line> allReturns = std::move(*returns);
     allReturns.append(appended);
 
-    const QList<StockDeltas::Delta> deltas = StockDeltas::ofLines(selected, spec.stockSign);
+    const QList<StockDeltas::Delta> deltas = StockDeltas::ofLines(selected, setup.stockSign);
     const auto stock = StockDeltas::storedChange(deltas);
     if (!stock)
         return Out(failed(op, Failure::Unreadable, stock.error()));
 
     QList<SharedPreferencesHelper::Change> changes;
-    changes.append({QLatin1String(spec.historyKey), StoreValue(Line::listToText(remaining))});
+    changes.append({QLatin1String(setup.historyKey), StoreValue(Line::listToText(remaining))});
     if (stock->has_value())
         changes.append(**stock);
-    changes.append({QLatin1String(spec.returnKey), StoreValue(Line::listToText(allReturns))});
+    changes.append({QLatin1String(setup.returnKey), StoreValue(Line::listToText(allReturns))});
     if (const Status written = SharedPreferencesHelper::apply(changes); !written)
         return Out(failed(op, Failure::WriteFailed, written.error()));
 

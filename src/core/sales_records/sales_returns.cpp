@@ -7,7 +7,7 @@ namespace SalesReturns {
 
 Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now)
 {
-    const LineReturns::Spec<SalesModel> spec{
+    const LineReturns::Setup<SalesModel> setup{
         "_returnSales",
         StoreKeys::sales,
         StoreKeys::salesReturn,
@@ -16,7 +16,7 @@ Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &
         {"SalesReturns", QT_TRANSLATE_NOOP("SalesReturns", "NOT RETURNED: THE SALES HAVE CHANGED, PLEASE TRY AGAIN")},
         {},
     };
-    Outcome outcome = LineReturns::returnLines(spec, selected, stamped, now);
+    Outcome outcome = LineReturns::returnLines(setup, selected, stamped, now);
     if (!outcome.ok())
         return outcome;
     AppData &app = appData();
