@@ -2,6 +2,7 @@
 
 #include "ui/theme/printing_styles.h"
 #include "ui/theme/sales_records_styles.h"
+#include "ui/widgets/desktop_keys.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -82,6 +83,8 @@ SalesReportOptionsDialog::SalesReportOptionsDialog(QWidget *parent) : QDialog(pa
     actions->addSpacing(5);
     actions->addWidget(m_proceed);
     column->addLayout(actions);
+
+    DesktopKeys::setDefaultButton(m_proceed);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_proceed, &QPushButton::clicked, this, [this] {

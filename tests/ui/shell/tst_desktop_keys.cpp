@@ -16,6 +16,7 @@
 #include "ui/sales/checkout_dialog.h"
 #include "ui/sales/payment_method_dialog.h"
 #include "ui/sales/product_drawer.h"
+#include "ui/sales_records/sales_report_options_dialog.h"
 #include "ui/settings/business_settings.h"
 #include "ui/settings/margin_dialog.h"
 #include "ui/shell/main_window.h"
@@ -29,6 +30,7 @@
 #include "support/ui_fixtures.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -286,6 +288,24 @@ private Q_SLOTS:
         QVERIFY(button->isDefault());
         QTest::keyClick(dialog, Qt::Key_Return);
         QCOMPARE(continued.count(), 1);
+    }
+
+    void reportOptionsProceedOnReturn()
+    {
+        auto *dialog = new SalesReportOptionsDialog(m_window.get());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QSignalSpy chosen(dialog, &SalesReportOptionsDialog::reportChosen);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // Nothing ticked: PROCEED is off and Return starts nothing.
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QCOMPARE(chosen.count(), 0);
+        QTest::mouseClick(dialog->box(SalesReportOptionsDialog::Report::OverallA4), Qt::LeftButton);
+        QVERIFY(dialog->proceedButton()->isDefault());
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).value<SalesReportOptionsDialog::Report>(),
+                 SalesReportOptionsDialog::Report::OverallA4);
     }
 
     // Escape is a cancel where a click beside the dialog is one; a dialog
