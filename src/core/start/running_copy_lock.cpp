@@ -5,9 +5,45 @@
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// A lock file that is still empty was cut off between its creation and its
+// first write: its copy was killed at that instant, and Qt would wait for its
+// stale time before taking it over. It is abandoned when it stays empty for a
+// moment (a copy starting now fills it within microseconds) and nobody holds
+// the flock that Qt keeps on a held lock.
+bool emptyAndAbandoned(const QString &path)
+{
+    constexpr int settleMs = 100;
+    for (int waited = 0;; waited += 10) {
+        const QFileInfo info(path);
+        if (!info.exists() || info.size() != 0)
+            return false;
+        if (info.lastModified().msecsTo(QDateTime::currentDateTime()) >= settleMs)
+            break;
+        if (waited > 2 * settleMs)
+            return false;
+        QThread::msleep(10);
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+} // namespace
 
 RunningCopyLock::RunningCopyLock() = default;
 
@@ -31,7 +67,13 @@ RunningCopyLock::Outcome RunningCopyLock::take()
     // a copy that runs for days keeps its lock, and a lock whose process id
     // was reused is still found stale in the end.
     m_lock = std::make_unique<QLockFile>(lockFilePath());
-    if (m_lock->tryLock(0)) {
+    bool taken = m_lock->tryLock(0);
+    if (!taken && m_lock->error() == QLockFile::LockFailedError && emptyAndAbandoned(lockFilePath())) {
+        DebugLog::write(QStringLiteral("RunningCopyLock: an empty lock left by a killed copy is taken over"));
+        QFile::remove(lockFilePath());
+        taken = m_lock->tryLock(0);
+    }
+    if (taken) {
         const int removed = removeUnfinishedWrites(folder);
         // The Documents copy is written only by the backups of this folder.
         const QString documentsCopy = BackupManager::documentsCopyPath();

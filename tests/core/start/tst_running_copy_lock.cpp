@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -112,6 +113,23 @@ private Q_SLOTS:
         RunningCopyLock next;
         QCOMPARE(next.take(), RunningCopyLock::Outcome::Taken);
         QVERIFY(QFile(RunningCopyLock::lockFilePath()).open(QIODevice::ReadOnly));
+    }
+
+    // A copy killed between creating its lock file and writing it leaves the
+    // file empty; the next start takes it over unless someone holds it.
+    void anEmptyLockIsTakenOverUnlessItIsHeld()
+    {
+        QVERIFY(QDir().mkpath(AppPaths::dataFolder()));
+        writeFile(RunningCopyLock::lockFilePath(), QByteArray());
+        QFile held(RunningCopyLock::lockFilePath());
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        QCOMPARE(RunningCopyLock().take(), RunningCopyLock::Outcome::HeldByAnotherCopy);
+        held.close();
+
+        RunningCopyLock next;
+        QCOMPARE(next.take(), RunningCopyLock::Outcome::Taken);
+        QVERIFY(QFileInfo(RunningCopyLock::lockFilePath()).size() > 0);
     }
 
     void unfinishedWritesGoOnceTheLockIsTaken()
