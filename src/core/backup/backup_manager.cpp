@@ -191,10 +191,10 @@ QString resolvedFolder(const QString &path)
 }
 
 // The store file is worth a backup only when the store could load it again,
-// so it is checked by the store's own reader.
+// so it is checked by the store's own rules, without building a second copy.
 bool isStoreContent(const QByteArray &bytes)
 {
-    return !bytes.isEmpty() && StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix)).ok();
+    return !bytes.isEmpty() && StoreDocument::check(bytes).ok();
 }
 
 } // namespace

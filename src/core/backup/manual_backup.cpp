@@ -66,7 +66,7 @@ Status checkStoreFile(const QString &folder)
     if (file.error() != QFileDevice::NoError)
         return Status::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     // An empty file parses as an empty store, which is no backup of anything.
-    if (bytes.isEmpty() || !StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix)))
+    if (bytes.isEmpty() || !StoreDocument::check(bytes))
         return Status::failure(path + QStringLiteral(" is not a store file"));
     return {};
 }

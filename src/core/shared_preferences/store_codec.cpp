@@ -267,6 +267,18 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
     return doc;
 }
 
+Status StoreDocument::check(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    const Result<Json::value_t> kind = BoundedJson::check(bytes);
+    if (!kind)
+        return Status::failure(QStringLiteral("the store file cannot be read: ") + kind.error());
+    if (*kind != Json::value_t::object)
+        return Status::failure(QStringLiteral("the store file is not a JSON object"));
+    return {};
+}
+
 QByteArray StoreDocument::fullName(const QString &key) const
 {
     return m_prefix + key.toUtf8();

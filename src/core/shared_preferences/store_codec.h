@@ -57,6 +57,8 @@ public:
     // not read, or that is not one JSON object, fails: such a file is kept for
     // the restore, never taken for an empty store.
     static Result<StoreDocument> parse(const QByteArray &bytes, const QByteArray &prefix);
+    // Whether parse() would take the bytes, with nothing built.
+    static Status check(const QByteArray &bytes);
 
     const StoreValue *find(const QString &key) const;
     // As find(), without keeping a decoded copy of a text.

@@ -30,7 +30,7 @@ Result<QByteArray> readWhole(const QString &path)
 // another, so the store's own reader decides.
 Status checkStoreFile(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || !StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix)))
+    if (bytes.isEmpty() || !StoreDocument::check(bytes))
         return Status::failure(QStringLiteral("the backup copy is not a store file"));
     return {};
 }

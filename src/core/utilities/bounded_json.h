@@ -29,4 +29,9 @@ inline constexpr int maxDepth = 64;
 Result<Json> parse(const char *begin, const char *end);
 Result<Json> parse(const QByteArray &bytes);
 
+// Whether parse() would read the text, and the kind of its outermost value,
+// with nothing built: for checking a large file that is not kept.
+Result<Json::value_t> check(const char *begin, const char *end);
+Result<Json::value_t> check(const QByteArray &bytes);
+
 } // namespace BoundedJson

@@ -279,6 +279,33 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("tindrel_store.json")});
     }
 
+    // The check that backups use builds nothing, but must refuse exactly what
+    // the reader refuses.
+    void checkRefusesWhatTheReaderRefuses_data() { fileTheStoreCannotReadFailsEveryOperationAndIsKept_data(); }
+    void checkRefusesWhatTheReaderRefuses()
+    {
+        QFETCH(QByteArray, file);
+        QVERIFY(!StoreDocument::parse(file, "tindrel.").ok());
+        QVERIFY(!StoreDocument::check(file).ok());
+    }
+
+    void checkTakesWhatTheReaderTakes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("every kind") << QByteArray(
+            R"({"tindrel.a":"x","tindrel.b":-3,"tindrel.c":2.5,"tindrel.d":true,"other":{"n":null,"l":[1,[2]]}})");
+        QTest::newRow("nested up to the limit") << QByteArray("{\"other\":" + QByteArray(BoundedJson::maxDepth - 1, '[')
+                                                              + QByteArray(BoundedJson::maxDepth - 1, ']') + "}");
+    }
+    void checkTakesWhatTheReaderTakes()
+    {
+        QFETCH(QByteArray, file);
+        QVERIFY(StoreDocument::parse(file, "tindrel.").ok());
+        QVERIFY(StoreDocument::check(file).ok());
+    }
+
     void nestingUpToTheLimitIsKeptByEveryWrite()
     {
         // The file's own object is the first level.
