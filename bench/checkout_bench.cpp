@@ -156,6 +156,29 @@ void BM_CompleteSaleFirstOfRun(benchmark::State &state)
     }
 }
 
+// The first sale after a start as the application has it: the start-up's
+// check ahead (CompleteSale::checkAhead, run while the login shows) has
+// finished; not timed.
+void BM_CompleteSaleFirstAfterStart(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    CompleteSale::SaleCheckout checkout;
+    checkout.paymentMethod = QStringLiteral("CASH");
+    checkout.decision.billAmount = 5.175;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillBasket(round++);
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::initialize();
+        CompleteSale::forgetVerifiedHistory();
+        CompleteSale::checkAhead().waitForFinished();
+        state.ResumeTiming();
+        if (!CompleteSale::completeSale(checkout).ok())
+            state.SkipWithError("the sale was not stored");
+    }
+}
+
 // The floor: the same bytes written with write, fsync, rename and a folder fsync.
 void BM_CheckoutFloorWriteFsyncRename(benchmark::State &state)
 {
@@ -167,6 +190,7 @@ void BM_CheckoutFloorWriteFsyncRename(benchmark::State &state)
 
 BENCHMARK(BM_CompleteSale)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompleteSaleFirstOfRun)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteSaleFirstAfterStart)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckoutFloorWriteFsyncRename)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

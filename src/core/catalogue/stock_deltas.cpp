@@ -202,6 +202,25 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
     return std::optional<SharedPreferencesHelper::Change>(std::move(change));
 }
 
+void indexAhead()
+{
+    const QString key = QLatin1String(StoreKeys::products);
+    const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+    if (!generation || *generation == 0)
+        return;
+    const auto literal = SharedPreferencesHelper::getLiteral(key);
+    if (!literal)
+        return;
+    ProductIndex index;
+    if (!indexStored(index, *generation, *literal))
+        return;
+    // Generations only grow: an index a sale made meanwhile is newer and kept.
+    IndexState &s = indexState();
+    QMutexLocker locker(&s.lock);
+    if (s.checked.generation < index.generation)
+        s.checked = std::move(index);
+}
+
 std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes, const QList<Delta> &deltas)
 {
     const auto stock = storedChange(deltas);

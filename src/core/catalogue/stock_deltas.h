@@ -35,6 +35,10 @@ QList<Delta> ofLines(const QList<Line> &lines, double sign)
 // nothing when no products are stored. A barcode no product has moves nothing.
 Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<Delta> &deltas);
 
+// Indexes "products" as storedChange() would, so that its first call after a
+// start finds the index made; safe on any thread.
+void indexAhead();
+
 // Why saveWithStock() wrote nothing.
 struct SaveFailure {
     // The stored products cannot be read (otherwise the store refused the write).

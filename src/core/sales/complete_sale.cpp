@@ -7,6 +7,9 @@
 #include "core/utilities/debug_log.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 #include <limits>
 
@@ -27,10 +30,19 @@ Outcome failed(Failure failure, const QString &detail)
 // stored text of that generation is a list of history lines, so the next sale
 // adds its lines to the text as it stands; any other text (the first sale of
 // a run, a list another writer rewrote, a damaged one) is checked first.
-quint64 &verifiedGeneration()
+std::atomic<quint64> &verifiedGeneration()
 {
-    static quint64 generation = 0;
+    static std::atomic<quint64> generation = 0;
     return generation;
+}
+
+// Whether the stored history at `generation` is one a sale may append to
+// without reading it.
+bool historyAppendable(const QString &key)
+{
+    const auto literal = SharedPreferencesHelper::getLiteral(key);
+    return literal && literal->has_value()
+           && ListCheck::readable(**literal, SalesModel::memberRules(), /*onlyKnownMembers=*/true);
 }
 
 // What a sale does to "sales".
@@ -64,16 +76,10 @@ Result<SalesChange> salesChangeFor(const QList<CartListModel> &lines)
     if (*generation != 0 && *generation == verifiedGeneration())
         return appended(*generation);
 
-    if (*generation != 0) {
-        const auto literal = SharedPreferencesHelper::getLiteral(key);
-        if (!literal)
-            return R::failure(literal.error());
-        // A history in the layout this writer writes is taken as it stands:
-        // one pass that builds nothing instead of decoding every line.
-        if (literal->has_value()
-            && ListCheck::readable(**literal, SalesModel::memberRules(), /*onlyKnownMembers=*/true))
-            return appended(*generation);
-    }
+    // A history in the layout this writer writes is taken as it stands: one
+    // pass that builds nothing instead of decoding every line.
+    if (*generation != 0 && historyAppendable(key))
+        return appended(*generation);
     // Absent, empty, of another kind (which getString reports) or in a layout
     // the check does not vouch for: read and written whole.
     const auto text = SharedPreferencesHelper::getString(key);
@@ -223,6 +229,23 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
 void forgetVerifiedHistory()
 {
     verifiedGeneration() = 0;
+}
+
+QFuture<void> checkAhead()
+{
+    return QtConcurrent::run([] {
+        const QString key = QLatin1String(StoreKeys::sales);
+        // The generation is read before the text: a text written in between
+        // has a newer one, which this check then never vouches for.
+        const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+        // Generations only grow: what a sale vouched for meanwhile is newer and kept.
+        if (generation && *generation != 0 && historyAppendable(key)) {
+            quint64 known = verifiedGeneration();
+            while (known < *generation && !verifiedGeneration().compare_exchange_weak(known, *generation)) {
+            }
+        }
+        StockDeltas::indexAhead();
+    });
 }
 
 Status storeTaxMode(bool taxInclusive)

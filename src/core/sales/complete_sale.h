@@ -6,6 +6,7 @@
 #include "core/utilities/result.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
 #include <QString>
 
@@ -78,6 +79,12 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock = {});
 
 // Makes the next sale read the stored history in full, as after a start.
 void forgetVerifiedHistory();
+
+// Checks the stored history and indexes the stored products on the thread
+// pool, as the first sale would, so that after a start the first sale only
+// appends. Called once the store is loaded; a sale that comes first, or a
+// list written meanwhile, is checked by the sale as before.
+QFuture<void> checkAhead();
 
 // The invoice number of "invoice_number": ASCII digits only, no sign, no
 // blanks; nothing for anything else.

@@ -468,6 +468,56 @@ private Q_SLOTS:
         }
     }
 
+    // The check made ahead after a start holds for the texts it checked and
+    // for nothing written after it.
+    void aCheckMadeAheadHoldsOnlyForTheTextsItChecked_data()
+    {
+        QTest::addColumn<QString>("rewritten");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("sales") << QStringLiteral("sales");
+        QTest::newRow("products") << QStringLiteral("products");
+    }
+    void aCheckMadeAheadHoldsOnlyForTheTextsItChecked()
+    {
+        QFETCH(QString, rewritten);
+        const ProductsModel a = product(QStringLiteral("A"), 10);
+        const ProductsModel b = product(QStringLiteral("B"), 5);
+        seedStore(QStringLiteral("1"), 0, {a, b});
+        const QString history = SalesModel::listToText({SalesModel::fromCartLine(CartListModel())});
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), history).ok());
+        SharedPreferencesHelper::discardLoaded();
+        CompleteSale::forgetVerifiedHistory();
+        QVERIFY(SharedPreferencesHelper::initialize().ok());
+        CompleteSale::checkAhead().waitForFinished();
+
+        // Another writer after the check: a member of its own in "sales", a
+        // product put in front in "products".
+        const QString otherHistory = QStringLiteral("[{\"item\":\"Tea\",\"note\":{\"by\":\"hand\"}}]");
+        if (rewritten == QLatin1String("sales"))
+            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), otherHistory).ok());
+        if (rewritten == QLatin1String("products"))
+            QVERIFY(StoreFixture::storeProducts({product(QStringLiteral("C"), 4), a, b}));
+
+        fillBasket({{a, 2}});
+        QVERIFY(complete(cardCheckout()).ok());
+        const QString text = storedText("sales");
+        const QList<SalesModel> all = SalesModel::listFromText(text).value();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all.last().itemQty, 2.0);
+        if (rewritten == QLatin1String("sales")) {
+            // Not vouched for: read and written whole in the writer's layout.
+            QCOMPARE(text, SalesModel::listToText(all));
+            QCOMPARE(all.first().item, QStringLiteral("Tea"));
+        } else {
+            QVERIFY(text.startsWith(history.chopped(1)));
+        }
+        const QList<ProductsModel> products = ProductsModel::listFromText(storedText("products")).value();
+        const qsizetype at = rewritten == QLatin1String("products") ? 1 : 0;
+        QCOMPARE(products.at(at).barcode, QStringLiteral("A"));
+        QCOMPARE(products.at(at).itemQty, 8.0);
+        QCOMPARE(products.at(at + 1).itemQty, 5.0);
+    }
+
     // Only the products sold are written again; the rest of the stored list
     // stays as it was written, and a list another writer rewrote is followed.
     void stockMovesOnlyTheProductsSold()
