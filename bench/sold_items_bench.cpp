@@ -3,12 +3,17 @@
 // 50 ms.
 #include "core/models/sales_models.h"
 #include "core/sales_records/sold_items.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
+#include "core/utilities/app_paths.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -67,6 +72,34 @@ void BM_LoadSoldItems(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * storedLines);
 }
 BENCHMARK(BM_LoadSoldItems)->Unit(benchmark::kMillisecond);
+
+// Opening the list as the screen does after its fixed wait: the stored text
+// read from the loaded store, parsed, sorted, and today's lines shown.
+void BM_OpenFromStore(benchmark::State &state)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/sold-items-bench-XXXXXX"));
+    AppPaths::setDataFolderOverride(dir.path());
+    SharedPreferencesHelper::discardLoaded();
+    if (!SharedPreferencesHelper::setString(StoreKeys::sales, storedText()).ok())
+        state.SkipWithError("the store was not written");
+    SharedPreferencesHelper::discardLoaded();
+    if (!SharedPreferencesHelper::initialize().ok())
+        state.SkipWithError("the store was not loaded");
+    for (auto _ : state) {
+        SoldItems s(true, [] { return benchNow; });
+        const auto stored = SoldItems::readStoredText();
+        Result<SoldItems::Loaded> loaded =
+            stored ? SoldItems::parseStoredText(*stored) : Result<SoldItems::Loaded>::failure(stored.error());
+        if (!loaded)
+            state.SkipWithError("the stored sales did not load");
+        else
+            s.adopt(std::move(loaded).value());
+        benchmark::DoNotOptimize(s.shownCount());
+    }
+    SharedPreferencesHelper::discardLoaded();
+    AppPaths::setDataFolderOverride({});
+}
+BENCHMARK(BM_OpenFromStore)->Unit(benchmark::kMillisecond);
 
 // The parse alone (what a worker thread could take off the screen's thread).
 void BM_ParseStoredSales(benchmark::State &state)

@@ -26,6 +26,15 @@ Result<Json> decodeJsonText(const QString &text)
     return parsed;
 }
 
+Result<QByteArray> literalText(const QList<QByteArray> &literal)
+{
+    const Result<Json> parsed = BoundedJson::parse(literal.join());
+    if (!parsed || !parsed->is_string())
+        return Result<QByteArray>::failure(QStringLiteral("the stored text is not a JSON string"));
+    const std::string &text = parsed->get_ref<const std::string &>();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
 JsonRecordReader::JsonRecordReader(const Json &object) : m_object(object)
 {
     if (!m_object.is_object())

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -182,36 +183,88 @@ private:
     qsizetype m_nextLiteral = 0;
 };
 
-void appendUtf8(QByteArray &out, int code)
+void appendUtf8(std::string &out, int code)
 {
     if (code < 0x80) {
-        out.append(char(code));
+        out.push_back(char(code));
     } else if (code < 0x800) {
-        out.append(char(0xC0 | (code >> 6)));
-        out.append(char(0x80 | (code & 0x3F)));
+        out.push_back(char(0xC0 | (code >> 6)));
+        out.push_back(char(0x80 | (code & 0x3F)));
     } else {
-        out.append(char(0xE0 | (code >> 12)));
-        out.append(char(0x80 | ((code >> 6) & 0x3F)));
-        out.append(char(0x80 | (code & 0x3F)));
+        out.push_back(char(0xE0 | (code >> 12)));
+        out.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (code & 0x3F)));
     }
 }
 
+// A list's own text, read in place: the same walk as over a literal, with no
+// escapes of a literal to undo.
+class PlainReader {
+public:
+    explicit PlainReader(QByteArrayView text) : m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size())
+    {
+    }
+
+    int peek() const { return m_p < m_end ? static_cast<unsigned char>(*m_p) : -1; }
+    void take()
+    {
+        if (m_p < m_end)
+            ++m_p;
+    }
+    int get()
+    {
+        const int c = peek();
+        take();
+        return c;
+    }
+    bool quoteAhead() const { return false; }
+    bool quote()
+    {
+        if (m_p < m_end && *m_p == '"') {
+            ++m_p;
+            return true;
+        }
+        return false;
+    }
+    std::string_view plainRun()
+    {
+        const char *runEnd = m_p;
+        while (runEnd < m_end && *runEnd != '"' && *runEnd != '\\')
+            ++runEnd;
+        const std::string_view run(m_p, size_t(runEnd - m_p));
+        m_p = runEnd;
+        return run;
+    }
+    qsizetype textPos() const { return m_p - m_begin; }
+    qsizetype literalPos() const { return textPos(); }
+    bool bad() const { return false; }
+
+private:
+    const char *m_begin;
+    const char *m_p;
+    const char *m_end;
+};
+
 // A JSON parse of an array of flat objects that keeps nothing but what the
-// index asks for.
+// index or the sink asks for.
+template <typename In>
 class Checker {
 public:
-    Checker(const QList<QByteArray> &literal, std::span<const Rule> rules, bool onlyKnownMembers,
-            const char *indexedMember, QList<Element> *elements)
-        : m_in(literal),
+    Checker(In in, std::span<const Rule> rules, bool onlyKnownMembers, const char *indexedMember,
+            QList<Element> *elements, Sink *sink = nullptr)
+        : m_in(std::move(in)),
           m_rules(rules),
           m_onlyKnown(onlyKnownMembers),
           m_indexed(indexedMember ? std::string_view(indexedMember) : std::string_view()),
-          m_elements(elements)
+          m_elements(elements),
+          m_sink(sink)
     {
     }
 
     bool run()
     {
+        if (m_sink && m_rules.size() > 64)
+            return false;
         blanks();
         if (m_in.get() != '[')
             return false;
@@ -236,7 +289,7 @@ public:
     }
 
 private:
-    enum class Value {
+    enum class Got {
         Text,
         Whole,
         Real,
@@ -261,6 +314,7 @@ private:
         if (m_in.get() != '{')
             return false;
         int indexedSeen = 0;
+        std::uint64_t seen = 0;
         size_t next = 0; // records keep their writer's order: try the next rule first
         blanks();
         if (m_in.peek() == '}') {
@@ -276,12 +330,9 @@ private:
                 if (m_in.get() != ':')
                     return false;
                 blanks();
-                const bool isIndexed = m_elements && nameLength >= 0 && key == m_indexed;
+                const bool isIndexed = m_elements && !m_indexed.empty() && nameLength >= 0 && key == m_indexed;
                 if (isIndexed && ++indexedSeen > 1)
                     return false; // the reader keeps the last of two: left to it
-                const Value v = value(isIndexed ? &e.key : nullptr);
-                if (v == Value::Invalid)
-                    return false;
                 const Rule *rule = nullptr;
                 if (nameLength >= 0) {
                     if (next < m_rules.size() && key == m_rules[next].name) {
@@ -295,12 +346,27 @@ private:
                         }
                     }
                 }
+                if (!rule && m_onlyKnown)
+                    return false;
+                const bool keepText = isIndexed || (m_sink && rule && rule->kind == Kind::Text);
+                m_text.clear();
+                const Got v = value(keepText ? &m_text : nullptr);
+                if (v == Got::Invalid)
+                    return false;
+                if (isIndexed)
+                    e.key = QByteArray(m_text.data(), qsizetype(m_text.size()));
                 if (rule) {
-                    next = size_t(rule - m_rules.data()) + 1;
+                    const size_t index = size_t(rule - m_rules.data());
+                    next = index + 1;
                     if (!taken(v, rule->kind))
                         return false;
-                } else if (m_onlyKnown) {
-                    return false;
+                    if (m_sink) {
+                        if (seen & (std::uint64_t(1) << index))
+                            return false; // the reader keeps the last of two: left to it
+                        seen |= std::uint64_t(1) << index;
+                        if (v != Got::Null)
+                            give(index, v);
+                    }
                 }
                 blanks();
                 const int c = m_in.get();
@@ -316,22 +382,44 @@ private:
             e.literalLength = m_in.literalPos() - e.literalFrom;
             m_elements->append(std::move(e));
         }
+        if (m_sink)
+            m_sink->recordEnd();
         return true;
     }
 
-    static bool taken(Value v, Kind kind)
+    void give(size_t index, Got v)
     {
-        if (v == Value::Null)
+        switch (v) {
+        case Got::Text:
+            m_value.kind = Kind::Text;
+            m_value.text = m_text;
+            break;
+        case Got::Whole:
+            m_value.kind = Kind::Whole;
+            break;
+        case Got::Real:
+            m_value.kind = Kind::Real;
+            break;
+        default:
+            m_value.kind = Kind::Flag;
+            break;
+        }
+        m_sink->member(index, m_value);
+    }
+
+    static bool taken(Got v, Kind kind)
+    {
+        if (v == Got::Null)
             return true;
         switch (kind) {
         case Kind::Text:
-            return v == Value::Text;
+            return v == Got::Text;
         case Kind::Whole:
-            return v == Value::Whole;
+            return v == Got::Whole;
         case Kind::Real:
-            return v == Value::Whole || v == Value::Real;
+            return v == Got::Whole || v == Got::Real;
         case Kind::Flag:
-            return v == Value::Flag;
+            return v == Got::Flag;
         }
         return false;
     }
@@ -345,26 +433,30 @@ private:
         return true;
     }
 
-    Value value(QByteArray *text)
+    Got value(std::string *text)
     {
         if (m_in.quote())
-            return string(nullptr, nullptr, text) ? Value::Text : Value::Invalid;
+            return string(nullptr, nullptr, text) ? Got::Text : Got::Invalid;
         const int c = m_in.peek();
         if (c == '-' || (c >= '0' && c <= '9'))
             return number();
         m_in.take();
-        if (c == 't')
-            return word("rue") ? Value::Flag : Value::Invalid;
-        if (c == 'f')
-            return word("alse") ? Value::Flag : Value::Invalid;
+        if (c == 't') {
+            m_value.flag = true;
+            return word("rue") ? Got::Flag : Got::Invalid;
+        }
+        if (c == 'f') {
+            m_value.flag = false;
+            return word("alse") ? Got::Flag : Got::Invalid;
+        }
         if (c == 'n')
-            return word("ull") ? Value::Null : Value::Invalid;
-        return Value::Invalid; // a list or an object is left to the reader
+            return word("ull") ? Got::Null : Got::Invalid;
+        return Got::Invalid; // a list or an object is left to the reader
     }
 
     // After the opening quote. A member name goes to `name` (length -1 when
     // longer than any rule's, or escaped); a value to `text` when asked for.
-    bool string(char *name, int *nameLength, QByteArray *text)
+    bool string(char *name, int *nameLength, std::string *text)
     {
         if (nameLength)
             *nameLength = 0;
@@ -387,7 +479,7 @@ private:
                     }
                 }
                 if (text)
-                    text->append(run.data(), qsizetype(run.size()));
+                    text->append(run);
             }
             if (m_in.quote())
                 return true;
@@ -456,11 +548,11 @@ private:
                     name[(*nameLength)++] = char(c);
             }
             if (text)
-                text->append(char(c));
+                text->push_back(char(c));
         }
     }
 
-    Value number()
+    Got number()
     {
         char digits[48];
         int n = 0;
@@ -474,7 +566,7 @@ private:
             keep(m_in.get());
         const int first = m_in.get();
         if (first < '0' || first > '9')
-            return Value::Invalid;
+            return Got::Invalid;
         keep(first);
         if (first != '0') {
             while (m_in.peek() >= '0' && m_in.peek() <= '9')
@@ -485,7 +577,7 @@ private:
             whole = false;
             keep(m_in.get());
             if (m_in.peek() < '0' || m_in.peek() > '9')
-                return Value::Invalid;
+                return Got::Invalid;
             while (m_in.peek() >= '0' && m_in.peek() <= '9')
                 keep(m_in.get());
         }
@@ -495,46 +587,67 @@ private:
             if (m_in.peek() == '+' || m_in.peek() == '-')
                 keep(m_in.get());
             if (m_in.peek() < '0' || m_in.peek() > '9')
-                return Value::Invalid;
+                return Got::Invalid;
             while (m_in.peek() >= '0' && m_in.peek() <= '9')
                 keep(m_in.get());
         }
         if (n > int(sizeof digits))
-            return Value::Invalid; // a number that long is left to the reader
-        if (whole && integerDigits <= 18)
-            return Value::Whole;
+            return Got::Invalid; // a number that long is left to the reader
+        if (whole && integerDigits <= 18) {
+            if (m_sink) {
+                // "-0" is the whole number 0, as the reader has it.
+                const auto [end, error] = std::from_chars(digits, digits + n, m_value.whole);
+                if (error != std::errc() || end != digits + n)
+                    return Got::Invalid;
+            }
+            return Got::Whole;
+        }
         // The reader refuses a number beyond the range of a double, and reads a
         // whole number beyond 64 bits as another kind: both are left to it.
         if (whole)
-            return Value::Invalid;
+            return Got::Invalid;
         double real = 0.0;
         const auto [end, error] = std::from_chars(digits, digits + n, real);
         if (error != std::errc() || end != digits + n || !std::isfinite(real))
-            return Value::Invalid;
-        return Value::Real;
+            return Got::Invalid;
+        m_value.real = real;
+        return Got::Real;
     }
 
-    LiteralReader m_in;
+    In m_in;
     std::span<const Rule> m_rules;
     bool m_onlyKnown;
     std::string_view m_indexed;
     QList<Element> *m_elements;
+    Sink *m_sink;
+    std::string m_text;
+    Value m_value;
 };
 
 } // namespace
 
 bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, bool onlyKnownMembers)
 {
-    return Checker(literal, rules, onlyKnownMembers, nullptr, nullptr).run();
+    return Checker(LiteralReader(literal), rules, onlyKnownMembers, nullptr, nullptr).run();
 }
 
 std::optional<QList<Element>> readableIndexed(const QList<QByteArray> &literal, std::span<const Rule> rules,
                                               const char *indexedMember)
 {
     QList<Element> elements;
-    if (!Checker(literal, rules, false, indexedMember, &elements).run())
+    if (!Checker(LiteralReader(literal), rules, false, indexedMember, &elements).run())
         return std::nullopt;
     return elements;
+}
+
+bool decode(const QList<QByteArray> &literal, std::span<const Rule> rules, Sink &sink, QList<Element> *elements)
+{
+    return Checker(LiteralReader(literal), rules, false, nullptr, elements, &sink).run();
+}
+
+bool decodeText(QByteArrayView text, std::span<const Rule> rules, Sink &sink)
+{
+    return Checker(PlainReader(text), rules, false, nullptr, nullptr, &sink).run();
 }
 
 } // namespace ListCheck

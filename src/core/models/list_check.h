@@ -3,8 +3,13 @@
 #include <QByteArray>
 #include <QList>
 
+#include <QString>
+
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // Checking a stored record list without building it. A sale appends to lists
 // of tens of megabytes; decoding every record only to learn that the list can
@@ -52,5 +57,141 @@ bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, boo
 // As readable(), and gives every record with the text of `indexedMember`.
 std::optional<QList<Element>> readableIndexed(const QList<QByteArray> &literal, std::span<const Rule> rules,
                                               const char *indexedMember);
+
+// ----- Decoding in the same pass ---------------------------------------------
+
+// A member's value as the check read it; `kind` is the value's own (a whole
+// number given for a Real rule stays Whole).
+struct Value {
+    Kind kind = Kind::Text;
+    std::string_view text; // UTF-8, escapes undone
+    qint64 whole = 0;
+    double real = 0.0;
+    bool flag = false;
+};
+
+// Takes the records as the check reads them. What it was given is only good
+// when the check ends true; a member that is absent or null is not given.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void member(size_t rule, const Value &value) = 0;
+    virtual void recordEnd() = 0;
+};
+
+// As readable(), giving every record's members to `sink` on the way, and
+// where each record lies to `elements` when asked. A record naming one of the
+// rules twice makes it give up, as the reader keeps only the last of the two.
+bool decode(const QList<QByteArray> &literal, std::span<const Rule> rules, Sink &sink,
+            QList<Element> *elements = nullptr);
+// The same over a list's own text (UTF-8, no string literal around it).
+bool decodeText(QByteArrayView text, std::span<const Rule> rules, Sink &sink);
+
+// A member of a record type and the field its reader fills: the type's one
+// table, from which both the rules and the decode are made.
+template <typename T>
+struct Field {
+    const char *name;
+    Kind kind;
+    QString T::*text = nullptr;
+    qint64 T::*whole = nullptr;
+    double T::*real = nullptr;
+    bool T::*flag = nullptr;
+};
+
+template <typename T>
+constexpr Field<T> field(const char *name, QString T::*member)
+{
+    return {name, Kind::Text, member};
+}
+template <typename T>
+constexpr Field<T> field(const char *name, qint64 T::*member)
+{
+    return {name, Kind::Whole, nullptr, member};
+}
+template <typename T>
+constexpr Field<T> field(const char *name, double T::*member)
+{
+    return {name, Kind::Real, nullptr, nullptr, member};
+}
+template <typename T>
+constexpr Field<T> field(const char *name, bool T::*member)
+{
+    return {name, Kind::Flag, nullptr, nullptr, nullptr, member};
+}
+
+template <typename T>
+std::vector<Rule> rulesOf(std::span<const Field<T>> fields)
+{
+    std::vector<Rule> rules;
+    rules.reserve(fields.size());
+    for (const Field<T> &f : fields)
+        rules.push_back({f.name, f.kind});
+    return rules;
+}
+
+// Fills records of T from the sink's calls. A text equal to the same member's
+// text in the record before shares its string: a history repeats its
+// customers, billers, dates and methods line after line.
+template <typename T>
+class RecordSink final : public Sink {
+public:
+    explicit RecordSink(std::span<const Field<T>> fields) : m_fields(fields), m_last(fields.size()) {}
+
+    void member(size_t rule, const Value &value) override
+    {
+        if (!m_record)
+            m_record = &m_records.emplaceBack();
+        T &record = *m_record;
+        const Field<T> &f = m_fields[rule];
+        switch (f.kind) {
+        case Kind::Text: {
+            Last &last = m_last[rule];
+            if (!last.set || value.text != std::string_view(last.bytes)) {
+                last.bytes.assign(value.text);
+                last.value = QString::fromUtf8(value.text.data(), qsizetype(value.text.size()));
+                last.set = true;
+            }
+            if (f.text)
+                record.*f.text = last.value;
+            break;
+        }
+        case Kind::Whole:
+            if (f.whole)
+                record.*f.whole = value.whole;
+            break;
+        case Kind::Real:
+            if (f.real)
+                record.*f.real = value.kind == Kind::Whole ? double(value.whole) : value.real;
+            break;
+        case Kind::Flag:
+            if (f.flag)
+                record.*f.flag = value.flag;
+            break;
+        }
+    }
+
+    void recordEnd() override
+    {
+        if (!m_record)
+            m_records.emplaceBack();
+        m_record = nullptr;
+    }
+
+    QList<T> take() { return std::move(m_records); }
+
+private:
+    struct Last {
+        bool set = false;
+        std::string bytes;
+        QString value;
+    };
+
+    std::span<const Field<T>> m_fields;
+    std::vector<Last> m_last;
+    // The record being read, built in place in the list.
+    T *m_record = nullptr;
+    QList<T> m_records;
+};
 
 } // namespace ListCheck

@@ -18,14 +18,28 @@ Result<ProductsModel> ProductsModel::fromJson(const Json &object)
     return reader.finish(std::move(record));
 }
 
+std::span<const ListCheck::Field<ProductsModel>> ProductsModel::fields()
+{
+    using ListCheck::field;
+    using M = ProductsModel;
+    static const ListCheck::Field<ProductsModel> table[] = {
+        field("barcode", &M::barcode),
+        field("item", &M::item),
+        field("category", &M::category),
+        field("image", &M::image),
+        field("item_qty", &M::itemQty),
+        field("reorder_point", &M::reorderPoint),
+        field("expiry_date", &M::expiryDate),
+        field("cost", &M::cost),
+        field("price", &M::price),
+        field("tax_rate", &M::taxRate),
+    };
+    return table;
+}
+
 std::span<const ListCheck::Rule> ProductsModel::memberRules()
 {
-    using K = ListCheck::Kind;
-    static const ListCheck::Rule rules[] = {
-        {"barcode", K::Text},  {"item", K::Text},          {"category", K::Text},    {"image", K::Text},
-        {"item_qty", K::Real}, {"reorder_point", K::Real}, {"expiry_date", K::Text}, {"cost", K::Real},
-        {"price", K::Real},    {"tax_rate", K::Real},
-    };
+    static const std::vector<ListCheck::Rule> rules = ListCheck::rulesOf(fields());
     return rules;
 }
 

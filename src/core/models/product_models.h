@@ -27,7 +27,8 @@ public:
     double taxRate = 0.0;
 
     static Result<ProductsModel> fromJson(const Json &object);
-    // The members fromJson() reads and the kind it requires of each.
+    // The members fromJson() reads, the kind it requires of each and the field it fills.
+    static std::span<const ListCheck::Field<ProductsModel>> fields();
     static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
     static Json encodeToJson(const QList<ProductsModel> &records);
@@ -40,6 +41,8 @@ public:
 
     bool operator==(const ProductsModel &) const = default;
 };
+// Texts and numbers only: a long list grows and sorts by moving bytes.
+Q_DECLARE_TYPEINFO(ProductsModel, Q_RELOCATABLE_TYPE);
 
 // The catalogue lists share their records, so that a change made through one
 // list (a stock move, a picked quantity) shows in the others.

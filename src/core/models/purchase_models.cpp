@@ -52,6 +52,35 @@ Result<PurchaseModel> PurchaseModel::fromJson(const Json &object)
     return reader.finish(std::move(record));
 }
 
+std::span<const ListCheck::Field<PurchaseModel>> PurchaseModel::fields()
+{
+    using ListCheck::field;
+    using M = PurchaseModel;
+    static const ListCheck::Field<PurchaseModel> table[] = {
+        field("purchase_id", &M::purchaseId),
+        field("invoice_no", &M::invoiceNo),
+        field("supplier_name", &M::supplierName),
+        field("vat_number", &M::vatNumber),
+        field("payment_method", &M::paymentMethod),
+        field("barcode", &M::barcode),
+        field("item", &M::item),
+        field("item_qty", &M::itemQty),
+        field("purchase_date", &M::purchaseDate),
+        field("purchase_return_date", &M::purchaseReturnDate),
+        field("price", &M::price),
+        field("cost", &M::cost),
+        field("tax_rate", &M::taxRate),
+        field("bill_amount", &M::billAmount),
+    };
+    return table;
+}
+
+std::span<const ListCheck::Rule> PurchaseModel::memberRules()
+{
+    static const std::vector<ListCheck::Rule> rules = ListCheck::rulesOf(fields());
+    return rules;
+}
+
 Json PurchaseModel::toJson() const
 {
     Json object = Json::object();
@@ -80,6 +109,11 @@ Json PurchaseModel::encodeToJson(const QList<PurchaseModel> &records)
 Result<QList<PurchaseModel>> PurchaseModel::listFromText(const std::optional<QString> &storedText)
 {
     return decodeStoredList<PurchaseModel>(storedText);
+}
+
+Result<QList<PurchaseModel>> PurchaseModel::listFromLiteral(const std::optional<QList<QByteArray>> &literal)
+{
+    return decodeStoredLiteral<PurchaseModel>(literal);
 }
 
 QString PurchaseModel::listToText(const QList<PurchaseModel> &records)

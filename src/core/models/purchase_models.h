@@ -56,10 +56,14 @@ public:
     double billAmount = 0.0;
 
     static Result<PurchaseModel> fromJson(const Json &object);
+    // The members fromJson() reads, the kind it requires of each and the field it fills.
+    static std::span<const ListCheck::Field<PurchaseModel>> fields();
+    static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
     static Json encodeToJson(const QList<PurchaseModel> &records);
 
     static Result<QList<PurchaseModel>> listFromText(const std::optional<QString> &storedText);
+    static Result<QList<PurchaseModel>> listFromLiteral(const std::optional<QList<QByteArray>> &literal);
     static QString listToText(const QList<PurchaseModel> &records);
 
     // The history line of a basket line: not yet returned, without stock or picture.
@@ -67,6 +71,8 @@ public:
 
     bool operator==(const PurchaseModel &) const = default;
 };
+// Texts and numbers only: a long list grows and sorts by moving bytes.
+Q_DECLARE_TYPEINFO(PurchaseModel, Q_RELOCATABLE_TYPE);
 
 // What saving a purchase puts under "purchase", and the history a reader of it gets.
 struct StoredPurchases {

@@ -73,36 +73,43 @@ Result<SalesModel> SalesModel::fromJson(const Json &object)
     return reader.finish(std::move(record));
 }
 
+std::span<const ListCheck::Field<SalesModel>> SalesModel::fields()
+{
+    using ListCheck::field;
+    using M = SalesModel;
+    static const ListCheck::Field<SalesModel> table[] = {
+        field("customer_name", &M::customerName),
+        field("contact", &M::contact),
+        field("customer_address", &M::customerAddress),
+        field("customer_tax_no", &M::customerTaxNo),
+        field("sales_id", &M::salesId),
+        field("biller_name", &M::billerName),
+        field("invoice_no", &M::invoiceNo),
+        field("sales_token_number", &M::salesTokenNumber),
+        field("shift_id", &M::shiftId),
+        field("payment_method", &M::paymentMethod),
+        field("barcode", &M::barcode),
+        field("category", &M::category),
+        field("item", &M::item),
+        field("image", &M::image),
+        field("item_qty", &M::itemQty),
+        field("sales_date", &M::salesDate),
+        field("sales_return_date", &M::salesReturnDate),
+        field("price", &M::price),
+        field("discount_rate", &M::discountRate),
+        field("cost", &M::cost),
+        field("profit", &M::profit),
+        field("tax_rate", &M::taxRate),
+        field("bill_amount", &M::billAmount),
+        field("tax_inclusive", &M::taxInclusive),
+        field("third_party_invoice", &M::thirdPartyInvoice),
+    };
+    return table;
+}
+
 std::span<const ListCheck::Rule> SalesModel::memberRules()
 {
-    using K = ListCheck::Kind;
-    static const ListCheck::Rule rules[] = {
-        {"customer_name", K::Text},
-        {"contact", K::Text},
-        {"customer_address", K::Text},
-        {"customer_tax_no", K::Text},
-        {"sales_id", K::Text},
-        {"biller_name", K::Text},
-        {"invoice_no", K::Text},
-        {"sales_token_number", K::Whole},
-        {"shift_id", K::Text},
-        {"payment_method", K::Text},
-        {"barcode", K::Text},
-        {"category", K::Text},
-        {"item", K::Text},
-        {"image", K::Text},
-        {"item_qty", K::Real},
-        {"sales_date", K::Text},
-        {"sales_return_date", K::Text},
-        {"price", K::Real},
-        {"discount_rate", K::Real},
-        {"cost", K::Real},
-        {"profit", K::Real},
-        {"tax_rate", K::Real},
-        {"bill_amount", K::Real},
-        {"tax_inclusive", K::Text},
-        {"third_party_invoice", K::Flag},
-    };
+    static const std::vector<ListCheck::Rule> rules = ListCheck::rulesOf(fields());
     return rules;
 }
 
@@ -145,6 +152,11 @@ Json SalesModel::encodeToJson(const QList<SalesModel> &records)
 Result<QList<SalesModel>> SalesModel::listFromText(const std::optional<QString> &storedText)
 {
     return decodeStoredList<SalesModel>(storedText);
+}
+
+Result<QList<SalesModel>> SalesModel::listFromLiteral(const std::optional<QList<QByteArray>> &literal)
+{
+    return decodeStoredLiteral<SalesModel>(literal);
 }
 
 QString SalesModel::listToText(const QList<SalesModel> &records)

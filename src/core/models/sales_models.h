@@ -78,13 +78,15 @@ public:
     bool thirdPartyInvoice = false;
 
     static Result<SalesModel> fromJson(const Json &object);
-    // The members fromJson() reads and the kind it requires of each, in the
-    // order toJson() writes them.
+    // The members fromJson() reads, the kind it requires of each and the field
+    // it fills, in the order toJson() writes them.
+    static std::span<const ListCheck::Field<SalesModel>> fields();
     static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
     static Json encodeToJson(const QList<SalesModel> &records);
 
     static Result<QList<SalesModel>> listFromText(const std::optional<QString> &storedText);
+    static Result<QList<SalesModel>> listFromLiteral(const std::optional<QList<QByteArray>> &literal);
     static QString listToText(const QList<SalesModel> &records);
 
     // The history line of a basket line: every field copied, not yet returned.
@@ -92,6 +94,8 @@ public:
 
     bool operator==(const SalesModel &) const = default;
 };
+// Texts and numbers only: a long list grows and sorts by moving bytes.
+Q_DECLARE_TYPEINFO(SalesModel, Q_RELOCATABLE_TYPE);
 
 // One line of the last sale as read back from "last_print" for printing.
 // Its defaults differ from SalesModel's on purpose: a receipt prints nothing

@@ -178,15 +178,27 @@ QString PurchaseHistory::cellText(const PurchaseModel &line, Column column)
 
 // ----- Loading ------------------------------------------------------------------------
 
-Result<std::optional<QString>> PurchaseHistory::readStoredText()
+Result<std::optional<QList<QByteArray>>> PurchaseHistory::readStoredText()
 {
-    return SharedPreferencesHelper::getString(StoreKeys::purchase);
+    return SharedPreferencesHelper::getLiteral(StoreKeys::purchase);
+}
+
+bool PurchaseHistory::isNewer(const PurchaseModel &a, const PurchaseModel &b)
+{
+    return a.purchaseDate > b.purchaseDate;
 }
 
 void PurchaseHistory::sortNewestFirst(QList<PurchaseModel> &lines)
 {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const PurchaseModel &a, const PurchaseModel &b) { return a.purchaseDate > b.purchaseDate; });
+    std::stable_sort(lines.begin(), lines.end(), &isNewer);
+}
+
+Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral)
+{
+    Result<QList<PurchaseModel>> parsed = PurchaseModel::listFromLiteral(storedLiteral);
+    if (parsed)
+        sortNewestFirst(*parsed);
+    return parsed;
 }
 
 Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const std::optional<QString> &storedText)
@@ -211,7 +223,11 @@ Status PurchaseHistory::load()
     const auto stored = readStoredText();
     if (!stored)
         return Status::failure(stored.error());
-    return loadFromText(*stored);
+    Result<QList<PurchaseModel>> parsed = parseStoredText(*stored);
+    if (!parsed)
+        return Status::failure(parsed.error());
+    adopt(std::move(*parsed));
+    return Status();
 }
 
 Status PurchaseHistory::loadFromText(const std::optional<QString> &storedText)

@@ -85,13 +85,16 @@ public:
 
     // ----- Loading ------------------------------------------------------------
 
-    // Reads "purchase" from the store.
-    static Result<std::optional<QString>> readStoredText();
+    // Reads "purchase" from the store as it keeps it (no copy of the text).
+    static Result<std::optional<QList<QByteArray>>> readStoredText();
     // Absent or "" gives no lines; a text that is not a list of purchase lines
     // fails. Newest purchase_date first, equal dates in their stored order.
+    static Result<QList<PurchaseModel>> parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral);
     static Result<QList<PurchaseModel>> parseStoredText(const std::optional<QString> &storedText);
     // Newest purchase_date first; stable.
     static void sortNewestFirst(QList<PurchaseModel> &lines);
+    // The order of sortNewestFirst: `a` bought later than `b`.
+    static bool isNewer(const PurchaseModel &a, const PurchaseModel &b);
 
     explicit PurchaseHistory(Clock clock = {});
 

@@ -16,7 +16,7 @@ Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseMo
         &PurchaseModel::purchaseReturnDate,
         {"PurchaseReturns",
          QT_TRANSLATE_NOOP("PurchaseReturns", "NOT RETURNED: THE PURCHASES HAVE CHANGED, PLEASE TRY AGAIN")},
-        &PurchaseHistory::sortNewestFirst,
+        &PurchaseHistory::isNewer,
     };
     Outcome outcome = LineReturns::returnLines(setup, selected, stamped, now);
     if (!outcome.ok())

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/stock_deltas.h"
 #include "core/l10n/local_text.h"
+#include "core/models/list_check.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/result.h"
 
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -70,14 +72,19 @@ struct Setup {
     double stockSign = 1.0;
     QString Line::*returnDate;
     LocalText changedMessage;
-    // The order the history is stored in after the return; kept as it was when empty.
-    std::function<void(QList<Line> &)> sortRemaining;
+    // The order the history is stored in after the return, "a comes before
+    // b"; kept as it was when empty.
+    std::function<bool(const Line &a, const Line &b)> storedOrder;
 };
 
 Outcome failed(const char *operation, Failure failure, const QString &detail);
 
 // Writes "" under `key` when `typedPassword` is the logged-in admin's.
 Outcome clearKey(const char *operation, const char *key, const QString &typedPassword);
+
+// The edit that takes the lines marked in `taken` out of a stored list whose
+// records lie at `elements`, commas and blanks between them included.
+QList<StoreTextEdit::Replace> cutOut(const QList<ListCheck::Element> &elements, const std::vector<char> &taken);
 
 // The catalogue on screen moves as the store did, so the product list and the
 // sales drawer show the new stock while an open basket keeps its own moves.
@@ -100,27 +107,55 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
         return Out(failed(op, Failure::NothingSelected, QStringLiteral("no line is selected")));
 
     // Everything that will be written is read and parsed before anything is.
-    const auto readList = [](const char *key, std::optional<QString> *text) -> Result<QList<Line>> {
-        const auto stored = SharedPreferencesHelper::getString(QLatin1String(key));
+    const auto readList = [](const QString &key, bool *empty) -> Result<QList<Line>> {
+        const auto stored = SharedPreferencesHelper::getLiteral(key);
         if (!stored)
             return Result<QList<Line>>::failure(stored.error());
-        if (text)
-            *text = *stored;
-        auto parsed = Line::listFromText(*stored);
+        if (empty) {
+            qsizetype size = 0;
+            for (const QByteArray &piece : stored->value_or(QList<QByteArray>()))
+                size += piece.size();
+            *empty = size <= 2; // absent, or the literal ""
+        }
+        auto parsed = Line::listFromLiteral(*stored);
         if (!parsed)
-            return Result<QList<Line>>::failure(QLatin1String(key) + QStringLiteral(" cannot be read: ")
-                                                + parsed.error());
+            return Result<QList<Line>>::failure(key + QStringLiteral(" cannot be read: ") + parsed.error());
         return parsed;
     };
-    Result<QList<Line>> history = readList(setup.historyKey, nullptr);
-    if (!history)
-        return Out(failed(op, Failure::Unreadable, history.error()));
-    std::optional<QString> returnText;
-    Result<QList<Line>> returns = readList(setup.returnKey, &returnText);
+    const QString historyKey = QLatin1String(setup.historyKey);
+    const QString returnKey = QLatin1String(setup.returnKey);
+
+    // The history is read with where each line lies in its stored text, so
+    // that the lines taken back are cut out of it rather than the whole
+    // history written again.
+    const Result<quint64> historyGeneration = SharedPreferencesHelper::textGeneration(historyKey);
+    const auto historyLiteral = SharedPreferencesHelper::getLiteral(historyKey);
+    if (!historyGeneration || !historyLiteral)
+        return Out(
+            failed(op, Failure::Unreadable, historyGeneration ? historyLiteral.error() : historyGeneration.error()));
+    QList<Line> stored;
+    QList<ListCheck::Element> elements;
+    bool cuttable = false;
+    if (*historyGeneration != 0 && *historyLiteral) {
+        ListCheck::RecordSink<Line> sink(Line::fields());
+        cuttable = ListCheck::decode(**historyLiteral, Line::memberRules(), sink, &elements);
+        if (cuttable)
+            stored = sink.take();
+    }
+    if (!cuttable) {
+        Result<QList<Line>> history = readList(historyKey, nullptr);
+        if (!history)
+            return Out(failed(op, Failure::Unreadable, history.error()));
+        stored = std::move(*history);
+    }
+    bool noReturnsYet = true;
+    Result<QList<Line>> returns = readList(returnKey, &noReturnsYet);
     if (!returns)
         return Out(failed(op, Failure::Unreadable, returns.error()));
+    const Result<quint64> returnGeneration = SharedPreferencesHelper::textGeneration(returnKey);
+    if (!returnGeneration)
+        return Out(failed(op, Failure::Unreadable, returnGeneration.error()));
 
-    QList<Line> &stored = *history;
     std::vector<char> taken(size_t(stored.size()), 0);
     for (const Line &line : selected) {
         qsizetype found = -1;
@@ -143,11 +178,13 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
         if (!taken[size_t(i)])
             remaining.append(std::move(stored[i]));
     }
-    if (setup.sortRemaining)
-        setup.sortRemaining(remaining);
+    const bool keepsOrder =
+        !setup.storedOrder || std::is_sorted(remaining.cbegin(), remaining.cend(), setup.storedOrder);
+    if (!keepsOrder)
+        std::stable_sort(remaining.begin(), remaining.end(), setup.storedOrder);
 
     QList<Line> appended;
-    if (!returnText || returnText->isEmpty()) {
+    if (noReturnsYet) {
         appended = stamped;
     } else {
         appended = selected;
@@ -164,10 +201,26 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
         return Out(failed(op, Failure::Unreadable, stock.error()));
 
     QList<SharedPreferencesHelper::Change> changes;
-    changes.append({QLatin1String(setup.historyKey), StoreValue(Line::listToText(remaining))});
+    if (cuttable && keepsOrder) {
+        StoreTextEdit cut;
+        cut.basedOn = *historyGeneration;
+        cut.result = SharedPreferencesHelper::newGeneration();
+        cut.replaced = cutOut(elements, taken);
+        changes.append({historyKey, std::nullopt, std::move(cut)});
+    } else {
+        changes.append({historyKey, StoreValue(Line::listToText(remaining))});
+    }
     if (stock->has_value())
         changes.append(**stock);
-    changes.append({QLatin1String(setup.returnKey), StoreValue(Line::listToText(allReturns))});
+    if (!noReturnsYet && *returnGeneration != 0) {
+        StoreTextEdit added;
+        added.basedOn = *returnGeneration;
+        added.result = SharedPreferencesHelper::newGeneration();
+        added.appendedElements = Line::listToText(appended).toUtf8();
+        changes.append({returnKey, std::nullopt, std::move(added)});
+    } else {
+        changes.append({returnKey, StoreValue(Line::listToText(allReturns))});
+    }
     if (const Status written = SharedPreferencesHelper::apply(changes); !written)
         return Out(failed(op, Failure::WriteFailed, written.error()));
 

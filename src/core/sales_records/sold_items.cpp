@@ -240,17 +240,31 @@ QString SoldItems::quantityText(double value)
 
 // ----- Loading --------------------------------------------------------------
 
-Result<std::optional<QString>> SoldItems::readStoredText()
+Result<std::optional<QList<QByteArray>>> SoldItems::readStoredText()
 {
-    return SharedPreferencesHelper::getString(StoreKeys::sales);
+    return SharedPreferencesHelper::getLiteral(StoreKeys::sales);
+}
+
+namespace {
+
+Result<SoldItems::Loaded> loadedOrFailure(Result<QList<SalesModel>> parsed)
+{
+    if (!parsed)
+        return Result<SoldItems::Loaded>::failure(
+            QStringLiteral("The stored sales cannot be read: %1").arg(parsed.error()));
+    return SoldItems::loadedFrom(std::move(parsed).value());
+}
+
+} // namespace
+
+Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral)
+{
+    return loadedOrFailure(SalesModel::listFromLiteral(storedLiteral));
 }
 
 Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QString> &storedText)
 {
-    Result<QList<SalesModel>> parsed = SalesModel::listFromText(storedText);
-    if (!parsed)
-        return Result<Loaded>::failure(QStringLiteral("The stored sales cannot be read: %1").arg(parsed.error()));
-    return loadedFrom(std::move(parsed).value());
+    return loadedOrFailure(SalesModel::listFromText(storedText));
 }
 
 SoldItems::Loaded SoldItems::loadedFrom(QList<SalesModel> stored)
@@ -287,10 +301,14 @@ QDateTime SoldItems::now() const
 
 Status SoldItems::loadSales()
 {
-    Result<std::optional<QString>> text = readStoredText();
+    Result<std::optional<QList<QByteArray>>> text = readStoredText();
     if (!text)
         return Status::failure(QStringLiteral("The stored sales cannot be read: %1").arg(text.error()));
-    return loadFromText(*text);
+    Result<Loaded> loaded = parseStoredText(*text);
+    if (!loaded)
+        return Status::failure(loaded.error());
+    adopt(std::move(loaded).value());
+    return Status();
 }
 
 Status SoldItems::loadFromText(const std::optional<QString> &storedText)

@@ -157,10 +157,11 @@ public:
         qsizetype saleCount = 0;
     };
 
-    // Reads "sales" from the store (main thread only).
-    static Result<std::optional<QString>> readStoredText();
+    // Reads "sales" from the store as it keeps it (no copy of the text).
+    static Result<std::optional<QList<QByteArray>>> readStoredText();
     // Parses and sorts a stored "sales" text. Absent or "" gives no lines; a
     // text that is not a list of sale lines fails. Pure: safe on any thread.
+    static Result<Loaded> parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral);
     static Result<Loaded> parseStoredText(const std::optional<QString> &storedText);
     // The same for lines already parsed (what a return left stored).
     static Loaded loadedFrom(QList<SalesModel> stored);

@@ -123,54 +123,64 @@ std::atomic<quint64> lastGeneration{0};
 // and \u00XX only; anything else fails.
 bool appendUnescaped(QByteArray &out, const char *literal, qsizetype from, qsizetype to)
 {
+    // A text is never longer than its escaped form: the room is taken once
+    // and written through a pointer, not a call per run between escapes.
+    const qsizetype start = out.size();
+    out.resize(start + (to - from));
+    char *w = out.data() + start;
     const char *p = literal + from;
     const char *const end = literal + to;
+    const auto done = [&](bool ok) {
+        out.resize(w - out.constData());
+        return ok;
+    };
     while (p < end) {
         const auto *slash = static_cast<const char *>(std::memchr(p, '\\', size_t(end - p)));
         const char *runEnd = slash ? slash : end;
-        out.append(p, runEnd - p);
+        std::memcpy(w, p, size_t(runEnd - p));
+        w += runEnd - p;
         if (!slash)
             break;
         if (slash + 1 >= end)
-            return false;
+            return done(false);
         switch (slash[1]) {
         case '"':
         case '\\':
         case '/':
-            out.append(slash[1]);
+            *w++ = slash[1];
             break;
         case 'b':
-            out.append('\b');
+            *w++ = '\b';
             break;
         case 'f':
-            out.append('\f');
+            *w++ = '\f';
             break;
         case 'n':
-            out.append('\n');
+            *w++ = '\n';
             break;
         case 'r':
-            out.append('\r');
+            *w++ = '\r';
             break;
         case 't':
-            out.append('\t');
+            *w++ = '\t';
             break;
         case 'u': {
             if (slash + 6 > end)
-                return false;
+                return done(false);
             bool ok = false;
             const uint code = QByteArray(slash + 2, 4).toUInt(&ok, 16);
             if (!ok || code >= 0x80)
-                return false;
-            out.append(char(code));
+                return done(false);
+            *w++ = char(code);
             p = slash + 6;
             continue;
         }
         default:
-            return false;
+            return done(false);
         }
         p = slash + 2;
     }
-    return true;
+    return done(true);
 }
 
 // Moves `e` through `literal` until `u` bytes of its UTF-8 form lie behind

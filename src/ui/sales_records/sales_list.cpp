@@ -222,7 +222,7 @@ void SalesList::fetchSales()
     // A long history is parsed away from the window; the result comes back
     // only while the screen still exists.
     const QPointer<SalesList> self(this);
-    std::optional<QString> text = stored.value();
+    std::optional<QList<QByteArray>> text = stored.value();
     QThreadPool::globalInstance()->start([self, text = std::move(text)] {
         auto parsed = std::make_shared<Result<SoldItems::Loaded>>(SoldItems::parseStoredText(text));
         QMetaObject::invokeMethod(

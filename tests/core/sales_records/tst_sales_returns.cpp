@@ -207,6 +207,63 @@ private Q_SLOTS:
         QCOMPARE(stockOf(QStringLiteral("B")), 10.0);
     }
 
+    // The returned lines are cut out of the stored text: the rest of it stays
+    // as it was, byte for byte, in whatever layout it was written.
+    void theHistoryLosesOnlyTheReturnedLinesText_data()
+    {
+        QTest::addColumn<QList<int>>("picked");
+        QTest::addColumn<bool>("spaced");
+        for (const bool spaced : {false, true}) {
+            const char *layout = spaced ? "spaced, " : "compact, ";
+            QTest::addRow("%sfirst", layout) << QList<int>{0} << spaced;
+            QTest::addRow("%smiddle", layout) << QList<int>{2} << spaced;
+            QTest::addRow("%slast", layout) << QList<int>{4} << spaced;
+            QTest::addRow("%sfirst and last", layout) << QList<int>{4, 0} << spaced;
+            QTest::addRow("%stwo side by side and one apart", layout) << QList<int>{1, 2, 4} << spaced;
+            QTest::addRow("%severy line", layout) << QList<int>{0, 1, 2, 3, 4} << spaced;
+        }
+    }
+    void theHistoryLosesOnlyTheReturnedLinesText()
+    {
+        QFETCH(QList<int>, picked);
+        QFETCH(bool, spaced);
+        QList<SalesModel> sales;
+        for (int i = 0; i < 5; ++i)
+            sales.append(line(QStringLiteral("S0%1").arg(i), i % 2 ? QStringLiteral("A") : QStringLiteral("B"), i + 1));
+        QStringList records;
+        for (const SalesModel &l : sales)
+            records.append(SalesModel::listToText({l}).mid(1).chopped(1));
+        // A text as another writer may leave it: blanks around everything and
+        // the basket's own layout for one line.
+        if (spaced) {
+            records[3] = SalesModel::listToText({sales[3]}).mid(1).chopped(2) + QStringLiteral(",\"on_hand_qty\":1.0}");
+        }
+        const QString text =
+            spaced ? QString(QStringLiteral(" [ ") + records.join(QStringLiteral(" ,\n ")) + QStringLiteral(" ] "))
+                   : QString(QLatin1Char('[') + records.join(QLatin1Char(',')) + QLatin1Char(']'));
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), text).ok());
+
+        QList<SalesModel> chosen;
+        for (int i : picked)
+            chosen.append(sales.at(i));
+        const auto outcome = returnLines(chosen);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.detail));
+
+        QList<SalesModel> left;
+        QStringList leftRecords;
+        for (int i = 0; i < 5; ++i) {
+            if (!picked.contains(i))
+                left.append(sales.at(i)), leftRecords.append(records.at(i));
+        }
+        QCOMPARE(stored("sales"), left);
+        QCOMPARE(outcome.remaining, left);
+        const QString after = storedText("sales");
+        if (!spaced)
+            QCOMPARE(after, SalesModel::listToText(left));
+        for (const QString &record : leftRecords)
+            QVERIFY2(after.contains(record), qPrintable(after));
+    }
+
     void theStoredStockRisesByTheReturnedQuantitiesOnly()
     {
         // An open, unsold basket took 4 of A in memory; the store never saw it.
