@@ -1,5 +1,5 @@
 // Building the 80 mm receipt of a 30-line sale, the work a print job does
-// before it sends anything. Target: under 20 ms.
+// before it sends anything. Target: under 12 ms (median).
 #include "documents/receipt/receipt_document.h"
 
 #include <QGuiApplication>

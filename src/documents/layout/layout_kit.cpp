@@ -58,12 +58,21 @@ struct Paragraph {
     double naturalWidth = 0;
 };
 
-Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Alignment align, int maxLines)
+// Texts whose one-line advance the layout measures exactly as eliding does:
+// no variant separator, tab or line break, which eliding treats otherwise.
+bool measuresAsElided(const QString &content)
+{
+    for (const QChar c : content) {
+        const char16_t u = c.unicode();
+        if (u == 0x9c || u == u'\t' || u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)
+            return false;
+    }
+    return true;
+}
+
+Paragraph layOutShown(const QString &shown, const QFont &font, double width, Qt::Alignment align, int maxLines)
 {
     Paragraph result;
-    QString shown = content;
-    if (maxLines == 1 && width > 0)
-        shown = QFontMetricsF(font, measureDevice()).elidedText(content, Qt::ElideRight, width);
     result.layout = std::make_shared<QTextLayout>(shown, font, measureDevice());
     QTextOption option;
     option.setWrapMode(wrapFor(maxLines));
@@ -93,6 +102,22 @@ Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Al
     result.layout->endLayout();
     result.height = y;
     return result;
+}
+
+Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Alignment align, int maxLines)
+{
+    if (maxLines != 1 || width <= 0)
+        return layOutShown(content, font, width, align, maxLines);
+    // Eliding shapes the text once more only to give back the same text when
+    // it fits, as almost every one does: the laid-out line says so first.
+    if (measuresAsElided(content)) {
+        Paragraph whole = layOutShown(content, font, width, align, maxLines);
+        const QTextLine line = whole.layout->lineCount() == 1 ? whole.layout->lineAt(0) : QTextLine();
+        if (line.isValid() && line.horizontalAdvance() <= width)
+            return whole;
+    }
+    const QString shown = QFontMetricsF(font, measureDevice()).elidedText(content, Qt::ElideRight, width);
+    return layOutShown(shown, font, width, align, maxLines);
 }
 
 class TextBlock final : public Block {
@@ -151,39 +176,45 @@ class CentredRow final : public Block {
 public:
     CentredRow(QList<Span> spans, double fixedHeight) : m_spans(std::move(spans)), m_fixedHeight(fixedHeight) {}
 
-    double height(double width) const override
+    double height(double) const override
     {
         double h = 0;
-        for (const Span &s : m_spans)
-            h = std::max(h, layOut(s.text, pageFont(s.size, s.bold), 1e6, Qt::AlignLeft, 1).height);
+        for (const Paragraph &p : parts())
+            h = std::max(h, p.height);
         return std::max(m_fixedHeight, h);
     }
     double naturalWidth() const override
     {
         double w = 0;
-        for (const Span &s : m_spans)
-            w += layOut(s.text, pageFont(s.size, s.bold), 1e6, Qt::AlignLeft, 1).naturalWidth;
+        for (const Paragraph &p : parts())
+            w += p.naturalWidth;
         return w;
     }
     void paint(QPainter &painter, const QRectF &box) const override
     {
-        QList<Paragraph> parts;
-        double total = 0;
-        for (const Span &s : m_spans) {
-            parts.append(layOut(s.text, pageFont(s.size, s.bold), 1e6, Qt::AlignLeft, 1));
-            total += parts.last().naturalWidth;
-        }
+        const double total = naturalWidth();
         double x = box.left() + std::max(0.0, (box.width() - total) / 2);
         painter.setPen(Qt::black);
-        for (Paragraph &p : parts) {
+        for (const Paragraph &p : parts()) {
             p.layout->draw(&painter, QPointF(x, box.top() + (box.height() - p.height) / 2));
             x += p.naturalWidth;
         }
     }
 
 private:
+    // The spans never wrap, so one layout each serves every width.
+    const QList<Paragraph> &parts() const
+    {
+        if (m_parts.isEmpty()) {
+            for (const Span &s : m_spans)
+                m_parts.append(layOut(s.text, pageFont(s.size, s.bold), 1e6, Qt::AlignLeft, 1));
+        }
+        return m_parts;
+    }
+
     QList<Span> m_spans;
     double m_fixedHeight;
+    mutable QList<Paragraph> m_parts;
 };
 
 class EdgeRow final : public Block {
@@ -195,26 +226,44 @@ public:
 
     double height(double width) const override
     {
-        const double h = std::max(layOut(m_left, m_font, width, Qt::AlignLeft, 1).height,
-                                  layOut(m_right, m_font, width, Qt::AlignRight, 1).height);
-        return std::max(m_fixedHeight, h);
+        const Laid &l = laidFor(width);
+        return std::max(m_fixedHeight, std::max(l.leftFull.height, l.right.height));
     }
     void paint(QPainter &painter, const QRectF &box) const override
     {
+        const Laid &l = laidFor(box.width());
         painter.setPen(Qt::black);
-        // The label on the right keeps its own width; the left text gets the rest.
-        Paragraph right = layOut(m_right, m_font, box.width(), Qt::AlignRight, 1);
-        const double leftWidth = std::max(0.0, box.width() - right.naturalWidth - 2);
-        Paragraph left = layOut(m_left, m_font, leftWidth, Qt::AlignLeft, 1);
-        left.layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - left.height) / 2));
-        right.layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - right.height) / 2));
+        l.left.layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - l.left.height) / 2));
+        l.right.layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - l.right.height) / 2));
     }
 
 private:
+    struct Laid {
+        Paragraph right;
+        Paragraph leftFull; // measured at the whole width, as the height has always been
+        Paragraph left;     // drawn in what the right label leaves
+    };
+
+    // Measuring and painting share the layouts of one width.
+    const Laid &laidFor(double width) const
+    {
+        if (!m_laid.right.layout || width != m_laidWidth) {
+            m_laidWidth = width;
+            m_laid.right = layOut(m_right, m_font, width, Qt::AlignRight, 1);
+            m_laid.leftFull = layOut(m_left, m_font, width, Qt::AlignLeft, 1);
+            // The label on the right keeps its own width; the left text gets the rest.
+            const double leftWidth = std::max(0.0, width - m_laid.right.naturalWidth - 2);
+            m_laid.left = leftWidth == width ? m_laid.leftFull : layOut(m_left, m_font, leftWidth, Qt::AlignLeft, 1);
+        }
+        return m_laid;
+    }
+
     QString m_left;
     QString m_right;
     QFont m_font;
     double m_fixedHeight;
+    mutable double m_laidWidth = -1;
+    mutable Laid m_laid;
 };
 
 class GapBlock final : public Block {
