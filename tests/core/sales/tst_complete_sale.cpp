@@ -7,6 +7,7 @@
 #include "core/utilities/app_paths.h"
 #include "core/utilities/time_ordered_id.h"
 
+#include "support/kill_rounds.h"
 #include "support/store_fixture.h"
 
 #include <QCoreApplication>
@@ -744,28 +745,17 @@ private Q_SLOTS:
         QVERIFY(
             SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(products)).ok());
 
-        const QString self = QCoreApplication::applicationFilePath();
-        auto *rng = QRandomGenerator::global();
         int kills = 0;
         int midWrite = 0;
         qsizetype lastSales = 0;
         for (int round = 0; round < 200; ++round) {
-            QProcess child;
-            child.start(self, {QStringLiteral("--checkout-child"), folder});
-            QVERIFY(child.waitForStarted());
-            QVERIFY(child.waitForReadyRead(10000));
-            QTest::qSleep(int(rng->bounded(0, 40)));
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished());
-            if (child.exitStatus() == QProcess::CrashExit)
-                ++kills;
-            else
-                QFAIL(qPrintable(QStringLiteral("the child stopped by itself with %1").arg(child.exitCode())));
-            // A temporary file left behind: the kill came while the store was being written.
-            const QStringList temps = QDir(folder).entryList({QStringLiteral("*.tmp-*")}, QDir::Files);
-            if (!temps.isEmpty())
-                ++midWrite;
-            // The next start removes it.
+            const KillRounds::Kill kill =
+                KillRounds::killOnce({QStringLiteral("--checkout-child"), folder}, folder, 40, false);
+            QVERIFY2(kill.crashed, "the child was not ended by the kill");
+            ++kills;
+            // A temporary file left behind: the kill came while the store was
+            // being written. The next start removes it.
+            midWrite += kill.midWrite ? 1 : 0;
             AppPaths::setDocumentsFolderOverride(folder + QStringLiteral("/Documents"));
             QCOMPARE(RunningCopyLock().take(), RunningCopyLock::Outcome::Taken);
             AppPaths::setDocumentsFolderOverride(QString());

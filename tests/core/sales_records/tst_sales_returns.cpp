@@ -10,6 +10,7 @@
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 
+#include "support/kill_rounds.h"
 #include "support/store_fixture.h"
 
 #include <QDir>
@@ -549,55 +550,9 @@ private Q_SLOTS:
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), SalesModel::listToText(lines)).ok());
         QVERIFY(SharedPreferencesHelper::remove(QStringLiteral("sales_return")).ok());
 
-        const QString folder = m_store.path();
-        const QString self = QCoreApplication::applicationFilePath();
-        auto *rng = QRandomGenerator::global();
-        int kills = 0;
-        int midWrite = 0;
-        qsizetype lastReturned = 0;
-        for (int round = 0; round < 200; ++round) {
-            QProcess child;
-            child.start(self, {QStringLiteral("--return-child"), folder});
-            QVERIFY(child.waitForStarted());
-            QVERIFY(child.waitForReadyRead(10000));
-            // Long enough for a few returns on a busy machine, short enough to hit writes.
-            QTest::qSleep(int(rng->bounded(0, 80)));
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished());
-            if (child.exitStatus() != QProcess::CrashExit)
-                QFAIL(qPrintable(QStringLiteral("the child stopped by itself with %1").arg(child.exitCode())));
-            ++kills;
-            const QStringList temps = QDir(folder).entryList({QStringLiteral("*.tmp-*")}, QDir::Files);
-            if (!temps.isEmpty())
-                ++midWrite;
-            for (const QString &t : temps)
-                QFile::remove(folder + QLatin1Char('/') + t);
-
-            SharedPreferencesHelper::discardLoaded();
-            QVERIFY2(SharedPreferencesHelper::initialize().ok(), "the store does not parse after a kill");
-            const QList<SalesModel> left = stored("sales");
-            const QList<SalesModel> returned = stored("sales_return");
-            QCOMPARE(left.size() + returned.size(), qsizetype(crashLines));
-            QSet<QString> seen;
-            QHash<QString, double> back;
-            for (const SalesModel &l : left)
-                seen.insert(l.item);
-            for (const SalesModel &l : returned) {
-                QVERIFY2(!seen.contains(l.item), qPrintable(l.item + QStringLiteral(" is in both lists")));
-                seen.insert(l.item);
-                back[l.barcode] += l.itemQty;
-            }
-            QCOMPARE(seen.size(), qsizetype(crashLines));
-            const QList<ProductsModel> stock = ProductsModel::listFromText(storedText("products")).value();
-            for (const ProductsModel &p : stock)
-                QCOMPARE(p.itemQty, crashStock + back.value(p.barcode));
-            QVERIFY(returned.size() >= lastReturned);
-            lastReturned = returned.size();
-        }
-        QCOMPARE(kills, 200);
-        QVERIFY2(lastReturned > 20, "the children returned too few lines to test anything");
-        qInfo("%lld lines returned across %d kills, %d of them during a write", qlonglong(lastReturned), kills,
-              midWrite);
+        const qsizetype returned =
+            KillRounds::returnRounds<SalesModel>(m_store.path(), "sales", "sales_return", +1.0, crashLines, crashStock);
+        QVERIFY2(returned > 20, "the children returned too few lines to test anything");
     }
 };
 

@@ -4,6 +4,8 @@
 #include "core/utilities/app_paths.h"
 #include "core/utilities/bounded_json.h"
 
+#include "support/kill_rounds.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -612,19 +614,10 @@ private Q_SLOTS:
     void killedWriterLeavesOldOrNewFile()
     {
         QDir().mkpath(m_folder);
-        const QString self = QCoreApplication::applicationFilePath();
         qint64 lastRound = 0;
         int kills = 0;
-        auto *rng = QRandomGenerator::global();
         for (int i = 0; i < 200; ++i) {
-            QProcess child;
-            child.start(self, {QStringLiteral("--crash-writer"), m_folder});
-            QVERIFY(child.waitForStarted());
-            QVERIFY(child.waitForReadyRead(30000));
-            QTest::qSleep(int(rng->bounded(0, 30)));
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished());
-            if (child.exitStatus() == QProcess::CrashExit)
+            if (KillRounds::killOnce({QStringLiteral("--crash-writer"), m_folder}, m_folder, 30, false, 30000).crashed)
                 ++kills;
 
             const QByteArray bytes = readAll(storePath());
