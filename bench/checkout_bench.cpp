@@ -136,8 +136,10 @@ void BM_CompleteSale(benchmark::State &state)
 }
 
 // The first sale after a start: the store loaded again (not timed), so
-// nothing is known of the stored history and products.
-void BM_CompleteSaleFirstOfRun(benchmark::State &state)
+// nothing is known of the stored history and products. With `checkedAhead`,
+// as the application has it: the start-up's check ahead
+// (CompleteSale::checkAhead, run while the login shows) has finished, not timed.
+void firstSaleAfterStart(benchmark::State &state, bool checkedAhead)
 {
     Fixture f(int(state.range(0)));
     CompleteSale::SaleCheckout checkout;
@@ -150,33 +152,22 @@ void BM_CompleteSaleFirstOfRun(benchmark::State &state)
         SharedPreferencesHelper::discardLoaded();
         (void)SharedPreferencesHelper::initialize();
         CompleteSale::forgetVerifiedHistory();
+        if (checkedAhead)
+            CompleteSale::checkAhead().waitForFinished();
         state.ResumeTiming();
         if (!CompleteSale::completeSale(checkout).ok())
             state.SkipWithError("the sale was not stored");
     }
 }
 
-// The first sale after a start as the application has it: the start-up's
-// check ahead (CompleteSale::checkAhead, run while the login shows) has
-// finished; not timed.
+void BM_CompleteSaleFirstOfRun(benchmark::State &state)
+{
+    firstSaleAfterStart(state, false);
+}
+
 void BM_CompleteSaleFirstAfterStart(benchmark::State &state)
 {
-    Fixture f(int(state.range(0)));
-    CompleteSale::SaleCheckout checkout;
-    checkout.paymentMethod = QStringLiteral("CASH");
-    checkout.decision.billAmount = 5.175;
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fillBasket(round++);
-        SharedPreferencesHelper::discardLoaded();
-        (void)SharedPreferencesHelper::initialize();
-        CompleteSale::forgetVerifiedHistory();
-        CompleteSale::checkAhead().waitForFinished();
-        state.ResumeTiming();
-        if (!CompleteSale::completeSale(checkout).ok())
-            state.SkipWithError("the sale was not stored");
-    }
+    firstSaleAfterStart(state, true);
 }
 
 // The floor: the same bytes written with write, fsync, rename and a folder fsync.
