@@ -30,11 +30,27 @@ Result<std::optional<QString>> storedListText(const QString &key)
     return text;
 }
 
+// What a loader hands on of the records it decoded: the records, except for
+// products, which AppData holds as shared records (made on the decoding thread
+// too, so that the UI thread does not allocate 50,000 of them).
+template <typename T>
+struct Kept {
+    using Type = T;
+    static QList<T> from(QList<T> records) { return records; }
+};
+template <>
+struct Kept<ProductsModel> {
+    using Type = ProductRef;
+    static QList<ProductRef> from(const QList<ProductsModel> &records) { return toProductRefs(records); }
+};
+template <typename T>
+using KeptList = QList<typename Kept<T>::Type>;
+
 // Records decoded from the text of the generation named.
 template <typename T>
 struct Ahead {
     quint64 generation = 0;
-    QList<T> records;
+    KeptList<T> records;
 };
 
 struct AheadLists {
@@ -87,7 +103,7 @@ void decodeListAhead(const QString &key)
         const Result<std::optional<QString>> text = storedListText(key);
         if (text && text->has_value()) {
             if (Result<QList<T>> records = decodeList<T>(**text))
-                decoded = Ahead<T>{*generation, std::move(records).value()};
+                decoded = Ahead<T>{*generation, Kept<T>::from(std::move(records).value())};
         }
     }
     QMutexLocker locker(&ahead().lock);
@@ -96,7 +112,7 @@ void decodeListAhead(const QString &key)
 
 // The records decoded ahead from the text `key` holds now; taken once.
 template <typename T>
-std::optional<QList<T>> takeAhead(const QString &key)
+std::optional<KeptList<T>> takeAhead(const QString &key)
 {
     std::optional<Ahead<T>> taken;
     {
@@ -116,7 +132,7 @@ std::optional<QList<T>> takeAhead(const QString &key)
 template <typename T, typename Apply>
 Status loadList(const QString &key, Apply apply)
 {
-    if (std::optional<QList<T>> decoded = takeAhead<T>(key)) {
+    if (std::optional<KeptList<T>> decoded = takeAhead<T>(key)) {
         apply(std::move(*decoded));
         return {};
     }
@@ -128,7 +144,7 @@ Status loadList(const QString &key, Apply apply)
     Result<QList<T>> records = decodeList<T>(**text);
     if (!records)
         return Status::failure(QStringLiteral("cannot read \"%1\": %2").arg(key, records.error()));
-    apply(std::move(records).value());
+    apply(Kept<T>::from(std::move(records).value()));
     return {};
 }
 
@@ -136,9 +152,9 @@ Status loadList(const QString &key, Apply apply)
 
 Status HomeLoaders::getProducts()
 {
-    return loadList<ProductsModel>(StoreKeys::products, [](QList<ProductsModel> records) {
+    return loadList<ProductsModel>(StoreKeys::products, [](QList<ProductRef> records) {
         AppData &data = appData();
-        data.catalogue.products = toProductRefs(records);
+        data.catalogue.products = std::move(records);
         data.catalogue.filteredProducts = data.catalogue.products;
         data.catalogue.drawerProducts = data.catalogue.products;
         data.catalogue.notifyChanged();
