@@ -35,7 +35,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,6 +186,21 @@ void BM_StartUpFloorReadAndParse(benchmark::State &state)
     }
 }
 
+// The peak resident memory of this process in KiB. Not getrusage's ru_maxrss:
+// Linux carries the parent's peak over fork and exec into it, so a child of
+// this benchmark (which holds the fixture) would report the parent's.
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
 // This program run again with childFlag; its standard output, or nothing when it failed.
 std::optional<QByteArray> runChild(const char *flag, const QString &folder)
 {
@@ -271,9 +285,7 @@ int readAndParse(const QString &folder)
     const QByteArray bytes = file.readAll();
     if (!BoundedJson::parse(bytes))
         return 1;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
+    std::printf("%ld\n", peakResidentKiB());
     return 0;
 }
 
@@ -289,9 +301,7 @@ int oneStart(const QString &folder)
         return 1;
     const qint64 ms = clock.elapsed();
     backup.waitForFinished();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld %lld %lld %lld\n", usage.ru_maxrss, static_cast<long long>(ms),
+    std::printf("%ld %lld %lld %lld\n", peakResidentKiB(), static_cast<long long>(ms),
                 static_cast<long long>(steps.loadMs), static_cast<long long>(steps.restMs));
     return 0;
 }
