@@ -13,6 +13,7 @@
 #include "core/utilities/time_ordered_id.h"
 
 #include "bench_floor.h"
+#include "shop_store.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,45 +22,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// A shop with three years of trade keeps about 50,000 products.
-constexpr int productCount = 50000;
-
-SalesModel soldLine(int i)
-{
-    SalesModel l;
-    l.salesId = QString::number(3000000000LL + i / 3);
-    l.billerName = QStringLiteral("Cashier One");
-    l.invoiceNo = QStringLiteral("%1").arg(i / 3, 7, 10, QLatin1Char('0'));
-    l.shiftId = QStringLiteral("0189c3a2f1e04a00");
-    l.paymentMethod = QStringLiteral("CASH");
-    l.barcode = QStringLiteral("62810%1").arg(i % productCount, 5, 10, QLatin1Char('0'));
-    l.category = QStringLiteral("Drinks");
-    l.item = QStringLiteral("Mineral water 330 ml");
-    l.image = QStringLiteral("0189c3a2f1e04a00.jpg");
-    l.itemQty = 2.0;
-    l.salesDate = QStringLiteral("2026-12-14 10:15:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
-    l.price = 1.5;
-    l.cost = 0.85;
-    l.profit = 0.65;
-    l.taxRate = 15.0;
-    l.billAmount = 3.45;
-    l.taxInclusive = QStringLiteral("true");
-    return l;
-}
-
-ProductsModel stockedProduct(int i)
-{
-    ProductsModel p;
-    p.barcode = QStringLiteral("62810%1").arg(i, 5, 10, QLatin1Char('0'));
-    p.item = QStringLiteral("Product %1").arg(i);
-    p.category = QStringLiteral("Drinks");
-    p.itemQty = 1000000.0;
-    p.cost = 0.85;
-    p.price = 1.5;
-    p.taxRate = 15.0;
-    return p;
-}
 
 // A shop's store: settings, a catalogue and a sales history of `lines` lines.
 struct Fixture {
@@ -70,19 +32,7 @@ struct Fixture {
         AppPaths::setDataFolderOverride(dir.path());
         SharedPreferencesHelper::discardLoaded();
         appData().resetToDefaults();
-        QList<SalesModel> sales;
-        sales.reserve(lines);
-        for (int i = 0; i < lines; ++i)
-            sales.append(soldLine(i));
-        QList<ProductsModel> products;
-        for (int i = 0; i < productCount; ++i)
-            products.append(stockedProduct(i));
-        (void)SharedPreferencesHelper::setString(StoreKeys::businessName, QStringLiteral("AL NOOR BAKERY"));
-        (void)SharedPreferencesHelper::setString(StoreKeys::invoiceNumber, QString::number(lines / 3 + 1));
-        (void)SharedPreferencesHelper::setInt(StoreKeys::tokenNumber, 1);
-        (void)SharedPreferencesHelper::setString(StoreKeys::products, ProductsModel::listToText(products));
-        (void)SharedPreferencesHelper::setString(StoreKeys::sales, SalesModel::listToText(sales));
-        appData().business.tokenNumber = 1;
+        ShopStore::write(lines);
     }
     ~Fixture()
     {
@@ -99,7 +49,7 @@ void fillBasket(int round)
     app.sale.salesDateTime.clear();
     app.sale.cartList.clear();
     for (int i = 0; i < 3; ++i) {
-        const ProductsModel p = stockedProduct((round * 3 + i) % productCount);
+        const ProductsModel p = ShopStore::stockedProduct((round * 3 + i) % ShopStore::productCount);
         CartListModel l;
         l.salesId = app.sale.salesId;
         l.barcode = p.barcode;

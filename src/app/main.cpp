@@ -1,5 +1,5 @@
-#include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/start/running_copy_lock.h"
+#include "core/start/store_load.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_app.h"
@@ -27,13 +27,15 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
 
-    // A store that cannot be read does not stop the start: the first screen
-    // finds out and offers the restore.
-    if (const Status loaded = SharedPreferencesHelper::initialize(); !loaded)
-        DebugLog::write(QStringLiteral("SharedPreferencesHelper failed to initialize: ") + loaded.error());
+    // The store loads beside the splash, which waits for the result; a store
+    // that cannot be read does not stop the start: the splash offers the restore.
+    StoreLoad::start();
 
     MainWindow *window = myApp.createMainWindow();
     window->showAtStart();
 
-    return app.exec();
+    const int code = app.exec();
+    // The lock goes with main: the load must not read on past it.
+    StoreLoad::waitForEnd();
+    return code;
 }

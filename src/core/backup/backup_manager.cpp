@@ -312,6 +312,9 @@ Status BackupManager::backupData()
     };
     if (const Status written = writeFileAtomically(backupFilePath(), bytes); !written)
         return failed(written);
+    // The mirror reads the files again one by one; a store of years is not
+    // held twice meanwhile.
+    bytes = QByteArray();
 
     const QString documentsCopy = documentsCopyPath();
     if (documentsCopy.isEmpty())

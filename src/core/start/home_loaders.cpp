@@ -8,10 +8,13 @@
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -27,11 +30,112 @@ Result<std::optional<QString>> storedListText(const QString &key)
     return text;
 }
 
+// What a loader hands on of the records it decoded: the records, except for
+// products, which AppData holds as shared records (made on the decoding thread
+// too, so that the UI thread does not allocate 50,000 of them).
+template <typename T>
+struct Kept {
+    using Type = T;
+    static QList<T> from(QList<T> records) { return records; }
+};
+template <>
+struct Kept<ProductsModel> {
+    using Type = ProductRef;
+    static QList<ProductRef> from(const QList<ProductsModel> &records) { return toProductRefs(records); }
+};
+template <typename T>
+using KeptList = QList<typename Kept<T>::Type>;
+
+// Records decoded from the text of the generation named.
+template <typename T>
+struct Ahead {
+    quint64 generation = 0;
+    KeptList<T> records;
+};
+
+struct AheadLists {
+    QMutex lock;
+    std::optional<Ahead<ProductsModel>> products;
+    std::optional<Ahead<ProductCategoryModel>> categories;
+    std::optional<Ahead<CustomerListModel>> customers;
+    std::optional<Ahead<SupplierListModel>> suppliers;
+};
+
+AheadLists &ahead()
+{
+    static AheadLists lists;
+    return lists;
+}
+
+template <typename T>
+std::optional<Ahead<T>> AheadLists::*slotOf();
+template <>
+std::optional<Ahead<ProductsModel>> AheadLists::*slotOf<ProductsModel>()
+{
+    return &AheadLists::products;
+}
+template <>
+std::optional<Ahead<ProductCategoryModel>> AheadLists::*slotOf<ProductCategoryModel>()
+{
+    return &AheadLists::categories;
+}
+template <>
+std::optional<Ahead<CustomerListModel>> AheadLists::*slotOf<CustomerListModel>()
+{
+    return &AheadLists::customers;
+}
+template <>
+std::optional<Ahead<SupplierListModel>> AheadLists::*slotOf<SupplierListModel>()
+{
+    return &AheadLists::suppliers;
+}
+
+// Nothing is kept for a text that is absent or cannot be read: the loader
+// then reads it itself and reports it as it always does.
+template <typename T>
+void decodeListAhead(const QString &key)
+{
+    // Read before the text: a write in between leaves a generation that no
+    // longer matches, never a match with other content.
+    const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+    std::optional<Ahead<T>> decoded;
+    if (generation && *generation != 0) {
+        const Result<std::optional<QString>> text = storedListText(key);
+        if (text && text->has_value()) {
+            if (Result<QList<T>> records = decodeList<T>(**text))
+                decoded = Ahead<T>{*generation, Kept<T>::from(std::move(records).value())};
+        }
+    }
+    QMutexLocker locker(&ahead().lock);
+    ahead().*slotOf<T>() = std::move(decoded);
+}
+
+// The records decoded ahead from the text `key` holds now; taken once.
+template <typename T>
+std::optional<KeptList<T>> takeAhead(const QString &key)
+{
+    std::optional<Ahead<T>> taken;
+    {
+        QMutexLocker locker(&ahead().lock);
+        taken = std::exchange(ahead().*slotOf<T>(), std::nullopt);
+    }
+    if (!taken)
+        return std::nullopt;
+    const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+    if (!generation || *generation != taken->generation)
+        return std::nullopt;
+    return std::move(taken->records);
+}
+
 // Loads `key` as a list of T and hands it to `apply`; the list in AppData is
 // only touched when the whole text was read.
 template <typename T, typename Apply>
 Status loadList(const QString &key, Apply apply)
 {
+    if (std::optional<KeptList<T>> decoded = takeAhead<T>(key)) {
+        apply(std::move(*decoded));
+        return {};
+    }
     const Result<std::optional<QString>> text = storedListText(key);
     if (!text)
         return Status::failure(text.error());
@@ -40,7 +144,7 @@ Status loadList(const QString &key, Apply apply)
     Result<QList<T>> records = decodeList<T>(**text);
     if (!records)
         return Status::failure(QStringLiteral("cannot read \"%1\": %2").arg(key, records.error()));
-    apply(std::move(records).value());
+    apply(Kept<T>::from(std::move(records).value()));
     return {};
 }
 
@@ -48,9 +152,9 @@ Status loadList(const QString &key, Apply apply)
 
 Status HomeLoaders::getProducts()
 {
-    return loadList<ProductsModel>(StoreKeys::products, [](QList<ProductsModel> records) {
+    return loadList<ProductsModel>(StoreKeys::products, [](QList<ProductRef> records) {
         AppData &data = appData();
-        data.catalogue.products = toProductRefs(records);
+        data.catalogue.products = std::move(records);
         data.catalogue.filteredProducts = data.catalogue.products;
         data.catalogue.drawerProducts = data.catalogue.products;
         data.catalogue.notifyChanged();
@@ -108,4 +212,12 @@ void HomeLoaders::getCurrency()
     AppData &data = appData();
     data.business.currency = globalCurrencyCodeEnglish(data.business.countryCode);
     data.business.notifyChanged();
+}
+
+void HomeLoaders::decodeAhead()
+{
+    decodeListAhead<ProductsModel>(QString::fromLatin1(StoreKeys::products));
+    decodeListAhead<ProductCategoryModel>(QString::fromLatin1(StoreKeys::categories));
+    decodeListAhead<CustomerListModel>(QString::fromLatin1(StoreKeys::customers));
+    decodeListAhead<SupplierListModel>(QString::fromLatin1(StoreKeys::suppliers));
 }

@@ -31,4 +31,12 @@ Status loadAll();
 // AppData::currency from AppData::countryCode ("" for an unknown code).
 void getCurrency();
 
+// Decodes the four lists ahead, on the thread that loaded the store, while the
+// splash waits out its delays: the next home start then spends no time on them
+// on the UI thread. Nothing in AppData changes here. A loader takes a list
+// decoded ahead only when the stored text is still the one decoded (its
+// generation), and only once; otherwise it reads the text as usual. Must not
+// run while another thread uses the store.
+void decodeAhead();
+
 } // namespace HomeLoaders

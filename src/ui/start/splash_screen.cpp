@@ -4,6 +4,7 @@
 #include "core/global/global_values.h"
 #include "core/start/startup_loader.h"
 #include "core/start/startup_restore.h"
+#include "core/start/store_load.h"
 #include "core/users/access.h"
 #include "core/utilities/debug_log.h"
 #include "documents/printing/printing_service.h"
@@ -22,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -158,7 +160,22 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent)
     layout->addLayout(lower, 1);
 
     // The delays count from here.
-    _getAuth();
+    m_started.start();
+    if (StoreLoad::isRunning()) {
+        m_loading = true;
+        auto *watcher = new QFutureWatcher<Status>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            m_loading = false;
+            const Status loaded = watcher->future().result();
+            watcher->deleteLater();
+            _getAuth(loaded);
+            if (m_restoreAskedWhileLoading)
+                _askAdminThenRestore();
+        });
+        watcher->setFuture(StoreLoad::current());
+    } else {
+        _getAuth();
+    }
     // Asked after the first paint: listing printers may take a moment.
     QTimer::singleShot(0, this, &SplashScreen::_getPrinters);
 }
@@ -205,12 +222,20 @@ void SplashScreen::_getPrinters()
         DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
 }
 
-void SplashScreen::_getAuth()
+void SplashScreen::_atSplashTime(int delayMs, const std::function<void()> &step)
 {
-    const Result<bool> firstRun = StartupLoader::isFirstRunStart();
+    QTimer::singleShot(int(qMax<qint64>(0, delayMs - m_started.elapsed())), this, step);
+}
+
+void SplashScreen::_getAuth(const Status &load)
+{
+    // A failed load is not tried again here: that would read the whole file
+    // once more on this thread.
+    m_loadFailed = !load;
+    const Result<bool> firstRun = load ? StartupLoader::isFirstRunStart() : Result<bool>::failure(load.error());
     if (!firstRun) {
         DebugLog::write(QStringLiteral("_getAuth error: ") + firstRun.error());
-        QTimer::singleShot(restoreOfferDelayMs, this, [this] {
+        _atSplashTime(restoreOfferDelayMs, [this] {
             if (_isShown() && !m_restoring)
                 _initAutoRestore();
         });
@@ -219,20 +244,20 @@ void SplashScreen::_getAuth()
     appData().session.firstRun = firstRun.value();
     appData().session.notifyChanged();
     if (firstRun.value()) {
-        QTimer::singleShot(firstRunDelayMs, this, [this] {
+        _atSplashTime(firstRunDelayMs, [this] {
             if (_isShown() && !m_restoring)
                 MyNavigator::push(new BusinessSettings);
         });
         return;
     }
-    QTimer::singleShot(loadDelayMs, this, &SplashScreen::_loadAndScheduleDecision);
+    _atSplashTime(loadDelayMs, [this] { _loadAndScheduleDecision(); });
 }
 
 void SplashScreen::_loadAndScheduleDecision()
 {
     if (!_isShown())
         return;
-    QTimer::singleShot(decisionDelayMs, this, &SplashScreen::_decide);
+    _atSplashTime(loadDelayMs + decisionDelayMs, [this] { _decide(); });
     if (m_restoring)
         return;
     // A users text that cannot be read must not open the application without
@@ -297,13 +322,18 @@ void SplashScreen::onLogoLongPress()
     if (m_restoring || m_restarting)
         return;
     _setRestoring(true);
+    // Who may restore is read from the store: asked once it has loaded.
+    if (m_loading) {
+        m_restoreAskedWhileLoading = true;
+        return;
+    }
     _askAdminThenRestore();
 }
 
 void SplashScreen::_askAdminThenRestore()
 {
     QList<UserListModel> users = appData().lists.users;
-    if (users.isEmpty()) {
+    if (users.isEmpty() && !m_loadFailed) {
         // Before the load of the timed steps the users are read here. A list
         // that cannot be read names nobody to ask; such a store is what the
         // restore is for, and it would be offered without a question anyway.

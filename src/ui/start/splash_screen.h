@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/utilities/result.h"
+
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +18,11 @@ class QTimer;
 // users and settings and goes on to the home screen (no users) or the login
 // dialog. A store that cannot be read leads to the offer to restore it from
 // the automatic backup; a long press on the logo asks for that restore by hand.
+//
+// The store may still be loading on the thread pool when the splash opens
+// (StoreLoad): the splash then shows at once and its steps wait for the load's
+// end, their delays still counted from the splash's start, so a load shorter
+// than the delays costs no time at all.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
@@ -51,7 +59,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _getAuth();
+    // `load` is the result of the background load the splash waited for.
+    void _getAuth(const Status &load = {});
+    // Runs `step` `delayMs` after the splash started, at once when that is past.
+    void _atSplashTime(int delayMs, const std::function<void()> &step);
     void _getPrinters();
     void _loadAndScheduleDecision();
     void _decide();
@@ -71,6 +82,11 @@ private:
     QLabel *m_logo = nullptr;
     QTimer *m_pressTimer = nullptr;
     QPointer<LoginDialog> m_loginDialog;
+    QElapsedTimer m_started;
+    bool m_loading = false;
+    // The store could not be loaded: no step reads it again before a restore.
+    bool m_loadFailed = false;
+    bool m_restoreAskedWhileLoading = false;
     bool m_restoring = false;
     bool m_usersUnreadable = false;
     bool m_restarting = false;

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void nothingToLoadLeavesListsAlone_data();
     void nothingToLoadLeavesListsAlone();
     void loadersRunOnAfterAFailure();
+    void listsDecodedAheadServeOnlyTheTextTheyCameFrom_data();
+    void listsDecodedAheadServeOnlyTheTextTheyCameFrom();
     void currencyFollowsTheCountryCode_data();
     void currencyFollowsTheCountryCode();
 
@@ -254,6 +256,43 @@ void TestHomeStart::loadersRunOnAfterAFailure()
     QCOMPARE(namesOf(d.lists.customers), QStringList{QStringLiteral("Kept customer")});
     QCOMPARE(namesOf(d.lists.suppliers), QStringList{QStringLiteral("S")});
     QCOMPARE(d.lists.filteredSuppliers, d.lists.suppliers);
+}
+
+void TestHomeStart::listsDecodedAheadServeOnlyTheTextTheyCameFrom_data()
+{
+    QTest::addColumn<QString>("storedAhead");
+    QTest::addColumn<QString>("storedAfter"); // empty: nothing written after the decode
+    QTest::addColumn<QStringList>("loaded");  // empty: the load fails and keeps the list
+
+    const QString twoCustomers = QStringLiteral(R"([{"name":"Zed"},{"name":"Amy"}])");
+    QTest::newRow("unchanged, sorted as ever")
+        << twoCustomers << QString() << QStringList{QStringLiteral("Amy"), QStringLiteral("Zed")};
+    QTest::newRow("written since") << twoCustomers << QStringLiteral(R"([{"name":"New"}])")
+                                   << QStringList{QStringLiteral("New")};
+    QTest::newRow("unreadable since") << twoCustomers << QStringLiteral("[{") << QStringList();
+    QTest::newRow("unreadable when decoded") << QStringLiteral("[{") << QString() << QStringList();
+}
+
+void TestHomeStart::listsDecodedAheadServeOnlyTheTextTheyCameFrom()
+{
+    QFETCH(QString, storedAhead);
+    QFETCH(QString, storedAfter);
+    QFETCH(QStringList, loaded);
+
+    QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("customers"), storedAhead));
+    HomeLoaders::decodeAhead();
+    if (!storedAfter.isEmpty())
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("customers"), storedAfter));
+    fillSentinels();
+
+    QCOMPARE(bool(HomeLoaders::getCustomers()), !loaded.isEmpty());
+    const AppData &d = appData();
+    if (loaded.isEmpty()) {
+        QCOMPARE(namesOf(d.lists.customers), QStringList{QStringLiteral("Kept customer")});
+        return;
+    }
+    QCOMPARE(namesOf(d.lists.customers), loaded);
+    QCOMPARE(d.lists.filteredCustomers, d.lists.customers);
 }
 
 void TestHomeStart::currencyFollowsTheCountryCode_data()

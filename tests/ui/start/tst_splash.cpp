@@ -3,6 +3,7 @@
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/start/first_run.h"
+#include "core/start/store_load.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +105,25 @@ private:
     std::unique_ptr<MainWindow> m_window;
     FakePrintingService m_printing;
     int m_quits = 0;
+    // Holds the background load until the case lets it go.
+    QSemaphore m_loadGate;
+
+    // The store's load on the thread pool, as main() starts it, held back.
+    void startHeldLoad()
+    {
+        StoreLoad::start([this] {
+            m_loadGate.acquire();
+            return SharedPreferencesHelper::initialize();
+        });
+        QVERIFY(StoreLoad::isRunning());
+    }
+
+    void releaseLoad()
+    {
+        if (StoreLoad::isRunning())
+            m_loadGate.release();
+        StoreLoad::waitForEnd();
+    }
 
     QString storePath() const { return SharedPreferencesHelper::storeFilePath(); }
 
@@ -184,6 +205,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        releaseLoad();
         Toast::dismiss();
         m_window.reset();
         MyNavigator::unregisterRoute(QString::fromLatin1(MyNavigator::homeRoute));
@@ -575,6 +597,84 @@ private Q_SLOTS:
         // The new splash runs the whole start-up on the restored data.
         QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), 3000 + slack);
         QCOMPARE(appData().business.businessName, QStringLiteral("OLD NAME"));
+    }
+
+    // The splash shows while the store still loads; nothing reads the store on
+    // this thread meanwhile, and the start-up goes on as soon as the load ends.
+    void theSplashShowsWhileTheStoreLoadsAndTheHomeScreenFollows()
+    {
+        useStoreFile(setUpStore({}));
+        startHeldLoad();
+        SplashScreen *splash = startSplash();
+        QVERIFY(splash->isVisible());
+        QVERIFY(splash->findChild<QWidget *>(QStringLiteral("loadingAnimation"))->isVisible());
+
+        // Longer than every delay of the splash: it waits for the load, not the clock.
+        QTest::qWait(3000 + 500);
+        QCOMPARE(MyNavigator::current(), splash);
+        QVERIFY(!SharedPreferencesHelper::isLoaded());
+        QCOMPARE(appData().business.businessName, QString());
+
+        releaseLoad();
+        // Its delays are long past: the home screen comes at once.
+        QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), 1000);
+        QVERIFY(!appData().session.firstRun);
+        QCOMPARE(appData().business.businessName, QStringLiteral("CORNER SHOP"));
+    }
+
+    void aLoadShorterThanTheDelaysCostsNoTime()
+    {
+        useStoreFile(setUpStore({}));
+        startHeldLoad();
+        SplashScreen *splash = startSplash();
+        QTest::qWait(1500);
+        releaseLoad();
+        // The home screen still comes about 3 s after the splash opened, not 3 s after the load.
+        QTest::qWait(1000);
+        QCOMPARE(MyNavigator::current(), splash);
+        QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), 1200);
+    }
+
+    void anUnreadableStoreLoadedInTheBackgroundOffersTheRestore()
+    {
+        useStoreFile("not json");
+        const QByteArray backup = setUpStore({user(QStringLiteral("amy"), QStringLiteral("pw"), QString())});
+        writeFile(BackupManager::backupFilePath(), backup);
+        startHeldLoad();
+        QPointer<SplashScreen> splash = startSplash();
+        QTest::qWait(2000 + 500);
+        QVERIFY(!openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")));
+
+        releaseLoad();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), 1000);
+        QCOMPARE(MyNavigator::current(), splash.data());
+        QTest::mouseClick(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"))->yesButton(),
+                          Qt::LeftButton);
+        QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
+        QCOMPARE(readFile(storePath()), backup);
+        QTRY_VERIFY_WITH_TIMEOUT(MyNavigator::current() != splash.data(), 2000 + slack);
+        auto *restarted = qobject_cast<SplashScreen *>(MyNavigator::current());
+        QVERIFY(restarted);
+        QVERIFY(waitForLogin(restarted));
+    }
+
+    // A long press while the store loads is answered once it has loaded; the
+    // timed steps are held back meanwhile as after any long press.
+    void aLongPressDuringTheLoadAsksForTheRestoreOnceLoaded()
+    {
+        useStoreFile(setUpStore({}));
+        startHeldLoad();
+        QPointer<SplashScreen> splash = startSplash();
+        splash->onLogoLongPress();
+        QVERIFY(splash->restoring());
+        QVERIFY(!openDialog<ConfirmDialog>(splash, QStringLiteral("restoreConfirmation")));
+        QVERIFY(!SharedPreferencesHelper::isLoaded());
+
+        releaseLoad();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreConfirmation")), 1000);
+        QTest::qWait(3000 + 500);
+        QCOMPARE(MyNavigator::current(), splash.data());
+        QCOMPARE(splash->findChildren<ConfirmDialog *>().size(), 1);
     }
 
     void timersOfASplashThatIsGoneDoNothing_data()

@@ -1,0 +1,332 @@
+// Start-up with three years of trade: from the start of the store's load to
+// the home screen being ready (the first-run question, the users and settings
+// the splash loads, the lists the home screen decodes), next to the floor of
+// reading the store file and parsing it with the same parser, in the same run.
+// The peak resident memory of one whole start, the backup at home start
+// included, is measured in a fresh process of this program and set against
+// the size of the file.
+#include "core/backup/backup_manager.h"
+#include "core/global/global_values.h"
+#include "core/models/party_models.h"
+#include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
+#include "core/start/first_run.h"
+#include "core/start/home_loaders.h"
+#include "core/start/startup_loader.h"
+#include "core/start/store_load.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/bounded_json.h"
+
+#include "shop_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFuture>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char *childFlag = "--one-start";
+// The floor's peak: the file read and parsed in a process of its own.
+const char *floorFlag = "--read-and-parse";
+// For profiling: `startup_bench --write-store <folder> <lines>`, then
+// `perf record startup_bench --one-start <folder>`.
+const char *writeFlag = "--write-store";
+
+// Three years of sales ending on the day of the fixture, three lines to a sale.
+void threeYearsOfDates(int lines, SalesModel &line, int i)
+{
+    static const QDateTime end(QDate(2026, 12, 14), QTime(20, 0, 0));
+    const QDateTime start = end.addDays(-3 * 365);
+    const qint64 span = start.secsTo(end);
+    const qint64 sales = qMax(1, lines / 3);
+    line.salesDate = start.addSecs(span * (i / 3) / sales).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The shop's store with its parties, categories and users, written once per size.
+void writeStore(int lines)
+{
+    ShopStore::write(lines, [lines](SalesModel &line, int i) { threeYearsOfDates(lines, line, i); });
+    QList<ProductCategoryModel> categories;
+    for (int i = 0; i < 100; ++i) {
+        ProductCategoryModel c;
+        c.categoryCode = i + 1;
+        c.categoryName = QStringLiteral("Category %1").arg(i + 1);
+        categories.append(c);
+    }
+    QList<CustomerListModel> customers;
+    for (int i = 0; i < 5000; ++i) {
+        CustomerListModel c;
+        c.name = QStringLiteral("CUSTOMER %1").arg(i);
+        c.address = QStringLiteral("Street %1, Riyadh").arg(i % 300);
+        c.contactNo = QStringLiteral("05%1").arg(i, 8, 10, QLatin1Char('0'));
+        customers.append(c);
+    }
+    QList<SupplierListModel> suppliers;
+    for (int i = 0; i < 500; ++i) {
+        SupplierListModel s;
+        s.supplierId = QString::number(1000 + i);
+        s.name = QStringLiteral("SUPPLIER %1").arg(i);
+        s.contactNo = QStringLiteral("011%1").arg(i, 7, 10, QLatin1Char('0'));
+        suppliers.append(s);
+    }
+    (void)SharedPreferencesHelper::setString(StoreKeys::categories, ProductCategoryModel::listToText(categories));
+    (void)SharedPreferencesHelper::setString(StoreKeys::customers, CustomerListModel::listToText(customers));
+    (void)SharedPreferencesHelper::setString(StoreKeys::suppliers, SupplierListModel::listToText(suppliers));
+    (void)SharedPreferencesHelper::setBool(StoreKeys::firstRunCompleted, true);
+    // A shop that is set up has its country: the splash writes no default.
+    (void)SharedPreferencesHelper::setString(StoreKeys::countryCode, QStringLiteral("966"));
+}
+
+struct Fixture {
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/startup-bench-XXXXXX")};
+
+    explicit Fixture(int lines)
+    {
+        use(dir.path());
+        writeStore(lines);
+        forget();
+    }
+    ~Fixture()
+    {
+        forget();
+        AppPaths::setDataFolderOverride({});
+        AppPaths::setDocumentsFolderOverride({});
+    }
+
+    static void use(const QString &folder)
+    {
+        AppPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
+        QDir().mkpath(folder + QStringLiteral("/Documents"));
+        AppPaths::setDocumentsFolderOverride(folder + QStringLiteral("/Documents"));
+    }
+
+    // As a new process finds things: nothing loaded, nothing asked.
+    static void forget()
+    {
+        SharedPreferencesHelper::discardLoaded();
+        FirstRun::resetForTests();
+        appData().resetToDefaults();
+    }
+};
+
+// What happens between the start of the load and the home screen, in the
+// order the splash and the home screen run it; the home screen's backup is
+// started as it starts it and handed back.
+struct Steps {
+    qint64 loadMs = 0; // the load, with the home screen's lists decoded ahead
+    qint64 restMs = 0; // the splash's steps and the home screen's loaders
+};
+
+bool startToHome(QFuture<Status> *backup, Steps *steps = nullptr)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (!StoreLoad::start().result())
+        return false;
+    if (steps)
+        steps->loadMs = clock.restart();
+    const Result<bool> firstRun = StartupLoader::isFirstRunStart();
+    if (!firstRun || firstRun.value())
+        return false;
+    if (!StartupLoader::_getUsers() || !StartupLoader::_getData())
+        return false;
+    if (backup)
+        *backup = BackupManager::backupDataAsync();
+    appData().business.taxInclusivePrice = true;
+    const bool loaded = HomeLoaders::loadAll().ok();
+    HomeLoaders::getCurrency();
+    if (steps)
+        steps->restMs = clock.elapsed();
+    return loaded && !appData().catalogue.products.isEmpty();
+}
+
+void BM_StartUpToHome(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    for (auto _ : state) {
+        QFuture<Status> backup;
+        if (!startToHome(&backup))
+            state.SkipWithError("the start did not reach the home screen");
+        state.PauseTiming();
+        backup.waitForFinished();
+        Fixture::forget();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
+}
+
+// The floor: the file read and parsed with the store's parser, nothing more.
+void BM_StartUpFloorReadAndParse(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    for (auto _ : state) {
+        QFile file(SharedPreferencesHelper::storeFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("the store file cannot be read");
+        const QByteArray bytes = file.readAll();
+        const Result<Json> parsed = BoundedJson::parse(bytes);
+        if (!parsed)
+            state.SkipWithError("the store file does not parse");
+        benchmark::DoNotOptimize(parsed.ok());
+    }
+}
+
+// The peak resident memory of this process in KiB. Not getrusage's ru_maxrss:
+// Linux carries the parent's peak over fork and exec into it, so a child of
+// this benchmark (which holds the fixture) would report the parent's.
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// This program run again with childFlag; its standard output, or nothing when it failed.
+std::optional<QByteArray> runChild(const char *flag, const QString &folder)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return std::nullopt;
+    const QByteArray path = QFile::encodeName(folder);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        char *args[] = {const_cast<char *>("startup_bench"), const_cast<char *>(flag),
+                        const_cast<char *>(path.constData()), nullptr};
+        ::execv("/proc/self/exe", args);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    if (pid < 0) {
+        ::close(out[0]);
+        return std::nullopt;
+    }
+    QByteArray output;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        output.append(buffer, qsizetype(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return output;
+}
+
+// One whole start in a process of its own: its peak resident memory, set
+// against the size of the store file, and its time.
+void BM_StartUpPeakMemory(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    const qint64 fileSize = QFile(SharedPreferencesHelper::storeFilePath()).size();
+    double peakRatio = 0;
+    double startMs = 0;
+    double loadMs = 0;
+    double restMs = 0;
+    double floorRatio = 0;
+    for (auto _ : state) {
+        const std::optional<QByteArray> output = runChild(childFlag, f.dir.path());
+        const std::optional<QByteArray> floor = runChild(floorFlag, f.dir.path());
+        if (!output || !floor) {
+            state.SkipWithError("the start in a process of its own failed");
+            break;
+        }
+        // "<peak KiB> <start ms> <load ms> <rest ms>"
+        const QList<QByteArray> figures = output->trimmed().split(' ');
+        peakRatio = figures.value(0).toDouble() * 1024.0 / double(fileSize);
+        startMs = figures.value(1).toDouble();
+        loadMs = figures.value(2).toDouble();
+        restMs = figures.value(3).toDouble();
+        floorRatio = floor->trimmed().toDouble() * 1024.0 / double(fileSize);
+    }
+    state.counters["file_MB"] = double(fileSize) / 1e6;
+    state.counters["peak_per_file"] = peakRatio;
+    state.counters["floor_peak_per_file"] = floorRatio;
+    state.counters["fresh_start_ms"] = startMs;
+    state.counters["of_it_load_ms"] = loadMs;
+    state.counters["of_it_steps_ms"] = restMs;
+}
+
+int readAndParse(const QString &folder)
+{
+    Fixture::use(folder);
+    QFile file(SharedPreferencesHelper::storeFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray bytes = file.readAll();
+    if (!BoundedJson::parse(bytes))
+        return 1;
+    std::printf("%ld\n", peakResidentKiB());
+    return 0;
+}
+
+// The child's part: one start, with the home screen's backup waited for.
+int oneStart(const QString &folder)
+{
+    Fixture::use(folder);
+    QElapsedTimer clock;
+    clock.start();
+    QFuture<Status> backup;
+    Steps steps;
+    if (!startToHome(&backup, &steps))
+        return 1;
+    const qint64 ms = clock.elapsed();
+    backup.waitForFinished();
+    std::printf("%ld %lld %lld %lld\n", peakResidentKiB(), static_cast<long long>(ms),
+                static_cast<long long>(steps.loadMs), static_cast<long long>(steps.restMs));
+    return 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_StartUpToHome)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpFloorReadAndParse)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpPeakMemory)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], childFlag) == 0)
+        return oneStart(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], floorFlag) == 0)
+        return readAndParse(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], writeFlag) == 0) {
+        Fixture::use(QString::fromLocal8Bit(argv[2]));
+        writeStore(std::atoi(argv[3]));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

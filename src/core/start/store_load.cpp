@@ -1,0 +1,72 @@
+#include "core/start/store_load.h"
+
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/home_loaders.h"
+#include "core/utilities/debug_log.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QMutex &guard()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QFuture<Status> &last()
+{
+    static QFuture<Status> future;
+    return future;
+}
+
+} // namespace
+
+QFuture<Status> StoreLoad::start(Loader load)
+{
+    QMutexLocker locker(&guard());
+    QFuture<Status> &running = last();
+    if (running.isValid() && !running.isFinished())
+        return running;
+    if (!load) {
+        load = [] {
+            const Status loaded = SharedPreferencesHelper::initialize();
+            // Nobody else uses the store before this ends, so the lists of the
+            // home screen are decoded here, while the splash waits anyway.
+            if (loaded)
+                HomeLoaders::decodeAhead();
+            return loaded;
+        };
+    }
+    running = QtConcurrent::run(QThreadPool::globalInstance(), [load = std::move(load)] {
+        // A store that cannot be read does not stop the start: the splash
+        // finds out from this result and offers the restore.
+        const Status loaded = load();
+        if (!loaded)
+            DebugLog::write(QStringLiteral("SharedPreferencesHelper failed to initialize: ") + loaded.error());
+        return loaded;
+    });
+    return running;
+}
+
+QFuture<Status> StoreLoad::current()
+{
+    QMutexLocker locker(&guard());
+    return last();
+}
+
+bool StoreLoad::isRunning()
+{
+    const QFuture<Status> load = current();
+    return load.isValid() && !load.isFinished();
+}
+
+void StoreLoad::waitForEnd()
+{
+    QFuture<Status> load = current();
+    if (load.isValid())
+        load.waitForFinished();
+}
