@@ -231,21 +231,24 @@ void forgetVerifiedHistory()
     verifiedGeneration() = 0;
 }
 
+void checkStoredListsAhead()
+{
+    const QString key = QLatin1String(StoreKeys::sales);
+    // The generation is read before the text: a text written in between has a
+    // newer one, which this check then never vouches for.
+    const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+    // Generations only grow: what a sale vouched for meanwhile is newer and kept.
+    if (generation && *generation != 0 && historyAppendable(key)) {
+        quint64 known = verifiedGeneration();
+        while (known < *generation && !verifiedGeneration().compare_exchange_weak(known, *generation)) {
+        }
+    }
+    StockDeltas::indexAhead();
+}
+
 QFuture<void> checkAhead()
 {
-    return QtConcurrent::run([] {
-        const QString key = QLatin1String(StoreKeys::sales);
-        // The generation is read before the text: a text written in between
-        // has a newer one, which this check then never vouches for.
-        const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
-        // Generations only grow: what a sale vouched for meanwhile is newer and kept.
-        if (generation && *generation != 0 && historyAppendable(key)) {
-            quint64 known = verifiedGeneration();
-            while (known < *generation && !verifiedGeneration().compare_exchange_weak(known, *generation)) {
-            }
-        }
-        StockDeltas::indexAhead();
-    });
+    return QtConcurrent::run(&checkStoredListsAhead);
 }
 
 Status storeTaxMode(bool taxInclusive)

@@ -80,10 +80,12 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock = {});
 // Makes the next sale read the stored history in full, as after a start.
 void forgetVerifiedHistory();
 
-// Checks the stored history and indexes the stored products on the thread
-// pool, as the first sale would, so that after a start the first sale only
-// appends. Called once the store is loaded; a sale that comes first, or a
-// list written meanwhile, is checked by the sale as before.
+// Checks the stored history and indexes the stored products, as the first
+// sale would, so that after a start the first sale only appends. Run once the
+// store is loaded, off the UI thread; a sale that comes first, or a list
+// written meanwhile, is checked by the sale as before.
+void checkStoredListsAhead();
+// The same on the thread pool.
 QFuture<void> checkAhead();
 
 // The invoice number of "invoice_number": ASCII digits only, no sign, no

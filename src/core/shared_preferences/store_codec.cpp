@@ -2,6 +2,8 @@
 
 #include "core/utilities/bounded_json.h"
 
+#include <QSet>
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -229,11 +231,232 @@ quint64 StoreDocument::newGeneration()
     return ++lastGeneration;
 }
 
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Where a string literal starting at `from` (its opening quote) ends, one past
+// its closing quote, when the literal is exactly as appendJsonString() writes
+// it: valid UTF-8, only the escapes it writes. -1 for anything else.
+qsizetype canonicalLiteralEnd(const QByteArray &bytes, qsizetype from)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + from + 1;
+    const auto *const end = reinterpret_cast<const unsigned char *>(bytes.constData()) + bytes.size();
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (p < end) {
+        // Plain ASCII eight bytes at a time: no quote, backslash, control byte or high bit.
+        while (end - p >= 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            const quint64 high = w & 0x8080808080808080ULL;
+            const quint64 control = (w - 0x2020202020202020ULL) & ~w & 0x8080808080808080ULL;
+            const quint64 q = w ^ 0x2222222222222222ULL;
+            const quint64 quote = (q - 0x0101010101010101ULL) & ~q & 0x8080808080808080ULL;
+            const quint64 s = w ^ 0x5C5C5C5C5C5C5C5CULL;
+            const quint64 slash = (s - 0x0101010101010101ULL) & ~s & 0x8080808080808080ULL;
+            if (high | control | quote | slash)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            return -1;
+        const unsigned char c = *p;
+        if (c == '"')
+            return qsizetype(p + 1 - reinterpret_cast<const unsigned char *>(bytes.constData()));
+        if (c < 0x20)
+            return -1;
+        if (c == '\\') {
+            if (end - p < 2)
+                return -1;
+            switch (p[1]) {
+            case '"':
+            case '\\':
+            case 'n':
+            case 'r':
+            case 't':
+            case 'b':
+            case 'f':
+                p += 2;
+                continue;
+            case 'u': {
+                // Written only for the control bytes without a short form.
+                static const char hex[] = "0123456789abcdef";
+                if (end - p < 6 || p[2] != '0' || p[3] != '0' || (p[4] != '0' && p[4] != '1'))
+                    return -1;
+                const char *digit = std::strchr(hex, p[5]);
+                if (!p[5] || !digit)
+                    return -1;
+                const int code = (p[4] - '0') * 16 + int(digit - hex);
+                if (code == '\n' || code == '\r' || code == '\t' || code == '\b' || code == '\f')
+                    return -1;
+                p += 6;
+                continue;
+            }
+            default:
+                return -1;
+            }
+        }
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        // A well-formed UTF-8 sequence, as the JSON reader requires.
+        qsizetype n = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return -1;
+        }
+        if (end - p <= n || p[1] < low || p[1] > high)
+            return -1;
+        for (qsizetype i = 2; i <= n; ++i) {
+            if (!continuation(p[i]))
+                return -1;
+        }
+        p += n + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+StoreDocument::Member StoreDocument::memberOf(QByteArray name, Json &value, const QByteArray &prefix)
+{
+    Member m;
+    m.name = std::move(name);
+    m.generation = newGeneration();
+    QByteArray head;
+    appendJsonString(head, m.name);
+    head.append(':');
+    const bool own = m.name.startsWith(prefix);
+    if (own && value.is_string()) {
+        // Kept escaped as the store writes it; decoded only when read.
+        std::string &text = value.get_ref<std::string &>();
+        QByteArray literal;
+        appendJsonString(literal, QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+        std::string().swap(text);
+        m.text = true;
+        m.encoded = literalPieces(std::move(literal));
+        m.encoded.prepend(head);
+    } else {
+        if (own)
+            m.value = scalarOf(value);
+        if (!m.value) {
+            // Not one of ours, or not a kind the store holds: keep its text as read.
+            head.append(dumpRaw(value));
+            m.encoded = {head};
+        }
+    }
+    return m;
+}
+
+std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &bytes, const QByteArray &prefix)
+{
+    // A file as the store writes it: one object of plain member names whose
+    // texts are escaped as the store escapes them. Such a text is taken as it
+    // stands, without a JSON tree or a second copy of it; anything else, or
+    // anything unsure, is left to the reader (nothing).
+    StoreDocument doc(prefix);
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < size && isBlank(data[i]))
+            ++i;
+    };
+    skipBlanks();
+    if (i >= size || data[i] != '{')
+        return std::nullopt;
+    ++i;
+    skipBlanks();
+    QSet<QByteArray> names;
+    bool first = true;
+    while (i < size && data[i] != '}') {
+        if (!first) {
+            if (data[i] != ',')
+                return std::nullopt;
+            ++i;
+            skipBlanks();
+        }
+        first = false;
+        if (i >= size || data[i] != '"')
+            return std::nullopt;
+        const qsizetype nameEnd = canonicalLiteralEnd(bytes, i);
+        if (nameEnd < 0)
+            return std::nullopt;
+        QByteArray name = bytes.mid(i + 1, nameEnd - i - 2);
+        if (name.contains('\\') || names.contains(name))
+            return std::nullopt; // escaped or repeated names: the reader decides
+        names.insert(name);
+        i = nameEnd;
+        skipBlanks();
+        if (i >= size || data[i] != ':')
+            return std::nullopt;
+        ++i;
+        skipBlanks();
+        if (i >= size)
+            return std::nullopt;
+        const qsizetype valueFrom = i;
+        if (data[i] == '"') {
+            const qsizetype valueEnd = canonicalLiteralEnd(bytes, i);
+            if (valueEnd < 0)
+                return std::nullopt;
+            i = valueEnd;
+            if (name.startsWith(prefix)) {
+                Member m;
+                m.name = std::move(name);
+                m.generation = newGeneration();
+                QByteArray head;
+                appendJsonString(head, m.name);
+                head.append(':');
+                m.text = true;
+                m.encoded = literalPieces(bytes.mid(valueFrom, valueEnd - valueFrom));
+                m.encoded.prepend(head);
+                doc.m_members.push_back(std::move(m));
+                skipBlanks();
+                continue;
+            }
+        } else if (data[i] == '{' || data[i] == '[') {
+            return std::nullopt; // nested values are the reader's
+        } else {
+            while (i < size && data[i] != ',' && data[i] != '}' && !isBlank(data[i]))
+                ++i;
+        }
+        Result<Json> value = BoundedJson::parse(data + valueFrom, data + i);
+        if (!value)
+            return std::nullopt;
+        doc.m_members.push_back(memberOf(std::move(name), *value, prefix));
+        skipBlanks();
+    }
+    if (i >= size)
+        return std::nullopt;
+    ++i; // the closing brace
+    skipBlanks();
+    if (i != size)
+        return std::nullopt;
+    doc.rebuildIndex();
+    return doc;
+}
+
 Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteArray &prefix)
 {
     StoreDocument doc(prefix);
     if (bytes.isEmpty())
         return doc;
+    if (std::optional<StoreDocument> written = parseAsWritten(bytes, prefix))
+        return std::move(*written);
 
     // Members that are not the store's own are written back as they were read:
     // bounding their depth here keeps that write shallow too.
@@ -245,34 +468,8 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
         return Result<StoreDocument>::failure(QStringLiteral("the store file is not a JSON object"));
 
     doc.m_members.reserve(root.size());
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        Member m;
-        m.name = QByteArray(it.key().data(), qsizetype(it.key().size()));
-        m.generation = newGeneration();
-        QByteArray head;
-        appendJsonString(head, m.name);
-        head.append(':');
-        const bool own = m.name.startsWith(prefix);
-        if (own && it.value().is_string()) {
-            // Kept escaped as the file had it; decoded only when read.
-            std::string &text = it.value().get_ref<std::string &>();
-            QByteArray literal;
-            appendJsonString(literal, QByteArray::fromRawData(text.data(), qsizetype(text.size())));
-            std::string().swap(text);
-            m.text = true;
-            m.encoded = literalPieces(std::move(literal));
-            m.encoded.prepend(head);
-        } else {
-            if (own)
-                m.value = scalarOf(it.value());
-            if (!m.value) {
-                // Not one of ours, or not a kind the store holds: keep its text as read.
-                head.append(dumpRaw(it.value()));
-                m.encoded = {head};
-            }
-        }
-        doc.m_members.push_back(std::move(m));
-    }
+    for (auto it = root.begin(); it != root.end(); ++it)
+        doc.m_members.push_back(memberOf(QByteArray(it.key().data(), qsizetype(it.key().size())), it.value(), prefix));
     doc.rebuildIndex();
     return doc;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utilities/bounded_json.h"
 #include "core/utilities/result.h"
 
 #include <QByteArray>
@@ -102,6 +103,11 @@ private:
         QList<QByteArray> encoded;
         quint64 generation = 0;
     };
+
+    // A file exactly as the store writes it, read without a JSON tree;
+    // nothing for any other file, which parse() leaves to the reader.
+    static std::optional<StoreDocument> parseAsWritten(const QByteArray &bytes, const QByteArray &prefix);
+    static Member memberOf(QByteArray name, Json &value, const QByteArray &prefix);
 
     QByteArray fullName(const QString &key) const;
     const Member *member(const QString &key) const;

@@ -100,11 +100,23 @@ void decodeListAhead(const QString &key)
     const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
     std::optional<Ahead<T>> decoded;
     if (generation && *generation != 0) {
-        const Result<std::optional<QString>> text = storedListText(key);
-        if (text && text->has_value()) {
-            if (Result<QList<T>> records = decodeList<T>(**text))
-                decoded = Ahead<T>{*generation, Kept<T>::from(std::move(records).value())};
+        Result<QList<T>> records = Result<QList<T>>::failure(QString());
+        if constexpr (HasFieldTable<T>) {
+            // Read where the store keeps it, with no copy of the text; "" is
+            // left to the loader, which keeps the list it has for it.
+            const auto literal = SharedPreferencesHelper::getLiteral(key);
+            qsizetype size = 0;
+            for (const QByteArray &piece : literal ? literal->value_or(QList<QByteArray>()) : QList<QByteArray>())
+                size += piece.size();
+            if (size > 2)
+                records = decodeStoredLiteral<T>(*literal);
+        } else {
+            const Result<std::optional<QString>> text = storedListText(key);
+            if (text && text->has_value())
+                records = decodeList<T>(**text);
         }
+        if (records)
+            decoded = Ahead<T>{*generation, Kept<T>::from(std::move(records).value())};
     }
     QMutexLocker locker(&ahead().lock);
     ahead().*slotOf<T>() = std::move(decoded);

@@ -1,5 +1,6 @@
 #include "core/start/store_load.h"
 
+#include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/start/home_loaders.h"
 #include "core/utilities/debug_log.h"
@@ -35,9 +36,12 @@ QFuture<Status> StoreLoad::start(Loader load)
         load = [] {
             const Status loaded = SharedPreferencesHelper::initialize();
             // Nobody else uses the store before this ends, so the lists of the
-            // home screen are decoded here, while the splash waits anyway.
-            if (loaded)
+            // home screen are decoded here, and the lists a sale appends to
+            // checked, while the splash waits anyway.
+            if (loaded) {
                 HomeLoaders::decodeAhead();
+                CompleteSale::checkStoredListsAhead();
+            }
             return loaded;
         };
     }

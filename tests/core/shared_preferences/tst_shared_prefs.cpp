@@ -450,6 +450,51 @@ private Q_SLOTS:
         QVERIFY(!SharedPreferencesHelper::apply({{QStringLiteral("m"), StoreValue(std::nan(""))}}).ok());
     }
 
+    // However a file spells its members, it reads as the JSON reader reads it
+    // and is written back as the store writes: a file already written so
+    // comes back byte for byte.
+    void everySpellingReadsAsTheReaderReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray canonical = "{\"tindrel.a\":\"x\\\"y\\\\z\\n\\t\\u0001\\u001f \xd8\xb4\xd8\xa7\xd9\x8a\",\"tindrel.b\":5,"
+                                     "\"tindrel.c\":2.5,\"tindrel.d\":false,\"other\":\"o\"}";
+        QTest::newRow("as the store writes") << canonical << canonical;
+        QTest::newRow("blanks") << QByteArray(" {\n\t\"tindrel.a\" : \"x\" ,\r\n \"tindrel.b\" :5 } \n")
+                                << QByteArray("{\"tindrel.a\":\"x\",\"tindrel.b\":5}");
+        QTest::newRow("other escapes")
+            << QByteArray("{\"tindrel.a\":\"a\\/b\\u00e9\\u000a\\u001F\\u0041\"}")
+            << QByteArray("{\"tindrel.a\":\"a/b\xc3\xa9\\n\\u001fA\"}");
+        QTest::newRow("a name written twice")
+            << QByteArray(R"({"tindrel.a":"1","tindrel.b":2,"tindrel.a":"3"})")
+            << QByteArray(R"({"tindrel.a":"3","tindrel.b":2})");
+        QTest::newRow("an escaped name") << QByteArray(R"({"tindrel.\u0061":"x"})") << QByteArray(R"({"tindrel.a":"x"})");
+        QTest::newRow("members of another program")
+            << QByteArray(R"({"o":"a\/b","n":{"k":[1,2.50]},"tindrel.a":"x"})")
+            << QByteArray(R"({"o":"a/b","n":{"k":[1,2.5]},"tindrel.a":"x"})");
+        QTest::newRow("numbers") << QByteArray(R"({"tindrel.r":1.50e1,"tindrel.w":-0,"tindrel.big":18446744073709551615})")
+                                 << QByteArray(R"({"tindrel.r":15.0,"tindrel.w":0,"tindrel.big":18446744073709551615})");
+    }
+    void everySpellingReadsAsTheReaderReadsIt()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, written);
+        Result<StoreDocument> doc = StoreDocument::parse(file, "tindrel.");
+        QVERIFY2(doc.ok(), qPrintable(doc.error()));
+        QCOMPARE(doc->encodeJoined(), written);
+        // Every text reads as the reader has it.
+        const Json read = Json::parse(file.constBegin(), file.constEnd());
+        for (auto it = read.begin(); it != read.end(); ++it) {
+            const QByteArray name(it.key().data(), qsizetype(it.key().size()));
+            if (!name.startsWith("tindrel.") || !it.value().is_string())
+                continue;
+            const std::string &text = it.value().get_ref<const std::string &>();
+            const auto value = doc->value(QString::fromUtf8(name.mid(8)));
+            QVERIFY(value.has_value());
+            QCOMPARE(std::get<QString>(*value), QString::fromUtf8(text.data(), qsizetype(text.size())));
+        }
+    }
+
     void aStoreWrittenBeforeIsWrittenBackAsItWasWhereNothingChanged()
     {
         // A file as the store wrote it before texts were kept escaped: lists
