@@ -362,12 +362,14 @@ StoreDocument::Member StoreDocument::memberOf(QByteArray name, Json &value, cons
     return m;
 }
 
-std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &bytes, const QByteArray &prefix)
+std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &bytes, const QByteArray &prefix,
+                                                           bool build)
 {
     // A file as the store writes it: one object of plain member names whose
     // texts are escaped as the store escapes them. Such a text is taken as it
     // stands, without a JSON tree or a second copy of it; anything else, or
-    // anything unsure, is left to the reader (nothing).
+    // anything unsure, is left to the reader (nothing). Without `build`, the
+    // file is only read through and an empty document says it would do.
     StoreDocument doc(prefix);
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
@@ -414,6 +416,10 @@ std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &byt
             if (valueEnd < 0)
                 return std::nullopt;
             i = valueEnd;
+            if (!build) {
+                skipBlanks();
+                continue;
+            }
             if (name.startsWith(prefix)) {
                 Member m;
                 m.name = std::move(name);
@@ -437,7 +443,8 @@ std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &byt
         Result<Json> value = BoundedJson::parse(data + valueFrom, data + i);
         if (!value)
             return std::nullopt;
-        doc.m_members.push_back(memberOf(std::move(name), *value, prefix));
+        if (build)
+            doc.m_members.push_back(memberOf(std::move(name), *value, prefix));
         skipBlanks();
     }
     if (i >= size)
@@ -446,7 +453,8 @@ std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &byt
     skipBlanks();
     if (i != size)
         return std::nullopt;
-    doc.rebuildIndex();
+    if (build)
+        doc.rebuildIndex();
     return doc;
 }
 
@@ -455,7 +463,7 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
     StoreDocument doc(prefix);
     if (bytes.isEmpty())
         return doc;
-    if (std::optional<StoreDocument> written = parseAsWritten(bytes, prefix))
+    if (std::optional<StoreDocument> written = parseAsWritten(bytes, prefix, true))
         return std::move(*written);
 
     // Members that are not the store's own are written back as they were read:
@@ -476,7 +484,7 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
 
 Status StoreDocument::check(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || parseAsWritten(bytes, {}, false))
         return {};
     const Result<Json::value_t> kind = BoundedJson::check(bytes);
     if (!kind)

@@ -106,7 +106,7 @@ private:
 
     // A file exactly as the store writes it, read without a JSON tree;
     // nothing for any other file, which parse() leaves to the reader.
-    static std::optional<StoreDocument> parseAsWritten(const QByteArray &bytes, const QByteArray &prefix);
+    static std::optional<StoreDocument> parseAsWritten(const QByteArray &bytes, const QByteArray &prefix, bool build);
     static Member memberOf(QByteArray name, Json &value, const QByteArray &prefix);
 
     QByteArray fullName(const QString &key) const;
