@@ -264,6 +264,14 @@ private Q_SLOTS:
         QTest::newRow("nested 100000 levels without the prefix")
             << QByteArray("{\"tindrel.a\":\"1\",\"other\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
         QTest::newRow("invalid UTF-8") << QByteArray("{\"tindrel.a\":\"caf\xe9\"}");
+        QTest::newRow("overlong UTF-8") << QByteArray("{\"tindrel.a\":\"\xc0\x80\"}");
+        QTest::newRow("a surrogate in UTF-8") << QByteArray("{\"tindrel.a\":\"\xed\xa0\x80\"}");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("{\"tindrel.a\":\"\xf4\x90\x80\x80\"}");
+        QTest::newRow("a sequence cut by the quote") << QByteArray("{\"tindrel.a\":\"\xe2\x82\"}");
+        QTest::newRow("a raw control byte") << QByteArray("{\"tindrel.a\":\"a\x1f\"}");
+        QTest::newRow("a name that is not UTF-8") << QByteArray("{\"tindrel.\xff\":\"a\"}");
+        QTest::newRow("a comma too many") << QByteArray(R"({"tindrel.a":"1",})");
+        QTest::newRow("text after the object") << QByteArray(R"({"tindrel.a":"1"} x)");
         QTest::newRow("lone surrogate") << QByteArray("{\"tindrel.a\":\"\\ud800\"}");
         QTest::newRow("cut short") << QByteArray("{\"tindrel.a\":\"1\",\"tindrel.users\":\"[{\\\"user");
     }
@@ -296,6 +304,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("as the store writes") << QByteArray(
+            "{\"tindrel.a\":\"x\\n\\u0001\\\"\x7f\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\",\"tindrel.b\":-3}");
         QTest::newRow("every kind") << QByteArray(
             R"({"tindrel.a":"x","tindrel.b":-3,"tindrel.c":2.5,"tindrel.d":true,"other":{"n":null,"l":[1,[2]]}})");
         QTest::newRow("nested up to the limit") << QByteArray("{\"other\":" + QByteArray(BoundedJson::maxDepth - 1, '[')
