@@ -437,7 +437,11 @@ std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &byt
         } else if (data[i] == '{' || data[i] == '[') {
             return std::nullopt; // nested values are the reader's
         } else {
-            while (i < size && data[i] != ',' && data[i] != '}' && !isBlank(data[i]))
+            // Only what a number, true, false or null is made of: anything
+            // else ends the value and is then found out of place.
+            while (i < size
+                   && ((data[i] >= '0' && data[i] <= '9') || (data[i] >= 'a' && data[i] <= 'z') || data[i] == 'E'
+                       || data[i] == '+' || data[i] == '-' || data[i] == '.'))
                 ++i;
         }
         Result<Json> value = BoundedJson::parse(data + valueFrom, data + i);

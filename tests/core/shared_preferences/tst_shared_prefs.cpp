@@ -272,6 +272,7 @@ private Q_SLOTS:
         QTest::newRow("a name that is not UTF-8") << QByteArray("{\"tindrel.\xff\":\"a\"}");
         QTest::newRow("a comma too many") << QByteArray(R"({"tindrel.a":"1",})");
         QTest::newRow("text after the object") << QByteArray(R"({"tindrel.a":"1"} x)");
+        QTest::newRow("a NUL byte after a value") << QByteArray("{\"tindrel.a\":true\0\0\x07b\":0e500}", 29);
         QTest::newRow("lone surrogate") << QByteArray("{\"tindrel.a\":\"\\ud800\"}");
         QTest::newRow("cut short") << QByteArray("{\"tindrel.a\":\"1\",\"tindrel.users\":\"[{\\\"user");
     }
@@ -467,23 +468,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("written");
-        const QByteArray canonical = "{\"tindrel.a\":\"x\\\"y\\\\z\\n\\t\\u0001\\u001f \xd8\xb4\xd8\xa7\xd9\x8a\",\"tindrel.b\":5,"
-                                     "\"tindrel.c\":2.5,\"tindrel.d\":false,\"other\":\"o\"}";
+        const QByteArray canonical =
+            "{\"tindrel.a\":\"x\\\"y\\\\z\\n\\t\\u0001\\u001f \xd8\xb4\xd8\xa7\xd9\x8a\",\"tindrel.b\":5,"
+            "\"tindrel.c\":2.5,\"tindrel.d\":false,\"other\":\"o\"}";
         QTest::newRow("as the store writes") << canonical << canonical;
         QTest::newRow("blanks") << QByteArray(" {\n\t\"tindrel.a\" : \"x\" ,\r\n \"tindrel.b\" :5 } \n")
                                 << QByteArray("{\"tindrel.a\":\"x\",\"tindrel.b\":5}");
-        QTest::newRow("other escapes")
-            << QByteArray("{\"tindrel.a\":\"a\\/b\\u00e9\\u000a\\u001F\\u0041\"}")
-            << QByteArray("{\"tindrel.a\":\"a/b\xc3\xa9\\n\\u001fA\"}");
-        QTest::newRow("a name written twice")
-            << QByteArray(R"({"tindrel.a":"1","tindrel.b":2,"tindrel.a":"3"})")
-            << QByteArray(R"({"tindrel.a":"3","tindrel.b":2})");
-        QTest::newRow("an escaped name") << QByteArray(R"({"tindrel.\u0061":"x"})") << QByteArray(R"({"tindrel.a":"x"})");
-        QTest::newRow("members of another program")
-            << QByteArray(R"({"o":"a\/b","n":{"k":[1,2.50]},"tindrel.a":"x"})")
-            << QByteArray(R"({"o":"a/b","n":{"k":[1,2.5]},"tindrel.a":"x"})");
-        QTest::newRow("numbers") << QByteArray(R"({"tindrel.r":1.50e1,"tindrel.w":-0,"tindrel.big":18446744073709551615})")
-                                 << QByteArray(R"({"tindrel.r":15.0,"tindrel.w":0,"tindrel.big":18446744073709551615})");
+        QTest::newRow("other escapes") << QByteArray("{\"tindrel.a\":\"a\\/b\\u00e9\\u000a\\u001F\\u0041\"}")
+                                       << QByteArray("{\"tindrel.a\":\"a/b\xc3\xa9\\n\\u001fA\"}");
+        QTest::newRow("a name written twice") << QByteArray(R"({"tindrel.a":"1","tindrel.b":2,"tindrel.a":"3"})")
+                                              << QByteArray(R"({"tindrel.a":"3","tindrel.b":2})");
+        QTest::newRow("an escaped name") << QByteArray(R"({"tindrel.\u0061":"x"})")
+                                         << QByteArray(R"({"tindrel.a":"x"})");
+        QTest::newRow("members of another program") << QByteArray(R"({"o":"a\/b","n":{"k":[1,2.50]},"tindrel.a":"x"})")
+                                                    << QByteArray(R"({"o":"a/b","n":{"k":[1,2.5]},"tindrel.a":"x"})");
+        QTest::newRow("numbers")
+            << QByteArray(R"({"tindrel.r":1.50e1,"tindrel.w":-0,"tindrel.big":18446744073709551615})")
+            << QByteArray(R"({"tindrel.r":15.0,"tindrel.w":0,"tindrel.big":18446744073709551615})");
     }
     void everySpellingReadsAsTheReaderReadsIt()
     {
