@@ -332,32 +332,44 @@ qsizetype canonicalLiteralEnd(const QByteArray &bytes, qsizetype from)
 
 } // namespace
 
-StoreDocument::Member StoreDocument::memberOf(QByteArray name, Json &value, const QByteArray &prefix)
+QByteArray StoreDocument::headOf(const QByteArray &name)
+{
+    QByteArray head;
+    appendJsonString(head, name);
+    head.append(':');
+    return head;
+}
+
+StoreDocument::Member StoreDocument::textMember(QByteArray name, QByteArray literal)
 {
     Member m;
     m.name = std::move(name);
     m.generation = newGeneration();
-    QByteArray head;
-    appendJsonString(head, m.name);
-    head.append(':');
-    const bool own = m.name.startsWith(prefix);
+    m.text = true;
+    m.encoded = literalPieces(std::move(literal));
+    m.encoded.prepend(headOf(m.name));
+    return m;
+}
+
+StoreDocument::Member StoreDocument::memberOf(QByteArray name, Json &value, const QByteArray &prefix)
+{
+    const bool own = name.startsWith(prefix);
     if (own && value.is_string()) {
         // Kept escaped as the store writes it; decoded only when read.
         std::string &text = value.get_ref<std::string &>();
         QByteArray literal;
         appendJsonString(literal, QByteArray::fromRawData(text.data(), qsizetype(text.size())));
         std::string().swap(text);
-        m.text = true;
-        m.encoded = literalPieces(std::move(literal));
-        m.encoded.prepend(head);
-    } else {
-        if (own)
-            m.value = scalarOf(value);
-        if (!m.value) {
-            // Not one of ours, or not a kind the store holds: keep its text as read.
-            head.append(dumpRaw(value));
-            m.encoded = {head};
-        }
+        return textMember(std::move(name), std::move(literal));
+    }
+    Member m;
+    m.name = std::move(name);
+    m.generation = newGeneration();
+    if (own)
+        m.value = scalarOf(value);
+    if (!m.value) {
+        // Not one of ours, or not a kind the store holds: keep its text as read.
+        m.encoded = {headOf(m.name) + dumpRaw(value)};
     }
     return m;
 }
@@ -421,16 +433,7 @@ std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &byt
                 continue;
             }
             if (name.startsWith(prefix)) {
-                Member m;
-                m.name = std::move(name);
-                m.generation = newGeneration();
-                QByteArray head;
-                appendJsonString(head, m.name);
-                head.append(':');
-                m.text = true;
-                m.encoded = literalPieces(bytes.mid(valueFrom, valueEnd - valueFrom));
-                m.encoded.prepend(head);
-                doc.m_members.push_back(std::move(m));
+                doc.m_members.push_back(textMember(std::move(name), bytes.mid(valueFrom, valueEnd - valueFrom)));
                 skipBlanks();
                 continue;
             }
@@ -733,9 +736,7 @@ void StoreDocument::rebuildIndex()
 
 QList<QByteArray> StoreDocument::encodeMember(const Member &member)
 {
-    QByteArray out;
-    appendJsonString(out, member.name);
-    out.append(':');
+    QByteArray out = headOf(member.name);
     if (member.text) {
         QByteArray literal;
         appendJsonString(literal, std::get<QString>(*member.value).toUtf8());

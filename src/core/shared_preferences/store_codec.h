@@ -108,6 +108,10 @@ private:
     // nothing for any other file, which parse() leaves to the reader.
     static std::optional<StoreDocument> parseAsWritten(const QByteArray &bytes, const QByteArray &prefix, bool build);
     static Member memberOf(QByteArray name, Json &value, const QByteArray &prefix);
+    // A text member with a new generation, kept as its string literal.
+    static Member textMember(QByteArray name, QByteArray literal);
+    // `"name":`, the first piece of every member.
+    static QByteArray headOf(const QByteArray &name);
 
     QByteArray fullName(const QString &key) const;
     const Member *member(const QString &key) const;
