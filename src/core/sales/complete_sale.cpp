@@ -10,7 +10,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
-
 #include <limits>
 
 namespace CompleteSale {
@@ -36,8 +35,7 @@ std::atomic<quint64> &verifiedGeneration()
     return generation;
 }
 
-// Whether the stored history at `generation` is one a sale may append to
-// without reading it.
+// Whether the stored history is one a sale may append to without reading it.
 bool historyAppendable(const QString &key)
 {
     const auto literal = SharedPreferencesHelper::getLiteral(key);
