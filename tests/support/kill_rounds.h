@@ -6,6 +6,7 @@
 
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/utilities/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,9 +15,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/types.h>
 
 namespace KillRounds {
@@ -52,6 +55,36 @@ inline Kill killOnce(const QStringList &args, const QString &folder, int maxSlee
             QFile::remove(folder + QLatin1Char('/') + t);
     }
     return kill;
+}
+
+// The child of returnRounds(), run as `--return-child <folder>`: returns one
+// or two stored lines at a time through `returnLines` (true when it stored
+// them) until no line is left, then idles until it is killed.
+template <typename Line, typename ReturnLines>
+int returnChild(const QString &folder, const char *historyKey, ReturnLines returnLines)
+{
+    AppPaths::setDataFolderOverride(folder);
+    if (!SharedPreferencesHelper::initialize())
+        return 2;
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    auto *rng = QRandomGenerator::global();
+    for (;;) {
+        const auto text = SharedPreferencesHelper::getString(QLatin1String(historyKey)).value().value_or(QString());
+        const QList<Line> lines = Line::listFromText(text).value();
+        if (lines.isEmpty()) {
+            QThread::msleep(1000);
+            continue;
+        }
+        QList<Line> picked{lines.at(rng->bounded(int(lines.size())))};
+        if (lines.size() > 1 && rng->bounded(2) == 0) {
+            const Line other = lines.at(rng->bounded(int(lines.size())));
+            if (!(other == picked.first()))
+                picked.append(other);
+        }
+        if (!returnLines(picked))
+            return 3;
+    }
 }
 
 // A return test's rounds: `lines` stored lines, each with an item name of its

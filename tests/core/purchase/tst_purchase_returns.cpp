@@ -106,30 +106,11 @@ UserListModel user(const QString &username, const QString &role)
 constexpr int crashLines = 400;
 constexpr double crashStock = 1000.0;
 
-// Returns one or two lines at a time until no line is left, then idles.
 int runReturnChild(const QString &folder)
 {
-    AppPaths::setDataFolderOverride(folder);
-    if (!SharedPreferencesHelper::initialize())
-        return 2;
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    auto *rng = QRandomGenerator::global();
-    for (;;) {
-        const QList<PurchaseModel> lines = PurchaseModel::listFromText(storedText("purchase")).value();
-        if (lines.isEmpty()) {
-            QThread::msleep(1000);
-            continue;
-        }
-        QList<PurchaseModel> picked{lines.at(rng->bounded(int(lines.size())))};
-        if (lines.size() > 1 && rng->bounded(2) == 0) {
-            const PurchaseModel other = lines.at(rng->bounded(int(lines.size())));
-            if (!(other == picked.first()))
-                picked.append(other);
-        }
-        if (!PurchaseReturns::returnLines(picked, stamped(picked), QDateTime::currentDateTime()).ok())
-            return 3;
-    }
+    return KillRounds::returnChild<PurchaseModel>(folder, "purchase", [](const QList<PurchaseModel> &picked) {
+        return PurchaseReturns::returnLines(picked, stamped(picked), QDateTime::currentDateTime()).ok();
+    });
 }
 
 } // namespace

@@ -126,30 +126,11 @@ UserListModel user(const QString &role)
 constexpr int crashLines = 400;
 constexpr double crashStock = 1000.0;
 
-// Returns one or two lines at a time until no line is left, then idles.
 int runReturnChild(const QString &folder)
 {
-    AppPaths::setDataFolderOverride(folder);
-    if (!SharedPreferencesHelper::initialize())
-        return 2;
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    auto *rng = QRandomGenerator::global();
-    for (;;) {
-        const QList<SalesModel> lines = SalesModel::listFromText(storedText("sales")).value();
-        if (lines.isEmpty()) {
-            QThread::msleep(1000);
-            continue;
-        }
-        QList<SalesModel> picked{lines.at(rng->bounded(int(lines.size())))};
-        if (lines.size() > 1 && rng->bounded(2) == 0) {
-            const SalesModel other = lines.at(rng->bounded(int(lines.size())));
-            if (!(other == picked.first()))
-                picked.append(other);
-        }
-        if (!SalesReturns::returnLines(picked, stamped(picked), QDateTime::currentDateTime()).ok())
-            return 3;
-    }
+    return KillRounds::returnChild<SalesModel>(folder, "sales", [](const QList<SalesModel> &picked) {
+        return SalesReturns::returnLines(picked, stamped(picked), QDateTime::currentDateTime()).ok();
+    });
 }
 
 } // namespace
