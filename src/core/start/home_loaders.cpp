@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -55,39 +56,21 @@ struct Ahead {
 
 struct AheadLists {
     QMutex lock;
-    std::optional<Ahead<ProductsModel>> products;
-    std::optional<Ahead<ProductCategoryModel>> categories;
-    std::optional<Ahead<CustomerListModel>> customers;
-    std::optional<Ahead<SupplierListModel>> suppliers;
+    std::tuple<std::optional<Ahead<ProductsModel>>, std::optional<Ahead<ProductCategoryModel>>,
+               std::optional<Ahead<CustomerListModel>>, std::optional<Ahead<SupplierListModel>>>
+        lists;
+
+    template <typename T>
+    std::optional<Ahead<T>> &slot()
+    {
+        return std::get<std::optional<Ahead<T>>>(lists);
+    }
 };
 
 AheadLists &ahead()
 {
     static AheadLists lists;
     return lists;
-}
-
-template <typename T>
-std::optional<Ahead<T>> AheadLists::*slotOf();
-template <>
-std::optional<Ahead<ProductsModel>> AheadLists::*slotOf<ProductsModel>()
-{
-    return &AheadLists::products;
-}
-template <>
-std::optional<Ahead<ProductCategoryModel>> AheadLists::*slotOf<ProductCategoryModel>()
-{
-    return &AheadLists::categories;
-}
-template <>
-std::optional<Ahead<CustomerListModel>> AheadLists::*slotOf<CustomerListModel>()
-{
-    return &AheadLists::customers;
-}
-template <>
-std::optional<Ahead<SupplierListModel>> AheadLists::*slotOf<SupplierListModel>()
-{
-    return &AheadLists::suppliers;
 }
 
 // Nothing is kept for a text that is absent or cannot be read: the loader
@@ -119,7 +102,7 @@ void decodeListAhead(const QString &key)
             decoded = Ahead<T>{*generation, Kept<T>::from(std::move(records).value())};
     }
     QMutexLocker locker(&ahead().lock);
-    ahead().*slotOf<T>() = std::move(decoded);
+    ahead().slot<T>() = std::move(decoded);
 }
 
 // The records decoded ahead from the text `key` holds now; taken once.
@@ -129,7 +112,7 @@ std::optional<KeptList<T>> takeAhead(const QString &key)
     std::optional<Ahead<T>> taken;
     {
         QMutexLocker locker(&ahead().lock);
-        taken = std::exchange(ahead().*slotOf<T>(), std::nullopt);
+        taken = std::exchange(ahead().slot<T>(), std::nullopt);
     }
     if (!taken)
         return std::nullopt;
