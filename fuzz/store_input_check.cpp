@@ -1,5 +1,6 @@
 #include "store_input_check.h"
 
+#include "core/models/list_check.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
 #include "core/models/purchase_models.h"
@@ -57,6 +58,9 @@ QString storeProblem(const QByteArray &input)
                  json.ok() ? QStringLiteral("read") : QStringLiteral("refused"));
     if (!read)
         return {};
+    // JSON has no place for a raw NUL; a reader that stops at one loses what follows.
+    if (input.contains('\0'))
+        return QStringLiteral("the store read a file holding a NUL byte");
 
     StoreDocument first = std::move(read).value();
     const QByteArray written = first.encodeJoined();
@@ -150,6 +154,179 @@ QString appendProblem(const QString &text)
     return {};
 }
 
+// The input as the store keeps a text: its string literal, cut where the
+// input's own bytes say, so that pieces end anywhere, inside escapes too.
+QList<QByteArray> literalPieces(const QByteArray &text)
+{
+    QByteArray literal;
+    appendJsonString(literal, text);
+    const uint h = qHash(text);
+    const qsizetype n = literal.size();
+    if (n < 4)
+        return {literal};
+    const qsizetype a = 1 + qsizetype(h % uint(n - 2));
+    const qsizetype b = a + qsizetype((h >> 16) % uint(n - a));
+    QList<QByteArray> pieces{literal.first(a)};
+    if (b > a)
+        pieces.append(literal.sliced(a, b - a));
+    pieces.append(literal.sliced(b));
+    return pieces;
+}
+
+QString describe(const char *name, const char *what)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(what));
+}
+
+// The store's own pass over a list and the JSON reader agree: what the pass
+// takes the reader takes, with the same records, and each record lies where
+// the pass says it does.
+template <typename T>
+QString fastReadProblem(const char *name, const QByteArray &input)
+{
+    // The pass reads texts as the store holds them, valid UTF-8 (a QString's
+    // bytes); the reader is the one to judge any other bytes.
+    const QByteArray text = QString::fromUtf8(input).toUtf8();
+    const Result<QList<T>> reader = decodeListByReader<T>(text);
+
+    ListCheck::RecordSink<T> plainSink(T::fields());
+    if (ListCheck::decodeText(text, T::memberRules(), plainSink)) {
+        if (!reader)
+            return describe(name, "the pass over the text takes a list the reader refuses");
+        if (plainSink.take() != *reader)
+            return describe(name, "the pass over the text reads other records than the reader");
+    }
+
+    const QList<QByteArray> literal = literalPieces(text);
+    for (const bool onlyKnown : {false, true}) {
+        if (ListCheck::readable(literal, T::memberRules(), onlyKnown) && !reader)
+            return describe(name, "the check takes a list the reader refuses");
+    }
+    if (const auto indexed = ListCheck::readableIndexed(literal, T::memberRules(), "barcode")) {
+        if (!reader || indexed->size() != reader->size())
+            return describe(name, "the index takes a list the reader refuses");
+        for (qsizetype i = 0; i < indexed->size(); ++i) {
+            if (QString::fromUtf8(indexed->at(i).key) != reader->at(i).barcode)
+                return describe(name, "the index keys a record by another barcode than the reader");
+        }
+    }
+
+    ListCheck::RecordSink<T> sink(T::fields());
+    QList<ListCheck::Element> elements;
+    if (!ListCheck::decode(literal, T::memberRules(), sink, &elements))
+        return {};
+    if (!reader)
+        return describe(name, "the pass over the literal takes a list the reader refuses");
+    if (sink.take() != *reader)
+        return describe(name, "the pass over the literal reads other records than the reader");
+    if (elements.size() != reader->size())
+        return describe(name, "the pass places another number of records");
+    QByteArray joined;
+    for (const QByteArray &piece : literal)
+        joined.append(piece);
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const ListCheck::Element &e = elements.at(i);
+        const QByteArray record = text.mid(e.from, e.length);
+        const Result<QList<T>> alone = decodeListByReader<T>('[' + record + ']');
+        if (!alone || alone->size() != 1 || alone->first() != reader->at(i))
+            return describe(name, "a record does not lie where the pass places it");
+        QByteArray escaped;
+        appendJsonString(escaped, record);
+        if (joined.mid(e.literalFrom, e.literalLength) != escaped.sliced(1, escaped.size() - 2))
+            return describe(name, "a record does not lie where the pass places it in the literal");
+    }
+    return {};
+}
+
+// A text of the store edited in place (what a sale, a return and a stock
+// move do) still reads, as the reader reads it, as the records before plus
+// the change, in the store and once written and read back.
+template <typename T>
+QString editProblem(const char *name, const QByteArray &input)
+{
+    const QString stored = QString::fromUtf8(input);
+    const QByteArray text = stored.toUtf8();
+    const Result<QList<T>> before = decodeListByReader<T>(text);
+    if (!before)
+        return {};
+    const QString key = QStringLiteral("list");
+    StoreDocument written(prefix);
+    written.set(key, stored);
+    Result<StoreDocument> read = StoreDocument::parse(written.encodeJoined(), prefix);
+    if (!read)
+        return describe(name, "a store holding a list cannot be read");
+    StoreDocument doc = std::move(read).value();
+
+    const auto apply = [&](const StoreTextEdit &edit, const QList<T> &expected) -> QString {
+        StoreTextEdit e = edit;
+        e.basedOn = doc.generation(key);
+        e.result = StoreDocument::newGeneration();
+        if (!doc.edit(key, e))
+            return describe(name, "an edit of a list the reader reads fails");
+        const std::optional<QByteArray> after = doc.textBytes(key);
+        if (!after)
+            return describe(name, "an edited text cannot be read back");
+        const Result<QList<T>> got = decodeListByReader<T>(*after);
+        if (!got)
+            return describe(name, "an edited list is no longer a list the reader reads");
+        if (*got != expected)
+            return describe(name, "an edited list holds other records than the edit made");
+        if (const Result<QList<T>> fast = decodeStoredLiteral<T>(doc.literal(key)); !fast || *fast != expected)
+            return describe(name, "an edited list reads otherwise in the store's own pass");
+        Result<StoreDocument> again = StoreDocument::parse(doc.encodeJoined(), prefix);
+        if (!again || again->textBytes(key) != after)
+            return describe(name, "an edited store reads back otherwise");
+        return {};
+    };
+
+    T added;
+    added.barcode = QStringLiteral("\u0661\u0662 \"x\"\n");
+    added.itemQty = 1.5;
+    QList<T> expected = *before;
+    for (int round = 0; round < 2; ++round) {
+        StoreTextEdit append;
+        append.appendedElements = T::listToText({added}).toUtf8();
+        expected.append(added);
+        if (QString problem = apply(append, expected); !problem.isEmpty())
+            return problem;
+    }
+
+    // Cuts and a stock move need where each record lies: the pass must place them.
+    ListCheck::RecordSink<T> sink(T::fields());
+    QList<ListCheck::Element> elements;
+    const std::optional<QList<QByteArray>> literal = doc.literal(key);
+    if (!literal || !ListCheck::decode(*literal, T::memberRules(), sink, &elements) || elements.isEmpty())
+        return {};
+    const uint h = qHash(input);
+    const qsizetype moved = qsizetype(h % uint(elements.size()));
+    StoreTextEdit patch;
+    T changed = expected.at(moved);
+    changed.itemQty += 2.0;
+    const std::string dumped = changed.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
+    const ListCheck::Element &at = elements.at(moved);
+    patch.replaced.append({at.from, at.length, QByteArray(dumped.data(), qsizetype(dumped.size()))});
+    expected[moved] = changed;
+    if (QString problem = apply(patch, expected); !problem.isEmpty())
+        return problem;
+
+    ListCheck::RecordSink<T> placed(T::fields());
+    elements.clear();
+    if (!ListCheck::decode(*doc.literal(key), T::memberRules(), placed, &elements))
+        return describe(name, "a list after a stock move is no longer placed");
+    std::vector<char> taken(size_t(elements.size()), 0);
+    QList<T> left;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        taken[size_t(i)] = char((h >> (i % 29)) & 1);
+        if (!taken[size_t(i)])
+            left.append(expected.at(i));
+    }
+    StoreTextEdit cut;
+    cut.replaced = ListCheck::cutOut(elements, taken);
+    cut.appendedElements = T::listToText({added}).toUtf8();
+    left.append(added);
+    return apply(cut, left);
+}
+
 QString fileNameProblem(const QString &text)
 {
     const QString named = safeFileName(QStringLiteral("Sales_Invoice_") + text, QStringLiteral(".pdf"));
@@ -183,6 +360,12 @@ QString storeInputProblem(const QByteArray &input)
         listProblem<SalesModel>("sales", text),
         listProblem<PurchaseModel>("purchase", text),
         appendProblem(text),
+        fastReadProblem<SalesModel>("sales", input),
+        fastReadProblem<PurchaseModel>("purchase", input),
+        fastReadProblem<ProductsModel>("products", input),
+        editProblem<SalesModel>("sales", input),
+        editProblem<PurchaseModel>("purchase", input),
+        editProblem<ProductsModel>("products", input),
         fileNameProblem(text),
     };
     for (const QString &problem : problems) {

@@ -1,6 +1,7 @@
 #include "core/catalogue/product_form.h"
 
 #include "core/catalogue/number_text.h"
+#include "core/shared_preferences/store_codec.h"
 
 QString ProductFormValues::text(ProductField field) const
 {
@@ -168,7 +169,7 @@ QString normaliseName(const QString &name)
 ProductsModel makeRecord(const ProductFormValues &values, const QString &imageName)
 {
     ProductsModel record;
-    record.barcode = values.barcode;
+    record.barcode = textAsStored(values.barcode);
     record.item = normaliseName(values.name);
     record.category = values.category;
     record.image = imageName;

@@ -22,7 +22,8 @@ struct ProductIndex {
     quint64 generation = 0;
     bool empty = true;
     QList<ListCheck::Element> elements;
-    QHash<QByteArray, qsizetype> firstOf;
+    // Keyed by the text the readers give for a barcode, as every list reads it.
+    QHash<QString, qsizetype> firstOf;
 };
 
 struct IndexState {
@@ -57,7 +58,7 @@ ChangeResult wholeListChange(const QList<Delta> &deltas)
     for (qsizetype i = products.size() - 1; i >= 0; --i)
         firstOf.insert(products.at(i).barcode, i);
     for (const Delta &delta : deltas) {
-        const auto found = firstOf.constFind(delta.barcode);
+        const auto found = firstOf.constFind(textAsStored(delta.barcode));
         if (found != firstOf.constEnd())
             products[*found].itemQty += delta.qty;
     }
@@ -80,7 +81,7 @@ bool indexStored(ProductIndex &index, quint64 generation, const std::optional<QL
     index.elements = std::move(*elements);
     index.firstOf.reserve(index.elements.size());
     for (qsizetype i = index.elements.size() - 1; i >= 0; --i)
-        index.firstOf.insert(index.elements.at(i).key, i);
+        index.firstOf.insert(QString::fromUtf8(index.elements.at(i).key), i);
     return true;
 }
 
@@ -150,7 +151,7 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
     // The moves of each product in the order given, as the whole list would take them.
     QMap<qsizetype, QList<double>> moves;
     for (const Delta &delta : deltas) {
-        const auto found = index.firstOf.constFind(delta.barcode.toUtf8());
+        const auto found = index.firstOf.constFind(textAsStored(delta.barcode));
         if (found != index.firstOf.constEnd())
             moves[*found].append(delta.qty);
     }

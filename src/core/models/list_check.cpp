@@ -289,6 +289,8 @@ public:
     }
 
 private:
+    static constexpr int escapedName = -2;
+
     enum class Got {
         Text,
         Whole,
@@ -325,6 +327,8 @@ private:
                 int nameLength = 0;
                 if (!m_in.quote() || !string(name, &nameLength, nullptr))
                     return false;
+                if (nameLength == escapedName)
+                    return false; // "b\u0069ller_name" is "biller_name" to the reader: left to it
                 const std::string_view key(name, size_t(nameLength < 0 ? 0 : nameLength));
                 blanks();
                 if (m_in.get() != ':')
@@ -455,7 +459,8 @@ private:
     }
 
     // After the opening quote. A member name goes to `name` (length -1 when
-    // longer than any rule's, or escaped); a value to `text` when asked for.
+    // longer than any rule's, escapedName when written with an escape); a
+    // value to `text` when asked for.
     bool string(char *name, int *nameLength, std::string *text)
     {
         if (nameLength)
@@ -530,7 +535,7 @@ private:
                     if (code >= 0xD800 && code <= 0xDFFF)
                         return false; // surrogates are left to the reader
                     if (nameLength)
-                        *nameLength = -1;
+                        *nameLength = escapedName;
                     if (text)
                         appendUtf8(*text, code);
                     continue;
@@ -539,7 +544,7 @@ private:
                     return false;
                 }
                 if (nameLength)
-                    *nameLength = -1;
+                    *nameLength = escapedName;
             }
             if (nameLength && *nameLength >= 0) {
                 if (*nameLength == 63)
@@ -625,6 +630,34 @@ private:
 };
 
 } // namespace
+
+QList<StoreTextEdit::Replace> cutOut(const QList<ListCheck::Element> &elements, const std::vector<char> &taken)
+{
+    // A run of taken lines goes with the separator after it, or, at the end
+    // of the list, with the one before it: no comma is left standing alone.
+    QList<StoreTextEdit::Replace> cuts;
+    const qsizetype n = elements.size();
+    const auto endOf = [&elements](qsizetype i) { return elements.at(i).from + elements.at(i).length; };
+    for (qsizetype i = 0; i < n;) {
+        if (!taken[size_t(i)]) {
+            ++i;
+            continue;
+        }
+        qsizetype last = i;
+        while (last + 1 < n && taken[size_t(last + 1)])
+            ++last;
+        StoreTextEdit::Replace cut;
+        if (last + 1 < n)
+            cut.from = elements.at(i).from, cut.length = elements.at(last + 1).from - cut.from;
+        else if (i > 0)
+            cut.from = endOf(i - 1), cut.length = endOf(last) - cut.from;
+        else
+            cut.from = elements.at(0).from, cut.length = endOf(last) - cut.from;
+        cuts.append(cut);
+        i = last + 1;
+    }
+    return cuts;
+}
 
 bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, bool onlyKnownMembers)
 {

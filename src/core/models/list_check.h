@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shared_preferences/store_codec.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -49,7 +51,7 @@ struct Element {
 };
 
 // `literal` is a JSON string literal, quotes included, in consecutive pieces,
-// as the store keeps a text (SharedPreferencesHelper::getLiteral); the list
+// as the store keeps a text (SharedPreferencesHelper::getLiteral: valid UTF-8); the list
 // is the text it holds. With `onlyKnownMembers`, a member that no rule names
 // makes the check give up too: the list is not in its writer's layout.
 bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, bool onlyKnownMembers);
@@ -57,6 +59,10 @@ bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, boo
 // As readable(), and gives every record with the text of `indexedMember`.
 std::optional<QList<Element>> readableIndexed(const QList<QByteArray> &literal, std::span<const Rule> rules,
                                               const char *indexedMember);
+
+// The edit that takes the records marked in `taken` out of a list whose
+// records lie at `elements`, commas and blanks between them included.
+QList<StoreTextEdit::Replace> cutOut(const QList<Element> &elements, const std::vector<char> &taken);
 
 // ----- Decoding in the same pass ---------------------------------------------
 
@@ -84,7 +90,8 @@ public:
 // rules twice makes it give up, as the reader keeps only the last of the two.
 bool decode(const QList<QByteArray> &literal, std::span<const Rule> rules, Sink &sink,
             QList<Element> *elements = nullptr);
-// The same over a list's own text (UTF-8, no string literal around it).
+// The same over a list's own text (valid UTF-8, as a QString's bytes are; no
+// string literal around it).
 bool decodeText(QByteArrayView text, std::span<const Rule> rules, Sink &sink);
 
 // A member of a record type and the field its reader fills: the type's one

@@ -82,10 +82,6 @@ Outcome failed(const char *operation, Failure failure, const QString &detail);
 // Writes "" under `key` when `typedPassword` is the logged-in admin's.
 Outcome clearKey(const char *operation, const char *key, const QString &typedPassword);
 
-// The edit that takes the lines marked in `taken` out of a stored list whose
-// records lie at `elements`, commas and blanks between them included.
-QList<StoreTextEdit::Replace> cutOut(const QList<ListCheck::Element> &elements, const std::vector<char> &taken);
-
 // The catalogue on screen moves as the store did, so the product list and the
 // sales drawer show the new stock while an open basket keeps its own moves.
 void moveShownStock(const QList<StockDeltas::Delta> &deltas);
@@ -205,7 +201,7 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
         StoreTextEdit cut;
         cut.basedOn = *historyGeneration;
         cut.result = SharedPreferencesHelper::newGeneration();
-        cut.replaced = cutOut(elements, taken);
+        cut.replaced = ListCheck::cutOut(elements, taken);
         changes.append({historyKey, std::nullopt, std::move(cut)});
     } else {
         changes.append({historyKey, StoreValue(Line::listToText(remaining))});

@@ -1,6 +1,7 @@
 #include "core/sales/barcode_index.h"
 
 #include "core/catalogue/product_ops.h"
+#include "core/shared_preferences/store_codec.h"
 
 qsizetype BarcodeIndex::indexOf(const QList<ProductRef> &products, const QString &barcode)
 {
@@ -48,8 +49,10 @@ void BarcodeIndex::clear()
 }
 
 // -1: not there; -2: the entry is stale; otherwise the position.
-qsizetype BarcodeIndex::lookUp(const QList<ProductRef> &products, const QString &barcode) const
+qsizetype BarcodeIndex::lookUp(const QList<ProductRef> &products, const QString &typed) const
 {
+    // The catalogue holds its barcodes as they read back from the store.
+    const QString barcode = textAsStored(typed);
     const auto it = m_first.constFind(barcode);
     if (it == m_first.cend())
         return -1;

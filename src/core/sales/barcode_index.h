@@ -17,7 +17,8 @@
 class BarcodeIndex {
 public:
     // Where the first product of `products` with exactly `barcode` stands
-    // (same characters, same case, blanks count); -1 when none has it.
+    // (same characters, same case, blanks count, compared as the store reads
+    // it back: textAsStored); -1 when none has it.
     qsizetype indexOf(const QList<ProductRef> &products, const QString &barcode);
     // That product, or nullptr.
     ProductRef find(const QList<ProductRef> &products, const QString &barcode);

@@ -4,9 +4,11 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,16 @@ void appendJsonString(QByteArray &out, const QByteArray &utf8)
     Q_ASSERT(w == out.data() + out.size());
 }
 
+QString textAsStored(const QString &text)
+{
+    // Only a leading mark or a lone surrogate (which UTF-8 cannot hold) reads
+    // back otherwise; anything else is the same text, without a copy.
+    bool same = !text.startsWith(QChar(0xFEFF));
+    for (qsizetype i = 0; same && i < text.size(); ++i)
+        same = !text.at(i).isSurrogate();
+    return same ? text : QString::fromUtf8(text.toUtf8());
+}
+
 QByteArray encodeJsonReal(double value)
 {
     // nlohmann writes the shortest round-trip form and adds ".0" to integral values.
@@ -211,16 +223,162 @@ bool advanceTo(const QByteArray &literal, qsizetype &e, qsizetype &u, qsizetype 
     return true;
 }
 
-bool isJsonBlank(char c)
+bool isTextBlank(int c)
 {
-    return c == ' ';
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// Blanks other than the space are written escaped: \n, \r, \t.
-bool isEscapedBlank(char c)
-{
-    return c == 'n' || c == 'r' || c == 't';
-}
+// The characters at either end of the text a string literal holds, the
+// literal kept in consecutive pieces, escapes undone. An append reads the
+// ends of a list this way, over as many blanks as they hold: a window of
+// bytes can start inside an escape and misread what it holds.
+class LiteralEnds {
+public:
+    explicit LiteralEnds(const QList<QByteArray> &pieces) : m_pieces(pieces)
+    {
+        qsizetype at = 0;
+        for (const QByteArray &piece : pieces) {
+            m_starts.push_back(at);
+            at += piece.size();
+        }
+        m_size = at;
+    }
+
+    qsizetype size() const { return m_size; }
+
+    // The character of the text that starts at literal byte `pos`, and where
+    // the next one starts; -1 at the closing quote or on a bad escape.
+    int after(qsizetype pos, qsizetype *next) const
+    {
+        if (pos >= m_size - 1)
+            return -1;
+        const char c = at(pos);
+        if (c != '\\') {
+            *next = pos + 1;
+            return static_cast<unsigned char>(c);
+        }
+        if (pos + 1 >= m_size - 1)
+            return -1;
+        const char e = at(pos + 1);
+        if (e == 'u') {
+            const int code = hexAt(pos + 2);
+            *next = pos + 6;
+            return code;
+        }
+        *next = pos + 2;
+        return unescaped(e);
+    }
+
+    // The character of the text that ends just before literal byte `pos`, and
+    // where it starts; -1 at the opening quote or on a bad escape. A byte is
+    // escaped when an odd run of backslashes stands before it.
+    int before(qsizetype pos, qsizetype *start) const
+    {
+        if (pos <= 1)
+            return -1;
+        if (pos >= 7 && at(pos - 6) == '\\' && at(pos - 5) == 'u' && escapes(pos - 6)) {
+            const int code = hexAt(pos - 4);
+            if (code >= 0) {
+                *start = pos - 6;
+                return code;
+            }
+        }
+        if (pos >= 3 && at(pos - 2) == '\\' && escapes(pos - 2)) {
+            *start = pos - 2;
+            return unescaped(at(pos - 1));
+        }
+        *start = pos - 1;
+        return static_cast<unsigned char>(at(pos - 1));
+    }
+
+    // The pieces with `bytes` put in before literal byte `pos`.
+    QList<QByteArray> inserted(qsizetype pos, const QByteArray &bytes) const
+    {
+        QList<QByteArray> out;
+        out.reserve(m_pieces.size() + 2);
+        for (qsizetype i = 0; i < m_pieces.size(); ++i) {
+            const QByteArray &piece = m_pieces.at(i);
+            const qsizetype from = m_starts[size_t(i)];
+            if (from + piece.size() <= pos) {
+                out.append(piece);
+            } else if (from >= pos) {
+                if (from == pos)
+                    out.append(bytes);
+                out.append(piece);
+            } else {
+                out.append(piece.first(pos - from));
+                out.append(bytes);
+                out.append(piece.sliced(pos - from));
+            }
+        }
+        return out;
+    }
+
+private:
+    char at(qsizetype pos) const
+    {
+        const auto it = std::upper_bound(m_starts.cbegin(), m_starts.cend(), pos) - 1;
+        const qsizetype i = it - m_starts.cbegin();
+        return m_pieces.at(i).at(pos - *it);
+    }
+
+    // Whether the backslash at `pos` starts an escape: the run of backslashes
+    // it ends pairs up from its first.
+    bool escapes(qsizetype pos) const
+    {
+        qsizetype run = 0;
+        while (pos - run >= 1 && at(pos - run) == '\\')
+            ++run;
+        return run % 2 == 1;
+    }
+
+    int hexAt(qsizetype pos) const
+    {
+        if (pos + 4 > m_size - 1)
+            return -1;
+        int code = 0;
+        for (qsizetype i = pos; i < pos + 4; ++i) {
+            const char h = at(i);
+            int d = -1;
+            if (h >= '0' && h <= '9')
+                d = h - '0';
+            else if (h >= 'a' && h <= 'f')
+                d = h - 'a' + 10;
+            else if (h >= 'A' && h <= 'F')
+                d = h - 'A' + 10;
+            if (d < 0)
+                return -1;
+            code = code * 16 + d;
+        }
+        return code;
+    }
+
+    static int unescaped(char e)
+    {
+        switch (e) {
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case '"':
+        case '\\':
+        case '/':
+            return e;
+        default:
+            return -1;
+        }
+    }
+
+    const QList<QByteArray> &m_pieces;
+    std::vector<qsizetype> m_starts;
+    qsizetype m_size = 0;
+};
 
 } // namespace
 
@@ -653,54 +811,55 @@ Status StoreDocument::edit(const QString &key, const StoreTextEdit &edit)
         const QByteArray &added = edit.appendedElements;
         if (added.size() < 2 || added.front() != '[' || added.back() != ']')
             return Status::failure(QStringLiteral("the elements for \"%1\" are not a JSON array").arg(key));
-        // The text must end "...]" and start "[": the tail tells whether the
-        // list is empty, so that no comma stands alone.
-        QByteArray tail;
-        for (qsizetype i = pieces.size() - 1; i >= 1 && tail.size() < 64; --i)
-            tail.prepend(pieces.at(i).right(64));
-        const QByteArray &firstPiece = pieces.at(1);
-        qsizetype head = 1;
-        while (head < firstPiece.size()) {
-            if (isJsonBlank(firstPiece.at(head)))
-                ++head;
-            else if (firstPiece.at(head) == '\\' && head + 1 < firstPiece.size()
-                     && isEscapedBlank(firstPiece.at(head + 1)))
-                head += 2;
-            else
-                break;
-        }
-        qsizetype t = tail.size() - 2; // before the closing quote
-        if (head >= firstPiece.size() || firstPiece.at(head) != '[' || t < 1 || tail.at(t) != ']')
+        // Whoever appends has read the text as a JSON array (the check, or
+        // the list's reader): its ends are "[" and "]" with blanks around
+        // them, which are kept. Whether anything stands between "[" and the
+        // last "]" decides the comma.
+        const QList<QByteArray> literal = pieces.sliced(1);
+        const LiteralEnds ends(literal);
+        const auto notArray = [&key] {
             return Status::failure(QStringLiteral("the text of \"%1\" is not a JSON array").arg(key));
-        qsizetype before = t - 1;
-        while (before >= 0) {
-            if (tail.at(before) == ' ')
-                --before;
-            else if (before >= 1 && tail.at(before - 1) == '\\' && isEscapedBlank(tail.at(before)))
-                before -= 2;
-            else
-                break;
+        };
+        qsizetype pos = 1;
+        qsizetype next = 0;
+        int c = ends.after(pos, &next);
+        while (isTextBlank(c)) {
+            pos = next;
+            c = ends.after(pos, &next);
         }
-        if (before < 0)
-            return Status::failure(QStringLiteral("the text of \"%1\" is not a JSON array").arg(key));
-        const bool empty = tail.at(before) == '[' && (before == 0 || tail.at(before - 1) != '\\');
+        if (c != '[')
+            return notArray();
+        pos = ends.size() - 1;
+        qsizetype start = 0;
+        c = ends.before(pos, &start);
+        while (isTextBlank(c)) {
+            pos = start;
+            c = ends.before(pos, &start);
+        }
+        if (c != ']')
+            return notArray();
+        const qsizetype close = start;
+        pos = start;
+        c = ends.before(pos, &start);
+        while (isTextBlank(c)) {
+            pos = start;
+            c = ends.before(pos, &start);
+        }
+        if (c < 0)
+            return notArray();
+        const bool empty = c == '[';
         const bool emptyAdded = added.size() == 2;
 
-        QByteArray last = pieces.takeLast();
-        const qsizetype trim = tail.size() - t;
-        if (last.size() < trim)
-            return Status::failure(QStringLiteral("the text of \"%1\" is not a JSON array").arg(key));
-        if (last.size() > trim)
-            pieces.append(last.chopped(trim));
         QByteArray escaped;
         appendJsonString(escaped, added.sliced(1, added.size() - 2));
         QByteArray piece;
-        piece.reserve(escaped.size() + 2);
+        piece.reserve(escaped.size());
         if (!empty && !emptyAdded)
             piece.append(',');
         piece.append(escaped.constData() + 1, escaped.size() - 2);
-        piece.append("]\"");
-        pieces.append(piece);
+        const QByteArray head = pieces.first();
+        pieces = ends.inserted(close, piece);
+        pieces.prepend(head);
         if (pieces.size() > 64) {
             QByteArray joined;
             for (qsizetype i = 1; i < pieces.size(); ++i)

@@ -125,6 +125,13 @@ private:
     QHash<QByteArray, int> m_index;
 };
 
+// A text as the store's readers give it back once it is written: they read
+// UTF-8, which takes a leading U+FEFF for a byte order mark and drops it.
+// Whatever is compared with stored texts (a barcode above all) is compared in
+// this form, so that a text pasted from a file with a byte order mark finds
+// its stored record.
+QString textAsStored(const QString &text);
+
 // Appends text as a JSON string literal (quotes included).
 void appendJsonString(QByteArray &out, const QByteArray &utf8);
 // The shortest text that reads back as the same double, always with a decimal

@@ -1,5 +1,8 @@
 #include "core/utilities/bounded_json.h"
 
+#include <cstring>
+#include <optional>
+
 namespace {
 
 // nlohmann's own DOM builder, with the depth counted as containers open: one
@@ -106,10 +109,24 @@ private:
     }
 };
 
+// nlohmann reads a NUL byte as the end of the input, so "{}\0<more>" would
+// read as "{}" and what follows would be lost at the next write. JSON has no
+// place for a raw NUL (inside a string it must be escaped): any is a fault.
+std::optional<QString> nulFault(const char *begin, const char *end)
+{
+    const void *nul = std::memchr(begin, 0, size_t(end - begin));
+    if (!nul)
+        return std::nullopt;
+    return QStringLiteral("the text is not valid JSON (byte %1)")
+        .arg(qulonglong(static_cast<const char *>(nul) - begin + 1));
+}
+
 } // namespace
 
 Result<Json> BoundedJson::parse(const char *begin, const char *end)
 {
+    if (const std::optional<QString> fault = nulFault(begin, end))
+        return Result<Json>::failure(*fault);
     Json root;
     BoundedDomBuilder builder(root);
     if (!Json::sax_parse(begin, end, &builder) || !builder.fault().isEmpty())
@@ -125,6 +142,8 @@ Result<Json> BoundedJson::parse(const QByteArray &bytes)
 
 Result<Json::value_t> BoundedJson::check(const char *begin, const char *end)
 {
+    if (const std::optional<QString> fault = nulFault(begin, end))
+        return Result<Json::value_t>::failure(*fault);
     BoundedCheck check;
     if (!Json::sax_parse(begin, end, &check) || !check.fault().isEmpty())
         return Result<Json::value_t>::failure(check.fault().isEmpty() ? QStringLiteral("the text is not valid JSON")

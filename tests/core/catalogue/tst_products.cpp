@@ -303,6 +303,10 @@ private Q_SLOTS:
         QCOMPARE(back.taxRate, QStringLiteral("15.00"));
         QCOMPARE(back.name, QStringLiteral("MILK 1,5L"));
         QCOMPARE(ProductForm::makeRecord(back, r.image), r);
+
+        // A barcode pasted with a byte order mark is kept as the store reads it back.
+        v.barcode = QChar(0xFEFF) + QStringLiteral("1234");
+        QCOMPARE(ProductForm::makeRecord(v, r.image).barcode, QStringLiteral("1234"));
     }
 
     // ---- adding --------------------------------------------------------------

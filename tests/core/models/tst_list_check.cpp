@@ -101,6 +101,8 @@ private Q_SLOTS:
         QTest::newRow("duplicate member, first wrong") << QByteArray(R"([{"price":"a","price":1}])") << true;
         QTest::newRow("big whole number") << QByteArray(R"([{"sales_token_number":99999999999999999999}])") << false;
         QTest::newRow("null list") << QByteArray("null") << false;
+        QTest::newRow("escaped name, wrong kind") << QByteArray(R"([{"item\u005fqty":"x"}])") << false;
+        QTest::newRow("NUL byte after the list") << QByteArray("[]") + QByteArray(1, '\0') + QByteArray("[1]") << false;
     }
     void whatTheReaderRefusesTheCheckRefuses()
     {
@@ -141,6 +143,17 @@ private Q_SLOTS:
         QTest::newRow("trailing text") << QByteArray(R"([{"item":"a"}]x)");
         QTest::newRow("control character") << QByteArray("[{\"item\":\"\x01\"}]");
         QTest::newRow("not a list") << QByteArray(R"({"item":"a"})");
+        // Names another tool wrote with escapes are the same names to the reader.
+        QTest::newRow("escaped text member name") << QByteArray(R"([{"b\u0069ller_name":"ESC"}])");
+        QTest::newRow("escaped whole member name") << QByteArray(R"([{"item\u005fqty":5,"sales_token_number":2}])");
+        QTest::newRow("escaped name after the plain one") << QByteArray(R"([{"item_qty":1,"item\u005fqty":5}])");
+        QTest::newRow("escaped name, wrong kind") << QByteArray(R"([{"item":"a"},{"item\u005fqty":"x"}])");
+        QTest::newRow("escaped quote in a name") << QByteArray("[{\"it\\\"em\":\"a\",\"item\":\"b\"}]");
+        QTest::newRow("byte order mark before the list") << QByteArray("\xef\xbb\xbf[{\"item\":\"a\"}]");
+        QTest::newRow("text starting with a byte order mark") << QByteArray("[{\"barcode\":\"\xef\xbb\xbf"
+                                                                            "1234\",\"item\":\"\xef\xbb\xbf"
+                                                                            "a\"}]");
+        QTest::newRow("NUL byte after the list") << QByteArray("[]") + QByteArray(1, '\0') + QByteArray("[1]");
     }
     void theDecodeGivesWhatTheReaderGives()
     {

@@ -1,3 +1,4 @@
+#include "core/catalogue/stock_deltas.h"
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
@@ -435,6 +436,11 @@ private Q_SLOTS:
         QTest::newRow("other number forms and blanks")
             << QStringLiteral("[ {\"item\":\"Tea \\\"Gold\\\"\",\"item_qty\":2,\"price\":1.50e1} ]") << true;
         QTest::newRow("empty list") << QStringLiteral("[]") << true;
+        // Hand edits leave blanks anywhere, as many as they like.
+        QTest::newRow("an empty list of blank lines") << QString("[" + QString(32, QLatin1Char('\n')) + " ]") << true;
+        QTest::newRow("blanks after the list") << QStringLiteral("[{\"item\":\"Tea\"}] \n") << true;
+        QTest::newRow("long blanks before the end")
+            << QString("[{\"item\":\"Tea\"}" + QString(70, QLatin1Char(' ')) + "]") << true;
         // A layout the writer does not write is read and written whole.
         QTest::newRow("a member of another writer")
             << QStringLiteral("[{\"item\":\"Tea\",\"note\":{\"by\":\"hand\"}}]") << false;
@@ -466,6 +472,22 @@ private Q_SLOTS:
             QCOMPARE(text, stored.left(end) + separator + added + stored.mid(end));
         } else {
             QCOMPARE(text, SalesModel::listToText(*all));
+        }
+
+        // The next sale, and the first after a restart, add to it as well.
+        for (const double qty : {4.0, 5.0}) {
+            if (qty == 5.0) {
+                SharedPreferencesHelper::discardLoaded();
+                CompleteSale::forgetVerifiedHistory();
+            }
+            fillBasket({{a, qty}});
+            const CompleteSale::Outcome next = complete(cardCheckout());
+            QVERIFY2(next.ok(), qPrintable(next.detail));
+            const auto later = SalesModel::listFromText(storedText("sales"));
+            QVERIFY(later.ok());
+            QCOMPARE(later->size(), before.size() + (qty == 4.0 ? 2 : 3));
+            QCOMPARE(later->mid(0, before.size()), before);
+            QCOMPARE(later->last().itemQty, qty);
         }
     }
 
@@ -590,6 +612,43 @@ private Q_SLOTS:
         QCOMPARE(stored[2].itemQty, 7.0);
         QCOMPARE(stored[3].itemQty, 3.0); // only the first record of a barcode sells
         QCOMPARE(appData().catalogue.products.at(0)->itemQty, 99.0);
+    }
+
+    // A barcode pasted from a file that starts with a byte order mark is
+    // stored with it, and every reader drops it: the stock still moves.
+    void aBarcodeStoredWithAByteOrderMarkMovesItsStock_data()
+    {
+        QTest::addColumn<QString>("neighbour");
+        QTest::newRow("indexed in place") << QStringLiteral("{\"barcode\":\"9\",\"item\":\"Tea\"}");
+        // An escaped surrogate pair is left to the reader: the list is read whole.
+        QTest::newRow("read whole") << QStringLiteral("{\"barcode\":\"9\",\"item\":\"\\ud83d\\ude00\"}");
+    }
+    void aBarcodeStoredWithAByteOrderMarkMovesItsStock()
+    {
+        QFETCH(QString, neighbour);
+        const QString marked = QChar(0xFEFF) + QStringLiteral("1234");
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("1")).ok());
+        appData().business.invoiceNumber = QStringLiteral("1");
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"),
+                                                   "[" + neighbour + ",{\"barcode\":\"" + marked
+                                                       + "\",\"item\":\"Soap\",\"item_qty\":20}]")
+                    .ok());
+        const auto stockOf1234 = [] {
+            const QList<ProductsModel> now = ProductsModel::listFromText(storedText("products")).value();
+            return now.at(1).itemQty;
+        };
+        const QList<ProductsModel> read = ProductsModel::listFromText(storedText("products")).value();
+        QCOMPARE(read.at(1).barcode, QStringLiteral("1234"));
+
+        // Sold as the catalogue reads it, and as a form typed it before a reload.
+        for (const QString &barcode : {QStringLiteral("1234"), marked}) {
+            fillBasket({{product(barcode, 20), 5}});
+            QVERIFY(complete(cardCheckout()).ok());
+        }
+        QCOMPARE(stockOf1234(), 10.0);
+        // Bought: the purchase moves the same stock the same way.
+        QVERIFY(!StockDeltas::saveWithStock({}, {{QStringLiteral("1234"), 4.0}}).has_value());
+        QCOMPARE(stockOf1234(), 14.0);
     }
 
     void noStoredProductsLeavesTheKeyAlone()

@@ -327,6 +327,36 @@ private Q_SLOTS:
         QCOMPARE(shownStockOf(QStringLiteral("A")), 10.0);
     }
 
+    // A returns list a hand edit left with blanks takes the next returns, the
+    // first after a restart too, and stays a list.
+    void returnsAddToAStoredListWhateverItsBlanks_data()
+    {
+        QTest::addColumn<QString>("returns");
+        const QString earlier = SalesModel::listToText({line(QStringLiteral("S09"), QStringLiteral("B"), 1)});
+        QTest::newRow("an empty list of blank lines") << QString("[" + QString(32, QLatin1Char('\n')) + " ]");
+        QTest::newRow("blanks after the list") << QString(earlier + " \n");
+        QTest::newRow("long blanks before the end")
+            << QString(earlier.chopped(1) + QString(70, QLatin1Char(' ')) + "]");
+    }
+    void returnsAddToAStoredListWhateverItsBlanks()
+    {
+        QFETCH(QString, returns);
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales_return"), returns).ok());
+        const QList<SalesModel> before = stored("sales_return");
+        const auto first = returnLines({history().at(0)});
+        QVERIFY2(first.ok(), qPrintable(first.detail));
+        SharedPreferencesHelper::discardLoaded();
+        const auto second = returnLines({history().at(2)});
+        QVERIFY2(second.ok(), qPrintable(second.detail));
+
+        const QList<SalesModel> after = stored("sales_return");
+        QCOMPARE(after.size(), before.size() + 2);
+        QCOMPARE(after.mid(0, before.size()), before);
+        QCOMPARE(after.at(before.size()).barcode, QStringLiteral("A"));
+        QCOMPARE(after.last().barcode, QStringLiteral("B"));
+        QCOMPARE(stored("sales").size(), 2);
+    }
+
     void aSecondReturnOfTheSameLinesChangesNothing()
     {
         const QList<SalesModel> picked{history().at(2)};

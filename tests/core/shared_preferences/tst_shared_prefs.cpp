@@ -273,6 +273,13 @@ private Q_SLOTS:
         QTest::newRow("a comma too many") << QByteArray(R"({"tindrel.a":"1",})");
         QTest::newRow("text after the object") << QByteArray(R"({"tindrel.a":"1"} x)");
         QTest::newRow("a NUL byte after a value") << QByteArray("{\"tindrel.a\":true\0\0\x07b\":0e500}", 29);
+        // Everything after the object would be lost at the next write.
+        const QByteArray nul(1, '\0');
+        QTest::newRow("a NUL byte after the object")
+            << QByteArray("{\"tindrel.a\":\"1\"}") + nul + QByteArray("{\"tindrel.users\":\"[]\"}");
+        QTest::newRow("a NUL byte after an object the reader reads")
+            << QByteArray("{\"tindrel.a\" : \"\\u0031\"}") + nul + QByteArray("\"more\"");
+        QTest::newRow("a NUL byte at the end") << QByteArray("{}") + nul;
         QTest::newRow("lone surrogate") << QByteArray("{\"tindrel.a\":\"\\ud800\"}");
         QTest::newRow("cut short") << QByteArray("{\"tindrel.a\":\"1\",\"tindrel.users\":\"[{\\\"user");
     }
@@ -549,6 +556,25 @@ private Q_SLOTS:
             << "[ \n\t]" << QByteArray(R"([1])") << QList<int>{} << QByteArrayList{} << "[ \n\t1]";
         QTest::newRow("after a blank list end")
             << "[1\n ]" << QByteArray(R"([2])") << QList<int>{} << QByteArrayList{} << "[1\n ,2]";
+        // Hand edits and other tools leave blanks anywhere: the ends are found
+        // by reading the text, however many blanks and escapes stand there.
+        const QString newlines(32, QLatin1Char('\n'));
+        const QString spaces(70, QLatin1Char(' '));
+        QTest::newRow("to an empty list of blank lines")
+            << QString("[" + newlines + " ]") << QByteArray("[1]") << QList<int>{} << QByteArrayList{}
+            << QString("[" + newlines + " 1]");
+        QTest::newRow("to a list of blank lines") << QString("[1" + newlines + "]") << QByteArray("[2]") << QList<int>{}
+                                                  << QByteArrayList{} << QString("[1" + newlines + ",2]");
+        QTest::newRow("long blanks before the end") << QString("[1" + spaces + "]") << QByteArray("[2]") << QList<int>{}
+                                                    << QByteArrayList{} << QString("[1" + spaces + ",2]");
+        QTest::newRow("blanks after the end") << "[1] \n"
+                                              << QByteArray("[2]") << QList<int>{} << QByteArrayList{} << "[1,2] \n";
+        QTest::newRow("an empty list with blanks after it")
+            << "[]\t\r\n " << QByteArray("[2]") << QList<int>{} << QByteArrayList{} << "[2]\t\r\n ";
+        QTest::newRow("after a text ending in a backslash")
+            << R"(["a\\"])" << QByteArray("[2]") << QList<int>{} << QByteArrayList{} << R"(["a\\",2])";
+        QTest::newRow("after a text ending in backslash n")
+            << R"(["\\n"] )" << QByteArray("[2]") << QList<int>{} << QByteArrayList{} << R"(["\\n",2] )";
         QTest::newRow("nothing appended") << "[1]" << QByteArray("[]") << QList<int>{} << QByteArrayList{} << "[1]";
         QTest::newRow("ranges replaced") << "[{\"a\":\"\\\"q\\\"\"},{\"b\":\"é\"},{\"c\":3}]" << QByteArray()
                                          << QList<int>{1, 13, 15, 10} << QByteArrayList{"{\"a\":\"\\\\\"}", "{}"}
@@ -603,6 +629,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("replaceFrom");
         QTest::newRow("another generation") << "[1]" << true << QByteArray("[2]") << -1;
         QTest::newRow("not a list") << R"({"a":1})" << false << QByteArray("[2]") << -1;
+        QTest::newRow("only blanks") << " \n " << false << QByteArray("[2]") << -1;
+        QTest::newRow("an empty text") << "" << false << QByteArray("[2]") << -1;
         QTest::newRow("elements not a list") << "[1]" << false << QByteArray("{}") << -1;
         QTest::newRow("a range past the end") << "[1]" << false << QByteArray() << 3;
     }
