@@ -10,6 +10,7 @@
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
+#include "core/utilities/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,22 +50,12 @@ bool isInsideOrSame(const QString &path, const QString &folder)
 Status checkStoreFile(const QString &folder)
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Status::failure(systemError("cannot read", path, errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Status::failure(path + QStringLiteral(" is not a file"));
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Status::failure(QStringLiteral("cannot read %1").arg(path));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Status::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const Result<std::optional<QByteArray>> read = RegularFile::read(path, RegularFile::Links::Refuse);
+    if (!read)
+        return Status::failure(read.error());
+    if (!read->has_value())
+        return Status::failure(systemError("cannot read", path, ENOENT));
+    const QByteArray &bytes = **read;
     // An empty file parses as an empty store, which is no backup of anything.
     if (bytes.isEmpty() || !StoreDocument::check(bytes))
         return Status::failure(path + QStringLiteral(" is not a store file"));
