@@ -249,16 +249,14 @@ Status BackupManager::backupData()
 
     // The copy is made from the bytes that were checked, so a store write that
     // lands in between cannot slip an unchecked file into the backup.
+    // Read as the load reads it: a pipe put in its place must not hold the backup.
     const QString storePath = SharedPreferencesHelper::storeFilePath();
     QByteArray bytes;
     bool usable = _isValidFile(storePath);
     if (usable) {
-        QFile store(storePath);
-        usable = store.open(QIODevice::ReadOnly);
-        if (usable) {
-            bytes = store.readAll();
-            usable = store.error() == QFileDevice::NoError && isStoreContent(bytes);
-        }
+        Result<std::optional<QByteArray>> read = RegularFile::read(storePath, RegularFile::Links::Follow);
+        bytes = read ? std::move(read).value().value_or(QByteArray()) : QByteArray();
+        usable = isStoreContent(bytes);
     }
     if (!usable) {
         DebugLog::write(QStringLiteral("Original file is empty, corrupted, or not readable. Skipping backup."));
