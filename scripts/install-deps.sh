@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-image-formats-plugins qt6-qpa-plugins
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
-  libgl-dev libxkbcommon-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev
   nlohmann-json3-dev libsodium-dev libqrencode-dev libcups2-dev libqpdf-dev
   cups cups-client printer-driver-cups-pdf
   libbenchmark-dev

@@ -35,7 +35,8 @@ int main(int argc, char *argv[])
     window->showAtStart();
 
     const int code = app.exec();
-    // The lock goes with main: the load must not read on past it.
-    StoreLoad::waitForEnd();
+    // Closing the window on the splash ends the application at once, even
+    // while the store still loads; the lock otherwise goes with main.
+    StoreLoad::endIfStillLoading(lock, code);
     return code;
 }

@@ -37,6 +37,7 @@ enum class End {
 enum class Setup {
     File,
     FolderInItsPlace,
+    PipeInItsPlace,
     ReadOnlyFolder,
     LeftoversOfKilledWrites
 };
@@ -82,6 +83,7 @@ QList<Case> cases()
         {QStringLiteral("invalid UTF-8"), open + ",\"tindrel.business_name\":\"caf\xe9\"}", End::RestoreOffer},
         {QStringLiteral("0 bytes"), QByteArray(), End::FirstRun},
         {QStringLiteral("a folder in its place"), QByteArray(), End::RestoreOffer, Setup::FolderInItsPlace},
+        {QStringLiteral("a pipe in its place"), QByteArray(), End::RestoreOffer, Setup::PipeInItsPlace},
         {QStringLiteral("read-only folder"), good, End::Login, Setup::ReadOnlyFolder},
         {QStringLiteral("left over by killed writes"), good, End::Login, Setup::LeftoversOfKilledWrites},
         {QStringLiteral("names from data"), setUpStore(names), End::Login},
@@ -176,6 +178,10 @@ private Q_SLOTS:
             case Setup::FolderInItsPlace:
                 QVERIFY(AppLauncher::writeFile(store + QStringLiteral("/inside"), "kept"));
                 break;
+            case Setup::PipeInItsPlace:
+                // Opening a pipe waits for a writer that never comes.
+                QCOMPARE(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+                break;
             case Setup::ReadOnlyFolder:
                 QVERIFY(AppLauncher::writeFile(store, c.store));
                 if (::geteuid() == 0) {
@@ -222,6 +228,10 @@ private Q_SLOTS:
             if (run.c.setup == Setup::FolderInItsPlace) {
                 if (readFile(run.home->storeFile() + QStringLiteral("/inside")) != "kept")
                     fault(QStringLiteral("the folder changed"));
+            } else if (run.c.setup == Setup::PipeInItsPlace) {
+                struct stat st {};
+                if (::lstat(QFile::encodeName(run.home->storeFile()).constData(), &st) != 0 || !S_ISFIFO(st.st_mode))
+                    fault(QStringLiteral("the pipe changed"));
             } else if (run.c.end != End::FirstRun && readFile(run.home->storeFile()) != run.c.store) {
                 fault(QStringLiteral("the file changed"));
             }

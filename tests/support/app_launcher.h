@@ -43,6 +43,10 @@ public:
     QString documentsCopy() const { return path() + QStringLiteral("/Documents/Tindrel"); }
     QString lockFile() const { return dataFolder() + QStringLiteral("/tindrel.lock"); }
 
+    // Copies started from now on show their window on X display `display`
+    // (see support/x_display.h) rather than offscreen.
+    void showOn(const QString &display) { m_display = display; }
+
     // Starts one copy of Tindrel in `language` ("en" or "ar"). `asChild` runs
     // in the child before the program does (to drop privileges, say).
     void start(QProcess &process, const QString &language = QStringLiteral("en"),
@@ -55,6 +59,11 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path() + QStringLiteral("/config"));
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!m_display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), m_display);
+            env.remove(QStringLiteral("XAUTHORITY"));
+        }
         env.insert(QStringLiteral("LANGUAGE"), language);
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
@@ -76,6 +85,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_display;
 };
 
 inline QByteArray readFile(const QString &path)

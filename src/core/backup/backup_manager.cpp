@@ -6,6 +6,7 @@
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
+#include "core/utilities/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,48 +65,6 @@ Result<QStringList> listFolder(const QString &folder)
     return names;
 }
 
-// The bytes of a regular file, read without following a link. No value when
-// the file vanished since it was listed (a store write renamed it away).
-Result<std::optional<QByteArray>> readRegularFile(const QString &path)
-{
-    using R = Result<std::optional<QByteArray>>;
-    // O_NONBLOCK: should the entry have turned into a pipe, opening must not hang.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::optional<QByteArray>();
-        return R::failure(systemError("cannot read", path, errno));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return R::failure(systemError("cannot read", path, error));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return R::failure(path + QStringLiteral(" is no longer a file"));
-    }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return R::failure(systemError("cannot read", path, error));
-        }
-        bytes.append(buffer, qsizetype(n));
-    }
-    ::close(fd);
-    return std::optional<QByteArray>(std::move(bytes));
-}
-
 // Makes sure target is a real folder (not a link to one), creating it when
 // missing; its parent must exist.
 Status prepareTargetFolder(const QString &target)
@@ -158,7 +117,7 @@ Status mirrorFolder(const QString &source, const QString &target)
             if (!S_ISREG(st.st_mode) || isUnfinishedWrite(name)
                 || name.startsWith(QLatin1String(RunningCopyLock::fileName)))
                 continue;
-            const Result<std::optional<QByteArray>> bytes = readRegularFile(from);
+            const Result<std::optional<QByteArray>> bytes = RegularFile::read(from, RegularFile::Links::Refuse);
             if (!bytes)
                 return Status::failure(bytes.error());
             if (!bytes->has_value())
@@ -290,16 +249,14 @@ Status BackupManager::backupData()
 
     // The copy is made from the bytes that were checked, so a store write that
     // lands in between cannot slip an unchecked file into the backup.
+    // Read as the load reads it: a pipe put in its place must not hold the backup.
     const QString storePath = SharedPreferencesHelper::storeFilePath();
     QByteArray bytes;
     bool usable = _isValidFile(storePath);
     if (usable) {
-        QFile store(storePath);
-        usable = store.open(QIODevice::ReadOnly);
-        if (usable) {
-            bytes = store.readAll();
-            usable = store.error() == QFileDevice::NoError && isStoreContent(bytes);
-        }
+        Result<std::optional<QByteArray>> read = RegularFile::read(storePath, RegularFile::Links::Follow);
+        bytes = read ? std::move(read).value().value_or(QByteArray()) : QByteArray();
+        usable = isStoreContent(bytes);
     }
     if (!usable) {
         DebugLog::write(QStringLiteral("Original file is empty, corrupted, or not readable. Skipping backup."));

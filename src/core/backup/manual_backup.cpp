@@ -10,6 +10,7 @@
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
+#include "core/utilities/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,22 +50,12 @@ bool isInsideOrSame(const QString &path, const QString &folder)
 Status checkStoreFile(const QString &folder)
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Status::failure(systemError("cannot read", path, errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Status::failure(path + QStringLiteral(" is not a file"));
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Status::failure(QStringLiteral("cannot read %1").arg(path));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Status::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const Result<std::optional<QByteArray>> read = RegularFile::read(path, RegularFile::Links::Refuse);
+    if (!read)
+        return Status::failure(read.error());
+    if (!read->has_value())
+        return Status::failure(systemError("cannot read", path, ENOENT));
+    const QByteArray &bytes = **read;
     // An empty file parses as an empty store, which is no backup of anything.
     if (bytes.isEmpty() || !StoreDocument::check(bytes))
         return Status::failure(path + QStringLiteral(" is not a store file"));
@@ -83,10 +74,17 @@ bool holdsData(const QString &folder)
     return false;
 }
 
+// Removes the folder of one of the restore's own names. A link or file by
+// that name goes itself: nothing is followed out of it.
 bool removeFolder(const QString &path)
 {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(QFile::encodeName(path).constData()) == 0;
     // removeRecursively deletes links themselves, never what they point to.
-    return !QFileInfo::exists(path) || QDir(path).removeRecursively();
+    return QDir(path).removeRecursively();
 }
 
 void syncFolder(const QString &path)
@@ -129,6 +127,40 @@ QString resolved(const QString &path)
     return QFileInfo(QDir::cleanPath(QDir(path).absolutePath())).canonicalFilePath();
 }
 
+// The same for a folder that may be missing: resolved through its parent.
+QString resolvedEvenIfMissing(const QString &path)
+{
+    const QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString parent = resolved(info.absolutePath());
+    return parent.isEmpty() ? QString() : parent + QLatin1Char('/') + info.fileName();
+}
+
+// Gives the finished copy of the replaced data its name beside the backup, in
+// one step and never over another folder.
+Result<QString> nameKeptCopy(const QString &building, const QString &backupFolder, const QDateTime &now)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = StartupRestore::replacedCopyPath(backupFolder, now);
+        const QByteArray from = QFile::encodeName(building);
+        const QByteArray to = QFile::encodeName(name);
+        int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        // A file system without the flag: rename refuses a folder that holds
+        // anything, and the name was free a moment ago.
+        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
+            renamed = ::rename(from.constData(), to.constData());
+        if (renamed == 0) {
+            syncFolder(QFileInfo(name).absolutePath());
+            return name;
+        }
+        // Taken meanwhile: the next free name.
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return Result<QString>::failure(systemError("cannot name", name, errno));
+    }
+    return Result<QString>::failure(QStringLiteral("no free name beside %1").arg(backupFolder));
+}
+
 Status restoreLocked(const QString &backupFolder, const QString &dataFolder, const QDateTime &now)
 {
     const QString from = resolved(backupFolder);
@@ -140,27 +172,38 @@ Status restoreLocked(const QString &backupFolder, const QString &dataFolder, con
         return Status::failure(QStringLiteral("cannot create the folder %1").arg(dataFolder));
     const QString to = resolved(dataFolder);
     const QString swap = ManualBackup::swapFolderPath(to);
-    if (to.isEmpty() || isInsideOrSame(from, to) || isInsideOrSame(to, from) || isInsideOrSame(from, swap))
+    const QString building = ManualBackup::keptCopyBuildPath(from);
+    if (to.isEmpty() || isInsideOrSame(from, to) || isInsideOrSame(to, from) || isInsideOrSame(from, swap)
+        || isInsideOrSame(to, building))
         return Status::failure(QStringLiteral("%1 and %2 lie inside one another").arg(backupFolder, dataFolder));
 
-    // While the data folder is as it was, the copy kept of it is one too many.
+    // The current data is copied beside the backup under a name of its own,
+    // and takes its replaced- name only once whole: a stopped restore leaves
+    // a named copy whole or none, and the next start removes the unnamed one.
     QString kept;
-    auto giveUp = [&swap, &kept](const Status &status) {
+    // While the data folder is as it was, the copy kept of it is one too many.
+    // A named copy first loses its name, so that it never lies half removed.
+    auto dropKept = [&building, &kept] {
+        if (kept.isEmpty()
+            || ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(building).constData()) == 0)
+            removeFolder(building);
+    };
+    auto giveUp = [&swap, &dropKept](const Status &status) {
         removeFolder(swap);
-        if (!kept.isEmpty())
-            removeFolder(kept);
+        dropKept();
         return status;
     };
-    if (holdsData(to)) {
-        kept = StartupRestore::replacedCopyPath(from, now);
-        if (const Status copied = folderBackupToDocumentDirectory(to, kept); !copied)
-            return giveUp(copied);
-    }
 
-    // Left by a restore that was stopped: a part of a backup, or data already
-    // kept beside the backup.
-    if (!removeFolder(swap))
-        return giveUp(Status::failure(QStringLiteral("cannot remove %1").arg(swap)));
+    // Left by a restore that was stopped: a part of a backup, the replaced
+    // data or a part of its copy.
+    if (!removeFolder(swap) || !removeFolder(building))
+        return giveUp(Status::failure(QStringLiteral("cannot remove %1 or %2").arg(swap, building)));
+    const bool keep = holdsData(to);
+    if (keep) {
+        if (const Status copied = folderBackupToDocumentDirectory(to, building); !copied)
+            return giveUp(copied);
+        syncFolder(building);
+    }
     if (const Status copied = folderBackupToDocumentDirectory(from, swap); !copied)
         return giveUp(copied);
     // What was copied is checked again: the backup may have changed meanwhile.
@@ -168,6 +211,12 @@ Status restoreLocked(const QString &backupFolder, const QString &dataFolder, con
         return giveUp(store);
     if (const Status linked = linkLock(to, swap); !linked)
         return giveUp(linked);
+    if (keep) {
+        const Result<QString> named = nameKeptCopy(building, from, now);
+        if (!named)
+            return giveUp(Status::of(named));
+        kept = named.value();
+    }
     if (const Status swapped = exchangeFolders(swap, to); !swapped)
         return giveUp(swapped);
 
@@ -226,6 +275,46 @@ QFuture<Status> ManualBackup::backupToDocumentsAsync()
 QString ManualBackup::swapFolderPath(const QString &dataFolder)
 {
     return QDir::cleanPath(dataFolder) + QStringLiteral(".restore-swap");
+}
+
+QString ManualBackup::keptCopyBuildPath(const QString &backupFolder)
+{
+    return QDir::cleanPath(backupFolder) + QStringLiteral(".restore-keep");
+}
+
+int ManualBackup::removeLeftoversOfARestore(const QString &dataFolder, const QString &backupFolder)
+{
+    int removed = 0;
+    auto removeLeft = [&removed](const QString &path) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return;
+        if (removeFolder(path))
+            ++removed;
+        else
+            DebugLog::write(QStringLiteral("removeLeftoversOfARestore error: cannot remove ") + path);
+    };
+    const QString data = resolvedEvenIfMissing(dataFolder);
+    if (!data.isEmpty())
+        removeLeft(swapFolderPath(data));
+    const QString backup = backupFolder.isEmpty() ? QString() : resolvedEvenIfMissing(backupFolder);
+    if (backup.isEmpty())
+        return removed;
+    removeLeft(keptCopyBuildPath(backup));
+    // Unfinished writes of files kept beside the backup (the store before
+    // "Products" resets it); only names that start with the backup's own.
+    const QFileInfo info(backup);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QStringList beside =
+        QDir(info.absolutePath())
+            .entryList({prefix + QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : beside) {
+        const QString path = info.absolutePath() + QLatin1Char('/') + name;
+        struct stat st {};
+        if (isUnfinishedWrite(name) && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            removeLeft(path);
+    }
+    return removed;
 }
 
 Status ManualBackup::restore(const QString &backupFolder, const QString &dataFolder, const QDateTime &now)

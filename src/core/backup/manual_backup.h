@@ -29,19 +29,35 @@ QFuture<Status> backupToDocumentsAsync();
 // holds the replaced data until the store has loaded the restored file.
 QString swapFolderPath(const QString &dataFolder);
 
+// Where a restore copies the data it replaces, beside the backup folder; the
+// copy takes its replaced- name only once it is whole.
+QString keptCopyBuildPath(const QString &backupFolder);
+
+// Removes what a restore from backupFolder into dataFolder leaves when it is
+// stopped part way: the swap folder, the copy of the replaced data that was
+// not yet named, and unfinished writes beside the backup folder (see
+// isUnfinishedWrite). A named replaced- copy is whole and stays. Only for
+// the holder of the running copy's lock; gives how many entries went. An
+// empty backupFolder is none.
+int removeLeftoversOfARestore(const QString &dataFolder, const QString &backupFolder);
+
 // Replaces the content of dataFolder by the files of backupFolder, so that
 // dataFolder holds the old data or the restored data whole, whenever the
 // process stops.
 //
 // Refuses, changing nothing, when backupFolder holds no store file that the
 // store can load, when one folder lies inside the other, or when any file
-// cannot be copied. First the current data is kept whole beside the backup
-// (StartupRestore::replacedCopyPath of backupFolder): the automatic backup of
-// the next start refreshes the backup folder, and must not leave the restore
-// as the only trace of what was replaced. The backup is then copied into
-// swapFolderPath(), which takes a second name of the running copy's lock, and
+// cannot be copied. First the current data is copied beside the backup
+// (keptCopyBuildPath()): the automatic backup of the next start refreshes the
+// backup folder, and must not leave the restore as the only trace of what
+// was replaced. The backup is then copied into swapFolderPath(), which takes
+// a second name of the running copy's lock; the copy of the current data is
+// named StartupRestore::replacedCopyPath of backupFolder, and the swap folder
 // is exchanged with dataFolder in one step. The store is loaded again from
-// the restored file; when it cannot be, the old folder is exchanged back.
+// the restored file; when it cannot be, the old folder is exchanged back and
+// the named copy goes. Stopped at any instant, a restore leaves dataFolder
+// whole and a replaced- copy whole or absent; removeLeftoversOfARestore()
+// clears the rest.
 //
 // Links in backupFolder are not followed. The users held in memory are
 // dropped, so that the splash started next reads only the restored ones.

@@ -3,9 +3,9 @@
 #include "core/shared_preferences/store_codec.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
+#include "core/utilities/regular_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -40,15 +40,13 @@ Status loadLocked(StoreState &s)
     if (!QDir().mkpath(folder))
         return Status::failure(QStringLiteral("cannot create the folder %1").arg(folder));
 
-    QFile file(SharedPreferencesHelper::storeFilePath());
-    QByteArray bytes;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return Status::failure(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return Status::failure(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-    }
+    // No file is an empty store. Anything but a file in its place (a pipe
+    // would hold the load for ever) cannot be read, as a damaged file cannot.
+    Result<std::optional<QByteArray>> read =
+        RegularFile::read(SharedPreferencesHelper::storeFilePath(), RegularFile::Links::Follow);
+    if (!read)
+        return Status::failure(read.error());
+    const QByteArray bytes = std::move(read).value().value_or(QByteArray());
 
     auto doc = StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix));
     if (!doc)

@@ -1,6 +1,7 @@
 #include "core/start/running_copy_lock.h"
 
 #include "core/backup/backup_manager.h"
+#include "core/backup/manual_backup.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
@@ -75,12 +76,16 @@ RunningCopyLock::Outcome RunningCopyLock::take()
     }
     if (taken) {
         const int removed = removeUnfinishedWrites(folder);
-        // The Documents copy is written only by the backups of this folder.
+        // The Documents copy is written only by the backups and restores of
+        // this folder, and what a restore builds beside the two folders only
+        // by a restore that was stopped.
         const QString documentsCopy = BackupManager::documentsCopyPath();
         const int mirrored =
             documentsCopy.isEmpty() || !QFileInfo(documentsCopy).isDir() ? 0 : removeUnfinishedWrites(documentsCopy);
-        if (removed + mirrored > 0)
-            DebugLog::write(QStringLiteral("RunningCopyLock: removed %1 unfinished writes").arg(removed + mirrored));
+        const int restored = ManualBackup::removeLeftoversOfARestore(folder, documentsCopy);
+        if (removed + mirrored + restored > 0)
+            DebugLog::write(QStringLiteral("RunningCopyLock: removed %1 leftovers of interrupted writes")
+                                .arg(removed + mirrored + restored));
         return Outcome::Taken;
     }
     const QLockFile::LockError error = m_lock->error();

@@ -36,9 +36,10 @@ public:
     RunningCopyLock &operator=(const RunningCopyLock &) = delete;
 
     // Takes the lock of AppPaths::dataFolder(), creating the folder when it is
-    // missing. Once it is taken no other copy can be writing there, so the
-    // temporary files that interrupted writes left in the data folder and in
-    // its Documents copy are removed.
+    // missing. Once it is taken no other copy can be writing there, so what
+    // interrupted writes left is removed: temporary files in the data folder
+    // and in its Documents copy, and the leftovers of a restore that was
+    // stopped (ManualBackup::removeLeftoversOfARestore).
     Outcome take();
     // Gives the lock back; the destructor does too.
     void release();

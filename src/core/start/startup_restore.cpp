@@ -5,6 +5,7 @@
 #include "core/shared_preferences/store_codec.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
+#include "core/utilities/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,15 +16,16 @@
 
 namespace {
 
+// Never waits in the open: the entry may have turned into a pipe since it
+// was looked at.
 Result<QByteArray> readWhole(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<QByteArray>::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Result<QByteArray>::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return bytes;
+    Result<std::optional<QByteArray>> read = RegularFile::read(path, RegularFile::Links::Follow);
+    if (!read)
+        return Result<QByteArray>::failure(read.error());
+    if (!read->has_value())
+        return Result<QByteArray>::failure(QStringLiteral("cannot read %1: it is gone").arg(path));
+    return std::move(read).value().value();
 }
 
 // A copy that the store cannot read would only trade one broken store for

@@ -3,12 +3,16 @@
 #include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/start/home_loaders.h"
+#include "core/start/running_copy_lock.h"
 #include "core/utilities/debug_log.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -73,4 +77,15 @@ void StoreLoad::waitForEnd()
     QFuture<Status> load = current();
     if (load.isValid())
         load.waitForFinished();
+}
+
+void StoreLoad::endIfStillLoading(RunningCopyLock &lock, int code)
+{
+    if (!isRunning())
+        return;
+    // The load's thread goes with the process; destructors and the thread
+    // pool's wait for it are skipped on purpose.
+    lock.release();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class RunningCopyLock;
+
 // The store's load at start, on the global thread pool, so that the window and
 // its splash show at once however large the file is. The screens that read the
 // store at start wait for the result on their own thread (a QFutureWatcher on
@@ -26,8 +28,14 @@ QFuture<Status> current();
 // True while the load started last has not ended.
 bool isRunning();
 
-// Waits until the load started last has ended (at exit, before the running-copy
-// lock is let go).
+// Waits until the load started last has ended.
 void waitForEnd();
+
+// At exit, once the window is closed. While the load started last is still
+// under way, lets `lock` go and ends the process at once with `code`: the user
+// asked to leave, a new start must not find the folder taken by a copy with
+// no window, and a load only reads, so nothing is left to write (standard
+// output is flushed). Otherwise it returns and the process ends as usual.
+void endIfStillLoading(RunningCopyLock &lock, int code);
 
 } // namespace StoreLoad

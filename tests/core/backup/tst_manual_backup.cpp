@@ -303,6 +303,7 @@ private Q_SLOTS:
         QCOMPARE(keptCopies(), QStringList{QStringLiteral("Tindrel.replaced-20261214-201500")});
         QCOMPARE(snapshot(m_backup + QStringLiteral(".replaced-20261214-201500")), current);
         QVERIFY(!QFileInfo::exists(ManualBackup::swapFolderPath(m_data)));
+        QVERIFY(!QFileInfo::exists(ManualBackup::keptCopyBuildPath(m_backup)));
 
         if (products) {
             // The whole backed-up store is kept before the reset.
@@ -394,6 +395,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(RunningCopyLock::lockFilePath()));
         QCOMPARE(snapshot(from), backupBefore);
         QVERIFY(!QFileInfo::exists(ManualBackup::swapFolderPath(m_data)));
+        QVERIFY(!QFileInfo::exists(ManualBackup::keptCopyBuildPath(from)));
         QCOMPARE(keptCopies(), QStringList());
         // The store in memory is still the current one.
         QCOMPARE(storedText(QStringLiteral("business_name")), QStringLiteral("CURRENT SHOP"));
@@ -425,9 +427,10 @@ private Q_SLOTS:
     {
         fillDataFolder();
         fillBackupFolder(m_backup);
-        writeFile(ManualBackup::swapFolderPath(m_data) + QStringLiteral("/product_images/half.jpg"), "half");
         RunningCopyLock lock;
         QCOMPARE(lock.take(), RunningCopyLock::Outcome::Taken);
+        writeFile(ManualBackup::swapFolderPath(m_data) + QStringLiteral("/product_images/half.jpg"), "half");
+        writeFile(ManualBackup::keptCopyBuildPath(m_backup) + QStringLiteral("/product_images/half.jpg"), "half");
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(RunningCopyLock::lockFilePath()).constData(), &before), 0);
 
@@ -437,7 +440,10 @@ private Q_SLOTS:
         QCOMPARE(::stat(QFile::encodeName(RunningCopyLock::lockFilePath()).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
         QVERIFY(!QFileInfo::exists(ManualBackup::swapFolderPath(m_data)));
+        QVERIFY(!QFileInfo::exists(ManualBackup::keptCopyBuildPath(m_backup)));
         QVERIFY(!QFileInfo::exists(data(QStringLiteral("product_images/half.jpg"))));
+        QCOMPARE(keptCopies(), QStringList{QStringLiteral("Tindrel.replaced-20261214-201500")});
+        QVERIFY(!QFileInfo::exists(m_backup + QStringLiteral(".replaced-20261214-201500/product_images/half.jpg")));
         lock.release();
         QVERIFY(!QFileInfo::exists(RunningCopyLock::lockFilePath()));
     }

@@ -19,8 +19,9 @@
 #include <memory>
 
 // A restore killed at any instant leaves the data folder whole: the old data
-// or the restored data, never a mixture, and a store the next start loads.
-// The test runs itself as the restoring child.
+// or the restored data, never a mixture, and a store the next start loads;
+// that start clears what the restore left, and a copy of the replaced data
+// kept beside the backup is whole. The test runs itself as the restoring child.
 namespace {
 
 constexpr const char *childFlag = "--restore-child";
@@ -82,6 +83,23 @@ Tree dataOf(const QByteArray &shop)
         tree.insert(QStringLiteral("product_images/%1.jpg").arg(i, 3, 10, QLatin1Char('0')),
                     shop + QByteArray(8000 + i, char('a' + i % 26)));
     return tree;
+}
+
+// What a stopped restore may leave anywhere under root: unfinished writes,
+// the swap folder and the copy of the replaced data before it has its name.
+QStringList debrisUnder(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        if (name.contains(QLatin1String(".tmp-")) || name.endsWith(QLatin1String(".restore-swap"))
+            || name.endsWith(QLatin1String(".restore-keep")))
+            found.append(QDir(root).relativeFilePath(path));
+    }
+    return found;
 }
 
 int runChild(const QString &data, const QString &documents)
@@ -153,6 +171,8 @@ private Q_SLOTS:
 
         int oldSeen = 0;
         int newSeen = 0;
+        int debrisSeen = 0;
+        int copiesSeen = 0;
         for (int i = 0; i < kills; ++i) {
             startAgain(old);
             const qint64 delayUs = QRandomGenerator::global()->bounded(wholeUs + wholeUs / 10);
@@ -170,10 +190,33 @@ private Q_SLOTS:
             QVERIFY2(isOld || now == restored, qPrintable(QStringLiteral("kill %1 after %2 us").arg(i).arg(delayUs)));
             ++(isOld ? oldSeen : newSeen);
 
+            debrisSeen += debrisUnder(m_root.path()).isEmpty() ? 0 : 1;
+
             // The next start: the lock of the killed child is taken over and
             // the store loads, with the values of the data that is there.
             RunningCopyLock lock;
             QCOMPARE(lock.take(), RunningCopyLock::Outcome::Taken);
+            // It cleared what the restore left and nothing else: the data is
+            // as it was, and every copy kept beside the backup is the old
+            // data whole. Once the restored data is in place, one is there.
+            QVERIFY2(debrisUnder(m_root.path()).isEmpty(),
+                     qPrintable(QStringLiteral("kill %1 after %2 us left %3")
+                                    .arg(i)
+                                    .arg(delayUs)
+                                    .arg(debrisUnder(m_root.path()).join(QLatin1Char(' ')))));
+            QCOMPARE(snapshot(m_data), now);
+            const QStringList kept =
+                QDir(m_documents).entryList({QStringLiteral("Tindrel.replaced-*")}, QDir::AllEntries | QDir::Hidden);
+            for (const QString &name : kept)
+                QVERIFY2(snapshot(m_documents + QLatin1Char('/') + name) == old,
+                         qPrintable(QStringLiteral("kill %1 after %2 us: %3 is not the old data whole")
+                                        .arg(i)
+                                        .arg(delayUs)
+                                        .arg(name)));
+            QVERIFY(kept.size() <= 1);
+            if (!isOld)
+                QCOMPARE(kept.size(), 1);
+            copiesSeen += int(kept.size());
             SharedPreferencesHelper::discardLoaded();
             QVERIFY(SharedPreferencesHelper::initialize().ok());
             const Result<std::optional<QString>> name =
@@ -182,7 +225,9 @@ private Q_SLOTS:
             QCOMPARE(*name.value(), isOld ? QStringLiteral("OLD SHOP") : QStringLiteral("BACKED-UP SHOP"));
             SharedPreferencesHelper::discardLoaded();
         }
-        qInfo("after %d kills: %d times the old data, %d times the restored data", kills, oldSeen, newSeen);
+        qInfo("after %d kills: %d times the old data, %d times the restored data; %d left debris for the start, "
+              "%d left a whole copy of the old data",
+              kills, oldSeen, newSeen, debrisSeen, copiesSeen);
         QCOMPARE(oldSeen + newSeen, kills);
     }
 

@@ -172,6 +172,72 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     }
 
+    // A restore stopped part way leaves its swap folder beside the data
+    // folder, the copy of the replaced data still under its building name
+    // and unfinished writes beside the backup; a named replaced- copy is the
+    // user's data and stays.
+    void whatAStoppedRestoreLeftGoesOnceTheLockIsTaken()
+    {
+        const QString copy = m_documents + QStringLiteral("/Tindrel");
+        const QString swap = m_data + QStringLiteral(".restore-swap");
+        const QString building = copy + QStringLiteral(".restore-keep");
+        const QStringList leftovers = {
+            swap + QStringLiteral("/tindrel_store.json"),
+            swap + QStringLiteral("/product_images/half.jpg.tmp-3fa9"),
+            building + QStringLiteral("/header_logo/logo.jpg"),
+            m_documents + QStringLiteral("/Tindrel.before-products-20261214-201500.json.tmp-12ab"),
+        };
+        const QStringList kept = {
+            copy + QStringLiteral("/tindrel_store.json"),
+            m_documents + QStringLiteral("/Tindrel.replaced-20261214-201500/tindrel_store.json"),
+            m_documents + QStringLiteral("/Tindrel.replaced-20261214-201500-2/tindrel_store.json"),
+            m_documents + QStringLiteral("/Tindrel.before-products-20261214-201500.json"),
+            m_documents + QStringLiteral("/Tindrel.restore-keep.txt"),
+            m_documents + QStringLiteral("/Other.json.tmp-12ab"),
+            m_data + QStringLiteral(".restore-swap-notes/a.txt"),
+        };
+        QProcess holder;
+        startHolder(holder);
+        for (const QString &path : leftovers + kept)
+            writeFile(path, "x");
+        // The swap folder holds a second name of the lock once it is built.
+        QCOMPARE(::link(QFile::encodeName(RunningCopyLock::lockFilePath()).constData(),
+                        QFile::encodeName(swap + QStringLiteral("/tindrel.lock")).constData()),
+                 0);
+        QCOMPARE(RunningCopyLock().take(), RunningCopyLock::Outcome::HeldByAnotherCopy);
+        for (const QString &path : leftovers)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        ::kill(pid_t(holder.processId()), SIGKILL);
+        QVERIFY(holder.waitForFinished());
+
+        RunningCopyLock lock;
+        QCOMPARE(lock.take(), RunningCopyLock::Outcome::Taken);
+        QVERIFY(!QFileInfo::exists(swap));
+        QVERIFY(!QFileInfo::exists(building));
+        for (const QString &path : leftovers)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString &path : kept)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    }
+
+    // The folders of those names may be links: the links go, never what
+    // they lead to.
+    void linksInPlaceOfTheRestoresFoldersAreNotFollowed()
+    {
+        const QString outside = m_dir->filePath(QStringLiteral("outside"));
+        writeFile(outside + QStringLiteral("/a.json"), "x");
+        QVERIFY(QDir().mkpath(m_documents + QStringLiteral("/Tindrel")));
+        QVERIFY(QDir().mkpath(QFileInfo(m_data).absolutePath()));
+        QVERIFY(QFile::link(outside, m_data + QStringLiteral(".restore-swap")));
+        QVERIFY(QFile::link(outside, m_documents + QStringLiteral("/Tindrel.restore-keep")));
+
+        RunningCopyLock lock;
+        QCOMPARE(lock.take(), RunningCopyLock::Outcome::Taken);
+        QVERIFY(!QFileInfo(m_data + QStringLiteral(".restore-swap")).isSymLink());
+        QVERIFY(!QFileInfo(m_documents + QStringLiteral("/Tindrel.restore-keep")).isSymLink());
+        QVERIFY(QFileInfo::exists(outside + QStringLiteral("/a.json")));
+    }
+
     void aFolderThatCannotHoldTheLockIsUnavailable()
     {
         // The data folder would lie below a file.
