@@ -52,6 +52,22 @@ public:
     void start(QProcess &process, const QString &language = QStringLiteral("en"),
                const std::function<void()> &asChild = {}) const
     {
+        start(process, environment(language), asChild);
+    }
+
+    // The same with an environment of the caller's, made from environment().
+    void start(QProcess &process, const QProcessEnvironment &env, const std::function<void()> &asChild = {}) const
+    {
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(path());
+        if (asChild)
+            process.setChildProcessModifier(asChild);
+        process.start(executable(), {});
+    }
+
+    // What the program is started with: this home, offscreen, in `language`.
+    QProcessEnvironment environment(const QString &language = QStringLiteral("en")) const
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), path() + QStringLiteral("/share"));
@@ -67,11 +83,7 @@ public:
         env.insert(QStringLiteral("LANGUAGE"), language);
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(path());
-        if (asChild)
-            process.setChildProcessModifier(asChild);
-        process.start(executable(), {});
+        return env;
     }
 
     // The process id the lock file names; 0 when there is none.

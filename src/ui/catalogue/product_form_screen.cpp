@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -58,6 +59,22 @@ std::optional<ProductField> nextField(ProductField field)
         return ProductField::TaxRate;
     default:
         return std::nullopt;
+    }
+}
+
+// The keys that open a date field's picker, as they open a drop-down list.
+// Return is not one: it moves on to the next field, as in every field.
+bool opensPicker(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+        return modifiers == Qt::NoModifier;
+    case Qt::Key_Down:
+        return modifiers == Qt::AltModifier;
+    default:
+        return false;
     }
 }
 
@@ -299,8 +316,13 @@ bool ProductFormScreen::eventFilter(QObject *watched, QEvent *event)
             if (watched == field && !field->text().isEmpty())
                 field->setText(ProductForm::reformatOnFocusLoss(f, field->text()));
         }
-    } else if (event->type() == QEvent::MouseButtonPress && watched == m_fields.value(ProductField::ExpiryDate)) {
-        openDatePicker();
+    } else if (watched == m_fields.value(ProductField::ExpiryDate)) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            openDatePicker();
+        } else if (event->type() == QEvent::KeyPress && opensPicker(static_cast<QKeyEvent *>(event))) {
+            openDatePicker();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -20,7 +20,9 @@ class SuggestionField;
 // The product form that the add and the edit screen share: app bar, title
 // bar, picture row, hint line, the nine fields with their messages, and the
 // buttons. The fields are checked only when the form is submitted; the number
-// fields are reformatted when they lose the focus.
+// fields are reformatted when they lose the focus. The expiry date is picked
+// from a calendar, opened by a click on the field or, while it has the focus,
+// by Space, F4 or Alt+Down.
 class ProductFormScreen : public QWidget {
     Q_OBJECT
 public:

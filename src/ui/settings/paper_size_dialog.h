@@ -6,7 +6,9 @@ class QCheckBox;
 class QPushButton;
 
 // Chooses the paper for one printer: an A4 sheet or an 80 mm roll (with its
-// margins). DONE reports the choice; the screen stores it.
+// margins). DONE reports the choice; the screen stores it. Only its buttons
+// close it: Escape and the window's close button count as CANCEL (QDialog's
+// own reject), and a click outside does nothing.
 class PaperSizeDialog : public QDialog {
     Q_OBJECT
 public:
@@ -14,10 +16,6 @@ public:
 
     int position() const { return m_position; }
     QString printerName() const { return m_name; }
-
-public Q_SLOTS:
-    // Only CANCEL and DONE close it.
-    void reject() override {}
 
 Q_SIGNALS:
     void chosen(int position, const QString &name, bool is80mm);

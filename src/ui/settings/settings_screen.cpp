@@ -170,11 +170,17 @@ void SettingsScreen::_restoreType()
     dialog->yesButton()->setObjectName(QStringLiteral("productsButton"));
     dialog->noButton()->setText(ConfirmDialog::buttonLabel(tr("All")));
     dialog->noButton()->setObjectName(QStringLiteral("allButton"));
+    // "Products" erases the sales, users, customers and profile just restored:
+    // no key chooses it. A cancel erases nothing, which is what "All" does;
+    // the screens still hold the data from before, so it starts over too.
+    dialog->makeChoice();
     connect(dialog, &ConfirmDialog::yes, this, &SettingsScreen::_restoreProducts);
-    connect(dialog, &ConfirmDialog::no, this, [this] {
+    const auto restoredAll = [this] {
         _showToastSuccess(restoreComplete());
         _startOver();
-    });
+    };
+    connect(dialog, &ConfirmDialog::no, this, restoredAll);
+    connect(dialog, &ConfirmDialog::cancelled, this, restoredAll);
     dialog->open();
 }
 

@@ -64,12 +64,20 @@ void MainWindow::fitMinimumSize()
         return;
     }
     const QRect available = screen->availableGeometry();
-    const QSize fitted = fittedSize(available, frameMargins());
+    QSize fitted = fittedSize(available, frameMargins());
+    // A least size above the window's size resizes the window to it. While
+    // maximised the window manager may not have sized the window yet (its
+    // frame comes first), and such a resize takes the window out of its
+    // maximised state: the least size only shrinks then, and grows to the
+    // real frame's once the window is restored.
+    const bool maximised = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (maximised)
+        fitted = fitted.boundedTo(minimumSize());
     if (minimumSize() != fitted)
         setMinimumSize(fitted);
     // A restored window that grew to its least size, or came back where it
     // stood before, is moved back onto the free area.
-    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    if (!isVisible() || maximised || (windowState() & Qt::WindowMinimized))
         return;
     const QRect frame = frameGeometry();
     if (available.contains(frame))

@@ -28,9 +28,10 @@ public:
 
     QStackedWidget *screenArea() const { return m_screenArea; }
 
-    // Sets the start size (as far as the screen's free area holds it), centres
-    // the window on its screen, then maximises, shows and focuses it, with
-    // closing allowed.
+    // Sets the start size and the least size (as far as the screen's free
+    // area holds them), centres the window on its screen, then maximises,
+    // shows and focuses it, with closing allowed. While it stays maximised
+    // its least size never grows, so that nothing resizes it out of that state.
     void showAtStart();
 
     // While on, the close button does not close the window but emits

@@ -36,8 +36,13 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
     m_noButton->setObjectName(QStringLiteral("noButton"));
     m_noButton->setAutoDefault(false);
 
-    connect(m_yesButton, &QPushButton::clicked, this, [this] { answer(true); });
-    connect(m_noButton, &QPushButton::clicked, this, [this] { answer(false); });
+    // A dialog's push buttons are autoDefault unless set off, and a focused
+    // autoDefault button becomes the default; with both off, Return presses
+    // only the focused button (DesktopKeys), which is NO when it opens.
+    m_noButton->setFocus();
+
+    connect(m_yesButton, &QPushButton::clicked, this, [this] { answer(Answer::Yes); });
+    connect(m_noButton, &QPushButton::clicked, this, [this] { answer(Answer::No); });
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -71,15 +76,30 @@ QString ConfirmDialog::buttonLabel(const QString &word)
     return QStringLiteral("  ") + word + QStringLiteral("  ");
 }
 
+void ConfirmDialog::makeChoice()
+{
+    m_choice = true;
+    setWindowFlags(windowFlags() | Qt::WindowCloseButtonHint);
+    // The dialog itself holds the focus, so that no button answers a stray
+    // Return; Tab still reaches both.
+    setFocus();
+}
+
 void ConfirmDialog::reject()
 {
-    // Escape and the window's close request end up here: ignored.
+    // A question is answered only by its buttons (Escape is NO, see below).
+    if (m_choice)
+        answer(Answer::Cancel);
 }
 
 void ConfirmDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (m_choice)
+            answer(Answer::Cancel);
+        else
+            m_noButton->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -87,25 +107,37 @@ void ConfirmDialog::keyPressEvent(QKeyEvent *event)
 
 void ConfirmDialog::closeEvent(QCloseEvent *event)
 {
-    // The window system's close button asks: refused. A close from code goes
-    // through without an answer, so that quitting is never held up by an
-    // open question.
-    if (event->spontaneous())
-        event->ignore();
-    else
+    // A close from code goes through without an answer, so that quitting is
+    // never held up by an open question.
+    if (!event->spontaneous()) {
         event->accept();
+        return;
+    }
+    // The window system's close button: a choice is cancelled (through
+    // reject()); a question shows no such button and refuses the request.
+    if (m_choice)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
 }
 
-void ConfirmDialog::answer(bool confirmed)
+void ConfirmDialog::answer(Answer given)
 {
     if (m_answered)
         return;
     m_answered = true;
     // Close first, so that whatever the answer opens next (a password prompt,
     // a toast) is not covered by this dialog.
-    done(confirmed ? QDialog::Accepted : QDialog::Rejected);
-    if (confirmed)
+    done(given == Answer::Yes ? QDialog::Accepted : QDialog::Rejected);
+    switch (given) {
+    case Answer::Yes:
         Q_EMIT yes();
-    else
+        break;
+    case Answer::No:
         Q_EMIT no();
+        break;
+    case Answer::Cancel:
+        Q_EMIT cancelled();
+        break;
+    }
 }

@@ -8,9 +8,13 @@ class QLabel;
 class QPushButton;
 
 // The YES/NO confirmation: a modal dialog on light green with a title and a
-// message. The user answers with its two buttons: neither a click outside,
-// nor Escape, nor the window's close button closes it. Code may still
-// close() it (the application quitting, say); then neither signal comes.
+// message. The user answers with its two buttons: neither a click outside
+// nor the window's close button closes it. Every question asks before data is
+// destroyed or changed, so a scanner typing digits and Return into it must
+// not confirm it: NO has the focus when it opens and neither button is a
+// default, so Return presses NO, and Escape presses NO as well. YES takes a
+// click, or Tab and then Space or Return. Code may still close() it (the
+// application quitting, say); then neither signal comes.
 //
 // Open it with open(); it reports through yes() or no() and then deletes
 // itself.
@@ -30,12 +34,21 @@ public:
     QPushButton *yesButton() const { return m_yesButton; }
     QPushButton *noButton() const { return m_noButton; }
 
+    // Makes it a choice between two ways on, neither the safe one (the
+    // restore's "Products or All?"): it opens with neither button focused, so
+    // Return presses nothing, and it shows the window's close button, which
+    // cancels it as Escape does (cancelled()). Call before open().
+    void makeChoice();
+
 Q_SIGNALS:
     void yes();
     void no();
+    // A choice closed by Escape or the window's close button.
+    void cancelled();
 
 public Q_SLOTS:
-    // Only the buttons close the dialog.
+    // A question ignores it (only its buttons close it, Escape being NO); a
+    // choice is cancelled.
     void reject() override;
 
 protected:
@@ -43,11 +56,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void answer(bool confirmed);
+    enum class Answer {
+        Yes,
+        No,
+        Cancel
+    };
+    void answer(Answer given);
 
     QLabel *m_title = nullptr;
     QLabel *m_message = nullptr;
     QPushButton *m_yesButton = nullptr;
     QPushButton *m_noButton = nullptr;
     bool m_answered = false;
+    bool m_choice = false;
 };

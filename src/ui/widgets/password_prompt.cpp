@@ -13,6 +13,9 @@ PasswordPrompt::PasswordPrompt(QWidget *parent, Check check)
     : QDialog(parent), m_check(check ? std::move(check) : Check(&Access::acceptsCurrentAdminPassword))
 {
     setObjectName(QStringLiteral("passwordPrompt"));
+    // A popup: a click outside it closes it, which rejects it as CANCEL does;
+    // still modal while it stands.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Popup);
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);

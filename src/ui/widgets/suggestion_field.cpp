@@ -102,13 +102,44 @@ void SuggestionField::mousePressEvent(QMouseEvent *event)
     }
 }
 
+bool SuggestionField::event(QEvent *event)
+{
+    // Tab moves the focus before keyPressEvent would see it: the highlighted
+    // row is taken first, then the focus moves on as usual.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            chooseHighlighted();
+    }
+    return QLineEdit::event(event);
+}
+
+bool SuggestionField::chooseHighlighted()
+{
+    if (!m_listOnly || !isPopupVisible())
+        return false;
+    QAbstractItemView *popup = m_completer->popup();
+    // The list opens with a current row that is not highlighted: only a row
+    // the user moved to (selected) counts.
+    const QModelIndex current = popup->currentIndex();
+    if (!current.isValid() || !popup->selectionModel()->isSelected(current))
+        return false;
+    onActivated(current);
+    return true;
+}
+
 void SuggestionField::keyPressEvent(QKeyEvent *event)
 {
     if (m_listOnly) {
         switch (event->key()) {
-        case Qt::Key_Down:
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (chooseHighlighted()) {
+                event->accept();
+                return;
+            }
+            [[fallthrough]];
+        case Qt::Key_Down:
         case Qt::Key_Space:
             m_timer.stop();
             showSuggestionsFor(QString());

@@ -18,7 +18,9 @@ class QStandardItemModel;
 //
 // In list-only mode the field takes no typing: its text comes only from a
 // chosen suggestion, and a click on it (or Down, Enter, Space) opens the full
-// list, i.e. the provider's answer to the empty text.
+// list, i.e. the provider's answer to the empty text. With the list open,
+// Return, Enter and Tab (either way) choose the highlighted row, as a click
+// does; Tab then moves on. With no row highlighted they do what they did.
 class SuggestionField : public QLineEdit {
     Q_OBJECT
 public:
@@ -64,10 +66,14 @@ Q_SIGNALS:
     void fieldClicked();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // In list-only mode, chooses the row highlighted in the open list; false
+    // when the list is closed or no row is highlighted.
+    bool chooseHighlighted();
     void showSuggestionsFor(const QString &text);
     void alignPopup();
     void onActivated(const QModelIndex &index);

@@ -25,6 +25,7 @@
 #include "support/ui_fixtures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDir>
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -58,6 +60,13 @@ ProductsModel storedNamed(const QString &item)
             return p;
     }
     return {};
+}
+
+// Where a keyboard's keys go: the open popup list, or the active window.
+QWindow *keyWindow()
+{
+    QWidget *top = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeWindow();
+    return top ? top->windowHandle() : nullptr;
 }
 
 template <typename T>
@@ -471,6 +480,95 @@ private Q_SLOTS:
         picker->findChild<QCalendarWidget *>(QStringLiteral("calendar"))->setSelectedDate(QDate(2032, 1, 1));
         QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
         QCOMPARE(expiry->text(), QStringLiteral("2031-02-03"));
+    }
+
+    // The category and the expiry date without a mouse: keys go where a
+    // keyboard sends them, to the open list or the focused field.
+    void theCategoryIsChosenFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("downs"); // after the one that opens the list
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("Return on the second row") << 2 << int(Qt::Key_Return) << "Dairy"
+                                                  << "categoryField";
+        QTest::newRow("keypad Enter on the first row") << 1 << int(Qt::Key_Enter) << "Bakery"
+                                                       << "categoryField";
+        QTest::newRow("Tab on the second row") << 2 << int(Qt::Key_Tab) << "Dairy"
+                                               << "barcodeField";
+        QTest::newRow("Tab with no row highlighted") << 0 << int(Qt::Key_Tab) << ""
+                                                     << "barcodeField";
+    }
+
+    void theCategoryIsChosenFromTheKeyboard()
+    {
+        QFETCH(int, downs);
+        QFETCH(int, key);
+        QFETCH(QString, category);
+        QFETCH(QString, focusAfter);
+        appData().catalogue.categories = {ProductCategoryModel{3, QStringLiteral("Bakery")},
+                                          ProductCategoryModel{7, QStringLiteral("Dairy")}};
+        showTab();
+        MyNavigator::push(new AddProduct);
+        AddProduct *form = top<AddProduct>();
+        SuggestionField *field = form->categoryField();
+        QTRY_VERIFY(form->field(ProductField::Barcode)->hasFocus());
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Backtab);
+        QTRY_VERIFY(field->hasFocus());
+
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Down);
+        QTRY_VERIFY(field->isPopupVisible());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(keyWindow(), Qt::Key_Down);
+        QTest::keyClick(keyWindow(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(field->text(), category);
+        QVERIFY(!field->isPopupVisible());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        // The catalogue's own category text, not the row's code.
+        QCOMPARE(form->values().text(ProductField::Category), category);
+    }
+
+    void theExpiryPickerOpensFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+        QTest::newRow("F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers();
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+
+    void theExpiryPickerOpensFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        showTab();
+        MyNavigator::push(new AddProduct);
+        AddProduct *form = top<AddProduct>();
+        QLineEdit *name = form->field(ProductField::Name);
+        QLineEdit *expiry = form->field(ProductField::ExpiryDate);
+        QTRY_VERIFY(form->field(ProductField::Barcode)->hasFocus());
+        // Return moves on from the name to the date, and on from the date without opening it.
+        name->setFocus();
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+        QVERIFY(expiry->hasFocus());
+
+        QTest::keyClick(m_window->windowHandle(), Qt::Key(key), modifiers);
+        QTRY_VERIFY(visibleChild<QDialog>(form));
+        QDialog *picker = visibleChild<QDialog>(form);
+        QCOMPARE(picker->objectName(), QStringLiteral("datePicker"));
+        QTRY_COMPARE(QApplication::activeWindow(), picker);
+        // Return takes the day shown.
+        QTest::keyClick(picker->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(!visibleChild<QDialog>(form));
+        QCOMPARE(expiry->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        // The field keeps the focus in its window, and Return moves on from it.
+        QCOMPARE(m_window->focusWidget(), expiry);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(expiry->hasFocus());
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+        QVERIFY(!visibleChild<QDialog>(form));
+        QVERIFY(form->field(ProductField::ReorderPoint)->hasFocus());
     }
 
     void categoriesButtonOpensTheCategoryList()

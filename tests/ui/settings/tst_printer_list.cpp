@@ -236,9 +236,7 @@ private Q_SLOTS:
         QTest::mouseClick(a4, Qt::LeftButton);
         QVERIFY(a4->isChecked() && !roll->isChecked() && !setMargin->isVisible());
 
-        // Escape does not close it; CANCEL does, and nothing is stored.
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        QVERIFY(dialog->isVisible());
+        // CANCEL closes it, and nothing is stored.
         QPointer<PaperSizeDialog> guard(dialog);
         click(dialog, "cancelButton");
         QTRY_VERIFY(!guard);

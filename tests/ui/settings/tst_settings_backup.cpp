@@ -18,12 +18,15 @@
 
 #include "support/ui_fixtures.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -213,6 +216,57 @@ private Q_SLOTS:
         QCOMPARE(MyNavigator::current(), settings);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SplashScreen *>(MyNavigator::current()), 4000);
         QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), 8000);
+    }
+
+    // "Products" erases the restored sales, users and profile: no key picks
+    // it. A scan picks neither; Escape or the close button keep the whole
+    // backup, as "All" does.
+    void theRestoreChoiceTakesNoScanAndACancelKeepsEverything_data()
+    {
+        QTest::addColumn<bool>("byCloseButton");
+        QTest::newRow("Escape") << false;
+        QTest::newRow("the window's close button") << true;
+    }
+
+    void theRestoreChoiceTakesNoScanAndACancelKeepsEverything()
+    {
+        QFETCH(bool, byCloseButton);
+        SettingsScreen *settings = openDashboard();
+        backUp(settings);
+        store(QStringLiteral("business_name"), QStringLiteral("LATER SHOP"));
+        askToRestore(settings);
+        auto *choice = UiFixtures::modal<ConfirmDialog>();
+        QVERIFY(choice);
+        QCOMPARE(choice->objectName(), QStringLiteral("restoreTypeDialog"));
+        QTRY_COMPARE(QApplication::activeWindow(), choice);
+        auto *products = choice->findChild<QPushButton *>(QStringLiteral("productsButton"));
+        auto *all = choice->findChild<QPushButton *>(QStringLiteral("allButton"));
+        for (QPushButton *button : {products, all}) {
+            QVERIFY(!button->hasFocus());
+            QVERIFY(!button->isDefault() && !button->autoDefault());
+        }
+
+        for (const char digit : QByteArrayLiteral("6281007"))
+            QTest::keyClick(choice->windowHandle(), digit);
+        QTest::keyClick(choice->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(choice->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(UiFixtures::modal<ConfirmDialog>(), choice);
+        QCOMPARE(stored(QStringLiteral("business_name")), QStringLiteral("BACKED-UP SHOP"));
+        QVERIFY(stored(QStringLiteral("users")) != QString());
+
+        if (byCloseButton) {
+            QVERIFY(choice->windowFlags() & Qt::WindowCloseButtonHint);
+            QCloseEvent request;
+            QSpontaneKeyEvent::setSpontaneous(&request);
+            qApp->notify(choice, &request);
+        } else {
+            QTest::keyClick(choice->windowHandle(), Qt::Key_Escape);
+        }
+        QCOMPARE(toastText(), QStringLiteral("Restore is complete!"));
+        QVERIFY(qobject_cast<SplashScreen *>(MyNavigator::current()));
+        QCOMPARE(stored(QStringLiteral("business_name")), QStringLiteral("BACKED-UP SHOP"));
+        QCOMPARE(UserListModel::listFromText(stored(QStringLiteral("users"))).value().size(), 1);
+        QCOMPARE(QDir(m_documents.path()).entryList({QStringLiteral("Tindrel.before-products-*.json")}).size(), 0);
     }
 
     void aRestoreWithoutABackupChangesNothing()

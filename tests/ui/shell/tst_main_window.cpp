@@ -20,6 +20,7 @@ private Q_SLOTS:
 
     void windowCannotBeSmallerThanItsStartSize();
     void startsMaximisedEvenOnASmallScreen();
+    void aMaximisedWindowIsNeverResizedToItsLeastSize();
     void screenAreaIsTheNavigatorsStack();
 
     void languageFollowsThePreferredLanguages_data();
@@ -77,6 +78,52 @@ void TestMainWindow::startsMaximisedEvenOnASmallScreen()
     // Restored, it still fits the screen's free area.
     const QRect available = window.screen()->availableGeometry();
     QVERIFY(window.width() <= available.width() && window.height() <= available.height());
+}
+
+// A window manager frames a window before it sizes it maximised; a least
+// size that grew meanwhile would resize the window to it, out of its
+// maximised state. The least size is set before the window is maximised, and
+// grows only once it is restored.
+void TestMainWindow::aMaximisedWindowIsNeverResizedToItsLeastSize()
+{
+    MainWindow window;
+    const QRect available = window.screen()->availableGeometry();
+    QList<QSize> leastWhenMaximised;
+    struct StateSpy : QObject {
+        MainWindow *window;
+        QList<QSize> *seen;
+        StateSpy(MainWindow *w, QList<QSize> *s) : window(w), seen(s) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowStateChange && window->isMaximized())
+                seen->append(window->minimumSize());
+            return false;
+        }
+    } spy(&window, &leastWhenMaximised);
+    window.installEventFilter(&spy);
+
+    window.showAtStart();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.isMaximized());
+    QVERIFY(!leastWhenMaximised.isEmpty());
+    QCOMPARE(leastWhenMaximised.first(), MainWindow::fittedSize(available, MainWindow::frameAllowance));
+
+    // Maximised but not yet sized by the window manager (here: not shown
+    // yet), with a least size that would grow: it waits.
+    MainWindow waiting;
+    waiting.setMinimumSize(300, 200);
+    waiting.resize(400, 300);
+    waiting.setWindowState(Qt::WindowMaximized);
+    QVERIFY(waiting.isMaximized());
+    QTest::qWait(20);
+    QCOMPARE(waiting.size(), QSize(400, 300));
+    QCOMPARE(waiting.minimumSize(), QSize(300, 200));
+    QVERIFY(waiting.isMaximized());
+
+    // Restored, it takes the least size the screen allows.
+    waiting.setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(waiting.minimumSize(), MainWindow::fittedSize(available, MainWindow::frameAllowance));
+    QVERIFY(waiting.width() >= waiting.minimumWidth() && waiting.height() >= waiting.minimumHeight());
 }
 
 void TestMainWindow::screenAreaIsTheNavigatorsStack()

@@ -14,9 +14,11 @@
 #include "ui/start/login_dialog.h"
 #include "ui/start/splash_screen.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/password_prompt.h"
 #include "ui/widgets/toast.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -524,6 +526,41 @@ private Q_SLOTS:
         // No backup was made on the way out.
         QVERIFY(!QFileInfo::exists(BackupManager::backupFilePath()));
         QCOMPARE(readFile(storePath()), QByteArray("not json"));
+    }
+
+    // A scanner typing into the splash's restore questions answers NO: the
+    // offer quits, the confirmation starts again, and nothing is restored.
+    void aScanAnswersTheRestoreQuestionsNo_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::newRow("the offer after a broken store") << "restoreOffer";
+        QTest::newRow("the confirmation after a long press") << "restoreConfirmation";
+    }
+    void aScanAnswersTheRestoreQuestionsNo()
+    {
+        QFETCH(QString, question);
+        // As the application does: Return presses the focused button.
+        DesktopKeys::install(*qApp);
+        const bool offer = question == QLatin1String("restoreOffer");
+        useStoreFile(offer ? QByteArray("not json") : setUpStore({}));
+        writeFile(BackupManager::backupFilePath(), setUpStore({}).replace("CORNER SHOP", "OLD NAME"));
+        const QByteArray before = readFile(storePath());
+        QPointer<SplashScreen> splash = startSplash();
+        if (!offer)
+            splash->onLogoLongPress();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, question), 2000 + slack);
+        ConfirmDialog *dialog = openDialog<ConfirmDialog>(splash, question);
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->noButton());
+
+        for (const char digit : QByteArrayLiteral("6281007"))
+            QTest::keyClick(dialog->windowHandle(), digit);
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        QCOMPARE(m_quits, offer ? 1 : 0);
+        if (!offer)
+            QVERIFY(MyNavigator::current() != splash.data());
+        QCOMPARE(readFile(storePath()), before);
+        QVERIFY(!Toast::current() || Toast::current()->text() != QStringLiteral("Restore is complete!"));
     }
 
     void unreadableUsersNeverOpenTheApplicationWithoutALogin()

@@ -5,9 +5,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -123,6 +125,34 @@ private Q_SLOTS:
             &owner, [&] { ++runs; }, [](const QString &) { return true; });
         QTest::keyClick(b->field(), Qt::Key_Escape);
         QVERIFY(!b->isVisible());
+        QCOMPARE(runs, 0);
+    }
+
+    // Through the window system, as a mouse clicks: a press inside the prompt
+    // keeps it, one beside it closes it as CANCEL does.
+    void aClickOutsideClosesItAsCancelDoes()
+    {
+        QWidget owner;
+        owner.resize(900, 600);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        int runs = 0;
+        QPointer<PasswordPrompt> prompt = PasswordPrompt::ask(
+            &owner, [&] { ++runs; }, [](const QString &) { return true; });
+        QSignalSpy rejected(prompt.data(), &QDialog::rejected);
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        QTest::keyClicks(prompt->field(), QStringLiteral("typed"));
+
+        QWindow *promptWindow = prompt->windowHandle();
+        QVERIFY(promptWindow);
+        QTest::mouseClick(promptWindow, Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(prompt->isVisible());
+
+        const QPoint beside = owner.mapToGlobal(QPoint(10, 10));
+        QVERIFY(!prompt->frameGeometry().contains(beside));
+        QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(!prompt || !prompt->isVisible());
+        QCOMPARE(rejected.count(), 1);
         QCOMPARE(runs, 0);
     }
 

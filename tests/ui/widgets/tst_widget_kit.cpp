@@ -6,6 +6,7 @@
 #include "ui/theme/global_icons.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/pattern_line_edit.h"
 #include "ui/widgets/toast.h"
 
@@ -71,10 +72,14 @@ private Q_SLOTS:
     void toastPlace_data();
     void toastPlace();
 
-    void confirmationLabelsAndEscape_data();
-    void confirmationLabelsAndEscape();
+    void confirmationLabelsAndCloseRequests_data();
+    void confirmationLabelsAndCloseRequests();
     void confirmationAnswers_data();
     void confirmationAnswers();
+    void aScannerNeverConfirmsAQuestion_data();
+    void aScannerNeverConfirmsAQuestion();
+    void aChoiceAnswersNoKeyButIsCancelled_data();
+    void aChoiceAnswersNoKeyButIsCancelled();
 
     void pushSlidesInFromTheRightEdge_data();
     void pushSlidesInFromTheRightEdge();
@@ -300,7 +305,7 @@ void TestWidgetKit::toastPlace()
     QTRY_VERIFY(inPlace());
 }
 
-void TestWidgetKit::confirmationLabelsAndEscape_data()
+void TestWidgetKit::confirmationLabelsAndCloseRequests_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("yesLabel");
@@ -313,7 +318,7 @@ void TestWidgetKit::confirmationLabelsAndEscape_data()
                             << "  لا  ";
 }
 
-void TestWidgetKit::confirmationLabelsAndEscape()
+void TestWidgetKit::confirmationLabelsAndCloseRequests()
 {
     QFETCH(QString, language);
     QFETCH(QString, yesLabel);
@@ -338,10 +343,7 @@ void TestWidgetKit::confirmationLabelsAndEscape()
     QCOMPARE(yesButton->text(), yesLabel);
     QCOMPARE(noButton->text(), noLabel);
 
-    QTest::keyClick(dialog, Qt::Key_Escape);
-    QVERIFY(dialog);
-    QVERIFY(dialog->isVisible());
-    // Nor does the window's close button (a close request from the window system).
+    // The window's close button (a close request from the window system) is refused.
     QCloseEvent request;
     QSpontaneKeyEvent::setSpontaneous(&request);
     qApp->notify(dialog, &request); // sendEvent would clear the flag
@@ -387,6 +389,119 @@ void TestWidgetKit::confirmationAnswers()
         Qt::LeftButton);
     QCOMPARE(yesCalls, pressYes ? 1 : 0);
     QCOMPARE(noCalls, pressYes ? 0 : 1);
+    QTRY_VERIFY(dialog.isNull());
+}
+
+// What a barcode scanner types (digits, then Return or the keypad's Enter)
+// and Escape, into whatever has the focus once the question is open.
+void TestWidgetKit::aScannerNeverConfirmsAQuestion_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("digits and Return") << "6281007" << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("digits and keypad Enter")
+        << "6281007" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Return alone") << "" << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("Escape") << "" << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+}
+
+void TestWidgetKit::aScannerNeverConfirmsAQuestion()
+{
+    QFETCH(QString, digits);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    // As the application does: Return presses the focused button.
+    DesktopKeys::install(*qApp);
+
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    int yesCalls = 0;
+    int noCalls = 0;
+    QPointer<ConfirmDialog> dialog = ConfirmDialog::ask(
+        &window, QStringLiteral("REMOVE ITEM"), QStringLiteral("Remove?"), [&] { ++yesCalls; }, [&] { ++noCalls; });
+    QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->noButton());
+    for (QPushButton *button : {dialog->yesButton(), dialog->noButton()}) {
+        QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+        QVERIFY2(!button->autoDefault(), qPrintable(button->objectName()));
+    }
+
+    if (!digits.isEmpty())
+        QTest::keyClicks(QApplication::focusWidget(), digits);
+    QCOMPARE(yesCalls + noCalls, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(yesCalls, 0);
+    QCOMPARE(noCalls, 1);
+    QTRY_VERIFY(dialog.isNull());
+
+    // YES is still there for a hand on the keyboard: Tab, then Return.
+    dialog = ConfirmDialog::ask(
+        &window, QStringLiteral("REMOVE ITEM"), QStringLiteral("Remove?"), [&] { ++yesCalls; }, [&] { ++noCalls; });
+    QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->noButton());
+    QTest::keyClick(dialog->noButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->yesButton());
+    QTest::keyClick(dialog->yesButton(), Qt::Key_Return);
+    QCOMPARE(yesCalls, 1);
+    QCOMPARE(noCalls, 1);
+}
+
+void TestWidgetKit::aChoiceAnswersNoKeyButIsCancelled_data()
+{
+    QTest::addColumn<bool>("byCloseButton");
+    QTest::newRow("Escape") << false;
+    QTest::newRow("the window's close button") << true;
+}
+
+void TestWidgetKit::aChoiceAnswersNoKeyButIsCancelled()
+{
+    QFETCH(bool, byCloseButton);
+
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QPointer<ConfirmDialog> dialog = new ConfirmDialog(QStringLiteral("Restore"), QStringLiteral("Which?"), &window);
+    dialog->makeChoice();
+    QSignalSpy yes(dialog, &ConfirmDialog::yes);
+    QSignalSpy no(dialog, &ConfirmDialog::no);
+    QSignalSpy cancelled(dialog, &ConfirmDialog::cancelled);
+    dialog->open();
+    // A dialog counts as active while its parent window is: wait for the dialog itself.
+    QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+    QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    QTRY_COMPARE(QApplication::focusWidget(), dialog.data());
+    for (QPushButton *button : {dialog->yesButton(), dialog->noButton()}) {
+        QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+        QVERIFY2(!button->autoDefault(), qPrintable(button->objectName()));
+    }
+
+    // A scan chooses neither way.
+    QWidget *focused = dialog.data();
+    QTest::keyClicks(focused, QStringLiteral("6281007"));
+    QTest::keyClick(focused, Qt::Key_Return);
+    QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(yes.count() + no.count() + cancelled.count(), 0);
+
+    // Tab reaches the buttons.
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() == dialog->yesButton() || QApplication::focusWidget() == dialog->noButton());
+
+    if (byCloseButton) {
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        qApp->notify(dialog, &request);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    QCOMPARE(cancelled.count(), 1);
+    QCOMPARE(yes.count() + no.count(), 0);
     QTRY_VERIFY(dialog.isNull());
 }
 
