@@ -66,24 +66,42 @@ private:
     QFont m_font;
 };
 
-Cell cell(const QString &content, double size, bool bold, Qt::Alignment align)
+Cell cell(const QString &content, double size, bool bold, Qt::Alignment align, Wrap wrap)
 {
-    return Cell{text(content, style(size, bold, align, {cellPadding, cellPadding, cellPadding, cellPadding}))};
+    TextStyle s = style(size, bold, align, {cellPadding, cellPadding, cellPadding, cellPadding});
+    s.wrap = wrap;
+    return Cell{text(content, s)};
 }
 
-// A row of cells: the heading row bold at the base size, the others smaller.
-QList<Cell> tableRow(const QStringList &texts, const QList<Qt::Alignment> &aligns, bool heading)
+// The product table's item names wrap; every other cell below the headings
+// is a figure or a date and never does.
+constexpr int itemColumn = 1;
+
+enum class RowKind {
+    ArabicHeading,  // bold at the base size
+    EnglishHeading, // smaller
+    Figures,        // smaller, never broken but for the item name
+};
+
+// Headings wrap between words only; the item name wraps anywhere.
+QList<Cell> tableRow(const QStringList &texts, const QList<Qt::Alignment> &aligns, RowKind kind, int wrapColumn = -1)
 {
+    const bool bold = kind == RowKind::ArabicHeading;
     QList<Cell> row;
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        row.append(cell(texts.at(i), heading ? base : 0.8 * base, heading, aligns.value(i, Qt::AlignRight)));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const Wrap wrap = kind != RowKind::Figures ? Wrap::BetweenWords
+                          : i == wrapColumn        ? Wrap::Anywhere
+                                                   : Wrap::Never;
+        row.append(cell(texts.at(i), bold ? base : 0.8 * base, bold, aligns.value(i, Qt::AlignRight), wrap));
+    }
     return row;
 }
 
-PagedTable solidTable(QList<QList<Cell>> rows)
+PagedTable solidTable(QList<QList<Cell>> rows, int wrapColumn = -1)
 {
     PagedTable table;
     table.rows = std::move(rows);
+    table.wrapColumn = wrapColumn;
     table.headingRows = 1;
     table.borderPen = QPen(Qt::black, 1.0);
     table.borderPen.setJoinStyle(Qt::MiterJoin);
@@ -97,14 +115,14 @@ PagedTable productTable(const InventoryList::Data &data)
     QList<QList<Cell>> rows;
     rows.append(tableRow({Texts::serialArabic, Texts::itemsArabic, Texts::expiryDateArabic, Texts::stockArabic,
                           Texts::priceArabic, Texts::costArabic, Texts::vatRateArabic, Texts::profitArabic},
-                         aligns, true));
+                         aligns, RowKind::ArabicHeading));
     rows.append(tableRow({Texts::serialEnglish, Texts::itemsEnglish, Texts::expiryDateEnglish, Texts::stockEnglish,
                           Texts::priceEnglish, Texts::costEnglish, Texts::vatRateEnglish, Texts::profitEnglish},
-                         aligns, false));
+                         aligns, RowKind::EnglishHeading));
     for (const InventoryList::Row &r : data.rows)
-        rows.append(
-            tableRow({r.number, r.item, r.expiryDate, r.stock, r.price, r.cost, r.taxRate, r.profit}, aligns, false));
-    return solidTable(std::move(rows));
+        rows.append(tableRow({r.number, r.item, r.expiryDate, r.stock, r.price, r.cost, r.taxRate, r.profit}, aligns,
+                             RowKind::Figures, itemColumn));
+    return solidTable(std::move(rows), itemColumn);
 }
 
 PagedTable totalsTable(const InventoryList::Data &data)
@@ -114,11 +132,11 @@ PagedTable totalsTable(const InventoryList::Data &data)
     const InventoryList::Totals &t = data.totals;
     QList<QList<Cell>> rows;
     rows.append(tableRow({QString(), Texts::itemsArabic, Texts::priceArabic, Texts::costArabic, Texts::profitArabic},
-                         aligns, true));
+                         aligns, RowKind::ArabicHeading));
     rows.append(tableRow(
         {Texts::totalArabic, Texts::itemsEnglish, Texts::priceEnglish, Texts::costEnglish, Texts::profitEnglish},
-        aligns, false));
-    rows.append(tableRow({Texts::totalEnglish, t.items, t.price, t.cost, t.profit}, aligns, false));
+        aligns, RowKind::EnglishHeading));
+    rows.append(tableRow({Texts::totalEnglish, t.items, t.price, t.cost, t.profit}, aligns, RowKind::Figures));
     return solidTable(std::move(rows));
 }
 

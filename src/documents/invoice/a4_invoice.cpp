@@ -216,10 +216,11 @@ BlockPtr titleRow()
         InlineRow::Mode::Centre);
 }
 
-Cell cell(const QString &value, Qt::Alignment align, double size, bool bold = false)
+Cell cell(const QString &value, Qt::Alignment align, double size, bool bold, Wrap wrap)
 {
     TextStyle s = style(size, align, bold);
     s.padding = cellPadding;
+    s.wrap = wrap;
     return Cell{text(value, s)};
 }
 
@@ -232,13 +233,18 @@ PagedTable itemTable(const InvoiceData &d)
     const QStringList english{Texts::serialEnglish,   Texts::itemsEnglish,    Texts::priceEnglish,
                               Texts::quantityEnglish, Texts::discountEnglish, Texts::vatRateEnglish,
                               Texts::vatEnglish,      Texts::amountEnglish};
-    auto row = [&](const QStringList &values, double size, bool bold) {
+    constexpr int itemColumn = 1;
+    // Headings wrap between words only; a line's figures never, its item name anywhere.
+    auto row = [&](const QStringList &values, double size, bool bold, bool figures = false) {
         QList<Cell> cells;
-        for (qsizetype c = 0; c < values.size(); ++c)
-            cells << cell(values[c], align[c], size, bold);
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            const Wrap wrap = !figures ? Wrap::BetweenWords : c == itemColumn ? Wrap::Anywhere : Wrap::Never;
+            cells << cell(values[c], align[c], size, bold, wrap);
+        }
         return cells;
     };
     PagedTable t;
+    t.wrapColumn = itemColumn;
     t.rows << row(arabic, base, true) << row(english, base * 0.8, false);
     for (qsizetype i = 0; i < d.lines.size(); ++i) {
         const InvoiceLine &l = d.lines[i];
@@ -246,7 +252,7 @@ PagedTable itemTable(const InvoiceData &d)
         t.rows << row({QString::number(i + 1), l.item, ReceiptText::money(l.price), ReceiptText::quantity(l.quantity),
                        ReceiptText::money(f.discount), ReceiptText::money(l.taxRate), ReceiptText::money(f.tax),
                        ReceiptText::money(f.amount)},
-                      base * 0.8, false);
+                      base * 0.8, false, true);
     }
     t.headingRows = 1;
     return t;
@@ -256,10 +262,10 @@ PagedTable totalsTable(const InvoiceData &d)
 {
     const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
-    auto row = [&](const QStringList &values) {
+    auto row = [&](const QStringList &values, bool figures = false) {
         QList<Cell> cells;
         for (qsizetype c = 0; c < values.size(); ++c)
-            cells << cell(values[c], align[c], base, true);
+            cells << cell(values[c], align[c], base, true, figures && c > 0 ? Wrap::Never : Wrap::BetweenWords);
         return cells;
     };
     const InvoiceTotals &t = d.totals;
@@ -270,7 +276,8 @@ PagedTable totalsTable(const InvoiceData &d)
                        Texts::discountEnglish, Texts::vatEnglish, Texts::netAmountEnglish})
                << row({Texts::totalEnglish, QString::number(d.lines.size()), ReceiptText::money(t.subtotal()),
                        ReceiptText::money(t.count), ReceiptText::money(t.discount), ReceiptText::money(t.vat),
-                       ReceiptText::money(t.total)});
+                       ReceiptText::money(t.total)},
+                      true);
     table.headingRows = 1;
     return table;
 }

@@ -67,36 +67,46 @@ BlockPtr itemRow(const ReceiptPrintModel &line, double contentWidth)
 {
     const QString quantity = KitchenTicketRules::itemQuantityText(line.itemQty);
     const double quantityWidth = std::min(oneLineWidth(quantity, itemSize, true), contentWidth / 2);
-    return fixedRow({text(quantity, style(itemSize, true, Qt::AlignLeft, -1, 1)),
-                     text(line.item, style(itemSize, true, Qt::AlignRight))},
+    TextStyle quantityStyle = style(itemSize, true, Qt::AlignLeft);
+    quantityStyle.wrap = Wrap::Never;
+    return fixedRow({text(quantity, quantityStyle), text(line.item, style(itemSize, true, Qt::AlignRight))},
                     {quantityWidth, contentWidth - quantityWidth});
 }
 
-// Three texts spread over the width with equal space between them.
+// Three texts spread over the width with equal space between them: the
+// figure first and whole, then its labels.
 BlockPtr spreadRow(const QStringList &parts, double size, bool bold, double contentWidth)
 {
+    QList<BlockPtr> texts;
+    const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        TextStyle s = style(size, bold, aligns[std::min<qsizetype>(i, 2)]);
+        s.wrap = i == 0 ? Wrap::Never : Wrap::BetweenWords;
+        texts << text(parts[i], s);
+    }
     QList<double> widths;
     double used = 0;
     for (const QString &part : parts) {
         widths.append(oneLineWidth(part, size, bold));
         used += widths.last();
     }
-    // Too little room: each text gives up its share and is cut short.
+    // Too little room: the labels wrap between words before the figure gives up any.
     if (used > contentWidth) {
-        for (double &w : widths)
-            w *= contentWidth / used;
+        QList<ColumnNeed> needs;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            needs << ColumnNeed{widths[i], i == 0 ? widths[i] : texts[i]->minimumWidth() + 2};
+        widths = fitColumns(needs, contentWidth);
         used = contentWidth;
     }
     const double between = parts.size() > 1 ? (contentWidth - used) / (parts.size() - 1) : 0;
     QList<BlockPtr> children;
     QList<double> placed;
-    const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0) {
             children << gap(0);
             placed << between;
         }
-        children << text(parts[i], style(size, bold, aligns[std::min<qsizetype>(i, 2)], -1, 1));
+        children << texts[i];
         placed << widths[i];
     }
     return fixedRow(children, placed);

@@ -45,9 +45,20 @@ QRectF paddedBox(const QRectF &box, const Padding &p)
     return box.adjusted(p.left, p.top, -p.right, -p.bottom);
 }
 
-QTextOption::WrapMode wrapFor(int maxLines)
+// How a paragraph may break; an elided one never wraps.
+struct Breaks {
+    int maxLines = 0;
+    Wrap wrap = Wrap::Anywhere;
+    // A line never ends between this index and the end of the text, unless
+    // the rest is longer than a whole line; -1 for none.
+    int keepFrom = -1;
+};
+
+QTextOption::WrapMode wrapFor(const Breaks &breaks)
 {
-    return maxLines == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (breaks.maxLines == 1 || breaks.wrap == Wrap::Never)
+        return QTextOption::NoWrap;
+    return breaks.wrap == Wrap::BetweenWords ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 // A laid-out paragraph; both the measuring and the painting pass build it
@@ -56,7 +67,26 @@ struct Paragraph {
     std::shared_ptr<QTextLayout> layout;
     double height = 0;
     double naturalWidth = 0;
+    double width = 0; // the line width it was laid out at
 };
+
+// The widest word of `content`: each line of a layout with no room holds one.
+double widestWord(const QString &content, const QFont &font)
+{
+    QTextLayout layout(content, font, measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(content.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(0);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
 
 // Texts whose one-line advance the layout measures exactly as eliding does:
 // no variant separator, tab or line break, which eliding treats otherwise.
@@ -70,12 +100,14 @@ bool measuresAsElided(const QString &content)
     return true;
 }
 
-Paragraph layOutShown(const QString &shown, const QFont &font, double width, Qt::Alignment align, int maxLines)
+Paragraph layOutShown(const QString &shown, const QFont &font, double width, Qt::Alignment align, const Breaks &breaks)
 {
+    const int maxLines = breaks.maxLines;
     Paragraph result;
+    result.width = std::max(0.0, width);
     result.layout = std::make_shared<QTextLayout>(shown, font, measureDevice());
     QTextOption option;
-    option.setWrapMode(wrapFor(maxLines));
+    option.setWrapMode(wrapFor(breaks));
     option.setAlignment(align | Qt::AlignAbsolute);
     option.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     result.layout->setTextOption(option);
@@ -93,7 +125,11 @@ Paragraph layOutShown(const QString &shown, const QFont &font, double width, Qt:
             line.setPosition(QPointF(0, y));
             continue;
         }
-        line.setLineWidth(std::max(0.0, width));
+        line.setLineWidth(result.width);
+        const int end = line.textStart() + line.textLength();
+        // A line that would end inside the kept part ends before it instead.
+        if (breaks.keepFrom > line.textStart() && end > breaks.keepFrom && end < shown.size())
+            line.setNumColumns(breaks.keepFrom - line.textStart(), result.width);
         line.setPosition(QPointF(0, y));
         y += line.height();
         result.naturalWidth = std::max({result.naturalWidth, line.naturalTextWidth(), line.horizontalAdvance()});
@@ -104,26 +140,34 @@ Paragraph layOutShown(const QString &shown, const QFont &font, double width, Qt:
     return result;
 }
 
-Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Alignment align, int maxLines)
+Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Alignment align, const Breaks &breaks)
 {
-    if (maxLines != 1 || width <= 0)
-        return layOutShown(content, font, width, align, maxLines);
+    if (breaks.maxLines != 1 || breaks.wrap == Wrap::Never || width <= 0)
+        return layOutShown(content, font, width, align, breaks);
     // Eliding shapes the text once more only to give back the same text when
     // it fits, as almost every one does: the laid-out line says so first.
     if (measuresAsElided(content)) {
-        Paragraph whole = layOutShown(content, font, width, align, maxLines);
+        Paragraph whole = layOutShown(content, font, width, align, breaks);
         const QTextLine line = whole.layout->lineCount() == 1 ? whole.layout->lineAt(0) : QTextLine();
         if (line.isValid() && line.horizontalAdvance() <= width)
             return whole;
     }
     const QString shown = QFontMetricsF(font, measureDevice()).elidedText(content, Qt::ElideRight, width);
-    return layOutShown(shown, font, width, align, maxLines);
+    return layOutShown(shown, font, width, align, breaks);
+}
+
+Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Alignment align, int maxLines)
+{
+    return layOut(content, font, width, align, Breaks{maxLines});
 }
 
 class TextBlock final : public Block {
 public:
-    TextBlock(QString content, TextStyle style)
-        : m_text(std::move(content)), m_style(style), m_font(pageFont(style.size, style.bold))
+    TextBlock(QString content, TextStyle style, int keepFrom = -1)
+        : m_text(std::move(content)),
+          m_style(style),
+          m_font(pageFont(style.size, style.bold)),
+          m_breaks{style.maxLines, style.wrap, keepFrom}
     {
     }
 
@@ -145,22 +189,61 @@ public:
         // Centred in whatever height the box got, padding included.
         const double offset = (box.height() - p.height - m_style.padding.top - m_style.padding.bottom) / 2;
         painter.setPen(m_style.color);
-        p.layout->draw(&painter, QPointF(inner.left(), inner.top() + offset));
+        const QPointF origin(inner.left(), inner.top() + offset);
+        const double room = std::max(0.0, inner.width());
+        if (p.width <= room + 0.01) {
+            p.layout->draw(&painter, origin);
+            return;
+        }
+        // Too narrow a box for a figure or a word that must not break: narrower letters.
+        painter.save();
+        painter.translate(origin);
+        painter.scale(room / p.width, 1);
+        p.layout->draw(&painter, QPointF(0, 0));
+        painter.restore();
     }
-    double naturalWidth() const override
+    double naturalWidth() const override { return textWidth() + m_style.padding.left + m_style.padding.right; }
+    double minimumWidth() const override
     {
-        const Paragraph p = layOut(m_text, m_font, 1e6, Qt::AlignLeft, 1);
-        return p.naturalWidth + m_style.padding.left + m_style.padding.right;
+        if (m_style.wrap == Wrap::Never)
+            return naturalWidth();
+        return wordWidth() + m_style.padding.left + m_style.padding.right;
     }
 
 private:
+    // The widest word, or the kept part when it is wider; without the padding.
+    double wordWidth() const
+    {
+        if (m_wordWidth < 0) {
+            const bool keeps = m_breaks.keepFrom > 0;
+            m_wordWidth = widestWord(keeps ? m_text.left(m_breaks.keepFrom) : m_text, m_font);
+            if (keeps)
+                m_wordWidth = std::max(
+                    m_wordWidth, layOut(m_text.mid(m_breaks.keepFrom), m_font, 1e6, Qt::AlignLeft, 1).naturalWidth);
+        }
+        return m_wordWidth;
+    }
+
+    // The text on one line, without the padding; measured once.
+    double textWidth() const
+    {
+        if (m_textWidth < 0)
+            m_textWidth = layOut(m_text, m_font, 1e6, Qt::AlignLeft, 1).naturalWidth;
+        return m_textWidth;
+    }
+
     // Measuring and painting share one layout per width.
     const Paragraph &paragraphFor(double width) const
     {
         if (!m_paragraph.layout || width != m_paragraphWidth) {
             m_paragraphWidth = width;
-            m_paragraph = layOut(m_text, m_font, width - m_style.padding.left - m_style.padding.right, m_style.align,
-                                 m_style.maxLines);
+            double lineWidth = width - m_style.padding.left - m_style.padding.right;
+            // Laid out at the least width that keeps it whole, and condensed to the box when painted.
+            if (m_style.wrap == Wrap::Never)
+                lineWidth = std::max(lineWidth, textWidth());
+            else if (m_style.wrap == Wrap::BetweenWords)
+                lineWidth = std::max(lineWidth, wordWidth());
+            m_paragraph = layOut(m_text, m_font, lineWidth, m_style.align, m_breaks);
         }
         return m_paragraph;
     }
@@ -168,6 +251,9 @@ private:
     QString m_text;
     TextStyle m_style;
     QFont m_font;
+    Breaks m_breaks;
+    mutable double m_textWidth = -1;
+    mutable double m_wordWidth = -1;
     mutable double m_paragraphWidth = -1;
     mutable Paragraph m_paragraph;
 };
@@ -364,6 +450,13 @@ public:
             w = std::max(w, child->naturalWidth());
         return w;
     }
+    double minimumWidth() const override
+    {
+        double w = 0;
+        for (const BlockPtr &child : m_children)
+            w = std::max(w, child->minimumWidth());
+        return w;
+    }
     void paint(QPainter &painter, const QRectF &box) const override
     {
         double y = box.top();
@@ -521,6 +614,11 @@ BlockPtr text(const QString &content, const TextStyle &style)
     return std::make_shared<TextBlock>(content, style);
 }
 
+BlockPtr labelledValue(const QString &label, const QString &value, const TextStyle &style)
+{
+    return std::make_shared<TextBlock>(label + value, style, label.isEmpty() ? -1 : int(label.size()));
+}
+
 BlockPtr centredRow(const QList<Span> &spans, double fixedHeight)
 {
     return std::make_shared<CentredRow>(spans, fixedHeight);
@@ -582,6 +680,137 @@ BlockPtr fixedRow(const QList<BlockPtr> &children, const QList<double> &widths)
 BlockPtr table(const QList<double> &fractions, const QList<QList<Cell>> &rows, const TableStyle &style)
 {
     return std::make_shared<TableBlock>(fractions, rows, style);
+}
+
+QList<double> fitColumns(QList<ColumnNeed> columns, double width, const ColumnFit &fit)
+{
+    const qsizetype n = columns.size();
+    if (n == 0 || width <= 0)
+        return QList<double>(n, 0.0);
+    // Columns with nothing to measure (gaps) want the average of the others.
+    double measured = 0;
+    int sized = 0;
+    for (const ColumnNeed &c : columns) {
+        if (c.natural > 0) {
+            measured += c.natural;
+            ++sized;
+        }
+    }
+    const double filler = sized > 0 ? measured / sized : width / double(n);
+    double wanted = 0;
+    for (ColumnNeed &c : columns) {
+        if (c.natural <= 0)
+            c.natural = filler;
+        c.minimum = std::clamp(c.minimum, 0.0, c.natural);
+        wanted += c.natural;
+    }
+    QList<double> widths;
+    for (const ColumnNeed &c : columns)
+        widths.append(c.natural);
+
+    if (fit.preferred.size() == n) {
+        QList<double> preferred = fit.preferred;
+        double total = 0;
+        for (double p : preferred)
+            total += p;
+        if (total > width + 1e-9) {
+            for (double &p : preferred)
+                p *= width / total;
+            total = width;
+        }
+        // What the narrow columns lack, from the width the design leaves unused
+        // and then from the other columns' room beyond their cells.
+        const double unused = std::max(0.0, width - total);
+        double lacking = 0, spare = 0;
+        for (qsizetype c = 0; c < n; ++c) {
+            const double d = preferred[c] - columns[c].natural;
+            (d < 0 ? lacking : spare) += std::abs(d);
+        }
+        if (lacking <= unused + spare + 1e-9) {
+            const double taken = spare > 0 ? std::max(0.0, lacking - unused) / spare : 0;
+            for (qsizetype c = 0; c < n; ++c) {
+                const double d = preferred[c] - columns[c].natural;
+                widths[c] = d < 0 ? columns[c].natural : preferred[c] - d * taken;
+            }
+            return widths;
+        }
+    }
+    if (wanted <= width) {
+        for (double &w : widths)
+            w *= width / wanted;
+        return widths;
+    }
+
+    const int wrap = fit.wrapColumn >= 0 && fit.wrapColumn < n ? fit.wrapColumn : -1;
+    double othersNatural = 0, othersMinimum = 0;
+    for (qsizetype c = 0; c < n; ++c) {
+        if (c != wrap) {
+            othersNatural += columns[c].natural;
+            othersMinimum += columns[c].minimum;
+        }
+    }
+    // The item name first, down to its widest word.
+    const double floor = wrap >= 0 ? std::min({columns[wrap].natural, columns[wrap].minimum, width / 4}) : 0.0;
+    if (wrap >= 0 && width - othersNatural >= floor) {
+        widths[wrap] = width - othersNatural;
+        return widths;
+    }
+    // Then the others' headings, between words.
+    const double room = width - floor;
+    if (room >= othersMinimum) {
+        const double give = (othersNatural - room) / (othersNatural - othersMinimum);
+        for (qsizetype c = 0; c < n; ++c) {
+            if (c != wrap)
+                widths[c] = columns[c].natural - (columns[c].natural - columns[c].minimum) * give;
+        }
+        if (wrap >= 0)
+            widths[wrap] = floor;
+        return widths;
+    }
+    // Nothing left to give: the others narrowed in proportion, their texts condensed.
+    const double scale = room / othersMinimum;
+    for (qsizetype c = 0; c < n; ++c) {
+        if (c != wrap)
+            widths[c] = columns[c].minimum * scale;
+    }
+    if (wrap >= 0)
+        widths[wrap] = floor;
+    return widths;
+}
+
+QList<ColumnNeed> columnNeeds(const QList<QList<Cell>> &rows)
+{
+    // A little over the measure, so that rounding never wraps a text laid out at it.
+    constexpr double slack = 0.5;
+    qsizetype count = 0;
+    for (const QList<Cell> &row : rows)
+        count = std::max(count, row.size());
+    QList<ColumnNeed> needs(count);
+    for (const QList<Cell> &row : rows) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (!row[c].content)
+                continue;
+            const double natural = row[c].content->naturalWidth();
+            if (natural <= 0)
+                continue;
+            needs[c].natural = std::max(needs[c].natural, natural + slack);
+            needs[c].minimum = std::max(needs[c].minimum, row[c].content->minimumWidth() + slack);
+        }
+    }
+    return needs;
+}
+
+QList<double> columnWidths(const QList<QList<Cell>> &rows, double width, const ColumnFit &fit)
+{
+    return fitColumns(columnNeeds(rows), width, fit);
+}
+
+QList<double> columnFractions(const QList<QList<Cell>> &rows, double width, const ColumnFit &fit)
+{
+    QList<double> widths = columnWidths(rows, width, fit);
+    for (double &w : widths)
+        w = width > 0 ? w / width : 0;
+    return widths;
 }
 
 Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount,

@@ -61,13 +61,28 @@ public:
     // The width the block would take on one line, padding included; 0 when
     // it simply fills whatever width it gets. Tables size columns by it.
     virtual double naturalWidth() const { return 0; }
+    // The least width it takes without breaking a word, or a whole text at
+    // all; a block that does not wrap needs its natural width.
+    virtual double minimumWidth() const { return naturalWidth(); }
 };
 using BlockPtr = std::shared_ptr<Block>;
+
+// How a paragraph may break across lines.
+enum class Wrap {
+    // Between words, and inside a word longer than the line (item names, addresses).
+    Anywhere,
+    // Between words only (headings, labels): in a box narrower than its
+    // widest word the paragraph is drawn condensed to the box.
+    BetweenWords,
+    // Never (a number, a date): one line, never elided, drawn condensed to a
+    // box narrower than itself.
+    Never,
+};
 
 // A paragraph. Its direction follows its first strong letter (Arabic right
 // to left); a box with `fixedHeight` >= 0 keeps that height whatever the
 // text needs, and the text is centred in it vertically. `maxLines` 0 wraps
-// freely; 1 keeps one line and elides the rest.
+// as `wrap` says; 1 keeps one line and elides the rest.
 struct TextStyle {
     double size = 12;
     bool bold = false;
@@ -76,8 +91,14 @@ struct TextStyle {
     double fixedHeight = -1;
     int maxLines = 0;
     QColor color{Qt::black};
+    Wrap wrap = Wrap::Anywhere;
 };
 BlockPtr text(const QString &text, const TextStyle &style);
+
+// `label` and `value` as one paragraph that may wrap within the label, but
+// never within the value: where the line is too short the value starts the
+// next line whole ("Print Date:" above its date and time).
+BlockPtr labelledValue(const QString &label, const QString &value, const TextStyle &style);
 
 // Texts of their own sizes side by side, centred as a group.
 struct Span {
@@ -124,6 +145,37 @@ struct TableStyle {
     bool whiteBackground = false;
 };
 BlockPtr table(const QList<double> &fractions, const QList<QList<Cell>> &rows, const TableStyle &style = {});
+
+// How the columns of a table share its width, so that a number, a date or a
+// word of a heading never breaks and only the item name wraps:
+//   - every column wants its widest cell on one line (`natural`); when all
+//     fit, each keeps what it wants, and the room left is shared in proportion
+//     (a column with no width of its own takes the average of the others);
+//   - `preferred` widths (the document's own design) are kept when every
+//     column fits in its own, and otherwise widened from the others' room;
+//   - when the wants do not fit, the `wrapColumn` (the item name) gives way
+//     first, down to its widest word (at most a quarter of the width); then
+//     the other columns, down to their `minimum`: their headings wrap between
+//     words, their figures stay whole;
+//   - only when even that does not fit are the other columns narrowed in
+//     proportion, and their figures and headings drawn condensed (Wrap).
+struct ColumnNeed {
+    double natural = 0; // the widest cell on one line
+    double minimum = 0; // the widest word of a heading, the widest figure
+};
+struct ColumnFit {
+    int wrapColumn = -1;
+    QList<double> preferred; // points; empty for none
+};
+QList<double> fitColumns(QList<ColumnNeed> columns, double width, const ColumnFit &fit = {});
+
+// The needs of the columns of `rows` from their cells' blocks.
+QList<ColumnNeed> columnNeeds(const QList<QList<Cell>> &rows);
+
+// Column widths for `rows` in a table `width` wide, as fitColumns shares it.
+QList<double> columnWidths(const QList<QList<Cell>> &rows, double width, const ColumnFit &fit = {});
+// The same as fractions of `width`, for Layout::table.
+QList<double> columnFractions(const QList<QList<Cell>> &rows, double width, const ColumnFit &fit = {});
 
 // The module matrix of the QR symbol of `data`, row by row, true for a dark
 // module; empty when the data cannot be encoded.

@@ -40,9 +40,12 @@ std::shared_ptr<const MeasuredTable> measure(const PagedTable &table, double wid
     auto m = std::make_shared<MeasuredTable>();
     m->rows = table.rows;
     m->pen = table.borderPen;
-    const QList<double> fractions = table.fractions.isEmpty() ? fractionsByWidestCell(table.rows) : table.fractions;
-    for (double f : fractions)
-        m->columnWidths.append(width * f);
+    if (table.fractions.isEmpty()) {
+        m->columnWidths = columnWidths(table.rows, width, ColumnFit{table.wrapColumn, {}});
+    } else {
+        for (double f : table.fractions)
+            m->columnWidths.append(width * f);
+    }
     for (const QList<Cell> &row : table.rows) {
         double h = 0;
         for (qsizetype c = 0; c < row.size() && c < m->columnWidths.size(); ++c) {
@@ -132,6 +135,11 @@ public:
         const double inner = m_inner ? m_inner->naturalWidth() : 0;
         return inner > 0 ? inner + m_inside.left + m_inside.right : 0;
     }
+    double minimumWidth() const override
+    {
+        const double inner = m_inner ? m_inner->minimumWidth() : 0;
+        return inner > 0 ? inner + m_inside.left + m_inside.right : 0;
+    }
     void paint(QPainter &painter, const QRectF &box) const override
     {
         const double h = boxHeight(box.width());
@@ -180,40 +188,6 @@ struct FlowResult {
 QSizeF a4PageSize()
 {
     return QSizeF(595.28, 841.89);
-}
-
-QList<double> fractionsByWidestCell(const QList<QList<Cell>> &rows)
-{
-    qsizetype columns = 0;
-    for (const QList<Cell> &row : rows)
-        columns = std::max(columns, row.size());
-    QList<double> widest(columns, 0.0);
-    for (const QList<Cell> &row : rows) {
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            if (row[c].content)
-                widest[c] = std::max(widest[c], row[c].content->naturalWidth());
-        }
-    }
-    double sum = 0;
-    int unsized = 0;
-    for (double w : widest) {
-        sum += w;
-        if (w <= 0)
-            ++unsized;
-    }
-    QList<double> fractions;
-    if (columns == 0)
-        return fractions;
-    if (sum <= 0) {
-        fractions.fill(1.0 / double(columns), columns);
-        return fractions;
-    }
-    // Columns without a width of their own get the average width of the others.
-    const double filler = unsized > 0 ? sum / double(columns - unsized) : 0;
-    const double total = sum + filler * unsized;
-    for (double w : widest)
-        fractions.append((w > 0 ? w : filler) / total);
-    return fractions;
 }
 
 BlockPtr framed(BlockPtr inner, const QPen &pen, Padding inside, double below)

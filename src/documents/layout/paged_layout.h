@@ -70,18 +70,14 @@ struct PagedTable {
     QList<QList<Cell>> rows;
     // How many of the first rows repeat at the top of each continuation.
     int headingRows = 1;
-    // Column widths as fractions of the width. Empty: each column as wide as
-    // its widest cell (Block::naturalWidth), all widened (or narrowed) in
-    // proportion to fill the width.
+    // Column widths as fractions of the width. Empty: as Layout::fitColumns
+    // shares the width out by the cells, `wrapColumn` (the item name) the one
+    // column whose texts wrap.
     QList<double> fractions;
+    int wrapColumn = -1;
     // Rules around and between all cells; Qt::NoPen for none.
     QPen borderPen = dottedPen();
 };
-
-// Column fractions in proportion to each column's widest cell; columns whose
-// cells report no width share equally what is left. Used for tables without
-// fractions; public so other layouts can size columns the same way.
-QList<double> fractionsByWidestCell(const QList<QList<Cell>> &rows);
 
 // A block inside a rectangle drawn with `pen`, `inside` between the rule and
 // the block, and `below` of empty space under the rectangle.

@@ -111,16 +111,15 @@ void addSaleDetails(QList<BlockPtr> &body, const ReceiptPrintModel &first, doubl
          << edgeRow(Texts::paymentMethodEnglish + first.paymentMethod, Texts::paymentMethodArabic, base);
 }
 
-BlockPtr itemHeader(double base)
+QList<QList<Cell>> itemHeaderRows(double base)
 {
     const Padding pad{4, -2, 4, -2};
-    auto cell = [&](const QString &label) { return Cell{text(label, aligned(base, Qt::AlignRight, pad))}; };
-    return table(
-        {0.28, 0.26, 0.26, 0.20},
-        {{cell(Texts::amountArabic), cell(Texts::quantityArabic), cell(Texts::priceArabic), cell(Texts::itemArabic)},
-         {cell(Texts::amountEnglish), cell(Texts::quantityEnglish), cell(Texts::priceEnglish),
-          cell(Texts::itemEnglish)}},
-        TableStyle{true, false});
+    TextStyle heading = aligned(base, Qt::AlignRight, pad);
+    heading.wrap = Wrap::BetweenWords;
+    auto cell = [&](const QString &label) { return Cell{text(label, heading)}; };
+    return {{cell(Texts::amountArabic), cell(Texts::quantityArabic), cell(Texts::priceArabic), cell(Texts::itemArabic)},
+            {cell(Texts::amountEnglish), cell(Texts::quantityEnglish), cell(Texts::priceEnglish),
+             cell(Texts::itemEnglish)}};
 }
 
 // The four item cells, shrunk together when the margins leave less room than they need.
@@ -138,28 +137,85 @@ QList<double> itemCellWidths(const ReceiptPageSettings &page, double contentWidt
     return widths;
 }
 
-BlockPtr itemRow(const ReceiptPrintModel &line, int number, double base, const QList<double> &widths)
+// A line's name on its own line, its figures below it: amount, quantity, price, number.
+struct ItemCells {
+    BlockPtr name;
+    QList<Cell> figures;
+};
+
+ItemCells itemCells(const ReceiptPrintModel &line, int number, double base)
 {
     const Padding cellPad{4, -3, 4, -3};
-    const Padding numberPad{4, -3, 5, -3};
-    const TextStyle cellStyle = aligned(base, Qt::AlignRight, cellPad);
-    return column({text(line.item, aligned(base, Qt::AlignRight, cellPad)),
-                   fixedRow({text(ReceiptText::money(line.price * line.itemQty), cellStyle),
-                             text(ReceiptText::quantity(line.itemQty), cellStyle),
-                             text(ReceiptText::money(line.price), cellStyle),
-                             text(QString::number(number), aligned(base, Qt::AlignRight, numberPad))},
-                            widths)});
+    TextStyle figure = aligned(base, Qt::AlignRight, cellPad);
+    figure.wrap = Wrap::Never;
+    TextStyle numberStyle = aligned(base, Qt::AlignRight, Padding{4, -3, 5, -3});
+    numberStyle.wrap = Wrap::Never;
+    return {text(line.item, aligned(base, Qt::AlignRight, cellPad)),
+            {Cell{text(ReceiptText::money(line.price * line.itemQty), figure)},
+             Cell{text(ReceiptText::quantity(line.itemQty), figure)},
+             Cell{text(ReceiptText::money(line.price), figure)}, Cell{text(QString::number(number), numberStyle)}}};
 }
 
-BlockPtr totalsTable(const InvoiceTotals &t, double base)
+BlockPtr itemRow(const ItemCells &cells, const QList<double> &widths)
+{
+    QList<BlockPtr> figures;
+    for (const Cell &c : cells.figures)
+        figures << c.content;
+    return column({cells.name, fixedRow(figures, widths)});
+}
+
+// The heading over the item cells and the cells' widths: the page settings'
+// widths, unless a figure needs more room than they give it.
+struct ItemColumns {
+    BlockPtr header;
+    QList<double> widths;
+};
+
+ItemColumns itemColumns(const QList<ItemCells> &items, double base, const ReceiptPageSettings &page,
+                        double contentWidth)
+{
+    const QList<QList<Cell>> header = itemHeaderRows(base);
+    const QList<double> preset = itemCellWidths(page, contentWidth);
+    QList<QList<Cell>> all = header;
+    for (const ItemCells &item : items)
+        all << item.figures;
+    const QList<double> widths = columnWidths(all, contentWidth, ColumnFit{-1, preset});
+    QList<double> fractions{0.28, 0.26, 0.26, 0.20};
+    if (widths != preset) {
+        // The heading follows the cells; its last column reaches the edge as before.
+        double used = 0;
+        for (qsizetype c = 0; c + 1 < widths.size(); ++c) {
+            fractions[c] = widths[c] / contentWidth;
+            used += fractions[c];
+        }
+        fractions.last() = std::max(0.0, 1 - used);
+    }
+    return {table(fractions, header, TableStyle{true, false}), widths};
+}
+
+// Fractions of `width` for `rows`: the design's, unless a figure needs more room.
+QList<double> fitted(const QList<QList<Cell>> &rows, const QList<double> &design, double width)
+{
+    QList<double> preferred;
+    for (double f : design)
+        preferred << f * width;
+    return columnFractions(rows, width, ColumnFit{-1, preferred});
+}
+
+BlockPtr totalsTable(const InvoiceTotals &t, double base, double width)
 {
     const Padding valuePad{4, -3, 13, -3};
     const Padding labelPad{4, -3, 4, -3};
+    TextStyle figure = aligned(base, Qt::AlignRight, valuePad);
+    figure.wrap = Wrap::Never;
+    TextStyle english = aligned(base, Qt::AlignLeft, labelPad);
+    english.wrap = Wrap::BetweenWords;
+    TextStyle arabic = aligned(base, Qt::AlignRight, labelPad);
+    arabic.wrap = Wrap::BetweenWords;
     QList<QList<Cell>> rows;
-    auto row = [&](const QString &value, const QString &english, const QString &arabic, bool top = false) {
-        rows.append({Cell{text(value, aligned(base, Qt::AlignRight, valuePad)), top},
-                     Cell{text(english, aligned(base, Qt::AlignLeft, labelPad)), top},
-                     Cell{text(arabic, aligned(base, Qt::AlignRight, labelPad)), top}});
+    auto row = [&](const QString &value, const QString &englishLabel, const QString &arabicLabel, bool top = false) {
+        rows.append({Cell{text(value, figure), top}, Cell{text(englishLabel, english), top},
+                     Cell{text(arabicLabel, arabic), top}});
     };
     row(ReceiptText::money(t.count), Texts::countEnglish, Texts::countArabic);
     row(ReceiptText::money(t.subtotal()), Texts::subtotalEnglish, Texts::subtotalArabic);
@@ -168,20 +224,25 @@ BlockPtr totalsTable(const InvoiceTotals &t, double base)
     row(ReceiptText::money(t.net), Texts::netEnglish, Texts::netArabic);
     if (t.vat > 0)
         row(ReceiptText::money(t.vat), ReceiptText::vatLabel(t.vatRate), Texts::vatArabic, true);
-    return table({33.0 / 99, 30.0 / 99, 36.0 / 99}, rows);
+    return table(fitted(rows, {33.0 / 99, 30.0 / 99, 36.0 / 99}, width), rows);
 }
 
-BlockPtr totalBox(const InvoiceTotals &t, const ReceiptContext &c)
+BlockPtr totalBox(const InvoiceTotals &t, const ReceiptContext &c, double width)
 {
     const double base = c.page.baseFontSize;
     const double v = c.page.totalLabelVerticalPadding;
     const Padding labelPad{4, v, 4, v};
     TextStyle amount = aligned(16, Qt::AlignHCenter, Padding{2, 0, 2, 0}, true);
-    BlockPtr labels = table(
-        {1.0}, {{Cell{text(Texts::totalEnglish, aligned(base, Qt::AlignRight, labelPad))}},
-                {Cell{text(Texts::totalArabic + c.currency, aligned(base, Qt::AlignRight, labelPad)), false, true}}});
-    return table({0.37, 0.63}, {{Cell{text(ReceiptText::money(t.total), amount)}, Cell{labels}}},
-                 TableStyle{true, true});
+    amount.wrap = Wrap::Never;
+    TextStyle label = aligned(base, Qt::AlignRight, labelPad);
+    label.wrap = Wrap::BetweenWords;
+    const BlockPtr english = text(Texts::totalEnglish, label);
+    const BlockPtr arabic = text(Texts::totalArabic + c.currency, label);
+    const BlockPtr labels = table({1.0}, {{Cell{english}}, {Cell{arabic, false, true}}});
+    const QList<QList<Cell>> rows{{Cell{text(ReceiptText::money(t.total), amount)}, Cell{labels}}};
+    // The inner table fills whatever it gets, so the labels are measured by their texts.
+    const QList<QList<Cell>> measured{{rows[0][0], Cell{column({english, arabic})}}};
+    return table(fitted(measured, {0.37, 0.63}, width), rows, TableStyle{true, true});
 }
 
 // The whole page body, laid out for the content width.
@@ -208,11 +269,16 @@ Result<BlockPtr> receiptBody(const QList<ReceiptPrintModel> &lines, const Receip
     englishTitle.padding = Padding{4, 0, 4, 0};
     body << text(Texts::titleArabic, arabicTitle) << text(Texts::titleEnglish, englishTitle) << gap(5);
     addSaleDetails(body, first, base);
-    body << itemHeader(base) << gap(3);
-    const QList<double> widths = itemCellWidths(c.page, contentWidth);
+    QList<ItemCells> items;
+    items.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
-        body << itemRow(lines[i], int(i + 1), base, widths);
-    body << dottedRule(3) << totalsTable(*totals, base) << gap(3) << totalBox(*totals, c) << gap(10);
+        items << itemCells(lines[i], int(i + 1), base);
+    const ItemColumns columns = itemColumns(items, base, c.page, contentWidth);
+    body << columns.header << gap(3);
+    for (const ItemCells &item : items)
+        body << itemRow(item, columns.widths);
+    body << dottedRule(3) << totalsTable(*totals, base, contentWidth) << gap(3) << totalBox(*totals, c, contentWidth)
+         << gap(10);
     if (c.countryCode == QLatin1String("966")) {
         const Result<QByteArray> payload = receiptQrPayload(lines, c);
         if (!payload)

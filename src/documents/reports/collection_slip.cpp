@@ -52,23 +52,33 @@ BlockPtr title(const QString &arabic, const QString &english)
                    text(english, style(12, Qt::AlignHCenter, true, {4, 0, 4, 0}))});
 }
 
-// English at the left edge, Arabic at the right; the English wraps rather
-// than lose the end of its date on a narrow roll.
-BlockPtr edgeTexts(const QString &english, const QString &arabic, double width)
+// The English label and its date at the left edge, the Arabic label at the
+// right. On a roll too narrow for both the Arabic label wraps between its
+// words first; then the date starts a line of its own, whole.
+BlockPtr edgeTexts(const QString &english, const QString &date, const QString &arabic, double width)
 {
-    const BlockPtr right = text(arabic, style(base, Qt::AlignRight));
-    const double rightWidth = std::min(width / 2, right->naturalWidth() + 2);
-    return fixedRow({text(english, style(base, Qt::AlignLeft)), right}, {width - rightWidth, rightWidth});
+    TextStyle label = style(base, Qt::AlignRight);
+    label.wrap = Wrap::BetweenWords;
+    const BlockPtr left = labelledValue(english, date, style(base, Qt::AlignLeft));
+    const BlockPtr right = text(arabic, label);
+    const QList<double> widths = columnWidths({{Cell{left}, Cell{right}}}, width, ColumnFit{1, {}});
+    // The Arabic label keeps the room beyond the English line.
+    return fixedRow({left, right}, {width - widths[1], widths[1]});
+}
+
+double slipWidth(const ReportContext &c)
+{
+    return rollContentWidth(CollectionSlip::margins(c));
 }
 
 BlockPtr dateRows(const QList<SalesModel> &lines, const ReportContext &c)
 {
-    const double width = rollContentWidth(CollectionSlip::margins(c));
+    const double width = slipWidth(c);
     return column(
-        {edgeTexts(Texts::printDateEnglish + SalesReport::slipDate(c.printedAt), Texts::printDateArabic, width),
-         edgeTexts(Texts::slipStartEnglish + SalesReport::slipDate(SalesReport::startDate(lines)), Texts::startArabic,
+        {edgeTexts(Texts::printDateEnglish, SalesReport::slipDate(c.printedAt), Texts::printDateArabic, width),
+         edgeTexts(Texts::slipStartEnglish, SalesReport::slipDate(SalesReport::startDate(lines)), Texts::startArabic,
                    width),
-         edgeTexts(Texts::slipEndEnglish + SalesReport::slipDate(SalesReport::endDate(lines)), Texts::endArabic,
+         edgeTexts(Texts::slipEndEnglish, SalesReport::slipDate(SalesReport::endDate(lines)), Texts::endArabic,
                    width)});
 }
 
@@ -78,47 +88,71 @@ struct Row {
     QString arabic;
 };
 
-BlockPtr amountTable(const QList<Row> &rows)
+TextStyle labelStyle(Qt::Alignment align)
 {
-    QList<QList<Cell>> cells;
-    for (const Row &r : rows)
-        cells << QList<Cell>{Cell{text(SalesReport::money(r.cents), style(12, Qt::AlignRight, false, cellPadding))},
-                             Cell{text(r.english, style(base, Qt::AlignLeft, false, cellPadding))},
-                             Cell{text(r.arabic, style(base, Qt::AlignRight, false, cellPadding))}};
-    TableStyle borders;
-    borders.borders = true;
-    return table({0.4, 0.3, 0.3}, cells, borders);
+    TextStyle s = style(base, align, false, cellPadding);
+    s.wrap = Wrap::BetweenWords;
+    return s;
 }
 
-BlockPtr totalTable(qint64 total)
+// The figure never broken; the labels wrap between words only where the
+// figures leave them no room.
+QList<QList<Cell>> amountRows(const QList<Row> &rows)
 {
-    const BlockPtr labels =
-        column({text(Texts::totalCollectionArabic, style(base, Qt::AlignRight, false, cellPadding)), dottedRule(1),
-                text(Texts::totalCollectionEnglish, style(base, Qt::AlignRight, false, cellPadding))});
+    TextStyle figure = style(12, Qt::AlignRight, false, cellPadding);
+    figure.wrap = Wrap::Never;
+    QList<QList<Cell>> cells;
+    for (const Row &r : rows)
+        cells << QList<Cell>{Cell{text(SalesReport::money(r.cents), figure)},
+                             Cell{text(r.english, labelStyle(Qt::AlignLeft))},
+                             Cell{text(r.arabic, labelStyle(Qt::AlignRight))}};
+    return cells;
+}
+
+BlockPtr amountTable(const QList<QList<Cell>> &rows, const QList<double> &fractions)
+{
     TableStyle borders;
     borders.borders = true;
-    return table(
-        {0.4, 0.6},
-        {{Cell{text(SalesReport::money(total), style(16, Qt::AlignHCenter, true, {2, 0, 2, 0}))}, Cell{labels}}},
-        borders);
+    return table(fractions, rows, borders);
+}
+
+// The total beneath the amount tables, its figure over their figures' column
+// where it fits there.
+BlockPtr totalTable(qint64 total, double figureFraction, double width)
+{
+    const BlockPtr labels = column({text(Texts::totalCollectionArabic, labelStyle(Qt::AlignRight)), dottedRule(1),
+                                    text(Texts::totalCollectionEnglish, labelStyle(Qt::AlignRight))});
+    TextStyle figure = style(16, Qt::AlignHCenter, true, {2, 0, 2, 0});
+    figure.wrap = Wrap::Never;
+    const QList<QList<Cell>> rows{{Cell{text(SalesReport::money(total), figure)}, Cell{labels}}};
+    TableStyle borders;
+    borders.borders = true;
+    return table(columnFractions(rows, width, ColumnFit{-1, {figureFraction * width, (1 - figureFraction) * width}}),
+                 rows, borders);
 }
 
 // The rows and tables one slip or one user's section shows.
 QList<BlockPtr> summary(const QList<SalesModel> &lines, const ReportContext &c)
 {
     const CollectionTotals t = SalesReport::collectionTotals(lines);
+    const QList<QList<Cell>> payments = amountRows({{t.cash, Texts::cashEnglish, Texts::cashArabic},
+                                                    {t.credit, Texts::creditEnglish, Texts::creditArabic},
+                                                    {t.account, Texts::accountEnglish, Texts::slipAccountArabic},
+                                                    {t.card, Texts::cardEnglish, Texts::cardArabic}});
+    const QList<QList<Cell>> sums = amountRows({{t.discount, Texts::discountEnglish, Texts::slipDiscountArabic},
+                                                {t.taxable, Texts::taxableEnglish, Texts::taxableArabic},
+                                                {t.tax, Texts::taxEnglish, Texts::taxArabic}});
+    // Both tables share their columns: four tenths, three and three where the cells fit so.
+    const double width = slipWidth(c);
+    const QList<double> fractions =
+        columnFractions(payments + sums, width, ColumnFit{-1, {0.4 * width, 0.3 * width, 0.3 * width}});
     return {dateRows(lines, c),
             gap(5),
-            amountTable({{t.cash, Texts::cashEnglish, Texts::cashArabic},
-                         {t.credit, Texts::creditEnglish, Texts::creditArabic},
-                         {t.account, Texts::accountEnglish, Texts::slipAccountArabic},
-                         {t.card, Texts::cardEnglish, Texts::cardArabic}}),
+            amountTable(payments, fractions),
             gap(5),
-            amountTable({{t.discount, Texts::discountEnglish, Texts::slipDiscountArabic},
-                         {t.taxable, Texts::taxableEnglish, Texts::taxableArabic},
-                         {t.tax, Texts::taxEnglish, Texts::taxArabic}}),
+            amountTable(sums, fractions),
             gap(5),
-            totalTable(t.total)};
+            totalTable(t.total, fractions.first(), width)};
 }
 
 BlockPtr footer(const ReportContext &c)

@@ -40,18 +40,33 @@ struct TableForm {
     Padding padding{5, 0, 5, 0};
 };
 
-Cell cell(const QString &value, Qt::Alignment align, double size, bool bold, const TableForm &form)
+Cell cell(const QString &value, Qt::Alignment align, double size, bool bold, Wrap wrap, const TableForm &form)
 {
     TextStyle s = style(size, align, bold);
     s.padding = form.padding;
+    s.wrap = wrap;
     return Cell{text(value, s)};
 }
 
-QList<Cell> row(const QStringList &values, const QList<Qt::Alignment> &align, bool heading, const TableForm &form)
+enum class RowKind {
+    ArabicHeading,  // bold at the base size
+    EnglishHeading, // smaller
+    Figures,        // smaller, never broken but for the item name
+};
+
+// Headings wrap between words only; figures, dates and payment methods never;
+// the item name anywhere.
+QList<Cell> row(const QStringList &values, const QList<Qt::Alignment> &align, RowKind kind, const TableForm &form,
+                int wrapColumn = -1)
 {
+    const bool heading = kind == RowKind::ArabicHeading;
     QList<Cell> cells;
-    for (qsizetype c = 0; c < values.size(); ++c)
-        cells << cell(values[c], align.value(c, Qt::AlignHCenter), heading ? base : 10, heading, form);
+    for (qsizetype c = 0; c < values.size(); ++c) {
+        const Wrap wrap = kind != RowKind::Figures ? Wrap::BetweenWords
+                          : c == wrapColumn        ? Wrap::Anywhere
+                                                   : Wrap::Never;
+        cells << cell(values[c], align.value(c, Qt::AlignHCenter), heading ? base : 10, heading, wrap, form);
+    }
     return cells;
 }
 
@@ -77,28 +92,44 @@ BlockPtr titleRow(const QString &english)
         InlineRow::Mode::Centre);
 }
 
-// Natural widths scaled to fill the width; the items column starts at a fifth
-// of it. Measured from the texts (one shaping each) rather than by laying out
-// every cell twice: a report runs to many thousand rows.
+constexpr int itemColumn = 3;
+
+// The widest word of `text` as `metrics` measure it.
+double widestWord(const QString &text, const QFontMetricsF &metrics)
+{
+    double widest = 0;
+    for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word.toString()));
+    return widest;
+}
+
+// The columns shared out as every table's are (Layout::fitColumns), but
+// measured from the texts (one shaping each) rather than by laying out every
+// cell twice: a report runs to many thousand rows.
 QList<double> itemFractions(const QList<QStringList> &rows, double width, const TableForm &form)
 {
+    // A little over the measure, as the kit allows, for the shaping of the laid-out cell.
+    constexpr double slack = 1;
     const QFontMetricsF heading(pageFont(base, true), measureDevice());
     const QFontMetricsF body(pageFont(10), measureDevice());
-    QList<double> widest(10, 0.0);
+    QList<ColumnNeed> needs(10);
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QFontMetricsF &metrics = r == 0 ? heading : body;
-        for (qsizetype c = 0; c < rows[r].size() && c < widest.size(); ++c)
-            widest[c] = std::max(widest[c], metrics.horizontalAdvance(rows[r][c]));
+        const bool wraps = r < 2;
+        for (qsizetype c = 0; c < rows[r].size() && c < needs.size(); ++c) {
+            const double natural = metrics.horizontalAdvance(rows[r][c]);
+            needs[c].natural = std::max(needs[c].natural, natural);
+            const double least = wraps || c == itemColumn ? widestWord(rows[r][c], metrics) : natural;
+            needs[c].minimum = std::max(needs[c].minimum, least);
+        }
     }
-    for (double &w : widest)
-        w += form.padding.left + form.padding.right;
-    widest[3] = width * 0.2;
-    double sum = 0;
-    for (double w : widest)
-        sum += w;
+    for (ColumnNeed &n : needs) {
+        n.natural += form.padding.left + form.padding.right + slack;
+        n.minimum += form.padding.left + form.padding.right + slack;
+    }
     QList<double> fractions;
-    for (double w : widest)
-        fractions << w / sum;
+    for (double w : fitColumns(needs, width, ColumnFit{itemColumn, {}}))
+        fractions << w / width;
     return fractions;
 }
 
@@ -119,8 +150,10 @@ PagedTable itemTable(const QList<SalesModel> &lines, double width, const TableFo
         values << SalesReport::itemCells(lines[i], i + 1);
     PagedTable t;
     t.rows.reserve(values.size());
-    for (qsizetype r = 0; r < values.size(); ++r)
-        t.rows << row(values[r], align, r == 0, form);
+    for (qsizetype r = 0; r < values.size(); ++r) {
+        const RowKind kind = r == 0 ? RowKind::ArabicHeading : r == 1 ? RowKind::EnglishHeading : RowKind::Figures;
+        t.rows << row(values[r], align, kind, form, itemColumn);
+    }
     t.headingRows = 1;
     t.fractions = itemFractions(values, width, form);
     return t;
@@ -133,14 +166,14 @@ PagedTable totalTable(const SalesReportTotals &t, qsizetype lineCount, const Tab
     PagedTable table;
     table.rows << row({QString(), Texts::itemsArabic, Texts::priceArabic, Texts::quantityArabic, Texts::discountArabic,
                        Texts::vatArabic, Texts::amountArabic, Texts::netProfitArabic},
-                      align, true, form)
+                      align, RowKind::ArabicHeading, form)
                << row({Texts::totalArabic, Texts::itemsEnglish, Texts::priceEnglish, Texts::quantityEnglish,
                        Texts::discountShort, Texts::vatEnglish, Texts::netAmountEnglish, Texts::netProfitEnglish},
-                      align, false, form)
+                      align, RowKind::EnglishHeading, form)
                << row({Texts::totalEnglish, QString::number(lineCount), SalesReport::money(t.price()),
                        SalesReport::quantity(t.quantity, 2), SalesReport::money(t.discount), SalesReport::money(t.vat),
                        SalesReport::money(t.total), SalesReport::money(t.profit)},
-                      align, false, form);
+                      align, RowKind::Figures, form);
     table.headingRows = 1;
     return table;
 }
@@ -151,13 +184,13 @@ PagedTable collectionTable(const SalesReportTotals &t, const QString &currency, 
     PagedTable table;
     table.rows << row({Texts::collectionsArabic, Texts::cashArabic, Texts::creditArabic, Texts::accountArabic,
                        Texts::cardArabic, Texts::sumArabic},
-                      align, true, form)
+                      align, RowKind::ArabicHeading, form)
                << row({Texts::collectionsEnglish, Texts::cashEnglish, Texts::creditEnglish, Texts::accountEnglish,
                        Texts::cardEnglish, Texts::totalEnglish},
-                      align, false, form)
+                      align, RowKind::EnglishHeading, form)
                << row({currency, SalesReport::money(t.cash), SalesReport::money(t.credit),
                        SalesReport::money(t.account), SalesReport::money(t.card), SalesReport::money(t.total)},
-                      align, false, form);
+                      align, RowKind::Figures, form);
     table.headingRows = 1;
     return table;
 }

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void tooTallFails();
     void outlineRoundTripsThroughThePdf();
     void columnsFollowTheirWidestCell();
+    void columnsShareTheWidth_data();
+    void columnsShareTheWidth();
 };
 
 void TestPagedLayout::tableSplitsBetweenRowsAndRepeatsItsHeading_data()
@@ -247,12 +249,72 @@ void TestPagedLayout::columnsFollowTheirWidestCell()
     s.padding = Padding{5, 0, 5, 0};
     const BlockPtr shortText = text(QStringLiteral("ab"), s);
     const BlockPtr longText = text(QStringLiteral("abababab"), s);
-    const QList<double> f = fractionsByWidestCell(
-        {{Cell{shortText}, Cell{shortText}, Cell{gap(4)}}, {Cell{shortText}, Cell{longText}, Cell{gap(4)}}});
+    const QList<double> f = columnFractions(
+        {{Cell{shortText}, Cell{shortText}, Cell{gap(4)}}, {Cell{shortText}, Cell{longText}, Cell{gap(4)}}}, 500);
     QCOMPARE(f.size(), 3);
     QVERIFY(qAbs(f[0] + f[1] + f[2] - 1.0) < 1e-9);
     QVERIFY(f[1] > 2 * f[0]);                       // the wide column is wider
     QVERIFY(qAbs(f[2] - (f[0] + f[1]) / 2) < 1e-9); // a column of no text takes the average
+}
+
+void TestPagedLayout::columnsShareTheWidth_data()
+{
+    // Each column: its widest cell on one line, its least width (the widest
+    // heading word, the widest whole figure).
+    QTest::addColumn<QList<double>>("natural");
+    QTest::addColumn<QList<double>>("minimum");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("wrapColumn");
+    QTest::addColumn<QList<double>>("preferred");
+    QTest::addColumn<QList<double>>("expected");
+
+    QTest::newRow("all fit: the room left shared in proportion")
+        << QList<double>{20, 60, 20} << QList<double>{20, 30, 20} << 200.0 << 1 << QList<double>{}
+        << QList<double>{40, 120, 40};
+    QTest::newRow("the item name gives way first") << QList<double>{20, 300, 50} << QList<double>{20, 40, 30} << 200.0
+                                                   << 1 << QList<double>{} << QList<double>{20, 130, 50};
+    QTest::newRow("the item name keeps its widest word; headings then wrap between words")
+        << QList<double>{20, 300, 150} << QList<double>{20, 40, 100} << 200.0 << 1 << QList<double>{}
+        << QList<double>{20, 40, 140};
+    QTest::newRow("a long word of the item name is kept to a quarter of the width")
+        << QList<double>{20, 300, 150} << QList<double>{20, 280, 100} << 200.0 << 1 << QList<double>{}
+        << QList<double>{20, 50, 130};
+    QTest::newRow("nothing left to give: the others narrowed in proportion")
+        << QList<double>{20, 300, 200} << QList<double>{20, 40, 160} << 200.0 << 1 << QList<double>{}
+        << QList<double>{20 * 160.0 / 180, 40, 160 * 160.0 / 180};
+    QTest::newRow("without an item name the headings wrap in proportion to what they can give")
+        << QList<double>{40, 100, 100} << QList<double>{40, 40, 80} << 200.0 << -1 << QList<double>{}
+        << QList<double>{40, 70, 90};
+    QTest::newRow("nothing fits: the least widths in proportion")
+        << QList<double>{150, 150} << QList<double>{150, 150} << 200.0 << -1 << QList<double>{}
+        << QList<double>{100, 100};
+    QTest::newRow("the design's widths kept where the cells fit them")
+        << QList<double>{30, 40, 40} << QList<double>{30, 40, 30} << 200.0 << -1 << QList<double>{80, 60, 60}
+        << QList<double>{80, 60, 60};
+    QTest::newRow("a column too narrow for its figure widens into the others' room")
+        << QList<double>{30, 70, 40} << QList<double>{30, 70, 30} << 200.0 << -1 << QList<double>{80, 60, 60}
+        << QList<double>{80 - 50.0 / 7, 70, 60 - 20.0 / 7};
+    QTest::newRow("the room the design leaves unused goes first")
+        << QList<double>{30, 70, 40} << QList<double>{30, 70, 30} << 200.0 << -1 << QList<double>{80, 60, 50}
+        << QList<double>{80, 70, 50};
+}
+
+void TestPagedLayout::columnsShareTheWidth()
+{
+    QFETCH(QList<double>, natural);
+    QFETCH(QList<double>, minimum);
+    QFETCH(double, width);
+    QFETCH(int, wrapColumn);
+    QFETCH(QList<double>, preferred);
+    QFETCH(QList<double>, expected);
+    QList<ColumnNeed> needs;
+    for (qsizetype c = 0; c < natural.size(); ++c)
+        needs << ColumnNeed{natural[c], minimum[c]};
+    const QList<double> widths = fitColumns(needs, width, ColumnFit{wrapColumn, preferred});
+    QCOMPARE(widths.size(), expected.size());
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        QVERIFY2(qAbs(widths[c] - expected[c]) < 1e-6,
+                 qPrintable(QStringLiteral("column %1: %2, not %3").arg(c).arg(widths[c]).arg(expected[c])));
 }
 
 QTEST_MAIN(TestPagedLayout)

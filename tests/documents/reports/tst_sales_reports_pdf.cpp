@@ -140,9 +140,8 @@ private Q_SLOTS:
         const QString t = text(path);
         QVERIFY2(t.contains(QStringLiteral("COLLECTION SLIP")), qPrintable(t));
         QVERIFY(containsArabic(t, QStringLiteral("إيصال التحصيل")));
-        // The whole date, wrapped where the roll is too narrow for it.
-        const QRegularExpression printDate(QStringLiteral("Print Date: 02-05-2024 08:30\\s[^0-9]{0,40}AM"));
-        QVERIFY2(t.contains(printDate), qPrintable(t));
+        // The date whole on its label's line; the Arabic label wraps beside it instead.
+        QVERIFY2(t.contains(QStringLiteral("Print Date: 02-05-2024 08:30 AM")), qPrintable(t));
         // The oldest shown line starts, the newest ends.
         QVERIFY(t.contains(QStringLiteral("Sales Start: 01-05-2024 11:55 PM")));
         QVERIFY(t.contains(QStringLiteral("Sales End: 01-05-2024 11:58 PM")));
