@@ -140,6 +140,8 @@ QWidget *PurchaseReport::_middleContent()
     m_table->setDefaultColumnWidth(DataTable::defaultColumnWidth);
     for (int c = 0; c < PurchaseHistory::columnCount; ++c)
         m_table->setColumnWidthFor(c, PurchaseHistory::columnWidth(Column(c)));
+    m_table->setColumnFit(int(Column::Supplier), DataTable::ColumnFit::Elide);
+    m_table->setColumnFit(int(Column::Item), DataTable::ColumnFit::Stretch);
     m_table->setCellsActivateRows(false);
     connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
         if (column == int(Column::InvoiceNo))

@@ -156,6 +156,8 @@ QWidget *SalesList::_middleContent()
     m_table->setDefaultColumnWidth(DataTable::defaultColumnWidth);
     for (int c = 0; c < SoldItems::columnCount; ++c)
         m_table->setColumnWidthFor(c, SoldItemsColumns::width(Column(c)));
+    m_table->setColumnFit(int(Column::Biller), DataTable::ColumnFit::Elide);
+    m_table->setColumnFit(int(Column::Item), DataTable::ColumnFit::Stretch);
     m_table->setCellsActivateRows(false);
     connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
         if (column == int(Column::InvoiceNo))

@@ -8,6 +8,7 @@
 #include "documents/printing/fake_printing_service.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/sales_records/sales_list.h"
+#include "ui/sales_records/sold_items_columns.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/start/home_screen.h"
@@ -293,9 +294,19 @@ private Q_SLOTS:
         QCOMPARE(table->cornerText(), QStringLiteral("SL/RTN\nرقم / إرجاع"));
         QCOMPARE(table->model()->headerData(int(SoldItems::Column::TaxAmount), Qt::Horizontal).toString(),
                  QStringLiteral("TAX AMT\nقيمة الضريبة"));
-        QCOMPARE(table->columnWidth(int(SoldItems::Column::Item)), 250);
-        QCOMPARE(table->columnWidth(int(SoldItems::Column::PaymentMethod)), 170);
-        QCOMPARE(table->columnWidth(int(SoldItems::Column::Price)), 100);
+        // The names take what the window leaves; the set widths give way to a narrow one.
+        QCOMPARE(table->columnFit(int(SoldItems::Column::Item)), DataTable::ColumnFit::Stretch);
+        int columnsWidth = 0;
+        int leastWidth = 0;
+        for (int c = 0; c < SoldItems::columnCount; ++c) {
+            QVERIFY(table->columnWidth(c) >= table->leastColumnWidth(c));
+            QVERIFY(table->columnWidth(c)
+                    <= qMax(SoldItemsColumns::width(SoldItems::Column(c)), table->leastColumnWidth(c)));
+            columnsWidth += table->columnWidth(c);
+            leastWidth += table->leastColumnWidth(c);
+        }
+        // Fitted to the view, unless even their least widths are more.
+        QCOMPARE(columnsWidth, qMax(table->viewport()->width(), leastWidth));
         QCOMPARE(table->verticalHeader()->sectionSize(0), 40);
         QCOMPARE(table->rowHeaderWidth(), 80);
 
