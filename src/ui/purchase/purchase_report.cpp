@@ -115,6 +115,7 @@ QWidget *PurchaseReport::_searchField()
     m_calculator =
         m_searchField->addAction(appIcon(AppIcon::Calculator, Theme::Colour::primary), QLineEdit::TrailingPosition);
     m_calculator->setObjectName(QStringLiteral("calculatorButton"));
+    m_calculator->setToolTip(tr("Total the shown purchases"));
     connect(m_calculator, &QAction::triggered, this, &PurchaseReport::calculateSearch);
     // Only the user's changes search; texts put there by chips and taps do not.
     connect(m_searchField, &QLineEdit::textEdited, this, &PurchaseReport::onTyped);

@@ -35,6 +35,7 @@
 #include <QThreadPool>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -505,6 +506,36 @@ private Q_SLOTS:
         QCOMPARE(list->table()->model()->rowCount(), 6);
         QCOMPARE(totals(list), (QStringList{"6", "217.00", "50.00", "20.00", "103.50", "420.50", "40.50", "21.00"}));
         QVERIFY(chipNamed(list, QStringLiteral("TODAY"))->isChecked());
+    }
+
+    void theInvoiceBarReadsCartPdfPrintInThatOrder_data() { UiFixtures::screenshotLanguages(); }
+    void theInvoiceBarReadsCartPdfPrintInThatOrder()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        storeSales(history());
+        SalesList *list = openLoaded();
+        QVERIFY(!list->calculatorAction()->toolTip().isEmpty());
+        // ALL, the last chip.
+        QTest::mouseClick(list->periodChip(list->periodChipCount() - 1), Qt::LeftButton);
+        clickCell(list, 1, SoldItems::Column::InvoiceNo);
+        QVERIFY(list->soldItems().isInvoiceView());
+        QCoreApplication::processEvents();
+
+        // In reading order: from the start of the bar in either direction.
+        QList<QToolButton *> shown;
+        for (QToolButton *button : list->appBar()->findChildren<QToolButton *>()) {
+            if (button->isVisible() && button != list->appBar()->backArrow())
+                shown.append(button);
+        }
+        const bool rightToLeft = list->isRightToLeft();
+        std::sort(shown.begin(), shown.end(), [rightToLeft](QToolButton *a, QToolButton *b) {
+            return rightToLeft ? a->x() > b->x() : a->x() < b->x();
+        });
+        QStringList order;
+        for (QToolButton *button : shown)
+            order.append(button->objectName());
+        QCOMPARE(order, (QStringList{"addToCartButton", "shareButton", "reprintButton"}));
     }
 
     void loadingWithoutSalesShowsAnEmptyToday()
