@@ -17,8 +17,10 @@
 #include "ui/users/users_screen.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/data_table.h"
+#include "ui/widgets/icon_text_button.h"
 #include "ui/widgets/password_prompt.h"
 #include "ui/widgets/toast.h"
+#include "ui/widgets/wrapping_line_edit.h"
 
 #include "support/ui_fixtures.h"
 
@@ -27,9 +29,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -403,6 +407,41 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<SplashScreen *>(MyNavigator::current()));
         QCOMPARE(MyNavigator::depth(), 1);
         QCOMPARE(appData().session.currentUsername, QString());
+    }
+
+    void theAddressAndMobileGrowToThreeLinesInsteadOfScrolling_data() { UiFixtures::screenshotLanguages(); }
+    void theAddressAndMobileGrowToThreeLinesInsteadOfScrolling()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1366, 768}));
+        storeUsers({m_owner});
+        logIn(m_owner);
+        UsersScreen *list = openList();
+        press(list->addButton());
+        AddUser *form = currentForm<AddUser>();
+        QVERIFY(form);
+        const int oneLine = form->field(Field::Name)->height();
+        // As long as the form takes it: 100 characters.
+        const QString address = QStringLiteral("Building 4521, King Fahd Road, Al Olaya District, Riyadh 12214, "
+                                               "near the Kingdom Centre, Saudi Arabi");
+        QCOMPARE(address.size(), 100);
+        auto *field = qobject_cast<WrappingLineEdit *>(form->field(Field::Address));
+        QVERIFY(field);
+        QVERIFY(qobject_cast<WrappingLineEdit *>(form->field(Field::Mobile)));
+        type(field, address);
+        QCOMPARE(field->text(), address);
+        QVERIFY(field->fontMetrics().horizontalAdvance(address) > field->width());
+        QTRY_VERIFY(field->shownLines() >= 2);
+        QVERIFY(field->shownLines() <= WrappingLineEdit::maxLines);
+        QTRY_VERIFY(field->height() >= oneLine + (field->shownLines() - 1) * field->fontMetrics().lineSpacing());
+        if (const QString folder = UiFixtures::screenshotFolder(); !folder.isEmpty())
+            QVERIFY(
+                m_window->grab().save(folder + QStringLiteral("/add-user-long-") + language + QStringLiteral(".png")));
+        // Return still moves on, and the text stays one line.
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(form->field(Field::Mobile)->hasFocus());
+        QCOMPARE(field->text(), address);
     }
 
     // ---- pictures ----------------------------------------------------------------
