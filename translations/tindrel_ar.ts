@@ -791,7 +791,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete the user?</source>
-        <translation>هل أنت متأكد أنك تريد حذف المستخدم؟</translation>
+        <translation>Are you sure you want to delete the user?</translation>
     </message>
 </context>
 <context>

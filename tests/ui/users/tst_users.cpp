@@ -409,6 +409,49 @@ private Q_SLOTS:
         QCOMPARE(appData().session.currentUsername, QString());
     }
 
+    void deleteUserShowsItsIconAndWordsAndAsksInEnglish_data() { UiFixtures::screenshotLanguages(); }
+    void deleteUserShowsItsIconAndWordsAndAsksInEnglish()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1366, 768}));
+        const UserListModel cashier = user(QStringLiteral("cashier"), QStringLiteral("pw"), QStringLiteral("User"));
+        storeUsers({m_owner, cashier});
+        logIn(m_owner);
+        UsersScreen *list = openList();
+        QTRY_COMPARE(list->table()->model()->rowCount(), 2);
+        list->openEdit(1);
+        EditUser *edit = currentForm<EditUser>();
+        QVERIFY(edit);
+        QCoreApplication::processEvents();
+
+        auto *button = qobject_cast<IconTextButton *>(edit->deleteButton());
+        QVERIFY(button);
+        QCOMPARE(button->text(), EditUser::tr("DELETE USER"));
+        QVERIFY(!button->icon().isNull());
+        // Both whole inside the button, side by side.
+        QVERIFY2(button->rect().contains(button->textRect()),
+                 qPrintable(QStringLiteral("%1 wide").arg(button->width())));
+        QVERIFY(button->rect().contains(button->iconRect()));
+        QVERIFY(!button->textRect().intersects(button->iconRect()));
+        QVERIFY(edit->saveButton()->width() > button->width());
+        if (const QString folder = UiFixtures::screenshotFolder(); !folder.isEmpty()) {
+            if (auto *scroll = edit->findChild<QScrollArea *>())
+                scroll->ensureWidgetVisible(button);
+            QVERIFY(m_window->grab().save(folder + QStringLiteral("/edit-user-") + language + QStringLiteral(".png")));
+        }
+
+        press(button);
+        QTRY_VERIFY(UiFixtures::modal<ConfirmDialog>());
+        const QList<QLabel *> labels = UiFixtures::modal<ConfirmDialog>()->findChildren<QLabel *>();
+        const bool asked = std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+            return label->text() == QLatin1String("Are you sure you want to delete the user?");
+        });
+        QVERIFY(asked);
+        press(UiFixtures::modal<ConfirmDialog>()->noButton());
+        QCOMPARE(storedUsers().size(), 2);
+    }
+
     void theAddressAndMobileGrowToThreeLinesInsteadOfScrolling_data() { UiFixtures::screenshotLanguages(); }
     void theAddressAndMobileGrowToThreeLinesInsteadOfScrolling()
     {
