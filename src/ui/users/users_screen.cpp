@@ -86,6 +86,7 @@ void UsersScreen::refresh()
     m_title->setText(data.lists.users.isEmpty() ? QString()
                                                 : tr("Users") + tr(": Logged as ") + data.session.currentUsername);
     m_addButton->setVisible(admin);
+    placeListTitle(m_title->parentWidget());
     m_model->setUsers(data.lists.filteredUsers, admin);
 }
 

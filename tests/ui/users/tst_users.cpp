@@ -313,6 +313,8 @@ private Q_SLOTS:
         QTRY_COMPARE(list->table()->model()->rowCount(), 2);
         QCOMPARE(list->title()->text(), QStringLiteral("Users: Logged as cashier"));
         QVERIFY(!list->addButton()->isVisible());
+        // The title stands alone, so at the end of its bar.
+        QVERIFY(list->title()->alignment() & Qt::AlignTrailing);
         QAbstractItemModel *model = list->table()->model();
         for (int row = 0; row < 2; ++row) {
             QVERIFY(model->headerData(row, Qt::Vertical, Qt::DecorationRole).isNull());
@@ -327,6 +329,7 @@ private Q_SLOTS:
         appData().session.currentUserRole = QStringLiteral("ADMIN");
         appData().session.notifyChanged();
         QVERIFY(list->addButton()->isVisible());
+        QVERIFY(list->title()->alignment() & Qt::AlignLeading);
         QVERIFY(!model->headerData(0, Qt::Vertical, Qt::DecorationRole).isNull());
     }
 
