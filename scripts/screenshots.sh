@@ -69,6 +69,8 @@ done
 # drawer, the checkout dialogs) are photographed by their own offscreen tests.
 TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen \
   "$build/tests/ui/ui_tst_sales_screen" theScreenInBothLanguages >/dev/null
+# Every list on a laptop screen, with the longest names and dates with their times.
+TINDREL_SCREENSHOT_DIR="$PWD/$out" "$build/tests/ui/ui_tst_list_tables" everyColumnIsWholeAndInViewOnALaptop >/dev/null
 # The window on a laptop whose panel leaves 1366 x 720, at its least size.
 TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen \
   "$build/tests/ui/ui_tst_small_screen" theWindowFitsALaptopScreen >/dev/null

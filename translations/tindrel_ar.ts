@@ -791,7 +791,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete the user?</source>
-        <translation>هل أنت متأكد أنك تريد حذف المستخدم؟</translation>
+        <translation>Are you sure you want to delete the user?</translation>
     </message>
 </context>
 <context>
@@ -1490,6 +1490,10 @@
         <source>Do you really want to return the selected sale items?</source>
         <translation>هل تريد حقًا إرجاع عناصر البيع المحددة؟</translation>
     </message>
+    <message>
+        <source>Total the shown purchases</source>
+        <translation>احسب إجمالي المشتريات المعروضة</translation>
+    </message>
 </context>
 <context>
     <name>PurchaseReturnList</name>
@@ -1696,6 +1700,10 @@
     <message>
         <source>Do you really want to return the selected sale items?</source>
         <translation>هل تريد حقًا إرجاع عناصر البيع المحددة؟</translation>
+    </message>
+    <message>
+        <source>Total the shown sales</source>
+        <translation>احسب إجمالي المبيعات المعروضة</translation>
     </message>
 </context>
 <context>

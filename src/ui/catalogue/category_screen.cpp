@@ -55,6 +55,7 @@ CategoryScreen::CategoryScreen(QWidget *parent) : QWidget(parent)
     m_table->setDefaultColumnWidth(100);
     m_table->setColumnWidthFor(0, 110);
     m_table->setColumnWidthFor(1, 200);
+    m_table->setColumnFit(1, DataTable::ColumnFit::Stretch);
     // Only the numbered cell at the start of a row opens the row.
     m_table->setCellsActivateRows(false);
     connect(m_table, &DataTable::rowActivated, this, &CategoryScreen::openEdit);

@@ -79,6 +79,8 @@ ProductList::ProductList(QWidget *parent) : QWidget(parent)
     const int widths[ProductCatalogue::columnCount] = {250, 140, 140, 100, 100, 100, 100, 120, 100};
     for (int c = 0; c < ProductCatalogue::columnCount; ++c)
         m_table->setColumnWidthFor(c, widths[c]);
+    m_table->setColumnFit(0, DataTable::ColumnFit::Stretch);
+    m_table->setColumnFit(2, DataTable::ColumnFit::Elide); // category
     // Only the numbered cell at the start of a row opens the product.
     m_table->setCellsActivateRows(false);
     connect(m_table, &DataTable::rowActivated, this, &ProductList::openEdit);

@@ -8,6 +8,7 @@
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/toast.h"
+#include "ui/widgets/wrapping_line_edit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -138,7 +139,8 @@ QWidget *PartyFormScreen::makeField(Field which, const QString &label, const QIc
                                     int maxLength)
 {
     auto *box = new QWidget;
-    auto *field = new QLineEdit(box);
+    // The name and the address grow to three lines rather than scroll sideways.
+    QLineEdit *field = which == Field::Name || which == Field::Address ? new WrappingLineEdit(box) : new QLineEdit(box);
     field->setObjectName(name + QStringLiteral("Field"));
     field->setPlaceholderText(label);
     field->setToolTip(label);

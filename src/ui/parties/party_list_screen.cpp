@@ -49,6 +49,8 @@ PartyListScreen::PartyListScreen(const QString &title, const QString &addText, Q
     m_table->setRowHeaderWidth(80);
     for (int column = 0; column < PartyTable::columns; ++column)
         m_table->setColumnWidthFor(column, PartyTable::columnWidth(column));
+    m_table->setColumnFit(0, DataTable::ColumnFit::Stretch);
+    m_table->setColumnFit(2, DataTable::ColumnFit::Elide); // address
     // Only the numbered cell at the start of a row opens the row.
     m_table->setCellsActivateRows(false);
     connect(m_table, &DataTable::rowActivated, this, [this](int row) { openEdit(row); });

@@ -33,7 +33,7 @@ QString cornerText()
 
 QIcon rowMark()
 {
-    return appIcon(AppIcon::Edit, Theme::Colour::primary, 20);
+    return appIcon(AppIcon::Directions, Theme::Colour::primary, 20);
 }
 
 QFont rowNumberFont()

@@ -115,6 +115,7 @@ QWidget *PurchaseReport::_searchField()
     m_calculator =
         m_searchField->addAction(appIcon(AppIcon::Calculator, Theme::Colour::primary), QLineEdit::TrailingPosition);
     m_calculator->setObjectName(QStringLiteral("calculatorButton"));
+    m_calculator->setToolTip(tr("Total the shown purchases"));
     connect(m_calculator, &QAction::triggered, this, &PurchaseReport::calculateSearch);
     // Only the user's changes search; texts put there by chips and taps do not.
     connect(m_searchField, &QLineEdit::textEdited, this, &PurchaseReport::onTyped);
@@ -140,6 +141,8 @@ QWidget *PurchaseReport::_middleContent()
     m_table->setDefaultColumnWidth(DataTable::defaultColumnWidth);
     for (int c = 0; c < PurchaseHistory::columnCount; ++c)
         m_table->setColumnWidthFor(c, PurchaseHistory::columnWidth(Column(c)));
+    m_table->setColumnFit(int(Column::Supplier), DataTable::ColumnFit::Elide);
+    m_table->setColumnFit(int(Column::Item), DataTable::ColumnFit::Stretch);
     m_table->setCellsActivateRows(false);
     connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
         if (column == int(Column::InvoiceNo))

@@ -20,6 +20,7 @@ ReturnedListScreen::Look look()
         look.columnHeaders.append(PurchaseReturnList::columnHeaderText(Column(c)));
         look.columnWidths.append(PurchaseReturnList::columnWidth(Column(c)));
     }
+    look.nameColumn = int(Column::Item);
     for (int c = 0; c < PurchaseReturnList::totalColumnCount; ++c)
         look.totalLabels.append(PurchaseReturnList::totalLabel(PurchaseReturnList::TotalColumn(c)).text());
     look.loadOperation = QStringLiteral("fetchPurchaseReturn");

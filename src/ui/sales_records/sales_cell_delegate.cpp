@@ -15,13 +15,39 @@ namespace {
 
 constexpr int cellPadding = 5;
 
+bool carriesReceipt(const QModelIndex &index)
+{
+    return !qvariant_cast<QIcon>(index.data(Qt::DecorationRole)).isNull();
+}
+
+// The invoice number under the receipt is drawn smaller than the other cells.
+QFont textFont(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    return carriesReceipt(index) ? pixelFont(Theme::TextSize::small) : option.font;
+}
+
 } // namespace
+
+QSize SalesCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QFontMetrics metrics(textFont(opt, index));
+    return {metrics.horizontalAdvance(opt.text) + 2 * cellPadding + 1, option.rect.height()};
+}
+
+bool SalesCellDelegate::elides(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QFontMetrics metrics(textFont(opt, index));
+    return metrics.horizontalAdvance(opt.text) > option.rect.width() - 2 * cellPadding;
+}
 
 void SalesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    opt.state &= ~QStyle::State_HasFocus;
     const QString text = opt.text;
     opt.text.clear();
     opt.icon = QIcon();

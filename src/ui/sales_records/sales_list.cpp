@@ -46,7 +46,6 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
 
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
-    m_documents = new SalesListDocuments(this, [this](bool busy) { setBusy(busy); });
     _appBarActions();
 
     // The strip keeps its height whether the bar runs or not.
@@ -129,6 +128,7 @@ QWidget *SalesList::_searchField()
     m_calculator =
         m_searchField->addAction(appIcon(AppIcon::Calculator, Theme::Colour::primary), QLineEdit::TrailingPosition);
     m_calculator->setObjectName(QStringLiteral("calculatorButton"));
+    m_calculator->setToolTip(tr("Total the shown sales"));
     connect(m_calculator, &QAction::triggered, this, &SalesList::calculateSearch);
     // Only the user's changes search; texts put there by chips and taps do not.
     connect(m_searchField, &QLineEdit::textEdited, this, &SalesList::onTyped);
@@ -156,6 +156,8 @@ QWidget *SalesList::_middleContent()
     m_table->setDefaultColumnWidth(DataTable::defaultColumnWidth);
     for (int c = 0; c < SoldItems::columnCount; ++c)
         m_table->setColumnWidthFor(c, SoldItemsColumns::width(Column(c)));
+    m_table->setColumnFit(int(Column::Biller), DataTable::ColumnFit::Elide);
+    m_table->setColumnFit(int(Column::Item), DataTable::ColumnFit::Stretch);
     m_table->setCellsActivateRows(false);
     connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
         if (column == int(Column::InvoiceNo))

@@ -5,6 +5,7 @@
 #include "core/sales/basket.h"
 #include "core/sales_records/sales_returns.h"
 #include "ui/sales_records/sales_list.h"
+#include "ui/sales_records/sales_list_documents.h"
 #include "ui/sales_records/sales_list_table_model.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
@@ -43,7 +44,9 @@ void SalesList::_appBarActions()
     connect(m_addToCart, &QToolButton::clicked, this, &SalesList::addToBasket);
     m_deleteAll = appBarButton(QStringLiteral("deleteAllButton"), AppIcon::Delete, tr("Delete all sales"), m_appBar);
     connect(m_deleteAll, &QToolButton::clicked, this, &SalesList::_clearSalesDialog);
+    // Cart, then the documents' PDF and print, then delete.
     m_appBar->addAction(m_addToCart);
+    m_documents = new SalesListDocuments(this, [this](bool busy) { setBusy(busy); });
     m_appBar->addAction(m_deleteAll);
     m_addToCart->hide();
     m_deleteAll->hide();

@@ -19,6 +19,7 @@ ReturnedListScreen::Look look()
         look.columnHeaders.append(SalesReturnList::columnHeaderText(Column(c)));
         look.columnWidths.append(SalesReturnList::columnWidth(Column(c)));
     }
+    look.nameColumn = int(Column::Item);
     for (int c = 0; c < SalesReturnList::totalColumnCount; ++c)
         look.totalLabels.append(SalesReturnList::totalLabel(SalesReturnList::TotalColumn(c)).text());
     look.loadOperation = QStringLiteral("fetchSalesReturn");

@@ -566,6 +566,19 @@ void paintOnGrid(QPainter &p, AppIcon icon, const QColor &colour)
         p.drawRoundedRect(QRectF(15, 10, 6, 10.5), 1.2, 1.2);
         break;
     }
+    case AppIcon::Directions: {
+        stroke(1.8);
+        QPainterPath sign;
+        sign.moveTo(12, 2.5);
+        sign.lineTo(21.5, 12);
+        sign.lineTo(12, 21.5);
+        sign.lineTo(2.5, 12);
+        sign.closeSubpath();
+        p.drawPath(sign);
+        p.drawPolyline(QList<QPointF>{{9, 15.5}, {9, 11}, {15, 11}});
+        p.drawPolyline(QList<QPointF>{{12.8, 8.6}, {15.2, 11}, {12.8, 13.4}});
+        break;
+    }
     case AppIcon::Replay: {
         stroke(2.0);
         p.drawArc(QRectF(4, 4, 16, 16), 100 * 16, -320 * 16);

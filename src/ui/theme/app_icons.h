@@ -44,8 +44,9 @@ enum class AppIcon {
     NoPicture, // an empty dashed frame: a product without one
     AddPhoto,  // a camera with a plus
     Calendar,
-    Edit,   // a pencil
-    Delete, // a bin
+    Edit,       // a pencil
+    Directions, // a diamond road sign with an arrow turning right
+    Delete,     // a bin
 
     // Actions.
     Search,       // a magnifying glass

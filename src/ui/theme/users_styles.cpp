@@ -19,7 +19,7 @@ QString Theme::Users::userForm()
     return QStringLiteral("UserFormScreen { background-color: %1; }").arg(css(Colour::background))
            + entryFormFields(QStringLiteral("formIntroduction"))
            + QStringLiteral("QPushButton[role=\"formButton\"] { background-color: %1; border-radius: 4px; }"
-                            "QPushButton#deleteButton { background-color: %2; }"
+                            "QPushButton#deleteButton { background-color: %2; %8 padding: 0 24px; }"
                             "QPushButton[role=\"formButton\"]:disabled { background-color: %3; }"
                             "QWidget[role=\"radioBox\"] { background-color: %4; border: 1px solid %5;"
                             " border-radius: 6px; }"
@@ -27,7 +27,8 @@ QString Theme::Users::userForm()
                             "QRadioButton { %7 }")
                  .arg(css(Colour::primary), css(Colour::error), css(Colour::muted), css(Colour::raised),
                       css(Colour::outline), textRule(Colour::primary, TextSize::label, Weight::Bold),
-                      textRule(Colour::text, TextSize::label));
+                      textRule(Colour::text, TextSize::label))
+                 .arg(buttonText());
 }
 
 QString Theme::Users::buttonText()

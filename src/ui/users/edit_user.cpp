@@ -7,6 +7,7 @@
 #include "ui/theme/palette.h"
 #include "ui/theme/users_styles.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/icon_text_button.h"
 #include "ui/widgets/password_prompt.h"
 #include "ui/widgets/toast.h"
 
@@ -41,25 +42,14 @@ EditUser::EditUser(QVariantMap data, Refresh refresh, QWidget *parent)
     _currentUserSettings();
 
     if (Access::currentUserIsAdmin()) {
-        m_deleteButton = new QPushButton(this);
+        m_deleteButton =
+            new IconTextButton(appIcon(AppIcon::Delete, Theme::Colour::onPrimary), tr("DELETE USER"), this);
         m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
         m_deleteButton->setProperty("role", QStringLiteral("formButton"));
-        m_deleteButton->setAccessibleName(tr("DELETE USER"));
+        m_deleteButton->setIconSize(QSize(22, 22));
         m_deleteButton->setFixedHeight(50);
         m_deleteButton->setAutoDefault(false);
         m_deleteButton->setCursor(Qt::PointingHandCursor);
-        auto *icon = new QLabel(m_deleteButton);
-        icon->setPixmap(appPixmap(AppIcon::Delete, Theme::Colour::onPrimary, 22, devicePixelRatioF()));
-        auto *text = new QLabel(tr("DELETE USER"), m_deleteButton);
-        text->setObjectName(QStringLiteral("deleteButtonText"));
-        text->setStyleSheet(Theme::Users::buttonText());
-        for (QLabel *part : {icon, text})
-            part->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *inside = new QHBoxLayout(m_deleteButton);
-        inside->setContentsMargins(24, 0, 24, 0);
-        inside->setSpacing(8);
-        inside->addWidget(icon);
-        inside->addWidget(text);
         connect(m_deleteButton, &QPushButton::clicked, this, &EditUser::deletePressed);
         buttonRow()->addWidget(m_deleteButton);
     }

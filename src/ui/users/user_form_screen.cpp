@@ -9,6 +9,7 @@
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/toast.h"
+#include "ui/widgets/wrapping_line_edit.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -75,9 +76,10 @@ UserFormScreen::UserFormScreen(const Texts &texts, QLineEdit *usernameField, Ref
     const QColor iconColour = Theme::Colour::primary;
     fields->addWidget(makeField(Field::Name, new QLineEdit, appIcon(AppIcon::Person, iconColour),
                                 QStringLiteral("name"), UserForm::nameMaxLength));
-    fields->addWidget(makeField(Field::Address, new QLineEdit, appIcon(AppIcon::Pin, iconColour),
+    // The address and the mobile grow to three lines rather than scroll sideways.
+    fields->addWidget(makeField(Field::Address, new WrappingLineEdit, appIcon(AppIcon::Pin, iconColour),
                                 QStringLiteral("address"), UserForm::addressMaxLength));
-    fields->addWidget(makeField(Field::Mobile, new QLineEdit, appIcon(AppIcon::Smartphone, iconColour),
+    fields->addWidget(makeField(Field::Mobile, new WrappingLineEdit, appIcon(AppIcon::Smartphone, iconColour),
                                 QStringLiteral("mobile"), UserForm::mobileMaxLength));
     fields->addWidget(makeField(Field::Email, new QLineEdit, appIcon(AppIcon::Mail, iconColour),
                                 QStringLiteral("email"), UserForm::emailMaxLength));

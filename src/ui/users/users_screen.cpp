@@ -55,6 +55,9 @@ UsersScreen::UsersScreen(QWidget *parent) : QWidget(parent)
     m_table->setRowHeaderWidth(80);
     for (int column = 0; column < UserTableModel::columns; ++column)
         m_table->setColumnWidthFor(column, UserTableModel::columnWidth(column));
+    m_table->setColumnFit(0, DataTable::ColumnFit::Stretch);
+    m_table->setColumnFit(1, DataTable::ColumnFit::Elide); // address
+    m_table->setColumnFit(3, DataTable::ColumnFit::Elide); // e-mail
     // Only the numbered cell at the start of a row opens the row.
     m_table->setCellsActivateRows(false);
     connect(m_table, &DataTable::rowActivated, this, &UsersScreen::openEdit);
@@ -83,6 +86,7 @@ void UsersScreen::refresh()
     m_title->setText(data.lists.users.isEmpty() ? QString()
                                                 : tr("Users") + tr(": Logged as ") + data.session.currentUsername);
     m_addButton->setVisible(admin);
+    placeListTitle(m_title->parentWidget());
     m_model->setUsers(data.lists.filteredUsers, admin);
 }
 

@@ -3,26 +3,11 @@
 #include "ui/theme/kit_styles.h"
 #include "ui/theme/palette.h"
 
+#include "ui/widgets/table_cell_delegate.h"
+
+#include <QEvent>
 #include <QLabel>
-#include <QStyle>
-#include <QStyledItemDelegate>
-
-namespace {
-
-// Cells are only looked at, so the keyboard focus frame would be noise.
-class CellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->state &= ~QStyle::State_HasFocus;
-    }
-};
-
-} // namespace
+#include <QScopedValueRollback>
 
 DataTable::DataTable(QWidget *parent) : QTableView(parent)
 {
@@ -34,7 +19,7 @@ DataTable::DataTable(QWidget *parent) : QTableView(parent)
     setHorizontalHeader(m_headerRow);
     setVerticalHeader(m_rowHeaders);
 
-    setItemDelegate(new CellDelegate(this));
+    setItemDelegate(new TableCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setCornerButtonEnabled(false);
@@ -80,7 +65,14 @@ DataTable::DataTable(QWidget *parent) : QTableView(parent)
     });
     // Sections are made anew whenever the model resets or gains columns;
     // the widths of single columns must survive that.
-    connect(m_headerRow, &QHeaderView::sectionCountChanged, this, [this] { applyColumnWidths(); });
+    connect(m_headerRow, &QHeaderView::sectionCountChanged, this, [this] { contentChanged(); });
+    m_headerRow->setSectionResizeMode(QHeaderView::Interactive);
+    connect(m_headerRow, &DataTableHeader::sectionDragged, this, [this](int column, int width) {
+        if (m_applying)
+            return;
+        m_userWidths.insert(column, width);
+        applyColumnWidths();
+    });
 }
 
 void DataTable::setRowHeight(int height)
@@ -105,6 +97,38 @@ void DataTable::setColumnWidthFor(int column, int width)
         return;
     m_columnWidths.insert(column, qMax(1, width));
     applyColumnWidths();
+}
+
+void DataTable::setColumnFit(int column, ColumnFit fit)
+{
+    if (column < 0)
+        return;
+    if (fit == ColumnFit::Stretch) {
+        for (auto it = m_fits.begin(); it != m_fits.end(); ++it) {
+            if (it.value() == ColumnFit::Stretch)
+                it.value() = ColumnFit::Elide;
+        }
+    }
+    m_fits.insert(column, fit);
+    applyColumnWidths();
+}
+
+DataTable::ColumnFit DataTable::columnFit(int column) const
+{
+    return m_fits.value(column, ColumnFit::Whole);
+}
+
+int DataTable::setWidth(int column) const
+{
+    return m_columnWidths.value(column, m_headerRow->defaultSectionSize());
+}
+
+int DataTable::leastColumnWidth(int column) const
+{
+    const int header = m_headerRow->wholeWidth(column);
+    if (columnFit(column) == ColumnFit::Whole)
+        return qMax(header, qMin(m_cellWidths.value(column), wholeWidthLimit));
+    return qMax(header, qMin(setWidth(column), elideLeastWidth));
 }
 
 void DataTable::setHeaderHeight(int height)
@@ -146,8 +170,73 @@ void DataTable::setCellsActivateRows(bool activate)
 
 void DataTable::setModel(QAbstractItemModel *model)
 {
+    if (QAbstractItemModel *old = this->model())
+        disconnect(old, nullptr, this, nullptr);
     QTableView::setModel(model);
+    m_cellWidths.clear();
+    if (model) {
+        // New content may hold longer cells; the widths never shrink for less.
+        connect(model, &QAbstractItemModel::modelReset, this, &DataTable::contentChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &DataTable::contentChanged);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &DataTable::contentChanged);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
+            if (orientation == Qt::Horizontal)
+                applyColumnWidths();
+        });
+    }
+    contentChanged();
+}
+
+void DataTable::contentChanged()
+{
+    m_cellsUnmeasured = true;
     applyColumnWidths();
+}
+
+void DataTable::measureCells()
+{
+    m_cellsUnmeasured = false;
+    QAbstractItemModel *m = model();
+    if (!m)
+        return;
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int rows = qMin(m->rowCount(rootIndex()), measuredRows);
+    const int columns = m->columnCount(rootIndex());
+    for (int column = 0; column < columns; ++column) {
+        if (columnFit(column) != ColumnFit::Whole)
+            continue;
+        int widest = m_cellWidths.value(column);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = m->index(row, column, rootIndex());
+            option.rect = QRect(0, 0, setWidth(column), rowHeight());
+            if (QAbstractItemDelegate *delegate = itemDelegateForIndex(index))
+                widest = qMax(widest, delegate->sizeHint(option, index).width() + 1);
+        }
+        m_cellWidths.insert(column, widest);
+    }
+}
+
+void DataTable::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+void DataTable::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    applyColumnWidths();
+}
+
+void DataTable::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_cellWidths.clear();
+        contentChanged();
+    }
 }
 
 void DataTable::updateGeometries()
@@ -166,7 +255,52 @@ void DataTable::updateGeometries()
 
 void DataTable::applyColumnWidths()
 {
+    if (m_applying)
+        return;
+    const QScopedValueRollback<bool> applying(m_applying, true);
+    if (m_cellsUnmeasured)
+        measureCells();
     const int columns = m_headerRow->count();
-    for (int column = 0; column < columns; ++column)
-        m_headerRow->resizeSection(column, m_columnWidths.value(column, m_headerRow->defaultSectionSize()));
+    QList<int> widths(columns);
+    QList<int> least(columns);
+    QList<bool> kept(columns);
+    int total = 0;
+    int stretch = -1;
+    for (int column = 0; column < columns; ++column) {
+        least[column] = leastColumnWidth(column);
+        kept[column] = m_userWidths.contains(column);
+        widths[column] = qMax(kept[column] ? m_userWidths.value(column) : setWidth(column), least[column]);
+        total += widths[column];
+        if (!kept[column] && columnFit(column) == ColumnFit::Stretch)
+            stretch = column;
+    }
+    // Hidden, the table has no width of its own to fit.
+    const int room = isVisible() ? viewport()->width() : total;
+    if (total < room && stretch >= 0) {
+        widths[stretch] += room - total;
+    } else if (total > room) {
+        int slack = 0;
+        for (int column = 0; column < columns; ++column)
+            slack += kept[column] ? 0 : widths[column] - least[column];
+        const int excess = qMin(total - room, slack);
+        int given = 0;
+        for (int column = 0; column < columns && excess > 0; ++column) {
+            if (kept[column])
+                continue;
+            const int give = int(qint64(excess) * (widths[column] - least[column]) / slack);
+            widths[column] -= give;
+            given += give;
+        }
+        // Rounding leaves a few pixels: one at a time from the columns that can still give.
+        for (int column = 0; given < excess; column = (column + 1) % columns) {
+            if (!kept[column] && widths[column] > least[column]) {
+                --widths[column];
+                ++given;
+            }
+        }
+    }
+    for (int column = 0; column < columns; ++column) {
+        if (m_headerRow->sectionSize(column) != widths[column])
+            m_headerRow->resizeSection(column, widths[column]);
+    }
 }

@@ -90,6 +90,7 @@ QWidget *ReturnedListScreen::_middleContent()
     m_table->setDefaultColumnWidth(DataTable::defaultColumnWidth);
     for (int c = 0; c < m_look.columnWidths.size(); ++c)
         m_table->setColumnWidthFor(c, m_look.columnWidths.at(c));
+    m_table->setColumnFit(m_look.nameColumn, DataTable::ColumnFit::Stretch);
     m_table->setCellsActivateRows(false);
     return m_table;
 }

@@ -39,6 +39,8 @@ public:
         QString cornerText;
         QStringList columnHeaders;
         QList<int> columnWidths;
+        // The column of item names, which takes the width the others leave.
+        int nameColumn = -1;
         QStringList totalLabels;
         // For the debug log when the list cannot be read.
         QString loadOperation;

@@ -139,7 +139,8 @@ private Q_SLOTS:
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("CATEGORY \nفئة"));
         QCOMPARE(table->cornerText(), QStringLiteral("SL#\nرقم الأمر"));
         QCOMPARE(table->columnWidth(0), 110);
-        QCOMPARE(table->columnWidth(1), 200);
+        // The names take the width the codes leave.
+        QCOMPARE(table->columnWidth(1), table->viewport()->width() - 110);
         QCOMPARE(table->horizontalHeader()->height(), 50);
         QCOMPARE(table->verticalHeader()->width(), 80);
         QCOMPARE(table->verticalHeader()->sectionSize(0), 50);

@@ -20,6 +20,7 @@
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
+#include "ui/widgets/wrapping_line_edit.h"
 
 #include "support/ui_fixtures.h"
 
@@ -442,6 +443,53 @@ private Q_SLOTS:
     }
 
     // ---- pictures ---------------------------------------------------------------------
+
+    void aLongNameAndAddressGrowToThreeLinesInsteadOfScrolling_data() { UiFixtures::screenshotLanguages(); }
+    void aLongNameAndAddressGrowToThreeLinesInsteadOfScrolling()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1366, 768}));
+        MyNavigator::replaceAll(new QWidget);
+        auto *list = new CustomersList;
+        MyNavigator::push(list);
+        MyNavigator::finishAnimations();
+        press(list->addButton());
+        AddCustomer *form = current<AddCustomer>();
+        QVERIFY(form);
+        // As long as the form takes them: 42 and 60 characters.
+        const QString name = QStringLiteral("AL NOOR TRADING AND GENERAL CONTRACTING CO");
+        const QString address = QStringLiteral("Building 4521, King Fahd Road, Al Olaya District, Riyadh 11");
+        QCOMPARE(name.size(), 42);
+        QCOMPARE(address.size(), 59);
+        QLineEdit *contact = form->field(Field::Contact);
+        const int oneLine = contact->height();
+        type(form->field(Field::Name), name);
+        type(form->field(Field::Address), address + QStringLiteral("2"));
+        type(contact, QStringLiteral("0551234567"));
+        QCoreApplication::processEvents();
+
+        for (Field which : {Field::Name, Field::Address}) {
+            auto *field = qobject_cast<WrappingLineEdit *>(form->field(which));
+            QVERIFY(field);
+            const int width = field->fontMetrics().horizontalAdvance(field->text());
+            // Only a text wider than the field needs a second line; the address is.
+            QVERIFY(which == Field::Name || width > field->width());
+            if (width > field->width()) {
+                QTRY_VERIFY(field->shownLines() >= 2);
+                QTRY_VERIFY(field->height() >= oneLine + field->fontMetrics().lineSpacing());
+            }
+            QVERIFY(field->shownLines() <= 3);
+        }
+        if (const QString folder = UiFixtures::screenshotFolder(); !folder.isEmpty())
+            QVERIFY(m_window->grab().save(folder + QStringLiteral("/add-customer-long-") + language
+                                          + QStringLiteral(".png")));
+        QCOMPARE(form->field(Field::Address)->text(), address + QStringLiteral("2"));
+        // One line while the text fits.
+        QCOMPARE(contact->height(), oneLine);
+        type(form->field(Field::Address), QStringLiteral("Malaz"));
+        QTRY_COMPARE(form->field(Field::Address)->height(), oneLine);
+    }
 
     void screenshots_data() { UiFixtures::screenshotLanguages(); }
 

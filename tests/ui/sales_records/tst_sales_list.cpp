@@ -8,6 +8,7 @@
 #include "documents/printing/fake_printing_service.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/sales_records/sales_list.h"
+#include "ui/sales_records/sold_items_columns.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/start/home_screen.h"
@@ -34,6 +35,7 @@
 #include <QThreadPool>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -293,9 +295,19 @@ private Q_SLOTS:
         QCOMPARE(table->cornerText(), QStringLiteral("SL/RTN\nرقم / إرجاع"));
         QCOMPARE(table->model()->headerData(int(SoldItems::Column::TaxAmount), Qt::Horizontal).toString(),
                  QStringLiteral("TAX AMT\nقيمة الضريبة"));
-        QCOMPARE(table->columnWidth(int(SoldItems::Column::Item)), 250);
-        QCOMPARE(table->columnWidth(int(SoldItems::Column::PaymentMethod)), 170);
-        QCOMPARE(table->columnWidth(int(SoldItems::Column::Price)), 100);
+        // The names take what the window leaves; the set widths give way to a narrow one.
+        QCOMPARE(table->columnFit(int(SoldItems::Column::Item)), DataTable::ColumnFit::Stretch);
+        int columnsWidth = 0;
+        int leastWidth = 0;
+        for (int c = 0; c < SoldItems::columnCount; ++c) {
+            QVERIFY(table->columnWidth(c) >= table->leastColumnWidth(c));
+            QVERIFY(table->columnWidth(c)
+                    <= qMax(SoldItemsColumns::width(SoldItems::Column(c)), table->leastColumnWidth(c)));
+            columnsWidth += table->columnWidth(c);
+            leastWidth += table->leastColumnWidth(c);
+        }
+        // Fitted to the view, unless even their least widths are more.
+        QCOMPARE(columnsWidth, qMax(table->viewport()->width(), leastWidth));
         QCOMPARE(table->verticalHeader()->sectionSize(0), 40);
         QCOMPARE(table->rowHeaderWidth(), 80);
 
@@ -494,6 +506,36 @@ private Q_SLOTS:
         QCOMPARE(list->table()->model()->rowCount(), 6);
         QCOMPARE(totals(list), (QStringList{"6", "217.00", "50.00", "20.00", "103.50", "420.50", "40.50", "21.00"}));
         QVERIFY(chipNamed(list, QStringLiteral("TODAY"))->isChecked());
+    }
+
+    void theInvoiceBarReadsCartPdfPrintInThatOrder_data() { UiFixtures::screenshotLanguages(); }
+    void theInvoiceBarReadsCartPdfPrintInThatOrder()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        storeSales(history());
+        SalesList *list = openLoaded();
+        QVERIFY(!list->calculatorAction()->toolTip().isEmpty());
+        // ALL, the last chip.
+        QTest::mouseClick(list->periodChip(list->periodChipCount() - 1), Qt::LeftButton);
+        clickCell(list, 1, SoldItems::Column::InvoiceNo);
+        QVERIFY(list->soldItems().isInvoiceView());
+        QCoreApplication::processEvents();
+
+        // In reading order: from the start of the bar in either direction.
+        QList<QToolButton *> shown;
+        for (QToolButton *button : list->appBar()->findChildren<QToolButton *>()) {
+            if (button->isVisible() && button != list->appBar()->backArrow())
+                shown.append(button);
+        }
+        const bool rightToLeft = list->isRightToLeft();
+        std::sort(shown.begin(), shown.end(), [rightToLeft](QToolButton *a, QToolButton *b) {
+            return rightToLeft ? a->x() > b->x() : a->x() < b->x();
+        });
+        QStringList order;
+        for (QToolButton *button : shown)
+            order.append(button->objectName());
+        QCOMPARE(order, (QStringList{"addToCartButton", "shareButton", "reprintButton"}));
     }
 
     void loadingWithoutSalesShowsAnEmptyToday()

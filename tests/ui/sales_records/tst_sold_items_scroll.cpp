@@ -33,8 +33,9 @@ QList<SalesModel> todaysSales()
         m.salesDate = QStringLiteral("2025-03-01 09:0%1:00").arg(i);
         m.barcode = QStringLiteral("11%1").arg(i);
         m.item = QStringLiteral("TEA %1").arg(i);
-        m.price = 10;
-        m.itemQty = 1;
+        // A shop's figures: the columns narrow to them and no further.
+        m.price = 12450.75;
+        m.itemQty = 1250.5;
         m.paymentMethod = QStringLiteral("CASH");
         m.taxInclusive = QStringLiteral("true");
         m.billerName = QStringLiteral("ADMIN");
@@ -141,7 +142,8 @@ private Q_SLOTS:
         const QRect groove = bar->rect();
         QRect handle = handleOf(bar);
         QVERIFY(handle.isValid());
-        QVERIFY(handle.width() < groove.width() * 3 / 4);
+        QVERIFY2(handle.width() < groove.width() - 20,
+                 qPrintable(QStringLiteral("%1 of %2").arg(handle.width()).arg(groove.width())));
         // (The handle keeps a margin of a few pixels inside its groove.)
         if (rtl)
             QVERIFY(qAbs(handle.right() - groove.right()) <= 3);

@@ -17,8 +17,10 @@
 #include "ui/users/users_screen.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/data_table.h"
+#include "ui/widgets/icon_text_button.h"
 #include "ui/widgets/password_prompt.h"
 #include "ui/widgets/toast.h"
+#include "ui/widgets/wrapping_line_edit.h"
 
 #include "support/ui_fixtures.h"
 
@@ -27,9 +29,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -309,6 +313,8 @@ private Q_SLOTS:
         QTRY_COMPARE(list->table()->model()->rowCount(), 2);
         QCOMPARE(list->title()->text(), QStringLiteral("Users: Logged as cashier"));
         QVERIFY(!list->addButton()->isVisible());
+        // The title stands alone, so at the end of its bar.
+        QVERIFY(list->title()->alignment() & Qt::AlignTrailing);
         QAbstractItemModel *model = list->table()->model();
         for (int row = 0; row < 2; ++row) {
             QVERIFY(model->headerData(row, Qt::Vertical, Qt::DecorationRole).isNull());
@@ -323,6 +329,7 @@ private Q_SLOTS:
         appData().session.currentUserRole = QStringLiteral("ADMIN");
         appData().session.notifyChanged();
         QVERIFY(list->addButton()->isVisible());
+        QVERIFY(list->title()->alignment() & Qt::AlignLeading);
         QVERIFY(!model->headerData(0, Qt::Vertical, Qt::DecorationRole).isNull());
     }
 
@@ -403,6 +410,84 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<SplashScreen *>(MyNavigator::current()));
         QCOMPARE(MyNavigator::depth(), 1);
         QCOMPARE(appData().session.currentUsername, QString());
+    }
+
+    void deleteUserShowsItsIconAndWordsAndAsksInEnglish_data() { UiFixtures::screenshotLanguages(); }
+    void deleteUserShowsItsIconAndWordsAndAsksInEnglish()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1366, 768}));
+        const UserListModel cashier = user(QStringLiteral("cashier"), QStringLiteral("pw"), QStringLiteral("User"));
+        storeUsers({m_owner, cashier});
+        logIn(m_owner);
+        UsersScreen *list = openList();
+        QTRY_COMPARE(list->table()->model()->rowCount(), 2);
+        list->openEdit(1);
+        EditUser *edit = currentForm<EditUser>();
+        QVERIFY(edit);
+        QCoreApplication::processEvents();
+
+        auto *button = qobject_cast<IconTextButton *>(edit->deleteButton());
+        QVERIFY(button);
+        QCOMPARE(button->text(), EditUser::tr("DELETE USER"));
+        QVERIFY(!button->icon().isNull());
+        // Both whole inside the button, side by side.
+        QVERIFY2(button->rect().contains(button->textRect()),
+                 qPrintable(QStringLiteral("%1 wide").arg(button->width())));
+        QVERIFY(button->rect().contains(button->iconRect()));
+        QVERIFY(!button->textRect().intersects(button->iconRect()));
+        QVERIFY(edit->saveButton()->width() > button->width());
+        if (const QString folder = UiFixtures::screenshotFolder(); !folder.isEmpty()) {
+            if (auto *scroll = edit->findChild<QScrollArea *>())
+                scroll->ensureWidgetVisible(button);
+            QVERIFY(m_window->grab().save(folder + QStringLiteral("/edit-user-") + language + QStringLiteral(".png")));
+        }
+
+        press(button);
+        QTRY_VERIFY(UiFixtures::modal<ConfirmDialog>());
+        const QList<QLabel *> labels = UiFixtures::modal<ConfirmDialog>()->findChildren<QLabel *>();
+        const bool asked = std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+            return label->text() == QLatin1String("Are you sure you want to delete the user?");
+        });
+        QVERIFY(asked);
+        press(UiFixtures::modal<ConfirmDialog>()->noButton());
+        QCOMPARE(storedUsers().size(), 2);
+    }
+
+    void theAddressAndMobileGrowToThreeLinesInsteadOfScrolling_data() { UiFixtures::screenshotLanguages(); }
+    void theAddressAndMobileGrowToThreeLinesInsteadOfScrolling()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1366, 768}));
+        storeUsers({m_owner});
+        logIn(m_owner);
+        UsersScreen *list = openList();
+        press(list->addButton());
+        AddUser *form = currentForm<AddUser>();
+        QVERIFY(form);
+        const int oneLine = form->field(Field::Name)->height();
+        // As long as the form takes it: 100 characters.
+        const QString address = QStringLiteral("Building 4521, King Fahd Road, Al Olaya District, Riyadh 12214, "
+                                               "near the Kingdom Centre, Saudi Arabi");
+        QCOMPARE(address.size(), 100);
+        auto *field = qobject_cast<WrappingLineEdit *>(form->field(Field::Address));
+        QVERIFY(field);
+        QVERIFY(qobject_cast<WrappingLineEdit *>(form->field(Field::Mobile)));
+        type(field, address);
+        QCOMPARE(field->text(), address);
+        QVERIFY(field->fontMetrics().horizontalAdvance(address) > field->width());
+        QTRY_VERIFY(field->shownLines() >= 2);
+        QVERIFY(field->shownLines() <= WrappingLineEdit::maxLines);
+        QTRY_VERIFY(field->height() >= oneLine + (field->shownLines() - 1) * field->fontMetrics().lineSpacing());
+        if (const QString folder = UiFixtures::screenshotFolder(); !folder.isEmpty())
+            QVERIFY(
+                m_window->grab().save(folder + QStringLiteral("/add-user-long-") + language + QStringLiteral(".png")));
+        // Return still moves on, and the text stays one line.
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(form->field(Field::Mobile)->hasFocus());
+        QCOMPARE(field->text(), address);
     }
 
     // ---- pictures ----------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "ui/sales_records/sales_cell_delegate.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/date_picker.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -58,6 +60,58 @@ private:
     int m_columns;
 };
 
+// Fixed texts: a header and a cell per column, the same on every row.
+class TextModel : public QAbstractTableModel {
+public:
+    TextModel(QStringList headers, QStringList cells, int rows = 3)
+        : m_headers(std::move(headers)), m_cells(std::move(cells)), m_rows(rows)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_headers.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_cells.value(index.column())) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return orientation == Qt::Horizontal ? m_headers.value(section) : QVariant(QString::number(section + 1));
+    }
+
+private:
+    QStringList m_headers;
+    QStringList m_cells;
+    int m_rows;
+};
+
+// Where the border at the end of a column lies in its header's viewport.
+int columnEndBorder(const DataTable &table, int column)
+{
+    const QHeaderView *header = table.horizontalHeader();
+    const int start = header->sectionViewportPosition(column);
+    return table.isRightToLeft() ? start : start + header->sectionSize(column) - 1;
+}
+
+int sum(const QHeaderView *header)
+{
+    int total = 0;
+    for (int i = 0; i < header->count(); ++i)
+        total += header->sectionSize(i);
+    return total;
+}
+
+void hover(QWidget *viewport, const QPoint &at)
+{
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+}
+
 int widgetCount(QWidget *root)
 {
     return int(root->findChildren<QWidget *>().size());
@@ -90,7 +144,8 @@ private Q_SLOTS:
         table->setRowHeaderWidth(80);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(table);
-        window.resize(600, 400);
+        // Narrow enough that the columns, given up to their least widths, still scroll.
+        window.resize(400, 400);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -176,6 +231,162 @@ private Q_SLOTS:
         QCOMPARE(table.columnWidth(1), 100);
         QCOMPARE(table.columnWidth(2), 140);
         QCOMPARE(table.columnWidth(3), 100);
+    }
+
+    void headerTextsWrapAtSpacesOrAreCutShortButNeverClipped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("shortened");
+        const QString lastLogin = QStringLiteral("LAST LOGIN\n\u0622\u062e\u0631 \u062a\u0633\u062c\u064a\u0644 "
+                                                 "\u062f\u062e\u0648\u0644");
+        QTest::newRow("whole") << lastLogin << 200 << 50 << false;
+        QTest::newRow("wrapped at spaces where lines fit") << lastLogin << 70 << 120 << false;
+        QTest::newRow("cut short where they do not") << lastLogin << 70 << 50 << true;
+        QTest::newRow("a word wider than the section") << QStringLiteral("PAYMENT METHOD") << 30 << 200 << true;
+    }
+    void headerTextsWrapAtSpacesOrAreCutShortButNeverClipped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, shortened);
+        TextModel model({text}, {QString()});
+        DataTableHeader header(Qt::Horizontal);
+        header.setModel(&model);
+        header.resize(400, height);
+        header.resizeSection(0, width);
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+
+        bool cut = false;
+        const QStringList lines = header.shownLines(0, &cut);
+        QCOMPARE(cut, shortened);
+        const QFontMetrics metrics(header.font());
+        QVERIFY2(int(lines.size()) * metrics.lineSpacing() <= height - 4, qPrintable(lines.join(QLatin1Char('|'))));
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= width - 2 * DataTableHeader::textMargin, qPrintable(line));
+        const QString words = QStringList(text.split(QLatin1Char('\n'))).join(QLatin1Char(' ')).simplified();
+        if (!cut)
+            QCOMPARE(lines.join(QLatin1Char(' ')).simplified(), words);
+
+        // A text cut short shows whole as the tooltip.
+        hover(header.viewport(), QPoint(width / 2, height / 2));
+        if (cut)
+            QTRY_COMPARE(QToolTip::text(), text);
+        else
+            QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    void theNameColumnTakesTheWidthTheOthersLeave_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("wide window") << 1400;
+        QTest::newRow("narrow window") << 560;
+    }
+    void theNameColumnTakesTheWidthTheOthersLeave()
+    {
+        QFETCH(int, windowWidth);
+        const QString date = QStringLiteral("2026-12-15 01:35:22");
+        TextModel model(
+            {QStringLiteral("DATE\n\u062a\u0627\u0631\u064a\u062e"), QStringLiteral("ITEM"),
+             QStringLiteral("PAYMENT METHOD\n\u0637\u0631\u0642 \u0627\u0644\u062f\u0641\u0639")},
+            {date, QStringLiteral("A PRODUCT NAME LONG ENOUGH TO BE CUT SHORT SOMEWHERE"), QStringLiteral("Cash")});
+        DataTable table;
+        table.setModel(&model);
+        const int widths[] = {100, 250, 100};
+        for (int c = 0; c < 3; ++c)
+            table.setColumnWidthFor(c, widths[c]);
+        table.setColumnFit(1, DataTable::ColumnFit::Stretch);
+        table.resize(windowWidth, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+        // Every column is in view, none narrower than its least, the date whole.
+        QHeaderView *header = table.horizontalHeader();
+        QCOMPARE(sum(header), table.viewport()->width());
+        for (int c = 0; c < 3; ++c)
+            QVERIFY(table.columnWidth(c) >= table.leastColumnWidth(c));
+        QVERIFY(table.columnWidth(0) >= QFontMetrics(table.font()).horizontalAdvance(date));
+        if (windowWidth > 1000)
+            QVERIFY(table.columnWidth(1) > 250);
+        else
+            QVERIFY(table.columnWidth(1) < 250);
+    }
+
+    void aDragOnAHeaderBorderWidensItsColumn_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void aDragOnAHeaderBorderWidensItsColumn()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        CountingModel model(5, 4);
+        DataTable table;
+        table.setLayoutDirection(direction);
+        table.setModel(&model);
+        table.setColumnFit(3, DataTable::ColumnFit::Stretch);
+        table.resize(700, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QWidget *headerView = table.horizontalHeader()->viewport();
+        const int before = table.columnWidth(1);
+        const int stretchedBefore = table.columnWidth(3);
+        const int outward = direction == Qt::RightToLeft ? -1 : 1;
+
+        const QPoint border(columnEndBorder(table, 1), headerView->height() / 2);
+        QTest::mousePress(headerView, Qt::LeftButton, {}, border);
+        QTest::mouseMove(headerView, border + QPoint(outward * 30, 0));
+        QTest::mouseMove(headerView, border + QPoint(outward * 60, 0));
+        QTest::mouseRelease(headerView, Qt::LeftButton, {}, border + QPoint(outward * 60, 0));
+        QCOMPARE(table.columnWidth(1), before + 60);
+        // The name column gave the width; the view still holds every column.
+        QCOMPARE(table.columnWidth(3), stretchedBefore - 60);
+
+        // The width the user chose outlives new content.
+        model.resize(8, 4);
+        QCOMPARE(table.columnWidth(1), before + 60);
+
+        // Never narrower than its header.
+        const QPoint widened(columnEndBorder(table, 1), headerView->height() / 2);
+        QTest::mousePress(headerView, Qt::LeftButton, {}, widened);
+        QTest::mouseMove(headerView, widened - QPoint(outward * 150, 0));
+        QTest::mouseRelease(headerView, Qt::LeftButton, {}, widened - QPoint(outward * 150, 0));
+        QCOMPARE(table.columnWidth(1), table.leastColumnWidth(1));
+        QVERIFY(table.leastColumnWidth(1) >= table.headerRow()->wholeWidth(1));
+    }
+
+    void aCellCutShortShowsItsWholeTextAsATooltip_data()
+    {
+        QTest::addColumn<bool>("salesPainter");
+        QTest::newRow("the kit's painter") << false;
+        QTest::newRow("the sales lists' painter") << true;
+    }
+    void aCellCutShortShowsItsWholeTextAsATooltip()
+    {
+        QFETCH(bool, salesPainter);
+        const QString name = QStringLiteral("EXTRA VIRGIN OLIVE OIL COLD PRESSED FIRST HARVEST 750 ML BOTTLE");
+        TextModel model({QStringLiteral("ITEM"), QStringLiteral("QTY")}, {name, QStringLiteral("2.000")});
+        DataTable table;
+        if (salesPainter)
+            table.setItemDelegate(new SalesCellDelegate(&table));
+        table.setModel(&model);
+        table.setColumnWidthFor(0, 150);
+        table.setColumnFit(0, DataTable::ColumnFit::Elide);
+        table.resize(500, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+        QWidget *viewport = table.viewport();
+        hover(viewport, table.visualRect(model.index(0, 1)).center());
+        QTRY_VERIFY(!QToolTip::isVisible());
+        hover(viewport, table.visualRect(model.index(1, 0)).center());
+        QTRY_COMPARE(QToolTip::text(), name);
+        hover(viewport, table.visualRect(model.index(1, 1)).center());
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void tableTapsReportRowsAndHeaders_data()
