@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -327,9 +328,20 @@ bool PurchaseScreen::eventFilter(QObject *watched, QEvent *event)
         _selectDate();
         return true;
     }
+    // The date opens from the keyboard too, as a press of a button.
+    if (watched == m_dateField && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (press && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            _selectDate();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut && (watched == m_supplierField || watched == m_invoiceField)) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        // Tab goes where the user sends it.
+        const bool tabbed = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !tabbed)
             focusScanFieldSoon();
     }
     return BasketScreen::eventFilter(watched, event);
