@@ -234,22 +234,27 @@ void BasketScreen::drawList()
     if (m_selectedRow >= count)
         m_selectedRow = std::max(0, count - 1);
     m_basketList->draw(count, m_setup.lines.line, m_selectedRow);
-    if (count != m_orderedRows)
-        orderTabs();
+    // A new row comes last in the window's Tab order: its quantity goes after
+    // the row before it. A row taken away leaves the order as it was.
+    m_orderedRows = std::min(m_orderedRows, m_basketList->rowCount());
+    for (; m_orderedRows < m_basketList->rowCount(); ++m_orderedRows)
+        QWidget::setTabOrder(lastTabOfList(), m_basketList->row(m_orderedRows)->quantityField());
+}
+
+QWidget *BasketScreen::lastTabOfList() const
+{
+    if (m_orderedRows > 0)
+        return m_basketList->row(m_orderedRows - 1)->quantityField();
+    return m_basketList;
 }
 
 void BasketScreen::orderTabs()
 {
-    if (!m_scan)
-        return;
-    m_orderedRows = m_basketList->rowCount();
-    QWidget *previous = m_basketList;
+    QWidget *previous = lastTabOfList();
     const auto next = [&previous](QWidget *widget) {
         QWidget::setTabOrder(previous, widget);
         previous = widget;
     };
-    for (int i = 0; i < m_orderedRows; ++i)
-        next(m_basketList->row(i)->quantityField());
     for (QWidget *widget : tabsAfterList())
         next(widget);
     next(m_scan);

@@ -175,8 +175,9 @@ protected:
     void startAtLastLine();
     void setSelectedRow(int row) { m_selectedRow = row; }
     int lineCount() const { return m_setup.lines.count(); }
-    // Puts the Tab order right again; the list does it itself when its rows
-    // change, a tab after changing what tabsAfterList() gives.
+    // Puts what tabsAfterList() gives, the scan field and the action button
+    // in their Tab order again after the rows; a tab calls it when it changed
+    // what tabsAfterList() gives (the rows keep their own order).
     void orderTabs();
 
     // ---- following the shared state ---------------------------------------
@@ -241,6 +242,8 @@ private:
     void showPicture(int index);
     void askRemove(int index);
     void placeBadge();
+    // The last row's quantity, or the list when it has none.
+    QWidget *lastTabOfList() const;
 
     Setup m_setup;
     QVBoxLayout *m_layout = nullptr;
@@ -260,7 +263,7 @@ private:
     QLineEdit *m_scan = nullptr;
     ScanFocus *m_scanFocus = nullptr;
     QPushButton *m_action = nullptr;
-    // The rows the Tab order was last put right for.
-    int m_orderedRows = -1;
+    // The rows whose quantities are in their Tab order.
+    int m_orderedRows = 0;
     QLabel *m_total = nullptr;
 };

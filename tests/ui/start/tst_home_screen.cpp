@@ -326,6 +326,13 @@ void TestHomeScreen::theTabsTakeTheKeysAndTheScanFieldTakesTheKeyboardAfterAChan
     UiFixtures::scanIntoFocus(QStringLiteral("123"));
     QTRY_COMPARE(appData().purchase.globalPurchaseQuantity, 2.0);
     QVERIFY(purchase->scanField()->hasFocus());
+
+    // A scan typed while a tab has the focus goes to the scan field and presses no tab.
+    QVERIFY(UiFixtures::tabTo(tabItem("moreTab")));
+    UiFixtures::scanIntoFocus(QStringLiteral("123"));
+    QTRY_COMPARE(appData().purchase.globalPurchaseQuantity, 3.0);
+    QVERIFY(purchase->scanField()->hasFocus());
+    QCOMPARE(home->selectedIndex(), HomeScreen::purchaseTab);
 }
 
 void TestHomeScreen::noKeepsTheWindow()
