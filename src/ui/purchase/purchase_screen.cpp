@@ -13,6 +13,7 @@
 #include "ui/theme/sales_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
@@ -328,14 +329,10 @@ bool PurchaseScreen::eventFilter(QObject *watched, QEvent *event)
         _selectDate();
         return true;
     }
-    // The date opens from the keyboard too, as a press of a button.
-    if (watched == m_dateField && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-        if (press && !(key->modifiers() & ~Qt::KeypadModifier)) {
-            _selectDate();
-            return true;
-        }
+    if (watched == m_dateField && event->type() == QEvent::KeyPress
+        && DesktopKeys::opensPicker(static_cast<QKeyEvent *>(event))) {
+        _selectDate();
+        return true;
     }
     if (event->type() == QEvent::FocusOut && (watched == m_supplierField || watched == m_invoiceField)) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
