@@ -940,6 +940,10 @@
         <source>DONE</source>
         <translation>انتهى</translation>
     </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>تعذّرت قراءة %1</translation>
+    </message>
 </context>
 <context>
     <name>MoreScreen</name>

@@ -14,6 +14,7 @@
 #include "ui/widgets/toast.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QSize>
@@ -96,6 +97,65 @@ inline void closeModals()
 {
     while (QWidget *dialog = QApplication::activeModalWidget())
         delete dialog;
+}
+
+// Whether a shown window has the keyboard. The offscreen platform leaves no
+// window active once a dialog has closed; this does what a window manager
+// does then, and makes the main window active again.
+inline bool keyboardInAWindow()
+{
+    const auto focused = [] { return QGuiApplication::focusWindow() && QGuiApplication::focusWindow()->isVisible(); };
+    // The news of a closed dialog's window comes a little after it closed.
+    QTest::qWait(10);
+    if (!focused()) {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MainWindow *>(top) && top->isVisible())
+                top->activateWindow();
+        }
+    }
+    return QTest::qWaitFor(focused);
+}
+
+// A keyboard-wedge scanner: the characters and then Return, each sent as the
+// keyboard sends it, to whatever has the focus in the active window when it
+// comes. The window must be active.
+inline void scanIntoFocus(const QString &code)
+{
+    QVERIFY(keyboardInAWindow());
+    QTest::keyClicks(static_cast<QWidget *>(nullptr), code);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Return);
+}
+
+// One key, sent as the keyboard sends it, to whatever has the focus.
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QVERIFY(keyboardInAWindow());
+    QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
+}
+
+// Tab (or Shift+Tab) until `target` has the focus; false when it comes round
+// without reaching it.
+inline bool tabTo(const QWidget *target, bool backwards = false)
+{
+    for (int i = 0; i < 64; ++i) {
+        if (QApplication::focusWidget() == target)
+            return true;
+        pressKey(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    return QApplication::focusWidget() == target;
+}
+
+// Whether `widget` looks different once the keyboard focus is on it: its
+// focus frame shows. It takes the focus as Tab gives it. The window must be active.
+inline bool showsFocusFrame(QWidget *widget)
+{
+    if (widget->hasFocus())
+        widget->clearFocus();
+    const QImage plain = widget->grab().toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    if (!widget->hasFocus())
+        return false;
+    return widget->grab().toImage() != plain;
 }
 
 inline QString toastText()

@@ -18,18 +18,6 @@ QString key(const char *name)
     return QString::fromLatin1(name);
 }
 
-std::optional<double> marginValue(const QString &text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    // The fields take Latin digits and a point whatever the language.
-    const double value = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(value) || value < 0.0)
-        return std::nullopt;
-    return value > maxMarginMm ? maxMarginMm : value;
-}
-
 } // namespace
 
 Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is80mm)
@@ -53,13 +41,25 @@ Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is
     return {};
 }
 
+std::optional<double> readMargin(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    // The fields take Latin digits and a point whatever the language.
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value) || value < 0.0)
+        return std::nullopt;
+    return value > maxMarginMm ? maxMarginMm : value;
+}
+
 std::optional<Margins> parseMargins(const QString &left, const QString &right, const QString &top,
                                     const QString &bottom)
 {
-    const auto l = marginValue(left);
-    const auto r = marginValue(right);
-    const auto t = marginValue(top);
-    const auto b = marginValue(bottom);
+    const auto l = readMargin(left);
+    const auto r = readMargin(right);
+    const auto t = readMargin(top);
+    const auto b = readMargin(bottom);
     if (!l || !r || !t || !b)
         return std::nullopt;
     return Margins{*l, *r, *t, *b};

@@ -30,8 +30,12 @@ struct Margins {
 // failed write, changes nothing.
 Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is80mm);
 
-// The margins typed in the four fields: no value when any of them is empty or
-// not a number; values above the maximum become the maximum.
+// One margin as typed: no value when it is empty, not a number or below 0;
+// a value above the maximum becomes the maximum.
+std::optional<double> readMargin(const QString &text);
+
+// The margins typed in the four fields: no value when any of them cannot be
+// read (readMargin).
 std::optional<Margins> parseMargins(const QString &left, const QString &right, const QString &top,
                                     const QString &bottom);
 

@@ -8,6 +8,10 @@ BasketList::BasketList(const BasketRow::Look &look, QWidget *parent) : QScrollAr
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab reaches it, to scroll with the keys; a click on a row or on one of
+    // its buttons (which take no focus) leaves the focus where it was, in
+    // the scan field.
+    setFocusPolicy(Qt::TabFocus);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("basketContent"));
     m_rows = new QVBoxLayout(m_content);

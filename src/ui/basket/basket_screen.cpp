@@ -6,6 +6,7 @@
 #include "core/utilities/debug_log.h"
 #include "documents/images/product_image.h"
 #include "ui/basket/basket_list.h"
+#include "ui/basket/scan_focus.h"
 #include "ui/catalogue/add_product.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
@@ -18,7 +19,6 @@
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,13 +53,13 @@ BasketScreen::BasketScreen(Setup setup, QWidget *parent) : QWidget(parent), m_se
 // The scan stream closes with the screen: a text still waiting is dropped.
 BasketScreen::~BasketScreen() = default;
 
+// Each time the tab is shown, after a tab change or back from a form pushed
+// over it; not when the window itself comes back.
 void BasketScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
+    if (!event->spontaneous())
         focusScanField();
-    }
 }
 
 // ---- the regions -----------------------------------------------------------------
@@ -93,12 +94,17 @@ void BasketScreen::takeRow(BasketRow *row)
             if (const std::optional<double> q = m_setup.lines.rowQuantity(text))
                 report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.update(index, *q));
         });
+        // Enter leaves the row; a quantity applied as the focus went elsewhere leaves it there.
+        if (m_basketList->isAncestorOf(QApplication::focusWidget()))
+            focusScanField();
     });
     connect(row, &BasketRow::plusTapped, this, [this](int index) {
         afterEdit([&] { report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.increase(index)); });
+        focusScanField();
     });
     connect(row, &BasketRow::minusTapped, this, [this](int index) {
         afterEdit([&] { report(QStringLiteral("_updatePlusMinusQuantity"), m_setup.lines.decrease(index)); });
+        focusScanField();
     });
 }
 
@@ -189,14 +195,17 @@ BasketScreen::PosBar BasketScreen::makePosBar(const QString &totalName, const QS
     const BasketScreenParts::PosBar parts =
         BasketScreenParts::posBar(this, totalName, scanMaxLength, [this](const QString &text) { submitScan(text); });
     m_scan = parts.scan;
+    m_scanFocus = new ScanFocus(this, m_scan);
     m_total = parts.total;
 
     auto *action = new QPushButton(actionText, parts.bar);
     action->setObjectName(actionName);
     action->setFixedSize(actionSize);
-    action->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus in the scan field.
+    action->setFocusPolicy(Qt::TabFocus);
     action->setCursor(Qt::PointingHandCursor);
     parts.row->addWidget(action);
+    m_action = action;
     return {parts.bar, action};
 }
 
@@ -225,6 +234,32 @@ void BasketScreen::drawList()
     if (m_selectedRow >= count)
         m_selectedRow = std::max(0, count - 1);
     m_basketList->draw(count, m_setup.lines.line, m_selectedRow);
+    // A new row comes last in the window's Tab order: its quantity goes after
+    // the row before it. A row taken away leaves the order as it was.
+    m_orderedRows = std::min(m_orderedRows, m_basketList->rowCount());
+    for (; m_orderedRows < m_basketList->rowCount(); ++m_orderedRows)
+        QWidget::setTabOrder(lastTabOfList(), m_basketList->row(m_orderedRows)->quantityField());
+}
+
+QWidget *BasketScreen::lastTabOfList() const
+{
+    if (m_orderedRows > 0)
+        return m_basketList->row(m_orderedRows - 1)->quantityField();
+    return m_basketList;
+}
+
+void BasketScreen::orderTabs()
+{
+    QWidget *previous = lastTabOfList();
+    const auto next = [&previous](QWidget *widget) {
+        QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    };
+    for (QWidget *widget : tabsAfterList())
+        next(widget);
+    next(m_scan);
+    if (m_action)
+        next(m_action);
 }
 
 void BasketScreen::fitTotal()
@@ -334,16 +369,12 @@ QString BasketScreen::partyRow(const QString &name, const QString &contactNo, co
 
 void BasketScreen::focusScanField()
 {
-    m_scan->setFocus(Qt::OtherFocusReason);
+    m_scanFocus->focus();
 }
 
 void BasketScreen::focusScanFieldSoon()
 {
-    QTimer::singleShot(0, this, [this] {
-        QWidget *now = QApplication::focusWidget();
-        if (!qobject_cast<QLineEdit *>(now) && !qobject_cast<QAbstractSpinBox *>(now))
-            focusScanField();
-    });
+    m_scanFocus->focusSoon();
 }
 
 // ---- line edits and removal -------------------------------------------------------------
@@ -357,6 +388,7 @@ void BasketScreen::openQuantityDialog(int index)
     connect(dialog, &QuantityDialog::quantityChosen, this, [this, index](double q) {
         afterEdit([&] { report(QStringLiteral("_updateQuantity"), m_setup.lines.update(index, q)); });
     });
+    connect(dialog, &QDialog::finished, this, &BasketScreen::focusScanField);
     dialog->open();
 }
 
@@ -382,6 +414,7 @@ void BasketScreen::askRemove(int index)
     });
     if (!m_setup.removeDialogName.isEmpty())
         dialog->setObjectName(m_setup.removeDialogName);
+    connect(dialog, &QDialog::finished, this, &BasketScreen::focusScanField);
 }
 
 void BasketScreen::askClearBasket()
@@ -402,6 +435,7 @@ void BasketScreen::confirmClearBasket()
     });
     if (!m_setup.clearDialogName.isEmpty())
         dialog->setObjectName(m_setup.clearDialogName);
+    connect(dialog, &QDialog::finished, this, &BasketScreen::focusScanField);
 }
 
 void BasketScreen::report(const QString &operation, const Status &status)

@@ -26,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
+class ScanFocus;
 class SuggestionField;
 class TextController;
 
@@ -36,6 +37,15 @@ class TextController;
 // buttons with the badge, the total, and the focus going back to the scan
 // field. A tab builds its own bars around these pieces, says how its rows
 // look and how its basket is edited, and draws itself in build().
+//
+// The scan field keeps the keyboard (ScanFocus): it has the focus whenever
+// the tab is shown, again after every row action (minus, plus, a quantity
+// applied in the row, the quantity dialog, the removal question, whichever
+// answer), and after any dialog of the tab closes; a scan typed while the
+// focus is on nothing that takes typing goes to it. The row buttons and the
+// list take no focus from a click. Tab runs through the fields, the list,
+// the rows' quantities, what the tab adds after them (tabsAfterList), the
+// scan field and the action button, in that order.
 //
 // Object names: "appBar", "addProductButton", "clearBasketButton",
 // "basketBadge", "itemSearchField", "basketList" (rows: see BasketRow),
@@ -118,6 +128,8 @@ protected:
     virtual void clearConfirmed() = 0;
     // Whether a remove cross is taken now.
     virtual bool removeAllowed() const { return true; }
+    // What Tab reaches after the rows' quantities and before the scan field.
+    virtual QList<QWidget *> tabsAfterList() const { return {}; }
 
     // ---- building, top down -------------------------------------------------
 
@@ -163,6 +175,10 @@ protected:
     void startAtLastLine();
     void setSelectedRow(int row) { m_selectedRow = row; }
     int lineCount() const { return m_setup.lines.count(); }
+    // Puts what tabsAfterList() gives, the scan field and the action button
+    // in their Tab order again after the rows; a tab calls it when it changed
+    // what tabsAfterList() gives (the rows keep their own order).
+    void orderTabs();
 
     // ---- following the shared state ---------------------------------------
 
@@ -176,7 +192,7 @@ protected:
 
     void focusScanField();
     // The scan field takes the focus back once the focus change is over,
-    // unless the user went to another text field.
+    // unless the user went to another field or a dialog is open.
     void focusScanFieldSoon();
     // The item search shows `code`, without opening its suggestions, while
     // `add` adds its product; the screen is drawn again.
@@ -226,6 +242,8 @@ private:
     void showPicture(int index);
     void askRemove(int index);
     void placeBadge();
+    // The last row's quantity, or the list when it has none.
+    QWidget *lastTabOfList() const;
 
     Setup m_setup;
     QVBoxLayout *m_layout = nullptr;
@@ -243,6 +261,9 @@ private:
     // The scan stream: texts in arrival order, each due its delay after it came.
     ScanQueue *m_scanQueue = nullptr;
     QLineEdit *m_scan = nullptr;
-    bool m_focusedOnce = false;
+    ScanFocus *m_scanFocus = nullptr;
+    QPushButton *m_action = nullptr;
+    // The rows whose quantities are in their Tab order.
+    int m_orderedRows = 0;
     QLabel *m_total = nullptr;
 };

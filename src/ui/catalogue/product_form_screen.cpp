@@ -62,22 +62,6 @@ std::optional<ProductField> nextField(ProductField field)
     }
 }
 
-// The keys that open a date field's picker, as they open a drop-down list.
-// Return is not one: it moves on to the next field, as in every field.
-bool opensPicker(const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    switch (key->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_F4:
-        return modifiers == Qt::NoModifier;
-    case Qt::Key_Down:
-        return modifiers == Qt::AltModifier;
-    default:
-        return false;
-    }
-}
-
 QString objectNameOf(ProductField field)
 {
     switch (field) {
@@ -319,7 +303,7 @@ bool ProductFormScreen::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_fields.value(ProductField::ExpiryDate)) {
         if (event->type() == QEvent::MouseButtonPress) {
             openDatePicker();
-        } else if (event->type() == QEvent::KeyPress && opensPicker(static_cast<QKeyEvent *>(event))) {
+        } else if (event->type() == QEvent::KeyPress && DesktopKeys::opensPicker(static_cast<QKeyEvent *>(event))) {
             openDatePicker();
             return true;
         }

@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,9 +41,10 @@ QPushButton *methodButton(const QString &name, const QString &text, QWidget *par
     button->setObjectName(name);
     button->setMinimumSize(150, 50);
     button->setAutoDefault(false);
-    // The paid field keeps the focus through the press, so that an empty
-    // field is seen as empty and not first turned into "0.00" by leaving it.
-    button->setFocusPolicy(Qt::NoFocus);
+    // The paid field keeps the focus through a click, so that an empty field
+    // is seen as empty and not first turned into "0.00" by leaving it; Tab
+    // leaves it on purpose, and Space or Return presses the button.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -96,11 +96,7 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
         field->installEventFilter(this);
     }
     connect(m_paidField, &QLineEdit::textEdited, this, [this](const QString &text) { m_fields.paidText = text; });
-    // Enter leaves the field: the balance is worked out as when it loses the focus.
-    connect(m_paidField, &QLineEdit::returnPressed, this, [this] {
-        PurchaseCheckout::balanceAmount(m_fields);
-        showFields();
-    });
+    connect(m_paidField, &QLineEdit::returnPressed, this, &PurchaseCheckoutDialog::paidReturned);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
@@ -163,14 +159,19 @@ bool PurchaseCheckoutDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void PurchaseCheckoutDialog::keyPressEvent(QKeyEvent *event)
+// The first Enter works the balance out, as leaving the field does; the
+// next one, with that balance shown, is CASH. An empty field goes to CASH at
+// once, which asks for the amount.
+void PurchaseCheckoutDialog::paidReturned()
 {
-    // Only the X closes the dialog; Enter belongs to the paid field.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
+    const bool balanceShown = !m_fields.balanceText.isEmpty() && m_balancedPaid == m_fields.paidText;
+    if (m_fields.paidText.trimmed().isEmpty() || balanceShown) {
+        choose(QString::fromLatin1(PurchaseCheckout::cashMethod));
         return;
     }
-    QDialog::keyPressEvent(event);
+    PurchaseCheckout::balanceAmount(m_fields);
+    showFields();
+    m_balancedPaid = m_fields.paidText;
 }
 
 void PurchaseCheckoutDialog::choose(const QString &method)

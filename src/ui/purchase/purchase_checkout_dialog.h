@@ -10,8 +10,13 @@ class QPushButton;
 
 // The purchase's checkout: the amount paid beside the read-only total, the
 // balance line, and ACCOUNT and CASH. The X at the end of the title closes it
-// and saves nothing; a press outside does not close it. The arithmetic is
-// PurchaseCheckout's.
+// and saves nothing, and so does Escape; a press outside does not close it.
+// The arithmetic is PurchaseCheckout's.
+//
+// The keys go as in the sale's checkout: Enter in the paid field shows the
+// balance, and a second Enter is CASH (an empty field asks for the amount at
+// the first). Tab goes from the paid field to ACCOUNT and CASH, and Space or
+// Return presses the one it is on.
 //
 // Object names: "purchaseCheckoutDialog", "checkoutTitle",
 // "checkoutCloseButton", "paidField", "totalField", "balanceLine",
@@ -37,10 +42,10 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void choose(const QString &method);
+    void paidReturned();
     void showFields();
 
     PurchaseCheckout::Fields m_fields;
@@ -50,4 +55,6 @@ private:
     QPushButton *m_accountButton = nullptr;
     QPushButton *m_cashButton = nullptr;
     bool m_chosen = false;
+    // The paid text whose balance Enter showed last.
+    QString m_balancedPaid;
 };

@@ -13,12 +13,14 @@
 #include "ui/theme/sales_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -327,9 +329,16 @@ bool PurchaseScreen::eventFilter(QObject *watched, QEvent *event)
         _selectDate();
         return true;
     }
+    if (watched == m_dateField && event->type() == QEvent::KeyPress
+        && DesktopKeys::opensPicker(static_cast<QKeyEvent *>(event))) {
+        _selectDate();
+        return true;
+    }
     if (event->type() == QEvent::FocusOut && (watched == m_supplierField || watched == m_invoiceField)) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        // Tab goes where the user sends it.
+        const bool tabbed = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !tabbed)
             focusScanFieldSoon();
     }
     return BasketScreen::eventFilter(watched, event);

@@ -21,7 +21,8 @@ class SuggestionField;
 // id, the header copies, the supplier field's text, the last unknown code)
 // lives in AppData; the screen's own state starts afresh each time the tab is
 // shown. The basket and checkout rules are PurchaseBasket's and
-// PurchaseCheckout's.
+// PurchaseCheckout's. The Date field opens the date picker on a click, and
+// from the keyboard on Space, F4 or Alt+Down.
 //
 // Object names: "appBar", "addProductButton", "clearBasketButton",
 // "basketBadge", "supplierField", "supplierCancel", "addSupplierButton",

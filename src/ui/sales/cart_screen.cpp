@@ -298,6 +298,8 @@ QWidget *CartScreen::_salesHoldings()
     m_heldRow->setWidgetResizable(true);
     m_heldRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_heldRow->setFixedHeight(54);
+    // Its buttons are reached by Tab; a click on one leaves the focus in the scan field.
+    m_heldRow->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(m_heldRow);
     m_heldLayout = new QHBoxLayout(content);
     m_heldLayout->setContentsMargins(0, 6, 6, 6);
@@ -401,13 +403,24 @@ void CartScreen::_showHeldButtons()
         auto *button = new QPushButton(held.at(i).label);
         button->setObjectName(QStringLiteral("heldSaleButton"));
         button->setProperty("salesId", held.at(i).salesId);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(Theme::Sales::heldSaleButton());
         const QString id = held.at(i).salesId;
         connect(button, &QPushButton::clicked, this, [this, id] { _restoreHeld(id); });
         m_heldLayout->insertWidget(int(i), button);
     }
+    orderTabs();
+}
+
+QList<QWidget *> CartScreen::tabsAfterList() const
+{
+    QList<QWidget *> buttons;
+    for (int i = 0; i < m_heldLayout->count(); ++i) {
+        if (QWidget *button = m_heldLayout->itemAt(i)->widget())
+            buttons << button;
+    }
+    return buttons;
 }
 
 void CartScreen::resizeEvent(QResizeEvent *event)
@@ -502,7 +515,9 @@ bool CartScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason) {
+        // Tab goes where the cashier sends it.
+        const bool tabbed = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (reason != Qt::PopupFocusReason && !tabbed) {
             if (watched == itemSearchField()) {
                 // Even if another field has the focus by then.
                 QTimer::singleShot(focusReturnDelayMs, this, [this] { focusScanField(); });

@@ -36,7 +36,8 @@ class CartScreen : public BasketScreen {
 public:
     // Several refill requests within this wait give one refill of the drawer.
     static constexpr int drawerRefillDelayMs = 250;
-    // After the item search field loses the focus, the scan field takes it back.
+    // After the item search field loses the focus, the scan field takes it
+    // back (not when Tab took it on).
     static constexpr int focusReturnDelayMs = 500;
     // After the reset for the next sale, the basket is cleared once more.
     static constexpr int clearAfterResetMs = 250;
@@ -110,6 +111,8 @@ protected:
     void removeLine(int index) override;
     void clearConfirmed() override;
     bool removeAllowed() const override { return !m_busy; }
+    // The held-sale buttons.
+    QList<QWidget *> tabsAfterList() const override;
 
 private:
     static Setup basketSetup(CartScreen *screen);

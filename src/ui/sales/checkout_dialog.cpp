@@ -130,9 +130,10 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
     m_checkoutButton->setObjectName(QStringLiteral("checkoutSaleButton"));
     m_checkoutButton->setFixedHeight(50);
     m_checkoutButton->setAutoDefault(false);
-    // The paid field keeps the focus through the press, so an empty field is
-    // seen as empty and not first turned into "0.00" by leaving it.
-    m_checkoutButton->setFocusPolicy(Qt::NoFocus);
+    // The paid field keeps the focus through a click, so an empty field is
+    // seen as empty and not first turned into "0.00" by leaving it; Tab
+    // leaves it on purpose.
+    m_checkoutButton->setFocusPolicy(Qt::TabFocus);
     connect(m_checkoutButton, &QPushButton::clicked, this, &CheckoutDialog::checkout);
 
     auto *layout = new QVBoxLayout(this);

@@ -16,7 +16,8 @@ class QPushButton;
 //
 // A tap on a discount field empties both; on the paid field empties it; on
 // the read-only total copies it into paid. Leaving the paid field shows the
-// balance; so does Enter in it, and a second Enter is CHECKOUT. A tick on a
+// balance; so does Enter in it, and a second Enter is CHECKOUT (which Tab
+// reaches too, Space or Return pressing it). A tick on a
 // tax-mode box stores the mode at once. CHECKOUT with an empty paid field
 // asks for it and stays; otherwise the dialog closes and reports the
 // decision. The close icon closes it and changes nothing else.

@@ -42,6 +42,7 @@ PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent) : QDialog(p
         auto *arrow =
             iconButton(QStringLiteral("paymentArrowButton"), AppIcon::ArrowForward, Theme::Colour::primary, this);
         arrow->setToolTip(tr("Discount and paid amount"));
+        arrow->setFocusPolicy(Qt::TabFocus);
         titleRow->addWidget(arrow);
         connect(arrow, &QToolButton::clicked, this, [this] {
             if (m_reported)
@@ -64,7 +65,8 @@ PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent) : QDialog(p
         chip->setProperty("chip", true);
         chip->setCheckable(true);
         chip->setAutoDefault(false);
-        chip->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab and pressed by Space or Return, as a tap; a click takes no focus.
+        chip->setFocusPolicy(Qt::TabFocus);
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, i] { chipTapped(i); });
         chipLayout->addWidget(chip);
@@ -119,6 +121,9 @@ PaymentMethodDialog::PaymentMethodDialog(Kind kind, QWidget *parent) : QDialog(p
         Q_EMIT cancelled();
     });
     refresh();
+    // It opens with nothing pressable focused, so that a stray Return (a
+    // scanner's) chooses no method; Tab goes on to the arrow and the chips.
+    DesktopKeys::focusOnOpen(this, this);
 }
 
 void PaymentMethodDialog::chipTapped(int index)

@@ -16,6 +16,10 @@ class QPushButton;
 //
 // The selected chip is AppData::paymentMethodIndex (-1 for none). The dialog
 // closes before it reports, and deletes itself once closed.
+//
+// Keys: it opens with no button or chip focused; Tab reaches the arrow, the
+// chips, " CANCEL " and CONTINUE, and Space or Return presses the focused one
+// as a tap; Return elsewhere is CONTINUE; Escape closes it as the close icon.
 class PaymentMethodDialog : public QDialog {
     Q_OBJECT
 public:

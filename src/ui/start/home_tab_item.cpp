@@ -1,8 +1,10 @@
 #include "ui/start/home_tab_item.h"
 
 #include "ui/start/home_tab_bar.h"
+#include "ui/theme/focus_frame.h"
 #include "ui/theme/palette.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -29,7 +31,8 @@ HomeTabItem::HomeTabItem(int index, const QString &label, AppIcon icon, QWidget 
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where it was (a tab's scan field).
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     m_animation = new QVariantAnimation(this);
@@ -72,6 +75,17 @@ QSize HomeTabItem::sizeHint() const
     return QSize(qMax(tabIconSize, textWidth) + 24, HomeTabBar::barHeight - 8);
 }
 
+void HomeTabItem::keyPressEvent(QKeyEvent *event)
+{
+    // Return presses the tab as Space does, as on every other button.
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void HomeTabItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -81,6 +95,8 @@ void HomeTabItem::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(background());
     painter.drawRoundedRect(area, 10, 10);
+    if (hasFocus())
+        Theme::paintFocusFrame(painter, area, 10);
 
     const QColor colour = foreground();
     const QFontMetrics metrics = fontMetrics();

@@ -8,7 +8,8 @@
 class QVariantAnimation;
 
 // One item of the home screen's tab bar: its icon above its label. The
-// selected item takes colours of its own, changing over 200 ms.
+// selected item takes colours of its own, changing over 200 ms. Tab reaches
+// it (it then shows the focus frame) and Space or Return presses it.
 class HomeTabItem : public QAbstractButton {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

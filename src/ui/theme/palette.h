@@ -40,6 +40,9 @@ inline constexpr QColor mutedText = fromArgb(0xFF4E687D); // secondary lines of 
 inline constexpr QColor outline = fromArgb(0xFF99B399);   // field borders, empty pictures
 inline constexpr QColor muted = fromArgb(0xFF979797);     // dividers, disabled buttons
 
+// The frame round the button, chip or tab the keyboard is on.
+inline constexpr QColor focusFrame = fromArgb(0xFF1A3FA0);
+
 // Shades laid over other colours.
 inline constexpr QColor scrim = fromArgb(0x5A000000);       // behind a drawer; the shadow of dashboard buttons
 inline constexpr QColor pictureBand = fromArgb(0x96000000); // under a name written across a picture

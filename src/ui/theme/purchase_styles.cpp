@@ -1,5 +1,6 @@
 #include "ui/theme/purchase_styles.h"
 
+#include "ui/theme/focus_frame.h"
 #include "ui/theme/sales_records_styles.h"
 
 using namespace Theme;
@@ -66,10 +67,12 @@ QString Theme::Purchase::checkoutDialog()
                           "QLineEdit[readOnly=\"true\"] { background-color: %3; }"
                           "QPushButton#accountButton, QPushButton#cashButton { color: %6; background-color: %4;"
                           " border: none; border-radius: 4px; font-size: %7px; font-weight: bold; }")
-        .arg(css(Colour::surface), css(Colour::muted), css(Colour::field), css(Colour::primary))
-        .arg(TextSize::emphasis)
-        .arg(css(Colour::onPrimary))
-        .arg(TextSize::title);
+               .arg(css(Colour::surface), css(Colour::muted), css(Colour::field), css(Colour::primary))
+               .arg(TextSize::emphasis)
+               .arg(css(Colour::onPrimary))
+               .arg(TextSize::title)
+           + focusFrame(QStringLiteral("QPushButton#accountButton"))
+           + focusFrame(QStringLiteral("QPushButton#cashButton"));
 }
 
 QString Theme::Purchase::checkoutTitle()

@@ -1,5 +1,7 @@
 #include "ui/theme/sales_records_styles.h"
 
+#include "ui/theme/focus_frame.h"
+
 using namespace Theme;
 
 QString Theme::SalesRecords::salesList()
@@ -11,11 +13,12 @@ QString Theme::SalesRecords::salesList()
                           "QPushButton[chip=\"true\"] { color: %2; background: %3; border: 1px solid %4;"
                           " border-radius: 14px; padding: 4px 10px; font-size: %8px; }"
                           "QPushButton[chip=\"true\"]:checked { background: %5; border-color: %2; }")
-        .arg(css(Colour::background), css(Colour::primary), css(Colour::surface), css(Colour::outline),
-             css(Colour::accent))
-        .arg(TextSize::heading)
-        .arg(TextSize::emphasis)
-        .arg(TextSize::body);
+               .arg(css(Colour::background), css(Colour::primary), css(Colour::surface), css(Colour::outline),
+                    css(Colour::accent))
+               .arg(TextSize::heading)
+               .arg(TextSize::emphasis)
+               .arg(TextSize::body)
+           + focusFrame(QStringLiteral("QPushButton[chip=\"true\"]"));
 }
 
 QString Theme::SalesRecords::totalsStrip()

@@ -1,5 +1,7 @@
 #include "ui/theme/sales_styles.h"
 
+#include "ui/theme/focus_frame.h"
+
 using namespace Theme;
 
 namespace {
@@ -59,16 +61,18 @@ QString Theme::Sales::posButton(bool busy)
 {
     return QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
                           " border-radius: 6px; font-size: %3px; font-weight: bold; }")
-        .arg(css(busy ? Colour::muted : Colour::primary), css(Colour::onPrimary))
-        .arg(TextSize::title);
+               .arg(css(busy ? Colour::muted : Colour::primary), css(Colour::onPrimary))
+               .arg(TextSize::title)
+           + focusFrame(QStringLiteral("QPushButton"));
 }
 
 QString Theme::Sales::heldSaleButton()
 {
     return QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid %1;"
                           " border-radius: 6px; font-size: %3px; padding: 6px 12px; }")
-        .arg(css(Colour::success), css(Colour::warning))
-        .arg(TextSize::emphasis);
+               .arg(css(Colour::success), css(Colour::warning))
+               .arg(TextSize::emphasis)
+           + focusFrame(QStringLiteral("QPushButton"));
 }
 
 QString Theme::Sales::productDrawer()
@@ -109,8 +113,13 @@ QString Theme::Sales::paymentMethodDialog()
                           "QPushButton#paymentContinueButton:disabled { background-color: %4; }"
                           "QPushButton#paymentCancelButton { color: %2; background: transparent; border: none;"
                           " padding: 8px 14px; font-weight: bold; }")
-        .arg(css(Colour::surface), css(Colour::primary), css(Colour::error), css(Colour::muted), css(Colour::onPrimary))
-        .arg(TextSize::body);
+               .arg(css(Colour::surface), css(Colour::primary), css(Colour::error), css(Colour::muted),
+                    css(Colour::onPrimary))
+               .arg(TextSize::body)
+           + focusFrame(QStringLiteral("QPushButton[chip=\"true\"]"))
+           + focusFrame(QStringLiteral("QPushButton#paymentContinueButton"))
+           + focusFrame(QStringLiteral("QPushButton#paymentCancelButton"))
+           + focusFrame(QStringLiteral("QToolButton#paymentArrowButton"));
 }
 
 QString Theme::Sales::paymentChipRow()
@@ -128,10 +137,12 @@ QString Theme::Sales::checkoutDialog()
                           "QLabel#discountMessage { color: %4; font-size: %7px; }"
                           "QPushButton#checkoutSaleButton { color: %5; background-color: %4; border: none;"
                           " border-radius: 4px; font-size: %8px; font-weight: bold; }")
-        .arg(css(Colour::surface), css(Colour::muted), css(Colour::field), css(Colour::error), css(Colour::onPrimary))
-        .arg(TextSize::emphasis)
-        .arg(TextSize::body)
-        .arg(TextSize::title);
+               .arg(css(Colour::surface), css(Colour::muted), css(Colour::field), css(Colour::error),
+                    css(Colour::onPrimary))
+               .arg(TextSize::emphasis)
+               .arg(TextSize::body)
+               .arg(TextSize::title)
+           + focusFrame(QStringLiteral("QPushButton#checkoutSaleButton"));
 }
 
 QString Theme::Sales::checkoutTitle()

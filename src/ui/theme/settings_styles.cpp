@@ -1,5 +1,7 @@
 #include "ui/theme/settings_styles.h"
 
+#include "ui/theme/focus_frame.h"
+
 QString Theme::Settings::businessSettings()
 {
     return QStringLiteral("BusinessSettings { background-color: %1; }"
@@ -173,9 +175,16 @@ QString Theme::Settings::printerDialogButton(bool danger)
         return QStringLiteral("QPushButton { background-color: %1; color: %2; font-weight: bold; border: none;"
                               " border-radius: 4px; padding: 4px 16px; }"
                               "QPushButton:disabled { background-color: %3; color: %4; }")
-            .arg(css(Colour::error), css(Colour::onPrimary), css(Colour::faint), css(Colour::border));
+                   .arg(css(Colour::error), css(Colour::onPrimary), css(Colour::faint), css(Colour::border))
+               + focusFrame(QStringLiteral("QPushButton"));
     }
     return QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                           " padding: 4px 12px; font-weight: 600; }")
-        .arg(css(Colour::primary));
+               .arg(css(Colour::primary))
+           + focusFrame(QStringLiteral("QPushButton"));
+}
+
+QString Theme::Settings::printerDialogMessage()
+{
+    return textRule(Colour::error, TextSize::body);
 }

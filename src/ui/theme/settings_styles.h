@@ -47,5 +47,7 @@ QString printerDialogTitle();
 QString printerDialogDivider();
 QString roundTick();
 QString printerDialogButton(bool danger);
+// What the margin dialog says of a field it cannot read.
+QString printerDialogMessage();
 
 } // namespace Theme::Settings

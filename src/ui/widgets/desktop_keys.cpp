@@ -115,6 +115,20 @@ void DesktopKeys::setDefaultButton(QPushButton *button)
     button->setDefault(true);
 }
 
+bool DesktopKeys::opensPicker(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+        return modifiers == Qt::NoModifier;
+    case Qt::Key_Down:
+        return modifiers == Qt::AltModifier;
+    default:
+        return false;
+    }
+}
+
 void DesktopKeys::onEscape(QWidget *scope, std::function<bool()> action)
 {
     new EscapeAction(scope, std::move(action));

@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QApplication;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -37,6 +38,10 @@ void submitOnReturn(QLineEdit *field, QAbstractButton *button);
 // Makes `button` its dialog's default button: Return anywhere in the dialog
 // that no field takes for itself presses it.
 void setDefaultButton(QPushButton *button);
+
+// Whether `key` opens a date field's picker, as it opens a drop-down list:
+// Space, F4 or Alt+Down. Return is not one: it moves on, as in every field.
+bool opensPicker(const QKeyEvent *key);
 
 // Escape inside `scope` runs `action` first; it returns whether it used the
 // key (false lets Escape go on to the screen's back arrow).

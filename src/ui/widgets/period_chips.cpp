@@ -17,10 +17,20 @@ PeriodChips::PeriodChips(const QStringList &labels, QWidget *parent) : QWidget(p
         chip->setProperty("chip", true);
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setFocusPolicy(Qt::NoFocus);
+        // A click takes no focus; Tab reaches the chosen chip only (below).
+        chip->setFocusPolicy(i == 0 ? Qt::TabFocus : Qt::NoFocus);
         m_group->addButton(chip, i);
         m_chips.append(chip);
         layout->addWidget(chip);
+        // The row is one stop of Tab, at the chosen chip, as Qt keeps a group
+        // that chooses one button once the focus has been in it; the arrows
+        // go along the row and choose.
+        connect(chip, &QPushButton::toggled, this, [this, chip](bool checked) {
+            if (!checked)
+                return;
+            for (QPushButton *other : std::as_const(m_chips))
+                other->setFocusPolicy(other == chip ? Qt::TabFocus : Qt::NoFocus);
+        });
     }
     connect(m_group, &QButtonGroup::idClicked, this, &PeriodChips::tapped);
 }

@@ -9,6 +9,9 @@ class QPushButton;
 
 // The row of period chips of a list's title bar (TODAY, YESTERDAY, ...): one
 // is drawn selected; a tap, also on the selected one, is told with its index.
+// The row is one stop of Tab, at the chosen chip; Left and Right go along the
+// row and choose, as between radio buttons; Space or Return taps the focused
+// chip. The list's style (Theme::SalesRecords::salesList) frames it.
 class PeriodChips : public QWidget {
     Q_OBJECT
 public:

@@ -18,6 +18,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
@@ -220,6 +221,8 @@ private Q_SLOTS:
     {
         PasswordHelper::useMinimumCostLimits();
         Seams::current().print.printing = &m_printing;
+        // Return on a focused button, as the application has it.
+        DesktopKeys::install(*qApp);
     }
 
     void init()
@@ -555,6 +558,66 @@ private Q_SLOTS:
         QCOMPARE(appData().purchase.globalPurchaseQuantity, 0.0);
     }
 
+    // What the user did with the mouse just before the next scan.
+    void aScanAfterABasketActionAddsItsLine_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("plus") << "plus";
+        QTest::newRow("remove, NO") << "remove no";
+        QTest::newRow("EDIT QUANTITY, DONE") << "quantity done";
+        QTest::newRow("a red toast") << "toast";
+        QTest::newRow("the checkout closed by its X") << "checkout";
+    }
+
+    void aScanAfterABasketActionAddsItsLine()
+    {
+        QFETCH(QString, action);
+        PurchaseScreen *screen = showPurchaseTab();
+        fillHeader(screen);
+        QTest::keyClick(screen->invoiceField(), Qt::Key_Return);
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+        UiFixtures::scanIntoFocus(QStringLiteral("123"));
+        QTRY_COMPARE(basketBarcodes(), QStringList{"123x1"});
+        BasketRow *milk = screen->basketList()->row(0);
+
+        if (action == QLatin1String("plus")) {
+            QTest::mouseClick(child<QToolButton>(milk, "rowPlus"), Qt::LeftButton);
+        } else if (action == QLatin1String("remove no")) {
+            QTest::mouseClick(child<QToolButton>(milk, "rowRemove"), Qt::LeftButton);
+            answer(false);
+        } else if (action == QLatin1String("quantity done")) {
+            QTest::mouseClick(child<QToolButton>(milk, "rowQuantityDialog"), Qt::LeftButton);
+            QTRY_VERIFY(modal<QuantityDialog>());
+            QTest::mouseClick(modal<QuantityDialog>()->doneButton(), Qt::LeftButton);
+            QTRY_VERIFY(!modal<QuantityDialog>());
+        } else if (action == QLatin1String("toast")) {
+            UiFixtures::scanIntoFocus(QStringLiteral("99901"));
+            QTRY_COMPARE(toastText(), QStringLiteral("CAN'T FIND THIS ITEM"));
+        } else if (action == QLatin1String("checkout")) {
+            PurchaseCheckoutDialog *checkout = openCheckout(screen);
+            QVERIFY(checkout);
+            QTest::mouseClick(checkout->findChild<QToolButton *>(QStringLiteral("checkoutCloseButton")),
+                              Qt::LeftButton);
+            QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+        }
+
+        UiFixtures::scanIntoFocus(QStringLiteral("456"));
+        QTRY_VERIFY(basketBarcodes().contains(QStringLiteral("456x1")));
+        QVERIFY(screen->scanField()->hasFocus());
+    }
+
+    void aScanWithTheFocusOnTheBasketListAddsItsLine()
+    {
+        PurchaseScreen *screen = showPurchaseTab();
+        scanAndWait(screen, QStringLiteral("123"));
+        screen->basketList()->setFocus(Qt::TabFocusReason);
+        QVERIFY(screen->basketList()->hasFocus());
+        UiFixtures::scanIntoFocus(QStringLiteral("456"));
+        QTRY_COMPARE(basketBarcodes(), (QStringList{"123x1", "456x1"}));
+        QVERIFY(screen->scanField()->hasFocus());
+        QVERIFY(!modal<PurchaseCheckoutDialog>());
+    }
+
     void clearingTheBasketGivesTheStoredStockBack()
     {
         PurchaseScreen *screen = showPurchaseTab();
@@ -608,6 +671,122 @@ private Q_SLOTS:
         QCOMPARE(basketBarcodes(), QStringList{"123x1"});
         QCOMPARE(screen->paymentMethod(), QStringLiteral("Cash"));
         QCOMPARE(screen->dateField()->text(), QStringLiteral("2024-03-07"));
+    }
+
+    // As in the sale's checkout: Escape closes it as its X does, Enter shows the
+    // balance and a second Enter is CASH; Tab reaches ACCOUNT and CASH.
+    void theCheckoutAnswersTheKeys()
+    {
+        PurchaseScreen *screen = showPurchaseTab();
+        fillHeader(screen);
+        scanAndWait(screen, QStringLiteral("123"));
+
+        PurchaseCheckoutDialog *checkout = openCheckout(screen);
+        QVERIFY(checkout);
+        QTRY_VERIFY(checkout->paidField()->hasFocus());
+        QSignalSpy cancelled(checkout, &PurchaseCheckoutDialog::cancelled);
+        UiFixtures::pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+        QCOMPARE(cancelled.count(), 1);
+        QCOMPARE(stored("purchase"), QString());
+        QVERIFY(UiFixtures::keyboardInAWindow());
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+
+        // An emptied paid field: Enter asks for the amount and stays.
+        checkout = openCheckout(screen);
+        QVERIFY(checkout);
+        QTRY_VERIFY(checkout->paidField()->hasFocus());
+        checkout->paidField()->selectAll();
+        UiFixtures::pressKey(Qt::Key_Backspace);
+        UiFixtures::pressKey(Qt::Key_Return);
+        QCOMPARE(checkout->balanceLine()->text(), QStringLiteral("Please enter the amount paid"));
+        QVERIFY(modal<PurchaseCheckoutDialog>());
+
+        // 20 paid: the change first, then CASH.
+        QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("20"));
+        UiFixtures::pressKey(Qt::Key_Return);
+        QCOMPARE(checkout->balanceLine()->text(), QStringLiteral("Change: 8.50"));
+        QVERIFY(modal<PurchaseCheckoutDialog>());
+        UiFixtures::pressKey(Qt::Key_Return);
+        QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+        QCOMPARE(storedArray("purchase").at(0).toObject().value(QStringLiteral("payment_method")).toString(),
+                 QStringLiteral("Cash"));
+        QVERIFY(UiFixtures::keyboardInAWindow());
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+
+        // Tab from the paid field: ACCOUNT, then CASH, each framed; Space presses it.
+        QTest::qWait(PurchaseScreen::clearAfterSaveMs + 50);
+        fillHeader(screen);
+        scanAndWait(screen, QStringLiteral("456"));
+        checkout = openCheckout(screen);
+        QVERIFY(checkout);
+        QTRY_VERIFY(checkout->paidField()->hasFocus());
+        UiFixtures::pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), checkout->accountButton());
+        UiFixtures::pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), checkout->cashButton());
+        QVERIFY(UiFixtures::showsFocusFrame(checkout->cashButton()));
+        QVERIFY(UiFixtures::showsFocusFrame(checkout->accountButton()));
+        UiFixtures::pressKey(Qt::Key_Space);
+        QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+        QCOMPARE(storedArray("purchase").last().toObject().value(QStringLiteral("payment_method")).toString(),
+                 QStringLiteral("Account"));
+    }
+
+    // From the header to the stored purchase without a mouse event.
+    void aPurchaseIsMadeWithTheKeyboardAlone()
+    {
+        PurchaseScreen *screen = showPurchaseTab();
+        QVERIFY(UiFixtures::keyboardInAWindow());
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+
+        QVERIFY(UiFixtures::tabTo(screen->supplierField(), true));
+        QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("0551"));
+        QTRY_VERIFY(screen->supplierField()->isPopupVisible());
+        UiFixtures::pressKey(Qt::Key_Down);
+        UiFixtures::pressKey(Qt::Key_Return);
+        QTRY_COMPARE(appData().purchase.purchaseSupplierName, QStringLiteral("Ali Traders"));
+        QVERIFY(UiFixtures::keyboardInAWindow());
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+
+        QVERIFY(UiFixtures::tabTo(screen->dateField(), true));
+        UiFixtures::pressKey(Qt::Key_Space);
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QCOMPARE(QApplication::activeModalWidget()->objectName(), QStringLiteral("datePicker"));
+        UiFixtures::pressKey(Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(screen->dateField()->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY(UiFixtures::keyboardInAWindow());
+        QTRY_VERIFY(screen->invoiceField()->hasFocus());
+        QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("77"));
+        UiFixtures::pressKey(Qt::Key_Return);
+        QVERIFY(UiFixtures::keyboardInAWindow());
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+
+        UiFixtures::scanIntoFocus(QStringLiteral("123"));
+        UiFixtures::scanIntoFocus(QStringLiteral("456"));
+        QTRY_COMPARE(basketBarcodes(), (QStringList{"123x1", "456x1"}));
+
+        UiFixtures::pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen->addPurchaseButton());
+        QVERIFY(UiFixtures::showsFocusFrame(screen->addPurchaseButton()));
+        UiFixtures::pressKey(Qt::Key_Space);
+        QTRY_VERIFY(modal<PurchaseCheckoutDialog>());
+        QTRY_VERIFY(modal<PurchaseCheckoutDialog>()->paidField()->hasFocus());
+        UiFixtures::pressKey(Qt::Key_Return);
+        QCOMPARE(modal<PurchaseCheckoutDialog>()->balanceLine()->text(), QStringLiteral("Change: 0.00"));
+        UiFixtures::pressKey(Qt::Key_Return);
+        QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+
+        const QJsonArray lines = storedArray("purchase");
+        QCOMPARE(lines.size(), 2);
+        for (const QJsonValue &v : lines) {
+            QCOMPARE(v.toObject().value(QStringLiteral("payment_method")).toString(), QStringLiteral("Cash"));
+            QCOMPARE(v.toObject().value(QStringLiteral("invoice_no")).toString(), QStringLiteral("0000000077"));
+            QCOMPARE(v.toObject().value(QStringLiteral("supplier_name")).toString(), QStringLiteral("Ali Traders"));
+        }
+        QVERIFY(UiFixtures::keyboardInAWindow());
+        QTRY_VERIFY(screen->scanField()->hasFocus());
     }
 
     void aPurchaseThatCannotBeStoredKeepsTheBasket()

@@ -15,7 +15,10 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/shell/seams.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/toast.h"
+
+#include "support/ui_fixtures.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -75,7 +78,12 @@ class TestSaleCheckout : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Seams::current().print.printing = &m_printing; }
+    void initTestCase()
+    {
+        Seams::current().print.printing = &m_printing;
+        // Return on a focused button, as the application has it.
+        DesktopKeys::install(*qApp);
+    }
 
     void init()
     {
@@ -187,6 +195,68 @@ private Q_SLOTS:
         QCOMPARE(sales[0].paymentMethod, QStringLiteral("CASH"));
         QCOMPARE(sales[0].billAmount, 3.0);
         QTRY_VERIFY(appData().sale.cartList.isEmpty());
+    }
+
+    // From the first scan to the stored sale without a mouse event: the
+    // scanner types into the scan field, the cashier goes on with Tab, Space
+    // and Return.
+    void aSaleIsMadeWithTheKeyboardAlone_data()
+    {
+        QTest::addColumn<bool>("smart");
+        QTest::newRow("smart checkout") << true;
+        QTest::newRow("full checkout") << false;
+    }
+
+    void aSaleIsMadeWithTheKeyboardAlone()
+    {
+        QFETCH(bool, smart);
+        appData().business.smartCheckout = smart;
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_VERIFY(m_screen->scanField()->hasFocus());
+        UiFixtures::scanIntoFocus(QStringLiteral("123"));
+        UiFixtures::scanIntoFocus(QStringLiteral("456"));
+        QTRY_COMPARE(appData().sale.cartList.size(), 2);
+
+        UiFixtures::pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_screen->checkoutButton());
+        UiFixtures::pressKey(Qt::Key_Space);
+        QTRY_VERIFY(qobject_cast<PaymentMethodDialog *>(QApplication::activeModalWidget()));
+        auto *payment = qobject_cast<PaymentMethodDialog *>(QApplication::activeModalWidget());
+        // A stray Return as the dialog opens chooses nothing.
+        UiFixtures::pressKey(Qt::Key_Return);
+        QCOMPARE(QApplication::activeModalWidget(), payment);
+        QCOMPARE(appData().sale.paymentMethodIndex, -1);
+        QVERIFY(UiFixtures::tabTo(payment->chip(3))); // CARD
+        QVERIFY(UiFixtures::showsFocusFrame(payment->chip(3)));
+        if (smart) {
+            UiFixtures::pressKey(Qt::Key_Return);
+        } else {
+            UiFixtures::pressKey(Qt::Key_Space);
+            QCOMPARE(appData().sale.paymentMethodIndex, 3);
+            QVERIFY(UiFixtures::tabTo(payment->continueButton()));
+            UiFixtures::pressKey(Qt::Key_Return);
+            QTRY_VERIFY(qobject_cast<CheckoutDialog *>(QApplication::activeModalWidget()));
+            auto *paid = QApplication::activeModalWidget()->findChild<QLineEdit *>(QStringLiteral("paidField"));
+            QTRY_VERIFY(paid->hasFocus());
+            QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("20"));
+            UiFixtures::pressKey(Qt::Key_Return); // the change
+            QVERIFY(QApplication::activeModalWidget());
+            UiFixtures::pressKey(Qt::Key_Return); // CHECKOUT
+        }
+
+        QTRY_VERIFY(!stored("sales").isEmpty());
+        const QList<SalesModel> sales = SalesModel::listFromText(stored("sales")).value();
+        QCOMPARE(sales.size(), 2);
+        QCOMPARE(sales[0].paymentMethod, QStringLiteral("CARD"));
+        QTRY_VERIFY(appData().sale.cartList.isEmpty());
+
+        // The next customer's first scan lands in the scan field.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(CartScreen::clearAfterResetMs + 50);
+        UiFixtures::scanIntoFocus(QStringLiteral("456"));
+        QTRY_COMPARE(appData().sale.cartList.size(), 1);
+        QVERIFY(m_screen->scanField()->hasFocus());
     }
 
     void aSaleThatCannotBeNumberedIsRefusedAndTheBasketStays()

@@ -19,6 +19,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
@@ -148,6 +149,8 @@ private Q_SLOTS:
     {
         PasswordHelper::useMinimumCostLimits();
         Seams::current().print.printing = &m_printing;
+        // Return on a focused button, as the application has it.
+        DesktopKeys::install(*qApp);
     }
 
     void init()
@@ -475,6 +478,158 @@ private Q_SLOTS:
         QCOMPARE(appData().sale.globalSalesAmount, 0.0);
         QCOMPARE(appData().sale.globalSalesQuantity, 0.0);
         QVERIFY(child<QLabel>(screen, "basketBadge")->isHidden());
+    }
+
+    // ---- the scan field keeps the keyboard -------------------------------------
+
+    // What the cashier did with the mouse just before the next scan.
+    void aScanAfterABasketActionAddsItsLine_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("plus") << "plus";
+        QTest::newRow("minus") << "minus";
+        QTest::newRow("a click on a line") << "line";
+        QTest::newRow("a quantity typed in the row") << "row quantity";
+        QTest::newRow("EDIT QUANTITY, DONE") << "quantity done";
+        QTest::newRow("EDIT QUANTITY, CANCEL") << "quantity cancel";
+        QTest::newRow("remove, NO") << "remove no";
+        QTest::newRow("remove, YES") << "remove yes";
+        QTest::newRow("clear basket, NO") << "clear no";
+        QTest::newRow("CHANGE PRICE closed") << "price";
+        QTest::newRow("a held sale brought back") << "held";
+        QTest::newRow("a red toast") << "toast";
+    }
+
+    void aScanAfterABasketActionAddsItsLine()
+    {
+        QFETCH(QString, action);
+        CartScreen *screen = showSaleTab();
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+        UiFixtures::scanIntoFocus(QStringLiteral("123"));
+        UiFixtures::scanIntoFocus(QStringLiteral("123"));
+        QTRY_COMPARE(appData().sale.globalSalesQuantity, 2.0);
+        BasketRow *milk = screen->basketList()->row(0);
+        const auto click = [](QWidget *root, const char *name) {
+            QTest::mouseClick(child<QWidget>(root, name), Qt::LeftButton);
+        };
+
+        if (action == QLatin1String("plus")) {
+            click(milk, "rowPlus");
+        } else if (action == QLatin1String("minus")) {
+            click(milk, "rowMinus");
+        } else if (action == QLatin1String("line")) {
+            click(milk, "rowCode");
+        } else if (action == QLatin1String("row quantity")) {
+            click(milk, "rowQuantity");
+            QVERIFY(child<QLineEdit>(milk, "rowQuantity")->hasFocus());
+            child<QLineEdit>(milk, "rowQuantity")->selectAll();
+            UiFixtures::scanIntoFocus(QStringLiteral("3"));
+            QCOMPARE(appData().sale.globalSalesQuantity, 3.0);
+        } else if (action.startsWith(QLatin1String("quantity"))) {
+            click(milk, "rowQuantityDialog");
+            QTRY_VERIFY(modal<QuantityDialog>());
+            QuantityDialog *dialog = modal<QuantityDialog>();
+            QTest::mouseClick(action.endsWith(QLatin1String("done")) ? dialog->doneButton() : dialog->cancelButton(),
+                              Qt::LeftButton);
+            QTRY_VERIFY(!modal<QuantityDialog>());
+        } else if (action.startsWith(QLatin1String("remove"))) {
+            click(milk, "rowRemove");
+            answer(action.endsWith(QLatin1String("yes")));
+        } else if (action == QLatin1String("clear no")) {
+            click(screen, "clearBasketButton");
+            answer(false);
+        } else if (action == QLatin1String("price")) {
+            click(milk, "rowPrice");
+            QTRY_VERIFY(modal<ChangePriceDialog>());
+            QTest::mouseClick(modal<ChangePriceDialog>()->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!modal<ChangePriceDialog>());
+        } else if (action == QLatin1String("held")) {
+            screen->holdBasket();
+            click(screen, "heldSaleButton");
+            QCOMPARE(basketBarcodes(), QStringList{"123"});
+        } else if (action == QLatin1String("toast")) {
+            UiFixtures::scanIntoFocus(QStringLiteral("55501"));
+            QTRY_COMPARE(toastText(), QStringLiteral("CAN'T FIND THIS ITEM"));
+        }
+
+        UiFixtures::scanIntoFocus(QStringLiteral("789"));
+        QTRY_VERIFY(basketBarcodes().contains(QStringLiteral("789")));
+        QCOMPARE(appData().sale.cartList.last().itemQty, 1.0);
+        QVERIFY(screen->scanField()->hasFocus());
+    }
+
+    // Digits and Return typed while the focus is on no field still make a
+    // scan, and press nothing on the way.
+    void aScanTypedOutsideTheScanFieldStillAddsItsLine_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the basket list") << "basketList";
+        QTest::newRow("CHECKOUT") << "checkoutButton";
+        QTest::newRow("a held sale") << "heldSaleButton";
+        QTest::newRow("nothing") << "";
+    }
+
+    void aScanTypedOutsideTheScanFieldStillAddsItsLine()
+    {
+        QFETCH(QString, focused);
+        CartScreen *screen = showSaleTab();
+        scanAndWait(screen, QStringLiteral("123"));
+        screen->holdBasket();
+        scanAndWait(screen, QStringLiteral("456"));
+        QSignalSpy checkout(screen, &CartScreen::checkoutRequested);
+        if (focused.isEmpty()) {
+            QApplication::focusWidget()->clearFocus();
+            QVERIFY(!QApplication::focusWidget());
+        } else {
+            auto *widget = screen->findChild<QWidget *>(focused);
+            widget->setFocus(Qt::TabFocusReason);
+            QVERIFY(widget->hasFocus());
+        }
+
+        UiFixtures::scanIntoFocus(QStringLiteral("789"));
+        QTRY_COMPARE(basketBarcodes(), (QStringList{"456", "789"}));
+        QVERIFY(screen->scanField()->hasFocus());
+        QVERIFY(screen->scanField()->text().isEmpty());
+        QCOMPARE(checkout.count(), 0);
+        QCOMPARE(appData().sale.heldSales.size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void tabReachesCheckoutAndTheHeldSalesAndTheKeysPressThem()
+    {
+        CartScreen *screen = showSaleTab();
+        scanAndWait(screen, QStringLiteral("123"));
+        screen->holdBasket();
+        scanAndWait(screen, QStringLiteral("456"));
+        auto *held = child<QPushButton>(screen, "heldSaleButton");
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+
+        // From the scan field: CHECKOUT next; back, the held sale, the line, the list, the search.
+        UiFixtures::pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen->checkoutButton());
+        const QList<QWidget *> back = {screen->scanField(), held,
+                                       child<QLineEdit>(screen->basketList()->row(0), "rowQuantity"),
+                                       screen->basketList(), screen->itemSearchField()};
+        for (QWidget *expected : back) {
+            UiFixtures::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        QVERIFY(UiFixtures::showsFocusFrame(screen->checkoutButton()));
+        QVERIFY(UiFixtures::showsFocusFrame(held));
+
+        QSignalSpy checkout(screen, &CartScreen::checkoutRequested);
+        screen->checkoutButton()->setFocus(Qt::TabFocusReason);
+        UiFixtures::pressKey(Qt::Key_Space);
+        UiFixtures::pressKey(Qt::Key_Return);
+        QCOMPARE(checkout.count(), 2);
+
+        // Return on the held sale brings it back into the emptied basket.
+        screen->clearBasket();
+        held = child<QPushButton>(screen, "heldSaleButton");
+        held->setFocus(Qt::TabFocusReason);
+        UiFixtures::pressKey(Qt::Key_Return);
+        QCOMPARE(basketBarcodes(), QStringList{"123"});
+        QVERIFY(screen->scanField()->hasFocus());
     }
 
     // ---- held sales and clearing -------------------------------------------

@@ -16,6 +16,7 @@
 #include "ui/start/more_screen.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/data_table.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"
@@ -220,6 +221,8 @@ private Q_SLOTS:
     {
         PasswordHelper::useMinimumCostLimits();
         Seams::current().print.printing = &m_printing;
+        // Return on a focused button, as the application has it.
+        DesktopKeys::install(*qApp);
     }
 
     void init()
@@ -391,6 +394,40 @@ private Q_SLOTS:
         QCOMPARE(list->searchField()->text(), searchText);
         QCOMPARE(items(list), shown);
         QCOMPARE(list->totalValue(0)->text(), salesCount);
+    }
+
+    // The row of chips is one stop of Tab, at the chosen chip, framed; the
+    // arrows go along it and choose, as between radio buttons; Space and
+    // Return tap the focused chip.
+    void chipsTakeTheKeys()
+    {
+        storeSales(history());
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        SalesList *list = openLoaded();
+        QPushButton *today = chipNamed(list, QStringLiteral("TODAY"));
+        QPushButton *yesterday = chipNamed(list, QStringLiteral("YESTERDAY"));
+        const auto backFromTheSearch = [list] {
+            list->searchField()->setFocus(Qt::TabFocusReason);
+            UiFixtures::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        };
+        backFromTheSearch();
+        QCOMPARE(QApplication::focusWidget(), today);
+        QVERIFY(UiFixtures::showsFocusFrame(today));
+
+        UiFixtures::pressKey(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), yesterday);
+        QVERIFY(yesterday->isChecked());
+        QCOMPARE(items(list), QStringList{"OLD TEA"});
+
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            typeInto(list->searchField(), QStringLiteral("0000099"));
+            QCOMPARE(items(list), QStringList{"RICE"});
+            backFromTheSearch();
+            QCOMPARE(QApplication::focusWidget(), yesterday);
+            UiFixtures::pressKey(key);
+            QCOMPARE(items(list), QStringList{"OLD TEA"});
+        }
     }
 
     void aChipWithoutLinesShowsZeroTotals()

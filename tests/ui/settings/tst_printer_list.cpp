@@ -55,6 +55,8 @@ class TestPrinterList : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<MainWindow> m_window;
+    // The screen the margin cases open their dialogs on.
+    QPointer<PrinterList> m_screen;
     FakePrintingService m_printers;
 
     PrinterList *open()
@@ -102,6 +104,35 @@ class TestPrinterList : public QObject {
         QTest::mouseClick(find<QAbstractButton>(in, name), Qt::LeftButton);
     }
 
+    // The margin dialog over the paper dialog of the first printer, roll paper ticked.
+    MarginDialog *openMargins()
+    {
+        if (!m_screen) {
+            m_window->activateWindow();
+            if (!QTest::qWaitForWindowActive(m_window.get()))
+                return nullptr;
+            m_screen = open();
+            if (!QTest::qWaitFor([this] { return !m_screen->isLoading(); }))
+                return nullptr;
+        }
+        PaperSizeDialog *paper = paperDialog(m_screen);
+        if (!paper) {
+            tapRow(m_screen, 0);
+            paper = paperDialog(m_screen);
+            if (!paper)
+                return nullptr;
+            QTest::mouseClick(find<QCheckBox>(paper, "rollTick"), Qt::LeftButton);
+        }
+        click(paper, "setMarginButton");
+        auto *margins = paper->findChild<MarginDialog *>(QStringLiteral("marginDialog"));
+        if (!margins || !margins->isVisible())
+            return nullptr;
+        // Opened, the first field has the focus.
+        if (!QTest::qWaitFor([margins] { return margins->focusWidget() == margins->field(MarginDialog::Left); }))
+            return nullptr;
+        return margins;
+    }
+
     static void setMargins(MarginDialog *dialog, const QStringList &texts)
     {
         for (int side = 0; side < 4; ++side) {
@@ -133,6 +164,7 @@ private Q_SLOTS:
         m_printers.failListing = false;
         m_printers.listings = 0;
         QVERIFY(UiFixtures::showMainWindow(m_window, {1000, 700}));
+        m_screen = nullptr;
     }
 
     void cleanup()
@@ -332,16 +364,91 @@ private Q_SLOTS:
         margins = paper->findChild<MarginDialog *>(QStringLiteral("marginDialog"));
         QCOMPARE(margins->field(MarginDialog::Left)->text(), QStringLiteral("20.0"));
         QCOMPARE(margins->field(MarginDialog::Bottom)->text(), QStringLiteral("7.0"));
+    }
 
-        // An empty field stores nothing, and the dialog still closes.
-        margins->field(MarginDialog::Top)->clear();
-        margins->field(MarginDialog::Left)->setText(QStringLiteral("3"));
-        guard = margins;
+    // DONE with a field it cannot read stays open, names the field and stores
+    // nothing; the first such field is named and takes the focus.
+    void marginsDoneNamesAFieldItCannotRead_data()
+    {
+        QTest::addColumn<QList<int>>("emptied");
+        QTest::addColumn<int>("named");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("left") << QList<int>{MarginDialog::Left} << int(MarginDialog::Left)
+                              << "Left margin cannot be read";
+        QTest::newRow("bottom") << QList<int>{MarginDialog::Bottom} << int(MarginDialog::Bottom)
+                                << "Bottom margin cannot be read";
+        QTest::newRow("top and right") << QList<int>{MarginDialog::Top, MarginDialog::Right} << int(MarginDialog::Right)
+                                       << "Right margin cannot be read";
+    }
+
+    void marginsDoneNamesAFieldItCannotRead()
+    {
+        QFETCH(QList<int>, emptied);
+        QFETCH(int, named);
+        QFETCH(QString, message);
+        MarginDialog *margins = openMargins();
+        QVERIFY(margins);
+        QVERIFY(margins->messageLabel()->isHidden());
+        setMargins(margins, {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")});
+        for (int side : emptied)
+            margins->field(side)->clear();
+
+        click(margins, "marginDoneButton");
+        QTest::qWait(20);
+        QVERIFY(margins->isVisible());
+        QCOMPARE(margins->messageLabel()->text(), message);
+        QVERIFY(margins->messageLabel()->isVisible());
+        QCOMPARE(margins->focusWidget(), margins->field(named));
+        for (const char *key : {"margin_left", "margin_right", "margin_top", "margin_bottom"})
+            QCOMPARE(SharedPreferencesHelper::getDouble(QLatin1String(key)).value(), std::nullopt);
+
+        // Typing in a field takes the message away; filled, DONE stores and closes.
+        for (int side : emptied)
+            QTest::keyClicks(margins->field(side), QStringLiteral("7"));
+        QVERIFY(margins->messageLabel()->isHidden());
+        QPointer<MarginDialog> guard(margins);
         click(margins, "marginDoneButton");
         QTRY_VERIFY(!guard);
         QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_left")).value(),
-                 std::optional<double>(20.0));
-        QCOMPARE(appData().business.marginLeft, 20.0);
+                 std::optional<double>(emptied.contains(MarginDialog::Left) ? 7.0 : 3.0));
+        QCOMPARE(SharedPreferencesHelper::getDouble(QStringLiteral("margin_bottom")).value(),
+                 std::optional<double>(emptied.contains(MarginDialog::Bottom) ? 7.0 : 6.0));
+    }
+
+    // As in the sale's checkout: Return moves on and the last one is DONE;
+    // Escape is CANCEL.
+    void marginsTakeReturnAndEscape()
+    {
+        MarginDialog *margins = openMargins();
+        QVERIFY(margins);
+        QVERIFY(QTest::qWaitForWindowActive(margins));
+        QTRY_VERIFY(margins->field(MarginDialog::Left)->hasFocus());
+        for (int side = MarginDialog::Left; side <= MarginDialog::Bottom; ++side) {
+            QVERIFY(margins->field(side)->hasFocus());
+            // What the field opened with is selected and typed over.
+            QTest::keyClicks(static_cast<QWidget *>(nullptr), QString::number(side + 2));
+            QCOMPARE(margins->field(side)->text(), QString::number(side + 2));
+            if (side < MarginDialog::Bottom) {
+                UiFixtures::pressKey(Qt::Key_Return);
+                QVERIFY(margins->isVisible());
+            }
+        }
+        QPointer<MarginDialog> guard(margins);
+        UiFixtures::pressKey(Qt::Key_Return);
+        QTRY_VERIFY(!guard);
+        QCOMPARE(appData().business.marginLeft, 2.0);
+        QCOMPARE(appData().business.marginBottom, 5.0);
+
+        margins = openMargins();
+        QVERIFY(margins);
+        QVERIFY(QTest::qWaitForWindowActive(margins));
+        QTRY_VERIFY(margins->field(MarginDialog::Left)->hasFocus());
+        QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("9"));
+        guard = margins;
+        UiFixtures::pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!guard);
+        QCOMPARE(appData().business.marginLeft, 2.0);
+        QVERIFY(paperDialog(m_screen)->isVisible());
     }
 
     void aClosedScreenIgnoresALateListing()

@@ -308,8 +308,8 @@ private Q_SLOTS:
                  SalesReportOptionsDialog::Report::OverallA4);
     }
 
-    // Escape is a cancel where a click beside the dialog is one; a dialog
-    // that only its buttons close keeps it open.
+    // Escape is a cancel where a click beside the dialog is one, and the
+    // CANCEL of a dialog that only its buttons close.
     void dialogsLeaveOnEscape_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -318,7 +318,7 @@ private Q_SLOTS:
         QTest::newRow("payment method") << "payment"
                                         << "" << true;
         QTest::newRow("margins") << "margins"
-                                 << "marginLeftField" << false;
+                                 << "marginLeftField" << true;
     }
 
     void dialogsLeaveOnEscape()

@@ -1,11 +1,14 @@
 #include "core/backup/backup_manager.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/l10n/app_localizations.h"
+#include "ui/purchase/purchase_screen.h"
+#include "ui/sales/cart_screen.h"
 #include "ui/settings/business_settings.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/main_window.h"
@@ -19,10 +22,14 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/toast.h"
 
+#include "support/ui_fixtures.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -79,6 +86,7 @@ private Q_SLOTS:
     void failedPrinterListingChangesNothing();
     void switchingTabsRecreatesBodies();
     void otherScreensSwitchTabsThroughTheBar();
+    void theTabsTakeTheKeysAndTheScanFieldTakesTheKeyboardAfterAChange();
     void noKeepsTheWindow();
     void yesClosesTheWindowAfterTheBackup();
     void failedClosingBackupClosesAtOnce();
@@ -267,6 +275,64 @@ void TestHomeScreen::otherScreensSwitchTabsThroughTheBar()
     // Out of range: nothing happens.
     QVERIFY(QMetaObject::invokeMethod(appData().bottomBarKey, "selectTab", Q_ARG(int, 5)));
     QCOMPARE(home->selectedIndex(), HomeScreen::saleTab);
+}
+
+void TestHomeScreen::theTabsTakeTheKeysAndTheScanFieldTakesTheKeyboardAfterAChange()
+{
+    HomeScreen::setTabFactory(HomeScreen::saleTab, [] { return new CartScreen; });
+    HomeScreen::setTabFactory(HomeScreen::purchaseTab, [] { return new PurchaseScreen; });
+    QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"),
+                                               ProductsModel::listToText({UiFixtures::product(
+                                                   QStringLiteral("123"), QStringLiteral("MILK"), 5, 2, 4)}))
+                .ok());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    HomeScreen *home = showHome();
+    auto *sale = qobject_cast<CartScreen *>(home->currentTab());
+    QVERIFY(sale);
+    QTRY_VERIFY(sale->scanField()->hasFocus());
+    UiFixtures::scanIntoFocus(QStringLiteral("123"));
+    QTRY_COMPARE(appData().sale.globalSalesQuantity, 1.0);
+
+    // Tab comes round to the tabs, in their order, each framed.
+    QVERIFY(UiFixtures::tabTo(tabItem("settingsTab")));
+    QVERIFY(UiFixtures::showsFocusFrame(tabItem("settingsTab")));
+    for (const char *name : {"productsTab", "saleTab", "purchaseTab"}) {
+        UiFixtures::pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tabItem(name));
+    }
+
+    // Space on Purchase: its scan field has the keyboard, and a scan lands there.
+    UiFixtures::pressKey(Qt::Key_Space);
+    auto *purchase = qobject_cast<PurchaseScreen *>(home->currentTab());
+    QVERIFY(purchase);
+    QTRY_VERIFY(purchase->scanField()->hasFocus());
+    UiFixtures::scanIntoFocus(QStringLiteral("123"));
+    QTRY_COMPARE(appData().purchase.globalPurchaseQuantity, 1.0);
+
+    // Return on Sale, the same.
+    QVERIFY(UiFixtures::tabTo(tabItem("saleTab")));
+    UiFixtures::pressKey(Qt::Key_Return);
+    sale = qobject_cast<CartScreen *>(home->currentTab());
+    QVERIFY(sale);
+    QTRY_VERIFY(sale->scanField()->hasFocus());
+    UiFixtures::scanIntoFocus(QStringLiteral("123"));
+    QTRY_COMPARE(appData().sale.globalSalesQuantity, 2.0);
+
+    // A click on a tab leaves the keyboard with the new tab's scan field too.
+    QTest::mouseClick(tabItem("purchaseTab"), Qt::LeftButton);
+    purchase = qobject_cast<PurchaseScreen *>(home->currentTab());
+    QVERIFY(purchase);
+    UiFixtures::scanIntoFocus(QStringLiteral("123"));
+    QTRY_COMPARE(appData().purchase.globalPurchaseQuantity, 2.0);
+    QVERIFY(purchase->scanField()->hasFocus());
+
+    // A scan typed while a tab has the focus goes to the scan field and presses no tab.
+    QVERIFY(UiFixtures::tabTo(tabItem("moreTab")));
+    UiFixtures::scanIntoFocus(QStringLiteral("123"));
+    QTRY_COMPARE(appData().purchase.globalPurchaseQuantity, 3.0);
+    QVERIFY(purchase->scanField()->hasFocus());
+    QCOMPARE(home->selectedIndex(), HomeScreen::purchaseTab);
 }
 
 void TestHomeScreen::noKeepsTheWindow()
