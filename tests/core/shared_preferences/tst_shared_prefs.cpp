@@ -224,7 +224,7 @@ private Q_SLOTS:
     void membersWithoutThePrefixSurviveEveryWrite()
     {
         QDir().mkpath(m_folder);
-        writeRaw(storePath(), R"({"other.key":{"a":[1,2.50,"x"]},"tindrel.a":"1","flutter.b":3,"tindrel.list":[1,2]})");
+        writeRaw(storePath(), R"({"other.key":{"a":[1,2.50,"x"]},"tindrel.a":"1","quillet.b":3,"tindrel.list":[1,2]})");
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("a")).value(), QStringLiteral("1"));
         // Unprefixed members are not the store's keys, whatever their names say.
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("other.key")).value(), std::nullopt);
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(
             readAll(storePath()),
             QByteArray(
-                R"({"other.key":{"a":[1,2.5,"x"]},"tindrel.a":"2","flutter.b":3,"tindrel.list":[1,2],"tindrel.c":3})"));
+                R"({"other.key":{"a":[1,2.5,"x"]},"tindrel.a":"2","quillet.b":3,"tindrel.list":[1,2],"tindrel.c":3})"));
     }
 
     void emptyFileLoadsEmptyAndTheFirstWriteFillsIt()
