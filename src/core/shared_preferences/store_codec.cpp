@@ -132,6 +132,29 @@ namespace {
 
 std::atomic<quint64> lastGeneration{0};
 
+// The character a two-byte escape `\e` stands for; -1 when `e` makes none.
+int shortEscape(char e)
+{
+    switch (e) {
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    case 'b':
+        return '\b';
+    case 'f':
+        return '\f';
+    case '"':
+    case '\\':
+    case '/':
+        return e;
+    default:
+        return -1;
+    }
+}
+
 // Appends the UTF-8 bytes that `literal[from, to)` stands for. The store
 // writes every literal itself (appendJsonString), so escapes are short forms
 // and \u00XX only; anything else fails.
@@ -157,42 +180,22 @@ bool appendUnescaped(QByteArray &out, const char *literal, qsizetype from, qsize
             break;
         if (slash + 1 >= end)
             return done(false);
-        switch (slash[1]) {
-        case '"':
-        case '\\':
-        case '/':
-            *w++ = slash[1];
-            break;
-        case 'b':
-            *w++ = '\b';
-            break;
-        case 'f':
-            *w++ = '\f';
-            break;
-        case 'n':
-            *w++ = '\n';
-            break;
-        case 'r':
-            *w++ = '\r';
-            break;
-        case 't':
-            *w++ = '\t';
-            break;
-        case 'u': {
-            if (slash + 6 > end)
+        if (slash[1] != 'u') {
+            const int c = shortEscape(slash[1]);
+            if (c < 0)
                 return done(false);
-            bool ok = false;
-            const uint code = QByteArray(slash + 2, 4).toUInt(&ok, 16);
-            if (!ok || code >= 0x80)
-                return done(false);
-            *w++ = char(code);
-            p = slash + 6;
+            *w++ = char(c);
+            p = slash + 2;
             continue;
         }
-        default:
+        if (slash + 6 > end)
             return done(false);
-        }
-        p = slash + 2;
+        bool ok = false;
+        const uint code = QByteArray(slash + 2, 4).toUInt(&ok, 16);
+        if (!ok || code >= 0x80)
+            return done(false);
+        *w++ = char(code);
+        p = slash + 6;
     }
     return done(true);
 }
@@ -266,7 +269,7 @@ public:
             return code;
         }
         *next = pos + 2;
-        return unescaped(e);
+        return shortEscape(e);
     }
 
     // The character of the text that ends just before literal byte `pos`, and
@@ -285,7 +288,7 @@ public:
         }
         if (pos >= 3 && at(pos - 2) == '\\' && escapes(pos - 2)) {
             *start = pos - 2;
-            return unescaped(at(pos - 1));
+            return shortEscape(at(pos - 1));
         }
         *start = pos - 1;
         return static_cast<unsigned char>(at(pos - 1));
@@ -351,28 +354,6 @@ private:
             code = code * 16 + d;
         }
         return code;
-    }
-
-    static int unescaped(char e)
-    {
-        switch (e) {
-        case 'n':
-            return '\n';
-        case 'r':
-            return '\r';
-        case 't':
-            return '\t';
-        case 'b':
-            return '\b';
-        case 'f':
-            return '\f';
-        case '"':
-        case '\\':
-        case '/':
-            return e;
-        default:
-            return -1;
-        }
     }
 
     const QList<QByteArray> &m_pieces;
