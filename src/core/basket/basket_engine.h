@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/basket/barcode_index.h"
+#include "core/basket/scan_text.h"
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
-#include "core/sales/barcode_index.h"
-#include "core/sales/scan_text.h"
 #include "core/utilities/result.h"
 
 #include <QHash>

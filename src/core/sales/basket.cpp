@@ -1,10 +1,10 @@
 #include "core/sales/basket.h"
 
+#include "core/basket/scan_text.h"
 #include "core/catalogue/number_text.h"
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
 #include "core/sales/sales_search.h"
-#include "core/sales/scan_text.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/time_ordered_id.h"
 

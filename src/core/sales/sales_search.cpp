@@ -1,6 +1,6 @@
 #include "core/sales/sales_search.h"
 
-#include "core/sales/scan_text.h"
+#include "core/basket/scan_text.h"
 
 namespace SalesSearch {
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/scan_queue.h"
 
-#include "core/sales/scan_text.h"
+#include "core/basket/scan_text.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
+#include "core/basket/barcode_index.h"
+#include "core/basket/scan_text.h"
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
-#include "core/sales/barcode_index.h"
 #include "core/sales/basket.h"
 #include "core/sales/sales_search.h"
-#include "core/sales/scan_text.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 

@@ -1,4 +1,4 @@
-#include "core/sales/scan_text.h"
+#include "core/basket/scan_text.h"
 
 #include <QRegularExpression>
 

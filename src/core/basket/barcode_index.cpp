@@ -1,4 +1,4 @@
-#include "core/sales/barcode_index.h"
+#include "core/basket/barcode_index.h"
 
 #include "core/catalogue/product_ops.h"
 #include "core/shared_preferences/store_codec.h"
