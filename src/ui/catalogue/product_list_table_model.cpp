@@ -1,10 +1,10 @@
 #include "ui/catalogue/product_list_table_model.h"
 
 #include "core/catalogue/product_ops.h"
-#include "ui/catalogue/bilingual_header.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
+#include "ui/widgets/bilingual_header.h"
 
 #include <QFont>
 

@@ -1,9 +1,9 @@
 #include "ui/parties/party_table_model.h"
 
-#include "ui/catalogue/bilingual_header.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
+#include "ui/widgets/bilingual_header.h"
 
 namespace PartyTable {
 

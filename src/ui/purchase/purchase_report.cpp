@@ -4,7 +4,6 @@
 #include "core/purchase/purchase_returns.h"
 #include "core/utilities/debug_log.h"
 #include "ui/purchase/purchase_report_table_model.h"
-#include "ui/sales_records/sales_cell_delegate.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/purchase_styles.h"
@@ -16,6 +15,7 @@
 #include "ui/widgets/loading_spinner.h"
 #include "ui/widgets/period_chips.h"
 #include "ui/widgets/row_header_presses.h"
+#include "ui/widgets/sales_cell_delegate.h"
 #include "ui/widgets/toast.h"
 #include "ui/widgets/totals_strip.h"
 

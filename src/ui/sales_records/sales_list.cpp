@@ -3,9 +3,7 @@
 #include "core/global/global_values.h"
 #include "core/start/startup_loader.h"
 #include "core/utilities/debug_log.h"
-#include "ui/sales_records/sales_cell_delegate.h"
 #include "ui/sales_records/sales_list_documents.h"
-#include "ui/sales_records/sales_list_parts.h"
 #include "ui/sales_records/sales_list_table_model.h"
 #include "ui/sales_records/sold_items_columns.h"
 #include "ui/shell/my_navigator.h"
@@ -15,6 +13,8 @@
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/loading_spinner.h"
 #include "ui/widgets/period_chips.h"
+#include "ui/widgets/sales_cell_delegate.h"
+#include "ui/widgets/sales_list_parts.h"
 #include "ui/widgets/toast.h"
 #include "ui/widgets/totals_strip.h"
 

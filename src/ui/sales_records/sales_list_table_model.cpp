@@ -1,9 +1,9 @@
 #include "ui/sales_records/sales_list_table_model.h"
 
-#include "ui/sales_records/sales_list_parts.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
+#include "ui/widgets/sales_list_parts.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,6 @@
 #include "ui/widgets/returned_list_screen.h"
 
 #include "core/utilities/debug_log.h"
-#include "ui/sales_records/sales_cell_delegate.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/sales_records_styles.h"
@@ -9,6 +8,7 @@
 #include "ui/widgets/clear_all_prompt.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/returned_list_table_model.h"
+#include "ui/widgets/sales_cell_delegate.h"
 #include "ui/widgets/toast.h"
 #include "ui/widgets/totals_strip.h"
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/returned_list_table_model.h"
 
-#include "ui/sales_records/sales_list_parts.h"
 #include "ui/theme/type_scale.h"
+#include "ui/widgets/sales_list_parts.h"
 
 ReturnedListTableModel::ReturnedListTableModel(const ReturnedList *list, QStringList headers, QObject *parent)
     : QAbstractTableModel(parent), m_list(list), m_headers(std::move(headers))

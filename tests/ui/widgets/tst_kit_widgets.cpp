@@ -1,7 +1,7 @@
-#include "ui/sales_records/sales_cell_delegate.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/sales_cell_delegate.h"
 #include "ui/widgets/suggestion_field.h"
 
 #include <QAbstractItemView>

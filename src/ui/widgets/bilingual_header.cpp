@@ -1,4 +1,4 @@
-#include "ui/catalogue/bilingual_header.h"
+#include "ui/widgets/bilingual_header.h"
 
 #include "core/l10n/catalogue.h"
 

@@ -1,8 +1,8 @@
-#include "ui/sales_records/sales_cell_delegate.h"
+#include "ui/widgets/sales_cell_delegate.h"
 
-#include "ui/sales_records/sales_list_parts.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
+#include "ui/widgets/sales_list_parts.h"
 
 #include <QApplication>
 #include <QPainter>
