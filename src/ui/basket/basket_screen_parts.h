@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/models/product_models.h"
-#include "ui/widgets/product_suggestion_delegate.h"
+#include "ui/basket/product_suggestion_delegate.h"
 
 #include <QFont>
 #include <QList>

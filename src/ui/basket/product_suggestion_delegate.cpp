@@ -1,4 +1,4 @@
-#include "ui/widgets/product_suggestion_delegate.h"
+#include "ui/basket/product_suggestion_delegate.h"
 
 #include "core/catalogue/number_text.h"
 #include "documents/images/product_image.h"
