@@ -2,9 +2,9 @@
 
 #include "core/backup/backup_manager.h"
 #include "core/backup/manual_backup.h"
+#include "ui/settings/about_screen.h"
 #include "ui/settings/business_settings.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/start/about_screen.h"
 #include "ui/theme/palette.h"
 #include "ui/users/users_screen.h"
 #include "ui/widgets/app_bar.h"

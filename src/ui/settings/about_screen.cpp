@@ -1,4 +1,4 @@
-#include "ui/start/about_screen.h"
+#include "ui/settings/about_screen.h"
 
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/my_navigator.h"
