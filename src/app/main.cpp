@@ -1,3 +1,4 @@
+#include "app/routes.h"
 #include "core/start/running_copy_lock.h"
 #include "core/start/store_load.h"
 #include "core/utilities/debug_log.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
 
     MyApp myApp;
     myApp.setUp(app);
+    registerRoutes();
 
     // A second copy would write its own store over the first one's sales: it
     // leaves before it reads anything. The lock is held until main returns.

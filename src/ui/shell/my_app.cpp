@@ -4,7 +4,6 @@
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/routes.h"
 #include "ui/theme/global_assets.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/type_scale.h"
@@ -29,7 +28,6 @@ void MyApp::setUp(QApplication &app)
     applyFont(app);
     applyTheme(app);
     DesktopKeys::install(app);
-    registerRoutes();
 }
 
 MainWindow *MyApp::createMainWindow()

@@ -14,7 +14,7 @@
 #include "ui/sales/cart_screen.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/routes.h"
+#include "app/routes.h"
 #include "ui/start/more_screen.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/data_table.h"

@@ -5,7 +5,7 @@
 #include "ui/sales/cart_screen.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/routes.h"
+#include "app/routes.h"
 #include "ui/start/home_screen.h"
 #include "ui/start/home_tab_bar.h"
 #include "ui/widgets/toast.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/routes.h"
+#include "app/routes.h"
 
 #include "ui/catalogue/product_list.h"
 #include "ui/parties/customers_list.h"
