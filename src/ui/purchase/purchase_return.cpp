@@ -2,8 +2,10 @@
 
 #include "core/global/global_values.h"
 #include "core/purchase/purchase_returns.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/theme/purchase_styles.h"
 #include "ui/theme/sales_records_styles.h"
+#include "ui/widgets/app_bar.h"
 
 using Column = PurchaseReturnList::Column;
 
@@ -36,6 +38,7 @@ PurchaseReturn::PurchaseReturn(QWidget *parent)
     : ReturnedListScreen(std::make_unique<PurchaseReturnList>(), look(), parent)
 {
     setObjectName(QStringLiteral("purchaseReturn"));
+    connect(appBar(), &AppBar::backPressed, this, [] { MyNavigator::pop(); });
     setStyleSheet(Theme::SalesRecords::salesList() + Theme::Purchase::historyScreen());
     fetch();
 }

@@ -2,7 +2,9 @@
 
 #include "core/global/global_values.h"
 #include "core/sales_records/sales_returns.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/theme/sales_records_styles.h"
+#include "ui/widgets/app_bar.h"
 
 using Column = SalesReturnList::Column;
 
@@ -32,6 +34,7 @@ ReturnedListScreen::Look look()
 SalesReturn::SalesReturn(QWidget *parent) : ReturnedListScreen(std::make_unique<SalesReturnList>(), look(), parent)
 {
     setObjectName(QStringLiteral("salesReturn"));
+    connect(appBar(), &AppBar::backPressed, this, [] { MyNavigator::pop(); });
     setStyleSheet(Theme::SalesRecords::salesList() + Theme::SalesRecords::actionButtons());
     fetch();
 }

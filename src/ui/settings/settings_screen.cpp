@@ -79,6 +79,11 @@ SettingsScreen::PageFactory SettingsScreen::pageFactory(int index)
     return pageFactories().get(index);
 }
 
+void SettingsScreen::openPage(QWidget *page)
+{
+    MyNavigator::push(page);
+}
+
 SettingsScreen::SettingsScreen(QWidget *parent)
     : DashboardScreen(QStringLiteral("settings"), tr("Settings"), pages(), &SettingsScreen::pageFactory, parent)
 {

@@ -45,6 +45,9 @@ public:
     void _initBackup();
     void _passwordDialog();
 
+protected:
+    void openPage(QWidget *page) override;
+
 private:
     void _backup();
     void _initRestore();

@@ -1,6 +1,7 @@
 #include "ui/start/more_screen.h"
 
 #include "core/global/global_values.h"
+#include "ui/shell/my_navigator.h"
 #include "ui/start/home_screen.h"
 
 namespace {
@@ -39,6 +40,11 @@ void MoreScreen::openSalesReport()
 {
     if (QObject *bar = appData().bottomBarKey.data())
         QMetaObject::invokeMethod(bar, "selectTab", Q_ARG(int, HomeScreen::saleTab));
+}
+
+void MoreScreen::openPage(QWidget *page)
+{
+    MyNavigator::push(page);
 }
 
 MoreScreen::MoreScreen(QWidget *parent)

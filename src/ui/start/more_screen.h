@@ -30,4 +30,7 @@ public:
     // Shows the Sale tab of the living home screen through its tab bar; does
     // nothing while no home screen is shown. Needs no dashboard.
     static void openSalesReport();
+
+protected:
+    void openPage(QWidget *page) override;
 };

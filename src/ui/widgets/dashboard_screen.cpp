@@ -1,6 +1,5 @@
 #include "ui/widgets/dashboard_screen.h"
 
-#include "ui/shell/my_navigator.h"
 #include "ui/widgets/app_bar.h"
 
 #include <QPushButton>
@@ -42,5 +41,5 @@ void DashboardScreen::_routeTo(int index)
     if (!factory)
         return;
     if (QWidget *page = factory())
-        MyNavigator::push(page);
+        openPage(page);
 }

@@ -26,6 +26,9 @@ public:
     // Pushes a new page of that index over the home screen.
     void _routeTo(int index);
 
+    // Shows a page just made; the kit does not know the screen stack, the tab does.
+    virtual void openPage(QWidget *page) = 0;
+
 protected:
     // `name` prefixes the object names ("<name>Screen", "<name>Grid", ...).
     DashboardScreen(const QString &name, const QString &title, const QList<Dashboard::Page> &pages,

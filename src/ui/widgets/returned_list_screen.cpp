@@ -1,7 +1,6 @@
 #include "ui/widgets/returned_list_screen.h"
 
 #include "core/utilities/debug_log.h"
-#include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/sales_records_styles.h"
 #include "ui/widgets/app_bar.h"
@@ -26,7 +25,6 @@ ReturnedListScreen::ReturnedListScreen(std::unique_ptr<ReturnedList> list, Look 
     setAttribute(Qt::WA_StyledBackground);
 
     m_appBar = new AppBar(true, this);
-    connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
     auto *emptyStrip = new QWidget(this);
     emptyStrip->setFixedHeight(4);
 

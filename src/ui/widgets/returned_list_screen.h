@@ -50,6 +50,7 @@ public:
     ReturnedListScreen(std::unique_ptr<ReturnedList> list, Look look, QWidget *parent = nullptr);
     ~ReturnedListScreen() override;
 
+    AppBar *appBar() const { return m_appBar; }
     DataTable *table() const { return m_table; }
     QLineEdit *searchField() const { return m_searchField; }
     QAction *cancelAction() const { return m_cancel; }
