@@ -10,7 +10,7 @@
 #include "core/utilities/app_paths.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/seams.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
 #include <QApplication>

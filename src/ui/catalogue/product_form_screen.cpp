@@ -5,7 +5,6 @@
 #include "core/utilities/safe_file_name.h"
 #include "documents/images/product_image.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/catalogue_styles.h"
 #include "ui/theme/palette.h"
@@ -15,6 +14,7 @@
 #include "ui/widgets/form_scroll.h"
 #include "ui/widgets/icon_text_button.h"
 #include "ui/widgets/pattern_line_edit.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 

@@ -7,7 +7,6 @@
 #include "documents/images/header_logo.h"
 #include "documents/printing/printing_service.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/global_assets.h"
 #include "ui/theme/settings_styles.h"
@@ -15,6 +14,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/pattern_line_edit.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
 #include <QAbstractTextDocumentLayout>

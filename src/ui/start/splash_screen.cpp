@@ -12,13 +12,13 @@
 #include "ui/settings/business_settings.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
 #include "ui/start/login_dialog.h"
 #include "ui/theme/global_assets.h"
 #include "ui/theme/palette.h"
 #include "ui/theme/start_styles.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/password_prompt.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
 #include <QCoreApplication>

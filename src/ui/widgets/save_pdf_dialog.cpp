@@ -2,7 +2,7 @@
 
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
-#include "ui/shell/seams.h"
+#include "ui/widgets/seams.h"
 
 #include <QDir>
 #include <QFileDialog>

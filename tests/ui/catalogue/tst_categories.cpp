@@ -12,8 +12,8 @@
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
 #include "ui/widgets/data_table.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
 #include <QAction>

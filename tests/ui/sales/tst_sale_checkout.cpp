@@ -14,8 +14,8 @@
 #include "ui/sales/sale_checkout.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
 #include "ui/widgets/desktop_keys.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"

@@ -11,7 +11,6 @@
 #include "ui/sales_records/sales_return.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
 #include "ui/start/home_screen.h"
 #include "ui/start/home_tab_bar.h"
 #include "ui/start/more_screen.h"
@@ -19,6 +18,7 @@
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/data_table_header.h"
 #include "ui/widgets/password_prompt.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 #include "ui/widgets/totals_strip.h"
 

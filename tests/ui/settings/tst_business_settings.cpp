@@ -11,8 +11,8 @@
 #include "ui/settings/business_settings.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
 #include <QCheckBox>

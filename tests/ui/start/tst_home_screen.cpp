@@ -14,12 +14,12 @@
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
 #include "ui/start/home_screen.h"
 #include "ui/start/home_tab_bar.h"
 #include "ui/start/home_tab_item.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"

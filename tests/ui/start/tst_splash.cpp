@@ -10,12 +10,12 @@
 #include "ui/settings/business_settings.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "ui/shell/seams.h"
 #include "ui/start/login_dialog.h"
 #include "ui/start/splash_screen.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/password_prompt.h"
+#include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/shell/seams.h"
+#include "ui/widgets/seams.h"
 
 void Seams::reset()
 {
