@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -96,6 +97,54 @@ private Q_SLOTS:
                 wrong << QStringLiteral("%1:%2: %3").arg(include.file).arg(include.line).arg(include.name);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // The kit, the look and the shell sit under every feature: a feature's
+    // header there would make the kit know one screen's business.
+    void theSharedUiFoldersIncludeNoFeature_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("widgets") << QStringLiteral("ui/widgets");
+        QTest::newRow("theme") << QStringLiteral("ui/theme");
+        QTest::newRow("shell") << QStringLiteral("ui/shell");
+    }
+
+    void theSharedUiFoldersIncludeNoFeature()
+    {
+        QFETCH(QString, folder);
+        const QStringList shared{QStringLiteral("widgets"), QStringLiteral("theme"), QStringLiteral("shell"),
+                                 QStringLiteral("l10n")};
+        const QList<Include> includes = includesOf(folder);
+        QVERIFY(!includes.isEmpty());
+        QStringList wrong;
+        for (const Include &include : includes) {
+            if (include.name.startsWith(QLatin1String("ui/"))
+                && !shared.contains(include.name.section(QLatin1Char('/'), 1, 1)))
+                wrong << QStringLiteral("%1:%2: %3").arg(include.file).arg(include.line).arg(include.name);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Two folders that include each other can no longer be read or moved apart.
+    void noTwoUiFoldersIncludeEachOther()
+    {
+        QHash<QString, QHash<QString, QString>> arrows; // from folder -> to folder -> one place
+        for (const Include &include : includesOf(QStringLiteral("ui"))) {
+            const QString from = include.file.section(QLatin1Char('/'), 1, 1);
+            const QString to = include.name.section(QLatin1Char('/'), 1, 1);
+            if (include.name.startsWith(QLatin1String("ui/")) && from != to)
+                arrows[from].insert(to, QStringLiteral("%1:%2").arg(include.file).arg(include.line));
+        }
+        QVERIFY(arrows.size() > 3);
+        QStringList both;
+        for (auto from = arrows.cbegin(); from != arrows.cend(); ++from) {
+            for (auto to = from->cbegin(); to != from->cend(); ++to) {
+                if (from.key() < to.key() && arrows.value(to.key()).contains(from.key()))
+                    both << QStringLiteral("%1 (%2) and %3 (%4)")
+                                .arg(from.key(), to.value(), to.key(), arrows.value(to.key()).value(from.key()));
+            }
+        }
+        QVERIFY2(both.isEmpty(), qPrintable(both.join(QLatin1Char('\n'))));
     }
 
     // Project headers are named from the include root, by their layer.
