@@ -12,6 +12,12 @@ namespace {
 
 // The text a JSON string literal holds, byte by byte, with the literal's
 // escapes undone on the way: the list is never copied out of the store.
+//
+// Two escapings are stacked here. The store file holds the list as a string
+// literal, so the list's own JSON reaches us escaped once more: a quote of the
+// list's syntax is `\"` in the file, and a quote inside one of its texts is
+// `\\\"`. Positions are kept in both (textPos in the list, literalPos in the
+// store's literal), since a cut or an append lands in the literal.
 class LiteralReader {
 public:
     explicit LiteralReader(const QList<QByteArray> &pieces) : m_pieces(pieces)
@@ -56,7 +62,8 @@ public:
         return c;
     }
     bool quoteAhead() const { return !m_have && m_end - m_p >= 2 && m_p[0] == '\\' && m_p[1] == '"'; }
-    // An escaped quote ahead (a quote of the text) is taken at once.
+    // An escaped quote ahead (a quote of the list's syntax, one level down) is
+    // taken at once; a piece boundary inside it takes the slow path.
     bool quote()
     {
         if (!m_have && m_end - m_p >= 2 && m_p[0] == '\\' && m_p[1] == '"') {
@@ -156,7 +163,10 @@ private:
                     return fail();
                 code = code * 16 + h;
             }
-            // The store escapes only control characters this way.
+            // The store escapes only control characters this way. Any other
+            // code came from another writer; giving up hands the list to the
+            // reader, which decodes it in full, rather than guessing at the
+            // UTF-8 bytes it would stand for.
             return code < 0x80 ? code : fail();
         }
         default:
