@@ -30,7 +30,12 @@ Result<Layout::PagedDocument> layOut(const QList<SalesModel> &lines, const Repor
 Result<Layout::PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const ReportContext &context);
 
 // The PDF bytes: upright A4 sheets of 595.28 x 841.89 points, compressed.
-Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context);
-Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context);
+// The pages are laid out first, then written one by one, `progress` told
+// after each; the lines' cells are made again for the page they stand on, so
+// the memory taken does not grow with the pages.
+Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context,
+                            const Layout::PageProgress &progress = {});
+Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context,
+                                const Layout::PageProgress &progress = {});
 
 } // namespace SalesReportDocument
