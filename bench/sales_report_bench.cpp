@@ -109,8 +109,9 @@ long peakResidentKiB()
 }
 
 // The child's part: the lines made, then one report timed. Prints
-// "<peak KiB> <peak KiB before the report> <ms> <pdf bytes>"; with a path, the
-// PDF is written there too (to compare two builds' documents).
+// "<peak KiB> <peak KiB before the report> <ms> <pdf bytes> <ms until the page
+// count is known> <pages>"; with a path, the PDF is written there too (to
+// compare two builds' documents).
 int oneReport(int count, const QString &pdfPath = {})
 {
     const QList<SalesModel> lines = shownLines(count);
@@ -118,7 +119,13 @@ int oneReport(int count, const QString &pdfPath = {})
     const long before = peakResidentKiB();
     QElapsedTimer clock;
     clock.start();
-    const Result<QByteArray> pdf = SalesReportDocument::buildPdf(lines, c);
+    qint64 laidOutMs = -1;
+    int pages = 0;
+    const Result<QByteArray> pdf = SalesReportDocument::buildPdf(lines, c, [&](int done, int count) {
+        if (done == 0)
+            laidOutMs = clock.elapsed();
+        pages = count;
+    });
     const qint64 ms = clock.elapsed();
     if (!pdf)
         return 1;
@@ -127,8 +134,8 @@ int oneReport(int count, const QString &pdfPath = {})
         if (!file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size())
             return 1;
     }
-    std::printf("%ld %ld %lld %lld\n", peakResidentKiB(), before, static_cast<long long>(ms),
-                static_cast<long long>(pdf->size()));
+    std::printf("%ld %ld %lld %lld %lld %d\n", peakResidentKiB(), before, static_cast<long long>(ms),
+                static_cast<long long>(pdf->size()), static_cast<long long>(laidOutMs), pages);
     return 0;
 }
 
@@ -174,10 +181,12 @@ std::optional<QByteArray> runChild(int count)
 }
 
 // The A4 report of many lines in a fresh process: its time, its peak resident
-// memory, and the peak the lines alone took before it started.
+// memory, the peak the lines alone took before it started, and how long the
+// layout took before the first page was written (the screen shows no page
+// count until then).
 void BM_SalesReportPdfPeakMemory(benchmark::State &state)
 {
-    double peakMB = 0, linesMB = 0, pdfMB = 0;
+    double peakMB = 0, linesMB = 0, pdfMB = 0, laidOutMs = 0, pages = 0;
     for (auto _ : state) {
         const std::optional<QByteArray> output = runChild(int(state.range(0)));
         if (!output) {
@@ -189,10 +198,14 @@ void BM_SalesReportPdfPeakMemory(benchmark::State &state)
         linesMB = figures.value(1).toDouble() / 1024.0;
         state.SetIterationTime(figures.value(2).toDouble() / 1000.0);
         pdfMB = figures.value(3).toDouble() / 1e6;
+        laidOutMs = figures.value(4).toDouble();
+        pages = figures.value(5).toDouble();
     }
     state.counters["peak_MB"] = peakMB;
     state.counters["peak_before_report_MB"] = linesMB;
     state.counters["pdf_MB"] = pdfMB;
+    state.counters["pages"] = pages;
+    state.counters["pages_known_ms"] = laidOutMs;
 }
 BENCHMARK(BM_SalesReportPdfPeakMemory)->Arg(60000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

@@ -31,8 +31,9 @@ Result<Layout::PagedDocument> layOutPerUser(const QList<SalesModel> &lines, cons
 
 // The PDF bytes: upright A4 sheets of 595.28 x 841.89 points, compressed.
 // The pages are laid out first, then written one by one, `progress` told
-// after each; the lines' cells are made again for the page they stand on, so
-// the memory taken does not grow with the pages.
+// after each. A line's cells are made to measure it and again for its page,
+// so that besides the lines and the bytes written, what the report holds does
+// not grow with its pages.
 Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context,
                             const Layout::PageProgress &progress = {});
 Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context,
