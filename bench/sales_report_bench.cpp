@@ -1,13 +1,25 @@
 // The sales reports over a long list, the work a report job does after its
 // 250 ms pause. Targets: the A4 sales report of 10,000 lines under 2 s; the
-// collection slip of 100,000 lines (its sums and its one page) under 100 ms.
+// collection slip of 100,000 lines (its sums and its one page) under 100 ms;
+// the A4 sales report of 60,000 lines, built in a process of its own, under
+// 300 MB of peak resident memory.
 #include "core/sales_records/sales_report.h"
 #include "documents/reports/collection_slip.h"
 #include "documents/reports/sales_report_document.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +92,123 @@ void BM_CollectionSlipPdf100000Lines(benchmark::State &state)
 }
 BENCHMARK(BM_CollectionSlipPdf100000Lines)->Unit(benchmark::kMillisecond);
 
+const char *childFlag = "--one-report";
+
+// The peak resident memory of this process in KiB. Not getrusage's ru_maxrss:
+// Linux carries the parent's peak over fork and exec into the child.
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The child's part: the lines made, then one report timed. Prints
+// "<peak KiB> <peak KiB before the report> <ms> <pdf bytes> <ms until the page
+// count is known> <pages>"; with a path, the PDF is written there too (to
+// compare two builds' documents).
+int oneReport(int count, const QString &pdfPath = {})
+{
+    const QList<SalesModel> lines = shownLines(count);
+    const ReportContext c = context();
+    const long before = peakResidentKiB();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 laidOutMs = -1;
+    int pages = 0;
+    const Result<QByteArray> pdf = SalesReportDocument::buildPdf(lines, c, [&](int done, int count) {
+        if (done == 0)
+            laidOutMs = clock.elapsed();
+        pages = count;
+    });
+    const qint64 ms = clock.elapsed();
+    if (!pdf)
+        return 1;
+    if (!pdfPath.isEmpty()) {
+        QFile file(pdfPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size())
+            return 1;
+    }
+    std::printf("%ld %ld %lld %lld %lld %d\n", peakResidentKiB(), before, static_cast<long long>(ms),
+                static_cast<long long>(pdf->size()), static_cast<long long>(laidOutMs), pages);
+    return 0;
+}
+
+// This program run again with childFlag and `count`; its standard output, or nothing when it failed.
+std::optional<QByteArray> runChild(int count)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return std::nullopt;
+    const QByteArray lines = QByteArray::number(count);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        char *args[] = {const_cast<char *>("sales_report_bench"), const_cast<char *>(childFlag),
+                        const_cast<char *>(lines.constData()), nullptr};
+        ::execv("/proc/self/exe", args);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    if (pid < 0) {
+        ::close(out[0]);
+        return std::nullopt;
+    }
+    QByteArray output;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        output.append(buffer, qsizetype(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return output;
+}
+
+// The A4 report of many lines in a fresh process: its time, its peak resident
+// memory, the peak the lines alone took before it started, and how long the
+// layout took before the first page was written (the screen shows no page
+// count until then).
+void BM_SalesReportPdfPeakMemory(benchmark::State &state)
+{
+    double peakMB = 0, linesMB = 0, pdfMB = 0, laidOutMs = 0, pages = 0;
+    for (auto _ : state) {
+        const std::optional<QByteArray> output = runChild(int(state.range(0)));
+        if (!output) {
+            state.SkipWithError("the report in a process of its own failed");
+            break;
+        }
+        const QList<QByteArray> figures = output->trimmed().split(' ');
+        peakMB = figures.value(0).toDouble() / 1024.0;
+        linesMB = figures.value(1).toDouble() / 1024.0;
+        state.SetIterationTime(figures.value(2).toDouble() / 1000.0);
+        pdfMB = figures.value(3).toDouble() / 1e6;
+        laidOutMs = figures.value(4).toDouble();
+        pages = figures.value(5).toDouble();
+    }
+    state.counters["peak_MB"] = peakMB;
+    state.counters["peak_before_report_MB"] = linesMB;
+    state.counters["pdf_MB"] = pdfMB;
+    state.counters["pages"] = pages;
+    state.counters["pages_known_ms"] = laidOutMs;
+}
+BENCHMARK(BM_SalesReportPdfPeakMemory)->Arg(60000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,6 +217,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], childFlag) == 0)
+        return oneReport(std::atoi(argv[2]), argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1721,6 +1721,10 @@
         <translation>طباعة تقرير المبيعات</translation>
     </message>
     <message>
+        <source>%1 OF %2 PAGES</source>
+        <translation>%1 من %2 صفحة</translation>
+    </message>
+    <message>
         <source>Reconnect the printer</source>
         <translation>أعد توصيل الطابعة</translation>
     </message>

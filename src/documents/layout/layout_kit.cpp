@@ -238,6 +238,13 @@ private:
         if (!m_paragraph.layout || width != m_paragraphWidth) {
             m_paragraphWidth = width;
             double lineWidth = width - m_style.padding.left - m_style.padding.right;
+            // A line that never breaks measures its own width: when it fits
+            // the box, that one layout is the paragraph and the text is shaped once.
+            if (m_style.wrap == Wrap::Never && m_textWidth < 0 && lineWidth > 0 && measuresAsElided(m_text)) {
+                m_paragraph = layOut(m_text, m_font, lineWidth, m_style.align, m_breaks);
+                if (m_paragraph.naturalWidth <= lineWidth)
+                    return m_paragraph;
+            }
             // Laid out at the least width that keeps it whole, and condensed to the box when painted.
             if (m_style.wrap == Wrap::Never)
                 lineWidth = std::max(lineWidth, textWidth());

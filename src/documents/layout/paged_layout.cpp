@@ -27,18 +27,28 @@ struct PagedLayout::Item {
 
 namespace {
 
+int rowCount(const PagedTable &table)
+{
+    return int(table.rows.size()) + (table.makeRow ? std::max(0, table.madeRowCount) : 0);
+}
+
 // A table measured once for a width: its column widths and row heights.
+// Made rows keep only their heights; their blocks are made again to paint.
 struct MeasuredTable {
     QList<QList<Cell>> rows;
+    std::function<QList<Cell>(int)> makeRow;
     QList<double> columnWidths;
     QList<double> rowHeights;
     QPen pen;
+
+    QList<Cell> row(int r) const { return r < rows.size() ? rows[r] : makeRow(r - int(rows.size())); }
 };
 
 std::shared_ptr<const MeasuredTable> measure(const PagedTable &table, double width)
 {
     auto m = std::make_shared<MeasuredTable>();
     m->rows = table.rows;
+    m->makeRow = table.makeRow;
     m->pen = table.borderPen;
     if (table.fractions.isEmpty()) {
         m->columnWidths = columnWidths(table.rows, width, ColumnFit{table.wrapColumn, {}});
@@ -46,7 +56,10 @@ std::shared_ptr<const MeasuredTable> measure(const PagedTable &table, double wid
         for (double f : table.fractions)
             m->columnWidths.append(width * f);
     }
-    for (const QList<Cell> &row : table.rows) {
+    const int count = rowCount(table);
+    m->rowHeights.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        const QList<Cell> row = m->row(r);
         double h = 0;
         for (qsizetype c = 0; c < row.size() && c < m->columnWidths.size(); ++c) {
             if (row[c].content)
@@ -87,7 +100,7 @@ public:
         for (int r : m_rows) {
             rowTops.append(y);
             const double rh = m_table->rowHeights[r];
-            const QList<Cell> &row = m_table->rows[r];
+            const QList<Cell> row = m_table->row(r);
             double x = box.left();
             for (qsizetype c = 0; c < row.size() && c < widths.size(); ++c) {
                 const Cell &cell = row[c];
@@ -233,7 +246,7 @@ void PagedLayout::addSpace(double height)
 
 void PagedLayout::addTable(PagedTable table)
 {
-    if (table.rows.isEmpty())
+    if (rowCount(table) == 0)
         return;
     table.headingRows = std::clamp(table.headingRows, 0, int(table.rows.size()));
     m_items.append(std::make_shared<const Item>(Item{std::move(table)}));
@@ -321,7 +334,7 @@ Result<PagedDocument> PagedLayout::layOut() const
             }
             const auto &table = std::get<PagedTable>(item.content);
             const std::shared_ptr<const MeasuredTable> &m = measured[i];
-            const int rowCount = int(table.rows.size());
+            const int rowCount = int(m->rowHeights.size());
             const int heading = table.headingRows;
             int next = 0;
             bool first = true;
@@ -391,12 +404,12 @@ Result<PagedDocument> PagedLayout::layOut() const
     return doc;
 }
 
-Result<QByteArray> PagedLayout::toPdf(const QString &title) const
+Result<QByteArray> PagedLayout::toPdf(const QString &title, const PageProgress &progress) const
 {
     Result<PagedDocument> doc = layOut();
     if (!doc)
         return Result<QByteArray>::failure(doc.error());
-    return doc->toPdf(title);
+    return doc->toPdf(title, progress);
 }
 
 void PagedDocument::paintPage(QPainter &painter, int index) const
@@ -433,17 +446,27 @@ Result<QImage> PagedDocument::renderPage(int index, int dpi) const
     return paintImage(pageSize, dpi, [&](QPainter &painter) { paintPage(painter, index); });
 }
 
-Result<QByteArray> PagedDocument::toPdf(const QString &title) const
+Result<QByteArray> PagedDocument::toPdf(const QString &title, const PageProgress &progress) const
 {
     if (pages.isEmpty())
         return Result<QByteArray>::failure(QStringLiteral("The document has no pages."));
+    const int count = int(pages.size());
+    if (progress)
+        progress(0, count);
     // The writer keeps whole points; the exact size is set on the finished file.
-    const Result<QByteArray> bytes =
-        writePdf(QSizeF(std::round(pageSize.width()), std::round(pageSize.height())), title, int(pages.size()),
-                 [this](QPainter &painter, int page) { paintPage(painter, page); });
+    const Result<QByteArray> bytes = writePdf(QSizeF(std::round(pageSize.width()), std::round(pageSize.height())),
+                                              title, count, [&](QPainter &painter, int page) {
+                                                  paintPage(painter, page);
+                                                  // The last page is done when the file is.
+                                                  if (progress && page + 1 < count)
+                                                      progress(page + 1, count);
+                                              });
     if (!bytes)
         return bytes;
-    return PdfOutline::finish(*bytes, outline, pageSize);
+    Result<QByteArray> finished = PdfOutline::finish(*bytes, outline, pageSize);
+    if (finished && progress)
+        progress(count, count);
+    return finished;
 }
 
 } // namespace Layout

@@ -68,6 +68,12 @@ struct PagedTable {
     // All rows, heading rows first. Cells as in Layout::table: a row is as high
     // as its highest cell; cells are centred vertically unless `top` is set.
     QList<QList<Cell>> rows;
+    // A long table's body: `madeRowCount` more rows after `rows`, each made by
+    // `makeRow` (from 0) when it is measured and again when its page is
+    // painted, so that no more than one row's blocks are kept at a time.
+    // Such a table gives its `fractions`.
+    int madeRowCount = 0;
+    std::function<QList<Cell>(int index)> makeRow;
     // How many of the first rows repeat at the top of each continuation.
     int headingRows = 1;
     // Column widths as fractions of the width. Empty: as Layout::fitColumns
@@ -91,6 +97,11 @@ struct PlacedBlock {
 struct LaidOutPage {
     QList<PlacedBlock> blocks; // header, body and footer, in painting order
 };
+// Told the pages written and the page count: with none written before the
+// first page, then after each page; the last call, with both equal, comes
+// once the document is whole.
+using PageProgress = std::function<void(int pagesDone, int pageCount)>;
+
 struct PagedDocument {
     QSizeF pageSize; // the sheet, upright
     // Laid out across the long side and drawn turned (PageSetup::turned).
@@ -108,7 +119,8 @@ struct PagedDocument {
     Result<QImage> renderPage(int index, int dpi) const;
     // The PDF bytes: every page at exactly `pageSize`, outline added when there
     // is one, streams compressed. `title` goes into the document information.
-    Result<QByteArray> toPdf(const QString &title) const;
+    // Pages are painted one after the other, each from its own blocks.
+    Result<QByteArray> toPdf(const QString &title, const PageProgress &progress = {}) const;
 };
 
 class PagedLayout {
@@ -138,7 +150,7 @@ public:
     // taller than the room on an empty page, and on margins that leave no room.
     Result<PagedDocument> layOut() const;
     // layOut() and PagedDocument::toPdf in one.
-    Result<QByteArray> toPdf(const QString &title) const;
+    Result<QByteArray> toPdf(const QString &title, const PageProgress &progress = {}) const;
 
     struct Item; // one body item, defined in the source
 

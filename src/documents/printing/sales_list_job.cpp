@@ -12,11 +12,21 @@
 #include "documents/reports/sales_report_document.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
 using Kind = SalesListJob::Kind;
+
+// The A4 reports run to thousands of pages.
+bool isLong(Kind kind)
+{
+    return kind == Kind::SalesReport || kind == Kind::UserSalesReport;
+}
 
 bool isShare(Kind kind)
 {
@@ -149,9 +159,8 @@ Result<QByteArray> SalesListJob::buildDocument()
     case Kind::UserCollectionSlip:
         return CollectionSlip::buildUserPdf(m_lines, ReportContext::fromAppData());
     case Kind::SalesReport:
-        return SalesReportDocument::buildPdf(m_lines, ReportContext::fromAppData());
     case Kind::UserSalesReport:
-        return SalesReportDocument::buildUserPdf(m_lines, ReportContext::fromAppData());
+        break; // built away from the window's thread
     }
     return Result<QByteArray>::failure(QStringLiteral("unknown document"));
 }
@@ -160,7 +169,43 @@ void SalesListJob::build()
 {
     if (m_lines.isEmpty())
         return fail(QStringLiteral("no sales are shown"));
-    Result<QByteArray> pdf = buildDocument();
+    if (isLong(m_kind))
+        return buildAway();
+    built(buildDocument());
+}
+
+// The report is laid out and written on a pool thread from copies of the
+// lines and the business's details; its progress and its bytes come back to
+// this thread, while the job still exists (it ends only after them).
+void SalesListJob::buildAway()
+{
+    const QPointer<SalesListJob> self(this);
+    const bool perUser = m_kind == Kind::UserSalesReport;
+    QThreadPool::globalInstance()->start([self, perUser, lines = m_lines, context = ReportContext::fromAppData()] {
+        const Layout::PageProgress progress = [self](int done, int pages) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, done, pages] {
+                    if (self && self->m_screen && self->m_hooks.showProgress)
+                        self->m_hooks.showProgress(done, pages);
+                },
+                Qt::QueuedConnection);
+        };
+        auto pdf =
+            std::make_shared<Result<QByteArray>>(perUser ? SalesReportDocument::buildUserPdf(lines, context, progress)
+                                                         : SalesReportDocument::buildPdf(lines, context, progress));
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, pdf] {
+                if (self)
+                    self->built(std::move(*pdf));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SalesListJob::built(Result<QByteArray> pdf)
+{
     if (!pdf)
         return fail(pdf.error());
     m_pdf = std::move(pdf).value();

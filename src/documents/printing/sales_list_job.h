@@ -11,7 +11,8 @@
 
 // One document of the sold-items list, made from the lines it shows (taken
 // when the job starts). The screen's busy flag is set for the whole job;
-// 250 ms later the document is built once and
+// 250 ms later the document is built once (an A4 sales report away from the
+// window's thread, its pages written told to the screen's progress hook) and
 //   - printed: the listed invoice on the receipt printer (found by name), as
 //     the 80 mm receipt (job "Tindrel", one copy, no kitchen ticket) or, on an
 //     A4 receipt printer, as the A4 invoice ("Tindrel_Invoice_" and the
@@ -55,6 +56,8 @@ private:
 
     void begin();
     void build();
+    void buildAway();
+    void built(Result<QByteArray> pdf);
     Result<QByteArray> buildDocument();
     void print(const QString &jobName, const QPageSize &pageSize);
     void fail(const QString &message);

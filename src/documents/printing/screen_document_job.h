@@ -18,6 +18,8 @@ struct ReceiptScreenHooks {
     std::function<void()> jobEnded;
     // A red toast on the screen.
     std::function<void(const QString &text)> showProblem;
+    // A long document's pages written so far of its page count; optional.
+    std::function<void(int pagesDone, int pageCount)> showProgress;
     // Asks where to save `pdf` (the save dialog, opened over the screen even
     // when it has gone) and writes it there. `saved` gets a failure only when
     // the file could not be written; a cancel is no failure. It is not called

@@ -106,20 +106,23 @@ double widestWord(const QString &text, const QFontMetricsF &metrics)
 // The columns shared out as every table's are (Layout::fitColumns), but
 // measured from the texts (one shaping each) rather than by laying out every
 // cell twice: a report runs to many thousand rows.
-QList<double> itemFractions(const QList<QStringList> &rows, double width, const TableForm &form)
+// `rowCount` rows, row r's texts from `rowAt` (the two heading rows first).
+QList<double> itemFractions(int rowCount, const std::function<QStringList(int)> &rowAt, double width,
+                            const TableForm &form)
 {
     // A little over the measure, as the kit allows, for the shaping of the laid-out cell.
     constexpr double slack = 1;
     const QFontMetricsF heading(pageFont(base, true), measureDevice());
     const QFontMetricsF body(pageFont(10), measureDevice());
     QList<ColumnNeed> needs(10);
-    for (qsizetype r = 0; r < rows.size(); ++r) {
+    for (int r = 0; r < rowCount; ++r) {
         const QFontMetricsF &metrics = r == 0 ? heading : body;
         const bool wraps = r < 2;
-        for (qsizetype c = 0; c < rows[r].size() && c < needs.size(); ++c) {
-            const double natural = metrics.horizontalAdvance(rows[r][c]);
+        const QStringList texts = rowAt(r);
+        for (qsizetype c = 0; c < texts.size() && c < needs.size(); ++c) {
+            const double natural = metrics.horizontalAdvance(texts[c]);
             needs[c].natural = std::max(needs[c].natural, natural);
-            const double least = wraps || c == itemColumn ? widestWord(rows[r][c], metrics) : natural;
+            const double least = wraps || c == itemColumn ? widestWord(texts[c], metrics) : natural;
             needs[c].minimum = std::max(needs[c].minimum, least);
         }
     }
@@ -133,29 +136,30 @@ QList<double> itemFractions(const QList<QStringList> &rows, double width, const 
     return fractions;
 }
 
+// The two heading rows are kept; a line's row is made from the line each
+// time the table measures or paints it, so that a report of many thousand
+// lines holds no more than a page of cells.
 PagedTable itemTable(const QList<SalesModel> &lines, double width, const TableForm &form)
 {
-    const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignRight,
-                                     Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight,   Qt::AlignRight,
-                                     Qt::AlignRight,   Qt::AlignRight};
-    QList<QStringList> values;
-    values.reserve(lines.size() + 2);
-    values << QStringList{Texts::serialArabic, Texts::methodArabic,   Texts::dateArabic,     Texts::itemsArabic,
-                          Texts::priceArabic,  Texts::quantityArabic, Texts::discountArabic, Texts::vatArabic,
-                          Texts::amountArabic, Texts::profitArabic}
-           << QStringList{Texts::serialEnglish, Texts::methodEnglish,   Texts::dateEnglish,   Texts::itemsEnglish,
-                          Texts::priceEnglish,  Texts::quantityEnglish, Texts::discountShort, Texts::vatEnglish,
-                          Texts::amountEnglish, Texts::profitEnglish};
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        values << SalesReport::itemCells(lines[i], i + 1);
+    static const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignRight,
+                                            Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight,   Qt::AlignRight,
+                                            Qt::AlignRight,   Qt::AlignRight};
+    const QList<QStringList> headings{
+        {Texts::serialArabic, Texts::methodArabic, Texts::dateArabic, Texts::itemsArabic, Texts::priceArabic,
+         Texts::quantityArabic, Texts::discountArabic, Texts::vatArabic, Texts::amountArabic, Texts::profitArabic},
+        {Texts::serialEnglish, Texts::methodEnglish, Texts::dateEnglish, Texts::itemsEnglish, Texts::priceEnglish,
+         Texts::quantityEnglish, Texts::discountShort, Texts::vatEnglish, Texts::amountEnglish, Texts::profitEnglish}};
     PagedTable t;
-    t.rows.reserve(values.size());
-    for (qsizetype r = 0; r < values.size(); ++r) {
-        const RowKind kind = r == 0 ? RowKind::ArabicHeading : r == 1 ? RowKind::EnglishHeading : RowKind::Figures;
-        t.rows << row(values[r], align, kind, form, itemColumn);
-    }
+    t.rows << row(headings[0], align, RowKind::ArabicHeading, form, itemColumn)
+           << row(headings[1], align, RowKind::EnglishHeading, form, itemColumn);
+    t.madeRowCount = int(lines.size());
+    t.makeRow = [lines, form](int i) {
+        return row(SalesReport::itemCells(lines[i], i + 1), align, RowKind::Figures, form, itemColumn);
+    };
     t.headingRows = 1;
-    t.fractions = itemFractions(values, width, form);
+    t.fractions = itemFractions(
+        int(lines.size()) + 2, [&](int r) { return r < 2 ? headings[r] : SalesReport::itemCells(lines[r - 2], r - 1); },
+        width, form);
     return t;
 }
 
@@ -308,20 +312,21 @@ Result<PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const Report
     return doc.layOut();
 }
 
-Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context)
+Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context, const PageProgress &progress)
 {
     const Result<PagedDocument> doc = layOut(lines, context);
     if (!doc)
         return Result<QByteArray>::failure(doc.error());
-    return doc->toPdf(Texts::reportTitleEnglish);
+    return doc->toPdf(Texts::reportTitleEnglish, progress);
 }
 
-Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context)
+Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context,
+                                const PageProgress &progress)
 {
     const Result<PagedDocument> doc = layOutPerUser(lines, context);
     if (!doc)
         return Result<QByteArray>::failure(doc.error());
-    return doc->toPdf(Texts::userReportTitleEnglish);
+    return doc->toPdf(Texts::userReportTitleEnglish, progress);
 }
 
 } // namespace SalesReportDocument

@@ -30,7 +30,13 @@ Result<Layout::PagedDocument> layOut(const QList<SalesModel> &lines, const Repor
 Result<Layout::PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const ReportContext &context);
 
 // The PDF bytes: upright A4 sheets of 595.28 x 841.89 points, compressed.
-Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context);
-Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context);
+// The pages are laid out first, then written one by one, `progress` told
+// after each. A line's cells are made to measure it and again for its page,
+// so that besides the lines and the bytes written, what the report holds does
+// not grow with its pages.
+Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context,
+                            const Layout::PageProgress &progress = {});
+Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context,
+                                const Layout::PageProgress &progress = {});
 
 } // namespace SalesReportDocument

@@ -75,9 +75,15 @@ ReceiptScreenHooks SalesListDocuments::hooks()
     h.jobEnded = [self] {
         if (!self)
             return;
+        self->m_report->setText(tr("PRINT SALES REPORT"));
         if (self->m_setBusy)
             self->m_setBusy(false);
         self->setReprinting(false);
+    };
+    // A long report counts its pages on the report button, which waits meanwhile.
+    h.showProgress = [self](int done, int pages) {
+        if (self)
+            self->m_report->setText(tr("%1 OF %2 PAGES").arg(done).arg(pages));
     };
     QPointer<SalesList> target = m_list;
     h.showProblem = [target](const QString &text) {

@@ -19,7 +19,8 @@ class SalesList;
 // ("reprintButton", the reprint dialog; disabled with a yellow icon while a
 // reprint runs). Under the table, while no line is selected, "PRINT SALES
 // REPORT" ("salesReportButton") opens the report options; it is enabled while
-// the list is not busy and shows a line. Every job takes the lines shown at
+// the list is not busy and shows a line, and while an A4 report is written it
+// counts its pages ("12 OF 1937 PAGES"). Every job takes the lines shown at
 // the moment it starts and keeps the list busy while it runs.
 class SalesListDocuments : public QObject {
     Q_OBJECT

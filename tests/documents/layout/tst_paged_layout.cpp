@@ -54,6 +54,47 @@ double bodyBottom(const PageSetup &s)
     return s.size.height() - s.margins.bottom() - footerHeight;
 }
 
+// A text that counts how many of its kind are alive, and the most at once.
+class CountedText final : public Block {
+public:
+    static inline int alive = 0;
+    static inline int most = 0;
+
+    explicit CountedText(const QString &content) : m_inner(text(content, TextStyle{}))
+    {
+        most = std::max(most, ++alive);
+    }
+    ~CountedText() override { --alive; }
+    double height(double width) const override { return m_inner->height(width); }
+    void paint(QPainter &painter, const QRectF &box) const override { m_inner->paint(painter, box); }
+    double naturalWidth() const override { return m_inner->naturalWidth(); }
+
+private:
+    BlockPtr m_inner;
+};
+
+// Row `i` of a long table: a number, and a name that wraps to one, two or three lines.
+QList<Cell> countedRow(int i)
+{
+    const QString name = QStringLiteral("Item %1 ").arg(i).repeated(1 + (i % 7) * 3);
+    return {Cell{std::make_shared<CountedText>(QString::number(i))}, Cell{std::make_shared<CountedText>(name)}};
+}
+
+PagedTable longTable(int bodyRows, bool made)
+{
+    PagedTable t;
+    t.rows.append({Cell{text(QStringLiteral("No."), TextStyle{})}, Cell{text(QStringLiteral("Item"), TextStyle{})}});
+    if (made) {
+        t.madeRowCount = bodyRows;
+        t.makeRow = countedRow;
+    } else {
+        for (int i = 0; i < bodyRows; ++i)
+            t.rows.append(countedRow(i));
+    }
+    t.fractions = {0.2, 0.8};
+    return t;
+}
+
 } // namespace
 
 class TestPagedLayout : public QObject {
@@ -70,6 +111,7 @@ private Q_SLOTS:
     void columnsFollowTheirWidestCell();
     void columnsShareTheWidth_data();
     void columnsShareTheWidth();
+    void madeRowsLayOutAsGivenRowsAndAreNotKept();
 };
 
 void TestPagedLayout::tableSplitsBetweenRowsAndRepeatsItsHeading_data()
@@ -315,6 +357,58 @@ void TestPagedLayout::columnsShareTheWidth()
     for (qsizetype c = 0; c < widths.size(); ++c)
         QVERIFY2(qAbs(widths[c] - expected[c]) < 1e-6,
                  qPrintable(QStringLiteral("column %1: %2, not %3").arg(c).arg(widths[c]).arg(expected[c])));
+}
+
+// A long table whose rows are made when needed is the same document as the
+// table handed over whole, and keeps no more than one page of rows alive.
+void TestPagedLayout::madeRowsLayOutAsGivenRowsAndAreNotKept()
+{
+    constexpr int bodyRows = 150;
+    auto layOutTable = [](bool made) {
+        PagedLayout doc = framedLayout();
+        doc.addBlock(gap(120));
+        doc.addTable(longTable(bodyRows, made));
+        doc.addBlock(gap(40));
+        return doc.layOut();
+    };
+    const Result<PagedDocument> given = layOutTable(false);
+    QVERIFY2(given.ok(), qPrintable(given.error()));
+    CountedText::alive = 0;
+    CountedText::most = 0;
+    const Result<PagedDocument> made = layOutTable(true);
+    QVERIFY2(made.ok(), qPrintable(made.error()));
+    // Measured and let go: one row at a time.
+    QCOMPARE(CountedText::alive, 0);
+    QCOMPARE(CountedText::most, 2);
+
+    QVERIFY(given->pages.size() >= 4);
+    QCOMPARE(made->pages.size(), given->pages.size());
+    for (int p = 0; p < given->pages.size(); ++p) {
+        const QList<PlacedBlock> &a = given->pages[p].blocks;
+        const QList<PlacedBlock> &b = made->pages[p].blocks;
+        QCOMPARE(b.size(), a.size());
+        for (qsizetype i = 0; i < a.size(); ++i)
+            QCOMPARE(b[i].box, a[i].box);
+        const Result<QImage> drawnGiven = given->renderPage(p, 60);
+        const Result<QImage> drawnMade = made->renderPage(p, 60);
+        QVERIFY(drawnGiven.ok() && drawnMade.ok());
+        QVERIFY2(*drawnMade == *drawnGiven, qPrintable(QStringLiteral("page %1 differs").arg(p + 1)));
+    }
+
+    // Written page by page, each row made again for its page and let go, the
+    // progress running from none to all pages.
+    CountedText::most = 0;
+    QList<QPair<int, int>> told;
+    const Result<QByteArray> pdf = made->toPdf(QStringLiteral("Long"), [&](int done, int pages) {
+        told.append({done, pages});
+    });
+    QVERIFY2(pdf.ok(), qPrintable(pdf.error()));
+    QCOMPARE(CountedText::alive, 0);
+    const int pages = int(made->pages.size());
+    QCOMPARE(CountedText::most, 2);
+    QCOMPARE(told.size(), pages + 1);
+    for (int i = 0; i <= pages; ++i)
+        QCOMPARE(told[i], qMakePair(i, pages));
 }
 
 QTEST_MAIN(TestPagedLayout)

@@ -12,11 +12,15 @@
 
 #include "support/pdf_text.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(SalesListJob::Kind)
 
@@ -226,6 +230,43 @@ private Q_SLOTS:
         QVERIFY(runJob(kind, shownInvoice()));
         QCOMPARE(m_shared, QStringList{fileName});
         QVERIFY(m_printing.jobs.isEmpty());
+        QCOMPARE(m_toasts, QStringList());
+        QVERIFY(!m_busy);
+    }
+
+    // A long report is written away from the window's thread: its pages are
+    // counted to the screen in order, from none to all, while the window's
+    // timers keep running, and it is shared as the short one is.
+    void longReportRunsAwayFromTheWindow()
+    {
+        QList<SalesModel> lines;
+        for (int i = 0; i < 1500; ++i)
+            lines << line(QStringLiteral("Item %1").arg(i), 5 + i % 9);
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> ticks;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, this, [&] { ticks << clock.nsecsElapsed(); });
+        ticker.start();
+        QList<QPair<int, int>> told;
+        QList<qint64> toldAt;
+        ReceiptScreenHooks h = hooks();
+        h.showProgress = [&](int done, int pages) {
+            told << qMakePair(done, pages);
+            toldAt << clock.nsecsElapsed();
+        };
+        QSignalSpy ended(SalesListJob::start(m_screen, h, Kind::SalesReport, lines), &SalesListJob::ended);
+        QVERIFY(ended.wait(60000) || ended.count() == 1);
+        QCOMPARE(ended.first().first().toBool(), true);
+
+        QVERIFY2(told.size() > 20, qPrintable(QString::number(told.size())));
+        const int pages = told.last().second;
+        for (int i = 0; i < told.size(); ++i)
+            QCOMPARE(told[i], qMakePair(i, pages));
+        QVERIFY(std::any_of(ticks.cbegin(), ticks.cend(),
+                            [&](qint64 t) { return t > toldAt.first() && t < toldAt.last(); }));
+        QCOMPARE(m_shared, QStringList{QStringLiteral("SALES-2024_05_01.pdf")});
         QCOMPARE(m_toasts, QStringList());
         QVERIFY(!m_busy);
     }

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using PdfText::containsArabic;
 using PdfText::readable;
 using PdfText::run;
@@ -263,6 +265,57 @@ private Q_SLOTS:
         QVERIFY(all.contains(QStringLiteral("Biller Name: ghost")));
         const qint64 overall = SalesReport::salesReportTotals(manyLines(70) + shownLines()).total;
         QVERIFY(all.contains(QStringLiteral("GRAND TOTAL: SAR ") + SalesReport::money(overall)));
+    }
+
+    void longReportCountsItsPages_data()
+    {
+        QTest::addColumn<bool>("perUser");
+        QTest::newRow("overall") << false;
+        QTest::newRow("per user") << true;
+    }
+
+    // A report of many pages tells its progress from none to all of its
+    // pages, every line stands in it once, the first on page 1, and the last
+    // page closes it.
+    void longReportCountsItsPages()
+    {
+        QFETCH(bool, perUser);
+        const QList<SalesModel> lines = manyLines(1500);
+        QList<QPair<int, int>> told;
+        const Layout::PageProgress progress = [&](int done, int pages) { told.append({done, pages}); };
+        const QString path = write(perUser ? SalesReportDocument::buildUserPdf(lines, context(), progress)
+                                           : SalesReportDocument::buildPdf(lines, context(), progress),
+                                   QStringLiteral("long.pdf"));
+        QVERIFY(!path.isEmpty());
+        const int count = pages(info(path));
+        QVERIFY2(count >= 40, qPrintable(QString::number(count)));
+        QCOMPARE(told.size(), count + 1);
+        for (int i = 0; i <= count; ++i)
+            QCOMPARE(told[i], qMakePair(i, count));
+
+        const QRegularExpression item(QStringLiteral("\\bItem (\\d+)\\b"));
+        QList<int> seen;
+        const QString all = text(path);
+        for (const QRegularExpressionMatch &m : item.globalMatch(all))
+            seen << m.captured(1).toInt();
+        std::sort(seen.begin(), seen.end());
+        QCOMPARE(seen.size(), lines.size());
+        QCOMPARE(seen.first(), 1);
+        QCOMPARE(seen.last(), 1500);
+        QCOMPARE(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+
+        const QString first = text(path, 1);
+        const QString last = text(path, count);
+        QVERIFY2(first.contains(QStringLiteral("Item 1 ")), qPrintable(first));
+        if (perUser) {
+            const qint64 overall = SalesReport::salesReportTotals(lines).total;
+            QVERIFY(last.contains(QStringLiteral("GRAND TOTAL: SAR ") + SalesReport::money(overall)));
+        } else {
+            QVERIFY(first.contains(QStringLiteral("Page 1 of %1").arg(count)));
+            QVERIFY(last.contains(QStringLiteral("Page %1 of %1").arg(count)));
+            QVERIFY(all.contains(SalesReport::money(SalesReport::salesReportTotals(lines).total)));
+            QVERIFY(last.contains(QStringLiteral("Authorised Signatory")));
+        }
     }
 
     void noLinesNoDocument()
