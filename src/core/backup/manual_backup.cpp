@@ -356,7 +356,6 @@ Status ManualBackup::_clearPreviousData()
     const auto text = [](const char *key, const QString &value) {
         return Change{QString::fromLatin1(key), StoreValue(value)};
     };
-    const auto removed = [](const char *key) { return Change{QString::fromLatin1(key), std::nullopt}; };
     const QString empty;
     // The receipt printer is looked up again by name; without one stored the
     // next start chooses none rather than the first printer listed.
@@ -368,8 +367,8 @@ Status ManualBackup::_clearPreviousData()
         text(StoreKeys::businessEmail, empty),
         text(StoreKeys::businessWebsite, empty),
         text(StoreKeys::businessTaxNumber, empty),
-        text(StoreKeys::countryCode, QStringLiteral("966")),
-        text(StoreKeys::invoiceNumber, QStringLiteral("1")),
+        StoreKeys::countryCode.defaultChange(),
+        StoreKeys::invoiceNumber.defaultChange(),
         text(StoreKeys::sales, empty),
         text(StoreKeys::users, empty),
         text(StoreKeys::salesReturn, empty),
@@ -377,9 +376,9 @@ Status ManualBackup::_clearPreviousData()
         text(StoreKeys::purchaseReturn, empty),
         text(StoreKeys::customers, empty),
         text(StoreKeys::suppliers, empty),
-        removed(StoreKeys::printerIndex),
-        removed(StoreKeys::printerName),
-        removed(StoreKeys::printer80mm),
+        StoreKeys::printerIndex.removal(),
+        StoreKeys::printerName.removal(),
+        StoreKeys::printer80mm.removal(),
     };
     if (const Status written = SharedPreferencesHelper::apply(changes); !written)
         return failed(QStringLiteral("_clearPreviousData"), written);

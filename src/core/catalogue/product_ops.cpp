@@ -2,6 +2,7 @@
 
 #include "core/catalogue/number_text.h"
 #include "core/global/global_values.h"
+#include "core/models/record_fields.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
@@ -307,35 +308,12 @@ QString cellText(const ProductsModel &product, int column)
 
 QVariantMap editData(int index, const ProductsModel &product)
 {
-    QVariantMap data;
-    data.insert(QStringLiteral("index"), index);
-    data.insert(QStringLiteral("barcode"), product.barcode);
-    data.insert(QStringLiteral("item"), product.item);
-    data.insert(QStringLiteral("category"), product.category);
-    data.insert(QStringLiteral("image"), product.image);
-    data.insert(QStringLiteral("item_qty"), product.itemQty);
-    data.insert(QStringLiteral("reorder_point"), product.reorderPoint);
-    data.insert(QStringLiteral("expiry_date"), product.expiryDate);
-    data.insert(QStringLiteral("cost"), product.cost);
-    data.insert(QStringLiteral("price"), product.price);
-    data.insert(QStringLiteral("tax_rate"), product.taxRate);
-    return data;
+    return RecordFields::editMap(index, product);
 }
 
 ProductsModel recordOfEditData(const QVariantMap &data)
 {
-    ProductsModel p;
-    p.barcode = data.value(QStringLiteral("barcode")).toString();
-    p.item = data.value(QStringLiteral("item")).toString();
-    p.category = data.value(QStringLiteral("category")).toString();
-    p.image = data.value(QStringLiteral("image")).toString();
-    p.itemQty = data.value(QStringLiteral("item_qty")).toDouble();
-    p.reorderPoint = data.value(QStringLiteral("reorder_point")).toDouble();
-    p.expiryDate = data.value(QStringLiteral("expiry_date")).toString();
-    p.cost = data.value(QStringLiteral("cost")).toDouble();
-    p.price = data.value(QStringLiteral("price")).toDouble();
-    p.taxRate = data.value(QStringLiteral("tax_rate")).toDouble();
-    return p;
+    return RecordFields::fromEditMap<ProductsModel>(data);
 }
 
 ProductKey keyOfEditData(const QVariantMap &data)

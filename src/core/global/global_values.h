@@ -6,6 +6,7 @@
 #include "core/models/product_models.h"
 #include "core/models/purchase_models.h"
 #include "core/models/sales_models.h"
+#include "core/shared_preferences/store_keys.h"
 
 #include <QList>
 #include <QObject>
@@ -30,9 +31,9 @@ struct BusinessFields {
     // 0 means tokens are off.
     qint64 tokenNumber = 0;
     QString commonTaxRate;
-    QString footerText1 = QStringLiteral("WE VALUE YOUR BUSINESS, AGAIN!");
-    QString footerText2 = QStringLiteral("Powered by Kestrune - www.kestrune.com");
-    qint64 receiptPrintCopies = 1;
+    QString footerText1 = StoreKeys::footerText1.defaultValue();
+    QString footerText2 = StoreKeys::footerText2.defaultValue();
+    qint64 receiptPrintCopies = StoreKeys::receiptPrintCopies.defaultValue();
     // 0 means no kitchen tickets.
     qint64 kotPrintCopies = 0;
     bool categorisedKotPrinting = false;

@@ -86,13 +86,11 @@ JsonRecordReader &JsonRecordReader::whole(const char *key, qint64 &field)
     return *this;
 }
 
-JsonRecordReader &JsonRecordReader::requiredWhole(const char *key, qint64 &field)
+JsonRecordReader &JsonRecordReader::required(const char *key)
 {
-    if (!m_error && !member(key)) {
+    if (!m_error && !member(key))
         fail(key, "present");
-        return *this;
-    }
-    return whole(key, field);
+    return *this;
 }
 
 JsonRecordReader &JsonRecordReader::real(const char *key, double &field)
@@ -115,16 +113,4 @@ JsonRecordReader &JsonRecordReader::flag(const char *key, bool &field)
             fail(key, "true or false");
     }
     return *this;
-}
-
-JsonRecordReader &JsonRecordReader::checkText(const char *key)
-{
-    QString ignored;
-    return text(key, ignored);
-}
-
-JsonRecordReader &JsonRecordReader::checkReal(const char *key)
-{
-    double ignored = 0.0;
-    return real(key, ignored);
 }

@@ -34,16 +34,13 @@ public:
     JsonRecordReader &text(const char *key, QString &field);
     // A JSON integer that fits in 64 signed bits; 3.0 is not one.
     JsonRecordReader &whole(const char *key, qint64 &field);
-    // Like whole(), but an absent or null member fails as well.
-    JsonRecordReader &requiredWhole(const char *key, qint64 &field);
     // Any JSON number: 5 reads as 5.0.
     JsonRecordReader &real(const char *key, double &field);
     // true or false.
     JsonRecordReader &flag(const char *key, bool &field);
 
-    // Members that are checked for their kind but not kept.
-    JsonRecordReader &checkText(const char *key);
-    JsonRecordReader &checkReal(const char *key);
+    // Fails when the member is absent or null.
+    JsonRecordReader &required(const char *key);
 
     bool ok() const { return !m_error.has_value(); }
     QString error() const { return m_error.value_or(QString()); }
@@ -65,7 +62,8 @@ private:
     std::optional<QString> m_error;
 };
 
-// A record type that lists its members in one ListCheck::Field table.
+// A record type whose lists take the one pass of ListCheck: its field table
+// gives the pass its rules.
 template <typename T>
 concept HasFieldTable = requires
 {

@@ -94,8 +94,21 @@ bool decode(const QList<QByteArray> &literal, std::span<const Rule> rules, Sink 
 // string literal around it).
 bool decodeText(QByteArrayView text, std::span<const Rule> rules, Sink &sink);
 
-// A member of a record type and the field its reader fills: the type's one
-// table, from which both the rules and the decode are made.
+// A member of a record type: its name, its kind and the field it fills. A
+// record type's one table of these (`fields()`, in the order the members are
+// written) makes its rules, its reader, its writer and its edit map.
+enum class Use : quint8 {
+    // Read into its field and written from it.
+    Kept,
+    // As Kept, and a record without it cannot be read. The one-pass read
+    // does not know this, so a type with such a member gives no rules.
+    Required,
+    // Read for its kind only: neither kept nor written.
+    Checked,
+    // Written as the whole number 0 and never read.
+    WrittenAsZero,
+};
+
 template <typename T>
 struct Field {
     const char *name;
@@ -104,6 +117,29 @@ struct Field {
     qint64 T::*whole = nullptr;
     double T::*real = nullptr;
     bool T::*flag = nullptr;
+    Use use = Use::Kept;
+    // One of the members an edit form is opened with (editMap).
+    bool edited = false;
+
+    constexpr bool isRead() const { return use != Use::WrittenAsZero; }
+    constexpr bool isWritten() const { return use != Use::Checked; }
+
+    constexpr Field required() const { return with(Use::Required); }
+    constexpr Field writtenAsZero() const { return with(Use::WrittenAsZero); }
+    constexpr Field inEditMap() const
+    {
+        Field f = *this;
+        f.edited = true;
+        return f;
+    }
+
+private:
+    constexpr Field with(Use u) const
+    {
+        Field f = *this;
+        f.use = u;
+        return f;
+    }
 };
 
 template <typename T>
@@ -126,14 +162,25 @@ constexpr Field<T> field(const char *name, bool T::*member)
 {
     return {name, Kind::Flag, nullptr, nullptr, nullptr, member};
 }
+// A member that is read for its kind and nothing else.
+template <typename T>
+constexpr Field<T> checked(const char *name, Kind kind)
+{
+    Field<T> f{name, kind};
+    f.use = Use::Checked;
+    return f;
+}
 
+// The rules of the members that are read, in the table's order.
 template <typename T>
 std::vector<Rule> rulesOf(std::span<const Field<T>> fields)
 {
     std::vector<Rule> rules;
     rules.reserve(fields.size());
-    for (const Field<T> &f : fields)
-        rules.push_back({f.name, f.kind});
+    for (const Field<T> &f : fields) {
+        if (f.isRead())
+            rules.push_back({f.name, f.kind});
+    }
     return rules;
 }
 
@@ -143,14 +190,22 @@ std::vector<Rule> rulesOf(std::span<const Field<T>> fields)
 template <typename T>
 class RecordSink final : public Sink {
 public:
-    explicit RecordSink(std::span<const Field<T>> fields) : m_fields(fields), m_last(fields.size()) {}
+    // Rule i of rulesOf(fields) is the i-th member read.
+    explicit RecordSink(std::span<const Field<T>> fields)
+    {
+        for (const Field<T> &f : fields) {
+            if (f.isRead())
+                m_fields.push_back(&f);
+        }
+        m_last.resize(m_fields.size());
+    }
 
     void member(size_t rule, const Value &value) override
     {
         if (!m_record)
             m_record = &m_records.emplaceBack();
         T &record = *m_record;
-        const Field<T> &f = m_fields[rule];
+        const Field<T> &f = *m_fields[rule];
         switch (f.kind) {
         case Kind::Text: {
             Last &last = m_last[rule];
@@ -194,7 +249,7 @@ private:
         QString value;
     };
 
-    std::span<const Field<T>> m_fields;
+    std::vector<const Field<T> *> m_fields;
     std::vector<Last> m_last;
     // The record being read, built in place in the list.
     T *m_record = nullptr;

@@ -1,27 +1,30 @@
 #include "core/models/party_models.h"
 
+#include "core/models/record_fields.h"
+
 Result<CustomerListModel> CustomerListModel::fromJson(const Json &object)
 {
-    CustomerListModel record;
-    JsonRecordReader reader(object);
-    reader.checkText("customer_id")
-        .text("name", record.name)
-        .text("address", record.address)
-        .text("contact_no", record.contactNo)
-        .text("tax_no", record.taxNo)
-        .flag("third_party_invoice", record.thirdPartyInvoice);
-    return reader.finish(std::move(record));
+    return RecordFields::read<CustomerListModel>(object);
+}
+
+std::span<const ListCheck::Field<CustomerListModel>> CustomerListModel::fields()
+{
+    using ListCheck::field;
+    using M = CustomerListModel;
+    static const ListCheck::Field<CustomerListModel> table[] = {
+        ListCheck::checked<M>("customer_id", ListCheck::Kind::Text),
+        field("name", &M::name).inEditMap(),
+        field("address", &M::address).inEditMap(),
+        field("contact_no", &M::contactNo).inEditMap(),
+        field("tax_no", &M::taxNo).inEditMap(),
+        field("third_party_invoice", &M::thirdPartyInvoice).inEditMap(),
+    };
+    return table;
 }
 
 Json CustomerListModel::toJson() const
 {
-    Json object = Json::object();
-    object["name"] = toUtf8String(name);
-    object["address"] = toUtf8String(address);
-    object["contact_no"] = toUtf8String(contactNo);
-    object["tax_no"] = toUtf8String(taxNo);
-    object["third_party_invoice"] = thirdPartyInvoice;
-    return object;
+    return RecordFields::write(*this);
 }
 
 Json CustomerListModel::encodeToJson(const QList<CustomerListModel> &records)
@@ -41,27 +44,24 @@ QString CustomerListModel::listToText(const QList<CustomerListModel> &records)
 
 Result<SupplierListModel> SupplierListModel::fromJson(const Json &object)
 {
-    SupplierListModel record;
-    JsonRecordReader reader(object);
-    reader.text("supplier_id", record.supplierId)
-        .text("name", record.name)
-        .text("address", record.address)
-        .text("contact_no", record.contactNo)
-        .text("tax_no", record.taxNo)
-        .flag("third_party_invoice", record.thirdPartyInvoice);
-    return reader.finish(std::move(record));
+    return RecordFields::read<SupplierListModel>(object);
+}
+
+std::span<const ListCheck::Field<SupplierListModel>> SupplierListModel::fields()
+{
+    using ListCheck::field;
+    using M = SupplierListModel;
+    static const ListCheck::Field<SupplierListModel> table[] = {
+        field("supplier_id", &M::supplierId),      field("name", &M::name).inEditMap(),
+        field("address", &M::address).inEditMap(), field("contact_no", &M::contactNo).inEditMap(),
+        field("tax_no", &M::taxNo).inEditMap(),    field("third_party_invoice", &M::thirdPartyInvoice).inEditMap(),
+    };
+    return table;
 }
 
 Json SupplierListModel::toJson() const
 {
-    Json object = Json::object();
-    object["supplier_id"] = toUtf8String(supplierId);
-    object["name"] = toUtf8String(name);
-    object["address"] = toUtf8String(address);
-    object["contact_no"] = toUtf8String(contactNo);
-    object["tax_no"] = toUtf8String(taxNo);
-    object["third_party_invoice"] = thirdPartyInvoice;
-    return object;
+    return RecordFields::write(*this);
 }
 
 Json SupplierListModel::encodeToJson(const QList<SupplierListModel> &records)
@@ -81,35 +81,26 @@ QString SupplierListModel::listToText(const QList<SupplierListModel> &records)
 
 Result<UserListModel> UserListModel::fromJson(const Json &object)
 {
-    UserListModel record;
-    JsonRecordReader reader(object);
-    reader.text("name", record.name)
-        .text("address", record.address)
-        .text("mobile", record.mobile)
-        .text("email", record.email)
-        .text("username", record.username)
-        .text("password", record.password)
-        .text("role", record.role)
-        .text("status", record.status)
-        .text("last_login", record.lastLogin)
-        .text("joined_on", record.joinedOn);
-    return reader.finish(std::move(record));
+    return RecordFields::read<UserListModel>(object);
+}
+
+std::span<const ListCheck::Field<UserListModel>> UserListModel::fields()
+{
+    using ListCheck::field;
+    using M = UserListModel;
+    static const ListCheck::Field<UserListModel> table[] = {
+        field("name", &M::name).inEditMap(),         field("address", &M::address).inEditMap(),
+        field("mobile", &M::mobile).inEditMap(),     field("email", &M::email).inEditMap(),
+        field("username", &M::username).inEditMap(), field("password", &M::password).inEditMap(),
+        field("role", &M::role).inEditMap(),         field("status", &M::status).inEditMap(),
+        field("last_login", &M::lastLogin),          field("joined_on", &M::joinedOn),
+    };
+    return table;
 }
 
 Json UserListModel::toJson() const
 {
-    Json object = Json::object();
-    object["name"] = toUtf8String(name);
-    object["address"] = toUtf8String(address);
-    object["mobile"] = toUtf8String(mobile);
-    object["email"] = toUtf8String(email);
-    object["username"] = toUtf8String(username);
-    object["password"] = toUtf8String(password);
-    object["role"] = toUtf8String(role);
-    object["status"] = toUtf8String(status);
-    object["last_login"] = toUtf8String(lastLogin);
-    object["joined_on"] = toUtf8String(joinedOn);
-    return object;
+    return RecordFields::write(*this);
 }
 
 Json UserListModel::encodeToJson(const QList<UserListModel> &records)

@@ -18,6 +18,9 @@ public:
 
     // A stored "customer_id" must be a text; it is not kept and never written.
     static Result<CustomerListModel> fromJson(const Json &object);
+    // Every member, in the order toJson() writes them, and what the edit form
+    // is opened with.
+    static std::span<const ListCheck::Field<CustomerListModel>> fields();
     Json toJson() const;
     static Json encodeToJson(const QList<CustomerListModel> &records);
 
@@ -38,6 +41,9 @@ public:
     bool thirdPartyInvoice = false;
 
     static Result<SupplierListModel> fromJson(const Json &object);
+    // Every member, in the order toJson() writes them, and what the edit form
+    // is opened with.
+    static std::span<const ListCheck::Field<SupplierListModel>> fields();
     Json toJson() const;
     static Json encodeToJson(const QList<SupplierListModel> &records);
 
@@ -63,6 +69,9 @@ public:
     QString joinedOn;
 
     static Result<UserListModel> fromJson(const Json &object);
+    // Every member, in the order toJson() writes them, and what the edit form
+    // is opened with.
+    static std::span<const ListCheck::Field<UserListModel>> fields();
     Json toJson() const;
     static Json encodeToJson(const QList<UserListModel> &records);
 

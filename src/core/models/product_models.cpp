@@ -1,21 +1,10 @@
 #include "core/models/product_models.h"
 
+#include "core/models/record_fields.h"
+
 Result<ProductsModel> ProductsModel::fromJson(const Json &object)
 {
-    ProductsModel record;
-    JsonRecordReader reader(object);
-    // "picked_qty" is deliberately not read: a picked quantity never survives a reload.
-    reader.text("barcode", record.barcode)
-        .text("item", record.item)
-        .text("category", record.category)
-        .text("image", record.image)
-        .real("item_qty", record.itemQty)
-        .real("reorder_point", record.reorderPoint)
-        .text("expiry_date", record.expiryDate)
-        .real("cost", record.cost)
-        .real("price", record.price)
-        .real("tax_rate", record.taxRate);
-    return reader.finish(std::move(record));
+    return RecordFields::read<ProductsModel>(object);
 }
 
 std::span<const ListCheck::Field<ProductsModel>> ProductsModel::fields()
@@ -23,16 +12,18 @@ std::span<const ListCheck::Field<ProductsModel>> ProductsModel::fields()
     using ListCheck::field;
     using M = ProductsModel;
     static const ListCheck::Field<ProductsModel> table[] = {
-        field("barcode", &M::barcode),
-        field("item", &M::item),
-        field("category", &M::category),
-        field("image", &M::image),
-        field("item_qty", &M::itemQty),
-        field("reorder_point", &M::reorderPoint),
-        field("expiry_date", &M::expiryDate),
-        field("cost", &M::cost),
-        field("price", &M::price),
-        field("tax_rate", &M::taxRate),
+        field("barcode", &M::barcode).inEditMap(),
+        field("item", &M::item).inEditMap(),
+        field("category", &M::category).inEditMap(),
+        field("image", &M::image).inEditMap(),
+        field("item_qty", &M::itemQty).inEditMap(),
+        // A picked quantity never survives a reload.
+        field("picked_qty", &M::pickedQty).writtenAsZero(),
+        field("reorder_point", &M::reorderPoint).inEditMap(),
+        field("expiry_date", &M::expiryDate).inEditMap(),
+        field("cost", &M::cost).inEditMap(),
+        field("price", &M::price).inEditMap(),
+        field("tax_rate", &M::taxRate).inEditMap(),
     };
     return table;
 }
@@ -45,19 +36,7 @@ std::span<const ListCheck::Rule> ProductsModel::memberRules()
 
 Json ProductsModel::toJson() const
 {
-    Json object = Json::object();
-    object["barcode"] = toUtf8String(barcode);
-    object["item"] = toUtf8String(item);
-    object["category"] = toUtf8String(category);
-    object["image"] = toUtf8String(image);
-    object["item_qty"] = itemQty;
-    object["picked_qty"] = 0;
-    object["reorder_point"] = reorderPoint;
-    object["expiry_date"] = toUtf8String(expiryDate);
-    object["cost"] = cost;
-    object["price"] = price;
-    object["tax_rate"] = taxRate;
-    return object;
+    return RecordFields::write(*this);
 }
 
 Json ProductsModel::encodeToJson(const QList<ProductsModel> &records)
@@ -96,18 +75,23 @@ QList<ProductRef> toProductRefs(const QList<ProductsModel> &records)
 
 Result<ProductCategoryModel> ProductCategoryModel::fromJson(const Json &object)
 {
-    ProductCategoryModel record;
-    JsonRecordReader reader(object);
-    reader.requiredWhole("category_code", record.categoryCode).text("category_name", record.categoryName);
-    return reader.finish(std::move(record));
+    return RecordFields::read<ProductCategoryModel>(object);
+}
+
+std::span<const ListCheck::Field<ProductCategoryModel>> ProductCategoryModel::fields()
+{
+    using ListCheck::field;
+    using M = ProductCategoryModel;
+    static const ListCheck::Field<ProductCategoryModel> table[] = {
+        field("category_code", &M::categoryCode).required().inEditMap(),
+        field("category_name", &M::categoryName).inEditMap(),
+    };
+    return table;
 }
 
 Json ProductCategoryModel::toJson() const
 {
-    Json object = Json::object();
-    object["category_code"] = std::int64_t(categoryCode);
-    object["category_name"] = toUtf8String(categoryName);
-    return object;
+    return RecordFields::write(*this);
 }
 
 Json ProductCategoryModel::encodeToJson(const QList<ProductCategoryModel> &records)

@@ -27,7 +27,8 @@ public:
     double taxRate = 0.0;
 
     static Result<ProductsModel> fromJson(const Json &object);
-    // The members fromJson() reads, the kind it requires of each and the field it fills.
+    // Every member, in the order toJson() writes them: the one list of
+    // what is read, written and given to the edit form.
     static std::span<const ListCheck::Field<ProductsModel>> fields();
     static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
@@ -59,6 +60,9 @@ public:
     QString categoryName;
 
     static Result<ProductCategoryModel> fromJson(const Json &object);
+    // Every member, in the order toJson() writes them. No memberRules(): a
+    // stored category must carry its code, which the one-pass read does not check.
+    static std::span<const ListCheck::Field<ProductCategoryModel>> fields();
     Json toJson() const;
     static Json encodeToJson(const QList<ProductCategoryModel> &records);
 

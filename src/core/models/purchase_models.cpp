@@ -1,24 +1,34 @@
 #include "core/models/purchase_models.h"
 
+#include "core/models/record_fields.h"
+
+std::span<const ListCheck::Field<PurchaseCartListModel>> PurchaseCartListModel::fields()
+{
+    using ListCheck::field;
+    using M = PurchaseCartListModel;
+    static const ListCheck::Field<PurchaseCartListModel> table[] = {
+        field("purchase_id", &M::purchaseId),
+        field("invoice_no", &M::invoiceNo),
+        field("supplier_name", &M::supplierName),
+        field("vat_number", &M::vatNumber),
+        field("payment_method", &M::paymentMethod),
+        field("bill_amount", &M::billAmount),
+        field("barcode", &M::barcode),
+        field("item", &M::item),
+        field("item_qty", &M::itemQty),
+        field("on_hand_qty", &M::onHandQty),
+        field("cost", &M::cost),
+        field("price", &M::price),
+        field("tax_rate", &M::taxRate),
+        field("purchase_date", &M::purchaseDate),
+        field("image", &M::image),
+    };
+    return table;
+}
+
 Json PurchaseCartListModel::toJson() const
 {
-    Json object = Json::object();
-    object["purchase_id"] = toUtf8String(purchaseId);
-    object["invoice_no"] = toUtf8String(invoiceNo);
-    object["supplier_name"] = toUtf8String(supplierName);
-    object["vat_number"] = toUtf8String(vatNumber);
-    object["payment_method"] = toUtf8String(paymentMethod);
-    object["bill_amount"] = billAmount;
-    object["barcode"] = toUtf8String(barcode);
-    object["item"] = toUtf8String(item);
-    object["item_qty"] = itemQty;
-    object["on_hand_qty"] = onHandQty;
-    object["cost"] = cost;
-    object["price"] = price;
-    object["tax_rate"] = taxRate;
-    object["purchase_date"] = toUtf8String(purchaseDate);
-    object["image"] = toUtf8String(image);
-    return object;
+    return RecordFields::write(*this);
 }
 
 Json PurchaseCartListModel::encodeToJson(const QList<PurchaseCartListModel> &records)
@@ -33,23 +43,7 @@ QString PurchaseCartListModel::listToText(const QList<PurchaseCartListModel> &re
 
 Result<PurchaseModel> PurchaseModel::fromJson(const Json &object)
 {
-    PurchaseModel record;
-    JsonRecordReader reader(object);
-    reader.text("purchase_id", record.purchaseId)
-        .text("invoice_no", record.invoiceNo)
-        .text("supplier_name", record.supplierName)
-        .text("vat_number", record.vatNumber)
-        .text("payment_method", record.paymentMethod)
-        .text("barcode", record.barcode)
-        .text("item", record.item)
-        .real("item_qty", record.itemQty)
-        .text("purchase_date", record.purchaseDate)
-        .text("purchase_return_date", record.purchaseReturnDate)
-        .real("price", record.price)
-        .real("cost", record.cost)
-        .real("tax_rate", record.taxRate)
-        .real("bill_amount", record.billAmount);
-    return reader.finish(std::move(record));
+    return RecordFields::read<PurchaseModel>(object);
 }
 
 std::span<const ListCheck::Field<PurchaseModel>> PurchaseModel::fields()
@@ -83,22 +77,7 @@ std::span<const ListCheck::Rule> PurchaseModel::memberRules()
 
 Json PurchaseModel::toJson() const
 {
-    Json object = Json::object();
-    object["purchase_id"] = toUtf8String(purchaseId);
-    object["invoice_no"] = toUtf8String(invoiceNo);
-    object["supplier_name"] = toUtf8String(supplierName);
-    object["vat_number"] = toUtf8String(vatNumber);
-    object["payment_method"] = toUtf8String(paymentMethod);
-    object["barcode"] = toUtf8String(barcode);
-    object["item"] = toUtf8String(item);
-    object["item_qty"] = itemQty;
-    object["purchase_date"] = toUtf8String(purchaseDate);
-    object["purchase_return_date"] = toUtf8String(purchaseReturnDate);
-    object["price"] = price;
-    object["cost"] = cost;
-    object["tax_rate"] = taxRate;
-    object["bill_amount"] = billAmount;
-    return object;
+    return RecordFields::write(*this);
 }
 
 Json PurchaseModel::encodeToJson(const QList<PurchaseModel> &records)
@@ -123,22 +102,7 @@ QString PurchaseModel::listToText(const QList<PurchaseModel> &records)
 
 PurchaseModel PurchaseModel::fromCartLine(const PurchaseCartListModel &line)
 {
-    PurchaseModel record;
-    record.purchaseId = line.purchaseId;
-    record.invoiceNo = line.invoiceNo;
-    record.supplierName = line.supplierName;
-    record.vatNumber = line.vatNumber;
-    record.paymentMethod = line.paymentMethod;
-    record.barcode = line.barcode;
-    record.item = line.item;
-    record.itemQty = line.itemQty;
-    record.purchaseDate = line.purchaseDate;
-    record.purchaseReturnDate = QString();
-    record.price = line.price;
-    record.cost = line.cost;
-    record.taxRate = line.taxRate;
-    record.billAmount = line.billAmount;
-    return record;
+    return RecordFields::copied<PurchaseModel>(line);
 }
 
 Result<StoredPurchases> appendPurchaseToStoredText(const std::optional<QString> &storedText,

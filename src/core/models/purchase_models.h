@@ -27,6 +27,8 @@ public:
     QString purchaseDate;
     QString image;
 
+    // Every member, in the order toJson() writes them.
+    static std::span<const ListCheck::Field<PurchaseCartListModel>> fields();
     Json toJson() const;
     static Json encodeToJson(const QList<PurchaseCartListModel> &records);
     static QString listToText(const QList<PurchaseCartListModel> &records);
@@ -56,7 +58,8 @@ public:
     double billAmount = 0.0;
 
     static Result<PurchaseModel> fromJson(const Json &object);
-    // The members fromJson() reads, the kind it requires of each and the field it fills.
+    // Every member, in the order toJson() writes them: the one list of what
+    // is read and written.
     static std::span<const ListCheck::Field<PurchaseModel>> fields();
     static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
@@ -66,7 +69,8 @@ public:
     static Result<QList<PurchaseModel>> listFromLiteral(const std::optional<QList<QByteArray>> &literal);
     static QString listToText(const QList<PurchaseModel> &records);
 
-    // The history line of a basket line: not yet returned, without stock or picture.
+    // The history line of a basket line: every member the two share copied
+    // (so not the stock nor the picture), not yet returned.
     static PurchaseModel fromCartLine(const PurchaseCartListModel &line);
 
     bool operator==(const PurchaseModel &) const = default;

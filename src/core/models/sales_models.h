@@ -39,6 +39,8 @@ public:
     QString taxInclusive = QStringLiteral("false");
     bool thirdPartyInvoice = false;
 
+    // Every member, in the order toJson() writes them.
+    static std::span<const ListCheck::Field<CartListModel>> fields();
     Json toJson() const;
     static Json encodeToJson(const QList<CartListModel> &records);
     static QString listToText(const QList<CartListModel> &records);
@@ -78,8 +80,8 @@ public:
     bool thirdPartyInvoice = false;
 
     static Result<SalesModel> fromJson(const Json &object);
-    // The members fromJson() reads, the kind it requires of each and the field
-    // it fills, in the order toJson() writes them.
+    // Every member, in the order toJson() writes them: the one list of what
+    // is read and written.
     static std::span<const ListCheck::Field<SalesModel>> fields();
     static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
@@ -89,7 +91,8 @@ public:
     static Result<QList<SalesModel>> listFromLiteral(const std::optional<QList<QByteArray>> &literal);
     static QString listToText(const QList<SalesModel> &records);
 
-    // The history line of a basket line: every field copied, not yet returned.
+    // The history line of a basket line: every member the two share copied,
+    // not yet returned.
     static SalesModel fromCartLine(const CartListModel &line);
 
     bool operator==(const SalesModel &) const = default;
@@ -124,7 +127,9 @@ public:
     double taxRate = 0.0;
     double billAmount = 0.0;
 
-    // A stored "on_hand_qty" must be a number; it is not kept.
+    // The members fromJson() reads, in its order. A stored "on_hand_qty" must
+    // be a number; it is not kept.
+    static std::span<const ListCheck::Field<ReceiptPrintModel>> fields();
     static Result<ReceiptPrintModel> fromJson(const Json &object);
     static Result<QList<ReceiptPrintModel>> listFromText(const std::optional<QString> &storedText);
 

@@ -1,6 +1,7 @@
 #include "core/parties/party_form.h"
 
 #include "core/global/global_values.h"
+#include "core/models/record_fields.h"
 #include "core/parties/party_lists.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
@@ -195,19 +196,6 @@ LocalText invalidMessage(const QString &typed, const LocalText &message)
 }
 
 template <class Record>
-QVariantMap editDataOf(int index, const Record &party)
-{
-    QVariantMap m;
-    m.insert(QStringLiteral("index"), index);
-    m.insert(QStringLiteral("name"), party.name);
-    m.insert(QStringLiteral("address"), party.address);
-    m.insert(QStringLiteral("contact_no"), party.contactNo);
-    m.insert(QStringLiteral("tax_no"), party.taxNo);
-    m.insert(QStringLiteral("third_party_invoice"), party.thirdPartyInvoice);
-    return m;
-}
-
-template <class Record>
 Status write(const QList<Record> &list)
 {
     return SharedPreferencesHelper::setString(Party<Record>::key(), Record::listToText(list));
@@ -314,23 +302,22 @@ FieldMessages validate(Kind kind, const Fields &fields)
 
 QVariantMap editData(int index, const CustomerListModel &customer)
 {
-    return editDataOf(index, customer);
+    return RecordFields::editMap(index, customer);
 }
 
 QVariantMap editData(int index, const SupplierListModel &supplier)
 {
-    return editDataOf(index, supplier);
+    return RecordFields::editMap(index, supplier);
 }
 
 Fields fieldsOfEditData(const QVariantMap &data)
 {
-    Fields f;
-    f.contact = data.value(QStringLiteral("contact_no")).toString();
-    f.name = data.value(QStringLiteral("name")).toString();
-    f.address = data.value(QStringLiteral("address")).toString();
-    f.taxNo = data.value(QStringLiteral("tax_no")).toString();
-    f.thirdPartyInvoice = data.value(QStringLiteral("third_party_invoice")).toBool();
-    return f;
+    const CustomerListModel party = RecordFields::fromEditMap<CustomerListModel>(data);
+    return {.contact = party.contactNo,
+            .name = party.name,
+            .address = party.address,
+            .taxNo = party.taxNo,
+            .thirdPartyInvoice = party.thirdPartyInvoice};
 }
 
 LocalText Result::message() const

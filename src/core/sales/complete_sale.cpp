@@ -134,7 +134,7 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
 
     // The number is read from the store at each sale, so that two sales can
     // never carry one number, whatever the screen last saw.
-    const auto storedInvoice = SharedPreferencesHelper::getString(StoreKeys::invoiceNumber);
+    const auto storedInvoice = StoreKeys::invoiceNumber.read();
     if (!storedInvoice)
         return failed(Failure::InvoiceNumberUnreadable, storedInvoice.error());
     if (!storedInvoice->has_value())
@@ -151,7 +151,7 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     // A stored token that is absent or of another kind is left as it is.
     std::optional<qint64> nextToken;
     if (app.business.tokenNumber > 0) {
-        const auto storedToken = SharedPreferencesHelper::getInt(StoreKeys::tokenNumber);
+        const auto storedToken = StoreKeys::tokenNumber.read();
         if (storedToken && storedToken->has_value() && **storedToken < std::numeric_limits<qint64>::max())
             nextToken = **storedToken + 1;
         else
@@ -191,9 +191,9 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     QList<SharedPreferencesHelper::Change> changes;
     changes.append({StoreKeys::lastPrint, StoreValue(CartListModel::listToText(lines))});
     changes.append(sales->change);
-    changes.append({StoreKeys::invoiceNumber, StoreValue(nextInvoice)});
+    changes.append(StoreKeys::invoiceNumber.change(nextInvoice));
     if (nextToken)
-        changes.append({StoreKeys::tokenNumber, StoreValue(*nextToken)});
+        changes.append(StoreKeys::tokenNumber.change(*nextToken));
     // Each line lowers the first stored product with its barcode, as the basket found it.
     if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, -1.0)))
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
@@ -251,7 +251,7 @@ QFuture<void> checkAhead()
 
 Status storeTaxMode(bool taxInclusive)
 {
-    const Status written = SharedPreferencesHelper::setBool(StoreKeys::taxInclusivePrice, taxInclusive);
+    const Status written = StoreKeys::taxInclusivePrice.write(taxInclusive);
     if (written) {
         appData().business.taxInclusivePrice = taxInclusive;
         appData().business.notifyChanged();

@@ -16,35 +16,23 @@
 
 namespace {
 
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // A key holding another kind than expected reads as absent: the form then
 // shows its default and the next save writes the right kind.
 template <typename T>
-std::optional<T> readOrAbsent(const char *name, Result<std::optional<T>> read)
+std::optional<T> readOrAbsent(const StoreKey<T> &key)
 {
+    Result<std::optional<T>> read = key.read();
     if (read.ok())
         return read.value();
-    DebugLog::write(QStringLiteral("Business settings: %1 ignored: %2").arg(key(name), read.error()));
+    DebugLog::write(QStringLiteral("Business settings: %1 ignored: %2").arg(key.key(), read.error()));
     return std::nullopt;
 }
 
-std::optional<QString> readText(const char *name)
+// As stored, or the key's default when absent or of another kind.
+template <typename T>
+T readOrDefault(const StoreKey<T> &key)
 {
-    return readOrAbsent(name, SharedPreferencesHelper::getString(key(name)));
-}
-
-std::optional<qint64> readWhole(const char *name)
-{
-    return readOrAbsent(name, SharedPreferencesHelper::getInt(key(name)));
-}
-
-std::optional<bool> readFlag(const char *name)
-{
-    return readOrAbsent(name, SharedPreferencesHelper::getBool(key(name)));
+    return readOrAbsent(key).value_or(key.defaultValue());
 }
 
 // An empty number field stands for 0.
@@ -87,13 +75,13 @@ QString BusinessSettingsData::defaultFooterText2()
 
 Status BusinessSettingsData::storeDefaultFooterText2IfAbsent()
 {
-    const auto present = SharedPreferencesHelper::getString(key(StoreKeys::footerText2));
+    const auto present = StoreKeys::footerText2.read();
     // A value of another kind is not the business's own text: the credit line replaces it.
     if (present.ok() && present.value().has_value())
         return {};
     if (!present.ok() && !SharedPreferencesHelper::initialize().ok())
         return Status::failure(present.error());
-    return SharedPreferencesHelper::setString(key(StoreKeys::footerText2), defaultFooterText2());
+    return StoreKeys::footerText2.write(defaultFooterText2());
 }
 
 Result<BusinessSettingsForm> BusinessSettingsData::load()
@@ -103,27 +91,27 @@ Result<BusinessSettingsForm> BusinessSettingsData::load()
 
     const AppData &app = appData();
     BusinessSettingsForm form;
-    form.businessName = readText(StoreKeys::businessName).value_or(QString());
-    form.businessType = readText(StoreKeys::businessType).value_or(QString());
-    form.businessAddress = readText(StoreKeys::businessAddress).value_or(QString());
-    form.contactNumber = readText(StoreKeys::contactNumber).value_or(QString());
-    form.businessEmail = readText(StoreKeys::businessEmail).value_or(QString());
-    form.businessWebsite = readText(StoreKeys::businessWebsite).value_or(QString());
-    form.businessTaxNumber = readText(StoreKeys::businessTaxNumber).value_or(QString());
-    form.commonTaxRate = readText(StoreKeys::commonTaxRate).value_or(QString());
-    form.businessCrNumber = readText(StoreKeys::businessCrNumber).value_or(QString());
-    form.countryCode = readText(StoreKeys::countryCode).value_or(QStringLiteral("966"));
-    form.headerLogoPath = readText(StoreKeys::headerLogoPath).value_or(QString());
-    form.invoiceNumber = readText(StoreKeys::invoiceNumber).value_or(QStringLiteral("1"));
-    form.tokenNumber = QString::number(readWhole(StoreKeys::tokenNumber).value_or(0));
-    form.footerText1 = readText(StoreKeys::footerText1).value_or(app.business.footerText1);
-    form.footerText2 = readText(StoreKeys::footerText2).value_or(app.business.footerText2);
-    form.receiptPrintCopies = QString::number(readWhole(StoreKeys::receiptPrintCopies).value_or(1));
-    form.kotPrinterName = readText(StoreKeys::selectedKotPrinterName);
-    form.kotPrintCopies = QString::number(readWhole(StoreKeys::kotPrintCopies).value_or(0));
-    form.categorisedKotPrinting = readFlag(StoreKeys::categorisedKotPrinting).value_or(false);
-    form.smartCheckout = readFlag(StoreKeys::smartCheckout).value_or(true);
-    form.autoPrint = readFlag(StoreKeys::autoPrint).value_or(true);
+    form.businessName = readOrDefault(StoreKeys::businessName);
+    form.businessType = readOrDefault(StoreKeys::businessType);
+    form.businessAddress = readOrDefault(StoreKeys::businessAddress);
+    form.contactNumber = readOrDefault(StoreKeys::contactNumber);
+    form.businessEmail = readOrDefault(StoreKeys::businessEmail);
+    form.businessWebsite = readOrDefault(StoreKeys::businessWebsite);
+    form.businessTaxNumber = readOrDefault(StoreKeys::businessTaxNumber);
+    form.commonTaxRate = readOrDefault(StoreKeys::commonTaxRate);
+    form.businessCrNumber = readOrDefault(StoreKeys::businessCrNumber);
+    form.countryCode = readOrDefault(StoreKeys::countryCode);
+    form.headerLogoPath = readOrDefault(StoreKeys::headerLogoPath);
+    form.invoiceNumber = readOrDefault(StoreKeys::invoiceNumber);
+    form.tokenNumber = QString::number(readOrDefault(StoreKeys::tokenNumber));
+    form.footerText1 = readOrAbsent(StoreKeys::footerText1).value_or(app.business.footerText1);
+    form.footerText2 = readOrAbsent(StoreKeys::footerText2).value_or(app.business.footerText2);
+    form.receiptPrintCopies = QString::number(readOrDefault(StoreKeys::receiptPrintCopies));
+    form.kotPrinterName = readOrAbsent(StoreKeys::selectedKotPrinterName);
+    form.kotPrintCopies = QString::number(readOrDefault(StoreKeys::kotPrintCopies));
+    form.categorisedKotPrinting = readOrDefault(StoreKeys::categorisedKotPrinting);
+    form.smartCheckout = readOrDefault(StoreKeys::smartCheckout);
+    form.autoPrint = readOrDefault(StoreKeys::autoPrint);
     return form;
 }
 
@@ -132,8 +120,9 @@ void BusinessSettingsData::applyOpening(const BusinessSettingsForm &form)
     AppData &app = appData();
     app.business.headerLogoPath = form.headerLogoPath;
     app.business.currency = globalCurrencyCodeEnglish(app.business.countryCode);
-    app.business.receiptPrintCopies = wholeNumber(form.receiptPrintCopies).value_or(1);
-    app.business.kotPrintCopies = wholeNumber(form.kotPrintCopies).value_or(0);
+    app.business.receiptPrintCopies =
+        wholeNumber(form.receiptPrintCopies).value_or(StoreKeys::receiptPrintCopies.defaultValue());
+    app.business.kotPrintCopies = wholeNumber(form.kotPrintCopies).value_or(StoreKeys::kotPrintCopies.defaultValue());
     app.business.categorisedKotPrinting = form.categorisedKotPrinting;
     app.business.smartCheckout = form.smartCheckout;
     app.business.autoPrint = form.autoPrint;
@@ -202,31 +191,27 @@ Status BusinessSettingsData::save(const BusinessSettingsForm &form)
     Status failed;
     auto step = [&failed](const char *name, const Status &written) {
         if (failed.ok() && !written.ok())
-            failed = Status::failure(QStringLiteral("cannot store %1: %2").arg(key(name), written.error()));
+            failed = Status::failure(QStringLiteral("cannot store %1: %2").arg(QLatin1String(name), written.error()));
         return failed.ok();
     };
-    auto text = [&step](const char *name, const QString &value) {
-        return step(name, SharedPreferencesHelper::setString(key(name), value));
-    };
-    auto whole = [&step](const char *name, qint64 value) {
-        return step(name, SharedPreferencesHelper::setInt(key(name), value));
+    auto put = [&step]<typename T>(const StoreKey<T> &key, const T &value) {
+        return step(key.name(), key.write(value));
     };
 
-    const bool written =
-        text(StoreKeys::businessName, businessName) && text(StoreKeys::businessType, form.businessType)
-        && text(StoreKeys::businessAddress, form.businessAddress) && text(StoreKeys::contactNumber, form.contactNumber)
-        && text(StoreKeys::businessEmail, form.businessEmail) && text(StoreKeys::businessWebsite, form.businessWebsite)
-        && text(StoreKeys::businessTaxNumber, form.businessTaxNumber) && text(StoreKeys::countryCode, form.countryCode)
-        && text(StoreKeys::headerLogoPath, form.headerLogoPath) && text(StoreKeys::invoiceNumber, form.invoiceNumber)
-        && whole(StoreKeys::tokenNumber, *token) && text(StoreKeys::businessCrNumber, form.businessCrNumber)
-        && text(StoreKeys::commonTaxRate, form.commonTaxRate) && text(StoreKeys::footerText1, form.footerText1)
-        && text(StoreKeys::footerText2, form.footerText2) && whole(StoreKeys::receiptPrintCopies, *receiptCopies)
-        && whole(StoreKeys::kotPrintCopies, *kotCopies)
-        && (hasPrinter(form.kotPrinterName)
-                ? text(StoreKeys::selectedKotPrinterName, *form.kotPrinterName)
-                : step(StoreKeys::selectedKotPrinterName,
-                       SharedPreferencesHelper::remove(key(StoreKeys::selectedKotPrinterName))))
-        && step(StoreKeys::firstRunCompleted, FirstRun::markCompleted());
+    namespace K = StoreKeys;
+    const bool written = put(K::businessName, businessName) && put(K::businessType, form.businessType)
+                         && put(K::businessAddress, form.businessAddress) && put(K::contactNumber, form.contactNumber)
+                         && put(K::businessEmail, form.businessEmail) && put(K::businessWebsite, form.businessWebsite)
+                         && put(K::businessTaxNumber, form.businessTaxNumber) && put(K::countryCode, form.countryCode)
+                         && put(K::headerLogoPath, form.headerLogoPath) && put(K::invoiceNumber, form.invoiceNumber)
+                         && put(K::tokenNumber, *token) && put(K::businessCrNumber, form.businessCrNumber)
+                         && put(K::commonTaxRate, form.commonTaxRate) && put(K::footerText1, form.footerText1)
+                         && put(K::footerText2, form.footerText2) && put(K::receiptPrintCopies, *receiptCopies)
+                         && put(K::kotPrintCopies, *kotCopies)
+                         && (hasPrinter(form.kotPrinterName)
+                                 ? put(K::selectedKotPrinterName, *form.kotPrinterName)
+                                 : step(K::selectedKotPrinterName.name(), K::selectedKotPrinterName.remove()))
+                         && step(K::firstRunCompleted.name(), FirstRun::markCompleted());
     if (!written)
         return failed;
 
@@ -258,11 +243,11 @@ QString BusinessSettingsData::flagKey(BusinessSettingsFlag flag)
 {
     switch (flag) {
     case BusinessSettingsFlag::CategorisedKotPrinting:
-        return key(StoreKeys::categorisedKotPrinting);
+        return StoreKeys::categorisedKotPrinting.key();
     case BusinessSettingsFlag::SmartCheckout:
-        return key(StoreKeys::smartCheckout);
+        return StoreKeys::smartCheckout.key();
     case BusinessSettingsFlag::AutoPrint:
-        return key(StoreKeys::autoPrint);
+        return StoreKeys::autoPrint.key();
     }
     return {};
 }
@@ -328,7 +313,7 @@ QString BusinessSettingsData::tokenAfterTick(const QString &tokenText)
 
 bool BusinessSettingsData::invoiceNumberTypable(const QString &invoiceText)
 {
-    return invoiceText == QLatin1String("1");
+    return invoiceText == StoreKeys::invoiceNumber.defaultValue();
 }
 
 bool BusinessSettingsData::categorisedKotPrintingEnabled(const QString &kotCopiesText, const QString &kotPrinterName)
@@ -350,7 +335,7 @@ bool BusinessSettingsData::kotPrinterListShown(const QString &kotCopiesText)
 Result<BusinessSettingsData::TaxResetOutcome> BusinessSettingsData::resetTaxRate(const QString &rateText)
 {
     using R = Result<TaxResetOutcome>;
-    const auto stored = SharedPreferencesHelper::getString(key(StoreKeys::products));
+    const auto stored = SharedPreferencesHelper::getString(StoreKeys::products);
     if (!stored.ok())
         return R::failure(stored.error());
     if (!stored.value().has_value() || stored.value()->isEmpty())
@@ -371,8 +356,8 @@ Result<BusinessSettingsData::TaxResetOutcome> BusinessSettingsData::resetTaxRate
     }
 
     const Status written = SharedPreferencesHelper::apply({
-        {key(StoreKeys::products), StoreValue(ProductsModel::listToText(list))},
-        {key(StoreKeys::commonTaxRate), StoreValue(rateText)},
+        {StoreKeys::products, StoreValue(ProductsModel::listToText(list))},
+        StoreKeys::commonTaxRate.change(rateText),
     });
     if (!written)
         return R::failure(written.error());

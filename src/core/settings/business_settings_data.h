@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/l10n/local_text.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/utilities/result.h"
 
 #include <QMap>
@@ -48,16 +49,16 @@ struct BusinessSettingsForm {
     QString contactNumber;
     QString businessEmail;
     QString businessWebsite;
-    QString countryCode = QStringLiteral("966");
+    QString countryCode = StoreKeys::countryCode.defaultValue();
     QString businessTaxNumber;
     QString businessCrNumber;
     QString commonTaxRate;
-    QString invoiceNumber = QStringLiteral("1");
-    QString tokenNumber = QStringLiteral("0");
+    QString invoiceNumber = StoreKeys::invoiceNumber.defaultValue();
+    QString tokenNumber = QString::number(StoreKeys::tokenNumber.defaultValue());
     QString footerText1;
     QString footerText2;
-    QString receiptPrintCopies = QStringLiteral("1");
-    QString kotPrintCopies = QStringLiteral("0");
+    QString receiptPrintCopies = QString::number(StoreKeys::receiptPrintCopies.defaultValue());
+    QString kotPrintCopies = QString::number(StoreKeys::kotPrintCopies.defaultValue());
 
     // Not typed in the form, but written back by a save.
     QString headerLogoPath;
@@ -65,9 +66,9 @@ struct BusinessSettingsForm {
     std::optional<QString> kotPrinterName;
 
     // Shown by the check boxes; a save does not write them.
-    bool categorisedKotPrinting = false;
-    bool smartCheckout = true;
-    bool autoPrint = true;
+    bool categorisedKotPrinting = StoreKeys::categorisedKotPrinting.defaultValue();
+    bool smartCheckout = StoreKeys::smartCheckout.defaultValue();
+    bool autoPrint = StoreKeys::autoPrint.defaultValue();
 
     bool operator==(const BusinessSettingsForm &) const = default;
 };

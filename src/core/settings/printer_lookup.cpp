@@ -12,12 +12,11 @@
 namespace {
 
 template <typename T>
-bool readKey(Result<std::optional<T>> (*get)(const QString &), const QString &key, std::optional<T> &value,
-             QStringList &failures)
+bool readKey(const StoreKey<T> &key, std::optional<T> &value, QStringList &failures)
 {
-    Result<std::optional<T>> read = get(key);
+    Result<std::optional<T>> read = key.read();
     if (!read) {
-        failures.append(QStringLiteral("cannot read \"%1\": %2").arg(key, read.error()));
+        failures.append(QStringLiteral("cannot read \"%1\": %2").arg(key.key(), read.error()));
         return false;
     }
     value = *read;
@@ -57,19 +56,19 @@ Status PrinterLookup::getSavedPrinter()
     std::optional<QString> name;
     std::optional<bool> is80mm;
     // All three are read, so that every unreadable key is reported.
-    bool receiptRead = readKey(&SharedPreferencesHelper::getInt, StoreKeys::printerIndex, index, failures);
-    receiptRead = readKey(&SharedPreferencesHelper::getString, StoreKeys::printerName, name, failures) && receiptRead;
-    receiptRead = readKey(&SharedPreferencesHelper::getBool, StoreKeys::printer80mm, is80mm, failures) && receiptRead;
+    bool receiptRead = readKey(StoreKeys::printerIndex, index, failures);
+    receiptRead = readKey(StoreKeys::printerName, name, failures) && receiptRead;
+    receiptRead = readKey(StoreKeys::printer80mm, is80mm, failures) && receiptRead;
     if (receiptRead && index && name) {
         // The stored position is only a first guess; the caller finds the
         // printer by name. One that does not fit an int is no position at all.
         printers.receiptPrinterIndex = (*index >= 0 && *index <= INT_MAX) ? int(*index) : -1;
         printers.receiptPrinterName = *name;
-        printers.is80mmPrinter = is80mm.value_or(false);
+        printers.is80mmPrinter = is80mm.value_or(StoreKeys::printer80mm.defaultValue());
     }
 
     std::optional<QString> kotName;
-    if (readKey(&SharedPreferencesHelper::getString, StoreKeys::selectedKotPrinterName, kotName, failures) && kotName
+    if (readKey(StoreKeys::selectedKotPrinterName, kotName, failures) && kotName
         && !printers.kotPrinterName.isEmpty()) {
         printers.kotPrinterIndex = findPrinterByName(printers.kotPrinterList, printers.kotPrinterName);
         DebugLog::write(QStringLiteral("Kot printer: ") + *kotName);

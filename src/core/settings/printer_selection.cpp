@@ -11,15 +11,6 @@
 
 namespace PrinterSelection {
 
-namespace {
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
-} // namespace
-
 Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is80mm)
 {
     if (index < 0 || index >= listed.size())
@@ -27,9 +18,9 @@ Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is
     const QString name = listed.at(index).name;
     // Index, name and paper describe one choice: they reach the disk together.
     const Status stored = SharedPreferencesHelper::apply({
-        {key(StoreKeys::printerIndex), StoreValue(qint64(index))},
-        {key(StoreKeys::printerName), StoreValue(name)},
-        {key(StoreKeys::printer80mm), StoreValue(is80mm)},
+        StoreKeys::printerIndex.change(index),
+        StoreKeys::printerName.change(name),
+        StoreKeys::printer80mm.change(is80mm),
     });
     if (!stored)
         return stored;
@@ -68,10 +59,10 @@ std::optional<Margins> parseMargins(const QString &left, const QString &right, c
 Status storeMargins(const Margins &margins)
 {
     const Status stored = SharedPreferencesHelper::apply({
-        {key(StoreKeys::marginLeft), StoreValue(margins.left)},
-        {key(StoreKeys::marginRight), StoreValue(margins.right)},
-        {key(StoreKeys::marginTop), StoreValue(margins.top)},
-        {key(StoreKeys::marginBottom), StoreValue(margins.bottom)},
+        StoreKeys::marginLeft.change(margins.left),
+        StoreKeys::marginRight.change(margins.right),
+        StoreKeys::marginTop.change(margins.top),
+        StoreKeys::marginBottom.change(margins.bottom),
     });
     if (!stored)
         return stored;

@@ -1,77 +1,85 @@
 #pragma once
 
+#include "core/shared_preferences/store_key.h"
+
 // Every key the program keeps in the store. The store file names each member
 // with SharedPreferencesHelper::keyPrefix in front of the key; the keys here
 // are without it. A key is written to the file as it is spelled here, so a
 // change of spelling loses what older files hold.
 namespace StoreKeys {
 
+// Settings: each a StoreKey with its kind and the value an absent key stands
+// for (store_key.h), read and written through the key.
+
 // Business settings, all texts: the profile the documents show and the
 // settings form's other fields.
 // The business name, in capitals.
-inline constexpr const char *businessName = "business_name";
-inline constexpr const char *businessType = "business_type";
-inline constexpr const char *businessAddress = "business_address";
-inline constexpr const char *contactNumber = "contact_number";
-inline constexpr const char *businessEmail = "business_email";
-inline constexpr const char *businessWebsite = "business_website";
+inline constexpr TextKey businessName{"business_name", ""};
+inline constexpr TextKey businessType{"business_type", ""};
+inline constexpr TextKey businessAddress{"business_address", ""};
+inline constexpr TextKey contactNumber{"contact_number", ""};
+inline constexpr TextKey businessEmail{"business_email", ""};
+inline constexpr TextKey businessWebsite{"business_website", ""};
 // The VAT number.
-inline constexpr const char *businessTaxNumber = "business_tax_number";
+inline constexpr TextKey businessTaxNumber{"business_tax_number", ""};
 // The commercial registration number.
-inline constexpr const char *businessCrNumber = "business_cr_number";
-// The country's calling code, which also picks the currency; "966" by default.
-inline constexpr const char *countryCode = "country_code";
+inline constexpr TextKey businessCrNumber{"business_cr_number", ""};
+// The country's calling code, which also picks the currency.
+inline constexpr TextKey countryCode{"country_code", "966"};
 // The logo file the documents head with; "" for none.
-inline constexpr const char *headerLogoPath = "header_logo_path";
+inline constexpr TextKey headerLogoPath{"header_logo_path", ""};
 // The tax rate a new product takes.
-inline constexpr const char *commonTaxRate = "common_tax_rate";
+inline constexpr TextKey commonTaxRate{"common_tax_rate", ""};
 // The receipt's first footer line.
-inline constexpr const char *footerText1 = "footer_text1";
-// The second footer line, on every document.
-inline constexpr const char *footerText2 = "footer_text2";
+inline constexpr TextKey footerText1{"footer_text1", "WE VALUE YOUR BUSINESS, AGAIN!"};
+// The second footer line, on every document: a credit line until the
+// business sets its own.
+inline constexpr TextKey footerText2{"footer_text2", "Powered by Kestrune - www.kestrune.com"};
 
 // Numbering.
 // The invoice number the next sale takes, as a text.
-inline constexpr const char *invoiceNumber = "invoice_number";
-// The token number, a whole number moved on at each sale; below 1: no tokens.
-inline constexpr const char *tokenNumber = "token_number";
+inline constexpr TextKey invoiceNumber{"invoice_number", "1"};
+// The token number, moved on at each sale; below 1: no tokens.
+inline constexpr WholeKey tokenNumber{"token_number", 0};
 
 // Sales and printing options.
-// Flag: prices include the tax.
-inline constexpr const char *taxInclusivePrice = "tax_inclusive_price";
+// Prices include the tax.
+inline constexpr FlagKey taxInclusivePrice{"tax_inclusive_price", true};
 // The copies of each receipt.
-inline constexpr const char *receiptPrintCopies = "receipt_print_copies";
+inline constexpr WholeKey receiptPrintCopies{"receipt_print_copies", 1};
 // The copies of each kitchen ticket; 0: no kitchen tickets.
-inline constexpr const char *kotPrintCopies = "kot_print_copies";
-// Flag: one kitchen ticket per category.
-inline constexpr const char *categorisedKotPrinting = "categorised_kot_printing";
-// Flag: the smart checkout is on.
-inline constexpr const char *smartCheckout = "smart_checkout";
-// Flag: a stored sale prints its receipt at once, without asking.
-inline constexpr const char *autoPrint = "auto_print";
+inline constexpr WholeKey kotPrintCopies{"kot_print_copies", 0};
+// One kitchen ticket per category.
+inline constexpr FlagKey categorisedKotPrinting{"categorised_kot_printing", false};
+// The smart checkout is on.
+inline constexpr FlagKey smartCheckout{"smart_checkout", true};
+// A stored sale prints its receipt at once, without asking.
+inline constexpr FlagKey autoPrint{"auto_print", true};
 
 // Printers.
 // The kitchen printer's name; absent when none is chosen.
-inline constexpr const char *selectedKotPrinterName = "selected_kot_printer_name";
-// The receipt printer's place in the list of printers.
-inline constexpr const char *printerIndex = "printer_index";
+inline constexpr TextKey selectedKotPrinterName{"selected_kot_printer_name", ""};
+// The receipt printer's place in the list of printers; absent with its name
+// when none is chosen.
+inline constexpr WholeKey printerIndex{"printer_index", -1};
 // The receipt printer's name, as listed.
-inline constexpr const char *printerName = "printer_name";
-// Flag: the receipt printer takes the 80 mm roll.
-inline constexpr const char *printer80mm = "printer80mm";
-// The extra millimetres of the roll pages' margins (reals).
-inline constexpr const char *marginLeft = "margin_left";
-inline constexpr const char *marginRight = "margin_right";
-inline constexpr const char *marginTop = "margin_top";
-inline constexpr const char *marginBottom = "margin_bottom";
+inline constexpr TextKey printerName{"printer_name", ""};
+// The receipt printer takes the 80 mm roll.
+inline constexpr FlagKey printer80mm{"printer80mm", false};
+// The extra millimetres of the roll pages' margins.
+inline constexpr RealKey marginLeft{"margin_left", 0.0};
+inline constexpr RealKey marginRight{"margin_right", 0.0};
+inline constexpr RealKey marginTop{"margin_top", 0.0};
+inline constexpr RealKey marginBottom{"margin_bottom", 0.0};
 
 // Session.
-// Flag: business settings were saved once, so later starts are not first runs.
-inline constexpr const char *firstRunCompleted = "first_run_completed";
+// Business settings were saved once, so later starts are not first runs.
+inline constexpr FlagKey firstRunCompleted{"first_run_completed", false};
 // The shift the last login opened.
-inline constexpr const char *shiftId = "shift_id";
+inline constexpr TextKey shiftId{"shift_id", ""};
 
-// Lists, each one JSON text of records.
+// Lists, each one JSON text of records, read and written by their record
+// type (core/models); absent or "" holds no records.
 inline constexpr const char *users = "users";
 inline constexpr const char *products = "products";
 inline constexpr const char *categories = "categories";

@@ -16,14 +16,14 @@ Result<bool> FirstRun::isFirstRun()
     if (const Status loaded = SharedPreferencesHelper::initialize(); !loaded)
         return Result<bool>::failure(loaded.error());
     // A value of another kind counts as never set.
-    const auto completed = SharedPreferencesHelper::getBool(QString::fromLatin1(StoreKeys::firstRunCompleted));
-    g_answer = !(completed.ok() && completed.value().value_or(false));
+    const auto completed = StoreKeys::firstRunCompleted.read();
+    g_answer = !(completed.ok() && completed.value().value_or(StoreKeys::firstRunCompleted.defaultValue()));
     return *g_answer;
 }
 
 Status FirstRun::markCompleted()
 {
-    return SharedPreferencesHelper::setBool(QString::fromLatin1(StoreKeys::firstRunCompleted), true);
+    return StoreKeys::firstRunCompleted.write(true);
 }
 
 void FirstRun::resetForTests()

@@ -107,7 +107,7 @@ Login::Attempt Login::attempt(const QString &username, const QString &password, 
 
     if (shift == Shift::New) {
         const QString shiftId = timeOrderedIdText();
-        if (const Status st = SharedPreferencesHelper::setString(StoreKeys::shiftId, shiftId); !st) {
+        if (const Status st = StoreKeys::shiftId.write(shiftId); !st) {
             result.outcome = Outcome::Failed;
             result.error = st.error();
             return result;

@@ -14,28 +14,16 @@
 
 namespace {
 
-const QString countryCodeDefault = QStringLiteral("966");
-const QString invoiceNumberDefault = QStringLiteral("1");
-
 // Reads keys one after the other and keeps the first failure, so that a whole
 // table is read first and checked once before anything is assigned.
 class KeyReader {
 public:
-    std::optional<QString> text(const char *key) { return read(&SharedPreferencesHelper::getString, key); }
-    std::optional<qint64> whole(const char *key) { return read(&SharedPreferencesHelper::getInt, key); }
-    std::optional<bool> flag(const char *key) { return read(&SharedPreferencesHelper::getBool, key); }
-    std::optional<double> real(const char *key) { return read(&SharedPreferencesHelper::getDouble, key); }
-
-    bool ok() const { return !m_error; }
-    QString error() const { return m_error.value_or(QString()); }
-
-private:
     template <typename T>
-    std::optional<T> read(Result<std::optional<T>> (*getter)(const QString &), const char *key)
+    std::optional<T> read(const StoreKey<T> &key)
     {
         if (m_error)
             return std::nullopt;
-        Result<std::optional<T>> result = getter(QString::fromLatin1(key));
+        Result<std::optional<T>> result = key.read();
         if (!result) {
             m_error = result.error();
             return std::nullopt;
@@ -43,6 +31,10 @@ private:
         return result.value();
     }
 
+    bool ok() const { return !m_error; }
+    QString error() const { return m_error.value_or(QString()); }
+
+private:
     std::optional<QString> m_error;
 };
 
@@ -97,33 +89,33 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
     if (defaultWriteFailed)
         *defaultWriteFailed = false;
     KeyReader r;
-    const auto businessName = r.text(StoreKeys::businessName);
-    const auto businessType = r.text(StoreKeys::businessType);
-    const auto businessAddress = r.text(StoreKeys::businessAddress);
-    const auto contactNumber = r.text(StoreKeys::contactNumber);
-    const auto businessEmail = r.text(StoreKeys::businessEmail);
-    const auto businessWebsite = r.text(StoreKeys::businessWebsite);
-    const auto businessTaxNumber = r.text(StoreKeys::businessTaxNumber);
-    const auto countryCode = r.text(StoreKeys::countryCode);
-    const auto headerLogoPath = r.text(StoreKeys::headerLogoPath);
-    const auto invoiceNumber = r.text(StoreKeys::invoiceNumber);
-    const auto tokenNumber = r.whole(StoreKeys::tokenNumber);
-    const auto shiftId = r.text(StoreKeys::shiftId);
-    const auto businessCrNumber = r.text(StoreKeys::businessCrNumber);
-    const auto commonTaxRate = r.text(StoreKeys::commonTaxRate);
-    const auto footerText1 = r.text(StoreKeys::footerText1);
-    const auto footerText2 = r.text(StoreKeys::footerText2);
-    const auto taxInclusivePrice = r.flag(StoreKeys::taxInclusivePrice);
-    const auto receiptPrintCopies = r.whole(StoreKeys::receiptPrintCopies);
-    const auto kotPrintCopies = r.whole(StoreKeys::kotPrintCopies);
-    const auto categorisedKotPrinting = r.flag(StoreKeys::categorisedKotPrinting);
-    const auto kotPrinterName = r.text(StoreKeys::selectedKotPrinterName);
-    const auto smartCheckout = r.flag(StoreKeys::smartCheckout);
-    const auto autoPrint = r.flag(StoreKeys::autoPrint);
-    const auto marginLeft = r.real(StoreKeys::marginLeft);
-    const auto marginRight = r.real(StoreKeys::marginRight);
-    const auto marginTop = r.real(StoreKeys::marginTop);
-    const auto marginBottom = r.real(StoreKeys::marginBottom);
+    const auto businessName = r.read(StoreKeys::businessName);
+    const auto businessType = r.read(StoreKeys::businessType);
+    const auto businessAddress = r.read(StoreKeys::businessAddress);
+    const auto contactNumber = r.read(StoreKeys::contactNumber);
+    const auto businessEmail = r.read(StoreKeys::businessEmail);
+    const auto businessWebsite = r.read(StoreKeys::businessWebsite);
+    const auto businessTaxNumber = r.read(StoreKeys::businessTaxNumber);
+    const auto countryCode = r.read(StoreKeys::countryCode);
+    const auto headerLogoPath = r.read(StoreKeys::headerLogoPath);
+    const auto invoiceNumber = r.read(StoreKeys::invoiceNumber);
+    const auto tokenNumber = r.read(StoreKeys::tokenNumber);
+    const auto shiftId = r.read(StoreKeys::shiftId);
+    const auto businessCrNumber = r.read(StoreKeys::businessCrNumber);
+    const auto commonTaxRate = r.read(StoreKeys::commonTaxRate);
+    const auto footerText1 = r.read(StoreKeys::footerText1);
+    const auto footerText2 = r.read(StoreKeys::footerText2);
+    const auto taxInclusivePrice = r.read(StoreKeys::taxInclusivePrice);
+    const auto receiptPrintCopies = r.read(StoreKeys::receiptPrintCopies);
+    const auto kotPrintCopies = r.read(StoreKeys::kotPrintCopies);
+    const auto categorisedKotPrinting = r.read(StoreKeys::categorisedKotPrinting);
+    const auto kotPrinterName = r.read(StoreKeys::selectedKotPrinterName);
+    const auto smartCheckout = r.read(StoreKeys::smartCheckout);
+    const auto autoPrint = r.read(StoreKeys::autoPrint);
+    const auto marginLeft = r.read(StoreKeys::marginLeft);
+    const auto marginRight = r.read(StoreKeys::marginRight);
+    const auto marginTop = r.read(StoreKeys::marginTop);
+    const auto marginBottom = r.read(StoreKeys::marginBottom);
     if (!r.ok()) {
         DebugLog::write(QStringLiteral("_getData error: ") + r.error());
         return Status::failure(r.error());
@@ -146,7 +138,7 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
     d.business.countryCode = countryCode.value_or(QString());
     d.business.headerLogoPath = headerLogoPath.value_or(QString());
     d.business.invoiceNumber = invoiceNumber.value_or(QString());
-    d.business.tokenNumber = tokenNumber.value_or(0);
+    d.business.tokenNumber = tokenNumber.value_or(StoreKeys::tokenNumber.defaultValue());
     d.session.shiftId = shiftId.value_or(QString());
     d.business.businessCrNumber = businessCrNumber.value_or(QString());
     d.business.commonTaxRate = commonTaxRate.value_or(QString());
@@ -154,22 +146,24 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
         d.business.footerText1 = *footerText1;
     if (footerText2)
         d.business.footerText2 = *footerText2;
-    d.business.taxInclusivePrice = taxInclusivePrice.value_or(true);
-    d.business.receiptPrintCopies = receiptPrintCopies.value_or(1);
-    d.business.kotPrintCopies = kotPrintCopies.value_or(0);
-    d.business.categorisedKotPrinting = categorisedKotPrinting.value_or(false);
+    d.business.taxInclusivePrice = taxInclusivePrice.value_or(StoreKeys::taxInclusivePrice.defaultValue());
+    d.business.receiptPrintCopies = receiptPrintCopies.value_or(StoreKeys::receiptPrintCopies.defaultValue());
+    d.business.kotPrintCopies = kotPrintCopies.value_or(StoreKeys::kotPrintCopies.defaultValue());
+    d.business.categorisedKotPrinting =
+        categorisedKotPrinting.value_or(StoreKeys::categorisedKotPrinting.defaultValue());
     globalPrinters().kotPrinterName = kotPrinterName.value_or(QString());
-    d.business.smartCheckout = smartCheckout.value_or(true);
-    d.business.autoPrint = autoPrint.value_or(true);
-    d.business.marginLeft = marginLeft.value_or(0.0);
-    d.business.marginRight = marginRight.value_or(0.0);
-    d.business.marginTop = marginTop.value_or(0.0);
-    d.business.marginBottom = marginBottom.value_or(0.0);
+    d.business.smartCheckout = smartCheckout.value_or(StoreKeys::smartCheckout.defaultValue());
+    d.business.autoPrint = autoPrint.value_or(StoreKeys::autoPrint.defaultValue());
+    d.business.marginLeft = marginLeft.value_or(StoreKeys::marginLeft.defaultValue());
+    d.business.marginRight = marginRight.value_or(StoreKeys::marginRight.defaultValue());
+    d.business.marginTop = marginTop.value_or(StoreKeys::marginTop.defaultValue());
+    d.business.marginBottom = marginBottom.value_or(StoreKeys::marginBottom.defaultValue());
 
     // The defaults reach AppData only once stored, so memory never claims what
     // the store does not hold.
-    const auto storeDefault = [&](const char *key, const QString &value, QString &field) {
-        const Status st = SharedPreferencesHelper::setString(QString::fromLatin1(key), value);
+    const auto storeDefault = [&](const TextKey &key, QString &field) {
+        const QString value = key.defaultValue();
+        const Status st = key.write(value);
         if (!st) {
             DebugLog::write(QStringLiteral("_getData error: ") + st.error());
             if (defaultWriteFailed)
@@ -180,12 +174,11 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
         return st;
     };
     if (!countryCode) {
-        if (const Status st = storeDefault(StoreKeys::countryCode, countryCodeDefault, d.business.countryCode); !st)
+        if (const Status st = storeDefault(StoreKeys::countryCode, d.business.countryCode); !st)
             return st;
     }
     if (!invoiceNumber) {
-        if (const Status st = storeDefault(StoreKeys::invoiceNumber, invoiceNumberDefault, d.business.invoiceNumber);
-            !st)
+        if (const Status st = storeDefault(StoreKeys::invoiceNumber, d.business.invoiceNumber); !st)
             return st;
     }
     return {};

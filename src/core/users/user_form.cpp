@@ -1,6 +1,7 @@
 #include "core/users/user_form.h"
 
 #include "core/global/global_values.h"
+#include "core/models/record_fields.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/start/startup_loader.h"
@@ -247,30 +248,20 @@ QList<UserListModel> search(const QList<UserListModel> &users, const QString &te
 
 QVariantMap editData(int index, const UserListModel &user)
 {
-    QVariantMap m;
-    m.insert(QStringLiteral("index"), index);
-    m.insert(QStringLiteral("name"), user.name);
-    m.insert(QStringLiteral("address"), user.address);
-    m.insert(QStringLiteral("mobile"), user.mobile);
-    m.insert(QStringLiteral("email"), user.email);
-    m.insert(QStringLiteral("username"), user.username);
-    m.insert(QStringLiteral("password"), user.password);
-    m.insert(QStringLiteral("role"), user.role);
-    m.insert(QStringLiteral("status"), user.status);
-    return m;
+    return RecordFields::editMap(index, user);
 }
 
 Fields fieldsOfEditData(const QVariantMap &data)
 {
-    Fields f;
-    f.name = data.value(QStringLiteral("name")).toString();
-    f.address = data.value(QStringLiteral("address")).toString();
-    f.mobile = data.value(QStringLiteral("mobile")).toString();
-    f.email = data.value(QStringLiteral("email")).toString();
-    f.username = data.value(QStringLiteral("username")).toString();
-    f.role = data.value(QStringLiteral("role")).toString();
-    f.status = data.value(QStringLiteral("status")).toString();
-    return f;
+    const UserListModel user = RecordFields::fromEditMap<UserListModel>(data);
+    // The password field starts empty.
+    return {.name = user.name,
+            .address = user.address,
+            .mobile = user.mobile,
+            .email = user.email,
+            .username = user.username,
+            .role = user.role,
+            .status = user.status};
 }
 
 bool deletionAllowed(const QList<UserListModel> &users, const Fields &opened)

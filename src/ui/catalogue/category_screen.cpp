@@ -2,6 +2,7 @@
 
 #include "core/catalogue/category_ops.h"
 #include "core/global/global_values.h"
+#include "core/models/record_fields.h"
 #include "ui/catalogue/add_category.h"
 #include "ui/catalogue/category_table_model.h"
 #include "ui/catalogue/edit_category.h"
@@ -125,11 +126,5 @@ void CategoryScreen::openEdit(int row)
     const QList<ProductCategoryModel> &shown = appData().catalogue.filteredCategories;
     if (row < 0 || row >= shown.size())
         return;
-    const ProductCategoryModel &category = shown.at(row);
-    const QVariantMap data{
-        {QStringLiteral("index"), row},
-        {QStringLiteral("category_code"), category.categoryCode},
-        {QStringLiteral("category_name"), category.categoryName},
-    };
-    MyNavigator::push(new EditCategory(data));
+    MyNavigator::push(new EditCategory(RecordFields::editMap(row, shown.at(row))));
 }

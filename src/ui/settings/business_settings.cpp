@@ -2,6 +2,7 @@
 
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/shared_preferences/store_keys.h"
 #include "core/users/access.h"
 #include "core/utilities/debug_log.h"
 #include "documents/images/header_logo.h"
@@ -739,7 +740,7 @@ bool BusinessSettings::eventFilter(QObject *watched, QEvent *event)
 void BusinessSettings::_resetInvoiceNumber()
 {
     QLineEdit *invoice = m_fields.value(Field::InvoiceNumber).edit;
-    invoice->setText(QStringLiteral("1"));
+    invoice->setText(StoreKeys::invoiceNumber.defaultValue());
     _rebuild();
     // The starting number is typed over the "1".
     invoice->setFocus(Qt::OtherFocusReason);

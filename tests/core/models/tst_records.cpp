@@ -2,6 +2,7 @@
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
 #include "core/models/purchase_models.h"
+#include "core/models/record_fields.h"
 #include "core/models/sales_models.h"
 
 #include <QtTest>
@@ -201,6 +202,29 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
+// What is wrong with a record type's field table: a member named twice, or a
+// member that is read or written without the field of its kind.
+template <typename T>
+QString tableProblem()
+{
+    using ListCheck::Kind;
+    using ListCheck::Use;
+    QSet<QByteArray> names;
+    for (const ListCheck::Field<T> &f : T::fields()) {
+        if (names.contains(f.name))
+            return QStringLiteral("%1 is named twice").arg(QLatin1String(f.name));
+        names.insert(f.name);
+        const bool hasField = (f.kind == Kind::Text && f.text) || (f.kind == Kind::Whole && f.whole)
+                              || (f.kind == Kind::Real && f.real) || (f.kind == Kind::Flag && f.flag);
+        const bool needsField = f.use == Use::Kept || f.use == Use::Required || f.edited;
+        if (needsField && !hasField)
+            return QStringLiteral("%1 has no field of its kind").arg(QLatin1String(f.name));
+        if (f.use == Use::Checked && (hasField || f.edited))
+            return QStringLiteral("%1 is only checked but names a field").arg(QLatin1String(f.name));
+    }
+    return {};
+}
+
 } // namespace
 
 class TestRecords : public QObject {
@@ -220,6 +244,8 @@ private Q_SLOTS:
     void purchasesKeepBothLayoutsReadable();
     void unreadableStoredListBlocksAppend_data();
     void unreadableStoredListBlocksAppend();
+    void fieldTablesNameEachMemberOnceWithItsField();
+    void editMapsGiveBackTheEditedMembers();
 };
 
 void TestRecords::writesKeysInOrder_data()
@@ -640,6 +666,51 @@ void TestRecords::unreadableStoredListBlocksAppend()
         stored, {purchaseLine(QStringLiteral("1111111111"), QStringLiteral("6281007"), 1.0)});
     QVERIFY(!purchases.ok());
     QVERIFY(!purchases.error().isEmpty());
+}
+
+void TestRecords::fieldTablesNameEachMemberOnceWithItsField()
+{
+    QCOMPARE(tableProblem<ProductsModel>(), QString());
+    QCOMPARE(tableProblem<ProductCategoryModel>(), QString());
+    QCOMPARE(tableProblem<CustomerListModel>(), QString());
+    QCOMPARE(tableProblem<SupplierListModel>(), QString());
+    QCOMPARE(tableProblem<UserListModel>(), QString());
+    QCOMPARE(tableProblem<CartListModel>(), QString());
+    QCOMPARE(tableProblem<SalesModel>(), QString());
+    QCOMPARE(tableProblem<ReceiptPrintModel>(), QString());
+    QCOMPARE(tableProblem<PurchaseCartListModel>(), QString());
+    QCOMPARE(tableProblem<PurchaseModel>(), QString());
+}
+
+void TestRecords::editMapsGiveBackTheEditedMembers()
+{
+    // The members an edit form is not opened with come back as the defaults.
+    ProductsModel product = milk();
+    const QVariantMap productMap = RecordFields::editMap(4, product);
+    QCOMPARE(productMap.value(QStringLiteral("index")), QVariant(4));
+    QCOMPARE(productMap.value(QStringLiteral("item_qty")), QVariant(12.5));
+    product.pickedQty = 0.0;
+    QCOMPARE(RecordFields::fromEditMap<ProductsModel>(productMap), product);
+
+    const QVariantMap categoryMap = RecordFields::editMap(0, dairy());
+    QCOMPARE(categoryMap.value(QStringLiteral("category_code")), QVariant(qint64(7)));
+    QCOMPARE(RecordFields::fromEditMap<ProductCategoryModel>(categoryMap), dairy());
+
+    QCOMPARE(RecordFields::fromEditMap<CustomerListModel>(RecordFields::editMap(1, noura())), noura());
+
+    SupplierListModel supplier = acme();
+    const QVariantMap supplierMap = RecordFields::editMap(2, supplier);
+    QVERIFY(!supplierMap.contains(QStringLiteral("supplier_id")));
+    supplier.supplierId.clear();
+    QCOMPARE(RecordFields::fromEditMap<SupplierListModel>(supplierMap), supplier);
+
+    UserListModel user = sara();
+    const QVariantMap userMap = RecordFields::editMap(3, user);
+    QCOMPARE(userMap.keys(),
+             (QStringList{"address", "email", "index", "mobile", "name", "password", "role", "status", "username"}));
+    user.lastLogin.clear();
+    user.joinedOn.clear();
+    QCOMPARE(RecordFields::fromEditMap<UserListModel>(userMap), user);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
