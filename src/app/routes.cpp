@@ -3,7 +3,6 @@
 #include "ui/catalogue/product_list.h"
 #include "ui/parties/customers_list.h"
 #include "ui/parties/suppliers_list.h"
-#include "ui/printing/screen_job_hooks.h"
 #include "ui/purchase/purchase_report.h"
 #include "ui/purchase/purchase_return.h"
 #include "ui/purchase/purchase_screen.h"
@@ -39,7 +38,4 @@ void registerRoutes()
     MoreScreen::setPageFactory(MoreScreen::purchasePage, [] { return new PurchaseReport; });
     MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage, [] { return new PurchaseReturn; });
     MoreScreen::setPageFactory(MoreScreen::salesReturnPage, [] { return new SalesReturn; });
-
-    installA4InvoicePrinting();
-    installKitchenTicketPrinting();
 }

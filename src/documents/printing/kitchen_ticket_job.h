@@ -2,6 +2,7 @@
 
 #include "core/printing/kitchen_ticket_rules.h"
 #include "documents/kitchen/kitchen_ticket.h"
+#include "documents/printing/screen_document_job.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,15 +11,6 @@
 #include <QString>
 
 #include <functional>
-
-// What a kitchen-ticket job needs of the screen it works for; each is called
-// only while that screen exists. The screen's side fills them in.
-struct KitchenScreenHooks {
-    std::function<void(bool)> setBusy;
-    std::function<void(bool)> setReprintingKot;
-    // A red toast on the screen.
-    std::function<void(const QString &text)> showProblem;
-};
 
 // The kitchen order tickets of the last sale on the kitchen printer. Each job
 // reads "last_print" again, builds each ticket once and sends it as many

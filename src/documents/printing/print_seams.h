@@ -11,9 +11,9 @@
 
 class PrintingService;
 
-// Where the document jobs meet what they build with, print on and read the
-// time from. An empty member means the default; tests put their own in place
-// and call reset() when they are done.
+// What tests put in place of what the document jobs build with, print on and
+// read the time from. An empty member means the default; tests put their own
+// in place and call reset() when they are done.
 struct PrintSeams {
     using InventoryPdfBuilder = std::function<Result<QByteArray>(const InventoryList::Data &)>;
     using Clock = std::function<QDateTime()>;
@@ -27,8 +27,7 @@ struct PrintSeams {
     // The printers (not owned); nullptr: CUPS.
     PrintingService *printing = nullptr;
     // What a receipt job hands on: the kitchen tickets after it and the A4
-    // invoice in its place. Empty: not part of this build. The application
-    // installs both at start-up.
+    // invoice in its place. Empty: KitchenTicketJob and A4InvoiceJob.
     ReceiptJob::KitchenTickets kitchenTickets;
     ReceiptJob::A4Invoice a4Invoice;
 

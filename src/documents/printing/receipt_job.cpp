@@ -5,6 +5,8 @@
 #include "core/printing/kitchen_ticket_rules.h"
 #include "core/printing/receipt_print_rules.h"
 #include "core/utilities/debug_log.h"
+#include "documents/printing/a4_invoice_job.h"
+#include "documents/printing/kitchen_ticket_job.h"
 #include "documents/printing/print_seams.h"
 #include "documents/printing/printing_service.h"
 #include "documents/receipt/receipt_document.h"
@@ -58,11 +60,8 @@ ReceiptJob *ReceiptJob::doReceiptPrint(QObject *screen, ReceiptScreenHooks hooks
     // With no receipt printer chosen yet the job goes the receipt's way, which
     // says so in a toast and still prints the kitchen tickets.
     if (!globalPrinters().is80mmPrinter && ReceiptPrintRules::receiptPrinterChosen(globalPrinters())) {
-        if (const A4Invoice &a4 = PrintSeams::current().a4Invoice) {
-            a4(screen, false, std::move(hooks));
-            return nullptr;
-        }
-        // The A4 invoice is not part of this build: the job ends as a failure.
+        a4Invoice(screen, false, std::move(hooks));
+        return nullptr;
     }
     auto *job = new ReceiptJob(screen, std::move(hooks), Kind::Print80mm, reprint);
     // Starts after the caller has returned, as the dialogs close first.
@@ -77,6 +76,27 @@ ReceiptJob *ReceiptJob::share80mm(QObject *screen, ReceiptScreenHooks hooks)
     return job;
 }
 
+void ReceiptJob::a4Invoice(QObject *screen, bool share, ReceiptScreenHooks hooks)
+{
+    if (const A4Invoice &seam = PrintSeams::current().a4Invoice)
+        seam(screen, share, std::move(hooks));
+    else if (share)
+        A4InvoiceJob::share(screen, std::move(hooks));
+    else
+        A4InvoiceJob::print(screen, std::move(hooks));
+}
+
+void ReceiptJob::kitchenTickets(QObject *screen, KitchenScreenHooks hooks, std::function<void()> done)
+{
+    if (const KitchenTickets &seam = PrintSeams::current().kitchenTickets)
+        return seam(screen, std::move(done));
+    KitchenTicketJob *job = KitchenTicketJob::start(screen, std::move(hooks));
+    QObject::connect(job, &KitchenTicketJob::ended, job, [done = std::move(done)](bool) {
+        if (done)
+            done();
+    });
+}
+
 QPageSize ReceiptJob::rollPageSize()
 {
     return QPageSize(QSizeF(80.0, 297.0), QPageSize::Millimeter, QStringLiteral("80mm roll"), QPageSize::ExactMatch);
@@ -86,6 +106,7 @@ void ReceiptJob::begin()
 {
     if (m_screen && m_hooks.setBusy)
         m_hooks.setBusy(true);
+    // An A4 receipt printer chosen after the job was handed out: no roll to print on.
     if (m_kind == Kind::Print80mm && !globalPrinters().is80mmPrinter
         && ReceiptPrintRules::receiptPrinterChosen(globalPrinters()))
         return fail(QStringLiteral("the A4 invoice is not available"));
@@ -117,8 +138,9 @@ void ReceiptJob::build()
     if (!printer) {
         DebugLog::write(QStringLiteral("pdf export error: ") + printer.error());
         // Without a receipt printer the kitchen still gets its tickets.
-        showProblem(ReceiptPrintRules::receiptPrinterChosen(globalPrinters()) ? failedText(m_kind)
-                                                                               : ReceiptPrintRules::noPrinterChosenText());
+        showProblem(ReceiptPrintRules::receiptPrinterChosen(globalPrinters())
+                        ? failedText(m_kind)
+                        : ReceiptPrintRules::noPrinterChosenText());
         return kitchenThenEnd();
     }
     if (!printer->isAvailable) {
@@ -149,11 +171,10 @@ void ReceiptJob::kitchenThenEnd()
     const AppData &data = appData();
     const bool tickets =
         !m_reprint && KitchenTicketRules::ticketsSetUp(data.business.kotPrintCopies, globalPrinters().kotPrinterName);
-    const KitchenTickets &kitchen = PrintSeams::current().kitchenTickets;
-    if (!tickets || !kitchen)
+    if (!tickets)
         return end(true);
     QPointer<ReceiptJob> self(this);
-    kitchen(m_screen, [self] {
+    kitchenTickets(m_screen, m_hooks.kitchen, [self] {
         if (self)
             self->end(true);
     });

@@ -19,8 +19,9 @@
 // failure ends the job with a red toast on the screen; either way the
 // screen's busy and reprint flags are cleared at the end. The job is not a
 // child of the screen: a receipt already started still prints when the screen
-// goes. It deletes itself when it ends. The PDF builder, the kitchen tickets
-// and the A4 invoice come from PrintSeams.
+// goes. It deletes itself when it ends. It starts the kitchen tickets and the
+// A4 invoice itself; PrintSeams may put test builds of them, and of the PDF, in
+// their place.
 class ReceiptJob : public ScreenDocumentJob {
     Q_OBJECT
 public:
@@ -31,19 +32,23 @@ public:
 
     // Builds the receipt PDF from the lines of the last sale.
     using PdfBuilder = std::function<Result<QByteArray>(const QList<ReceiptPrintModel> &, Kind)>;
-    // The kitchen tickets of the last sale: after a printed receipt (not on a
-    // reprint) and from "Print last KOT". Call `done` when they are out.
+    // A test's kitchen tickets; `done` is called when they are out.
     using KitchenTickets = std::function<void(QObject *screen, std::function<void()> done)>;
-    // The A4 invoice on an A4 receipt printer (`share` false) or shared (`share` true).
+    // A test's A4 invoice, printed (`share` false) or shared (`share` true).
     using A4Invoice = std::function<void(QObject *screen, bool share, ReceiptScreenHooks hooks)>;
 
     // The print job after a sale (reprint false) or for a reprint: the 80 mm
     // receipt on an 80 mm printer or while no receipt printer is chosen (the
-    // kitchen still gets its tickets), otherwise the A4 invoice hook. Returns at
-    // once; nullptr when the A4 hook took the job.
+    // kitchen still gets its tickets), otherwise the A4 invoice. Returns at
+    // once; nullptr when the A4 invoice took the job.
     static ReceiptJob *doReceiptPrint(QObject *screen, ReceiptScreenHooks hooks, bool reprint);
     // The 80 mm share job.
     static ReceiptJob *share80mm(QObject *screen, ReceiptScreenHooks hooks);
+    // The A4 invoice of the last sale on the receipt printer, or shared.
+    static void a4Invoice(QObject *screen, bool share, ReceiptScreenHooks hooks);
+    // The kitchen tickets of the last sale: after a printed receipt (not on a
+    // reprint) and from "Print last KOT". `done` is called when they are out.
+    static void kitchenTickets(QObject *screen, KitchenScreenHooks hooks, std::function<void()> done);
 
     // The toast of a failed job of this kind.
     static QString failedText(Kind kind);

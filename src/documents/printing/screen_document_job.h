@@ -9,6 +9,15 @@
 
 #include <functional>
 
+// What a kitchen-ticket job needs of the screen it works for; each is called
+// only while that screen exists. The screen's side fills them in.
+struct KitchenScreenHooks {
+    std::function<void(bool)> setBusy;
+    std::function<void(bool)> setReprintingKot;
+    // A red toast on the screen.
+    std::function<void(const QString &text)> showProblem;
+};
+
 // What a receipt or invoice job needs of the screen it works for. The job
 // calls the flag hooks and showProblem only while that screen exists; the
 // screen's side fills them in, so that a job never touches a widget.
@@ -27,6 +36,8 @@ struct ReceiptScreenHooks {
     std::function<void(const QString &fileName, const QByteArray &pdf, QObject *context,
                        std::function<void(const Status &saved)> saved)>
         share;
+    // For the kitchen tickets that follow a printed receipt.
+    KitchenScreenHooks kitchen;
 };
 
 // What the document jobs of a screen share: the screen they work for (held

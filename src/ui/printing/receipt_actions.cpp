@@ -3,8 +3,6 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/printing/kitchen_ticket_rules.h"
-#include "core/utilities/debug_log.h"
-#include "documents/printing/print_seams.h"
 #include "documents/printing/receipt_job.h"
 #include "ui/printing/a4_printer_list_dialog.h"
 #include "ui/printing/print_receipt_dialog.h"
@@ -58,12 +56,6 @@ ReceiptActions::ReceiptActions(QWidget *screen, std::function<bool()> isBusy, st
     refresh();
 }
 
-ReceiptActions *ReceiptActions::of(QWidget *screen)
-{
-    return screen ? screen->findChild<ReceiptActions *>(QStringLiteral("receiptActions"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
-}
-
 ReceiptScreenHooks ReceiptActions::hooks()
 {
     QPointer<ReceiptActions> self(this);
@@ -79,7 +71,23 @@ ReceiptScreenHooks ReceiptActions::hooks()
             self->m_setBusy(false);
         self->setReprinting(false);
     };
+    h.kitchen = kitchenHooks();
     return ScreenJobHooks::receipt(m_screen, std::move(h));
+}
+
+KitchenScreenHooks ReceiptActions::kitchenHooks()
+{
+    QPointer<ReceiptActions> self(this);
+    KitchenScreenHooks h = ScreenJobHooks::kitchen(m_screen);
+    h.setBusy = [self](bool busy) {
+        if (self)
+            self->setScreenBusy(busy);
+    };
+    h.setReprintingKot = [self](bool on) {
+        if (self)
+            self->setReprintingKot(on);
+    };
+    return h;
 }
 
 void ReceiptActions::afterSaleStored()
@@ -135,11 +143,8 @@ void ReceiptActions::shareInvoiceDialog()
         if (paper == SharePaperDialog::Paper::Roll80mm) {
             if (ReceiptJob *job = ReceiptJob::share80mm(m_screen, hooks()))
                 connect(job, &ReceiptJob::ended, this, &ReceiptActions::jobEnded);
-        } else if (const ReceiptJob::A4Invoice &a4 = PrintSeams::current().a4Invoice) {
-            a4(m_screen, true, hooks());
         } else {
-            DebugLog::write(QStringLiteral("pdf export error: the A4 invoice is not available"));
-            ScreenJobHooks::showToast(m_screen, ReceiptJob::failedText(ReceiptJob::Kind::Share80mm));
+            ReceiptJob::a4Invoice(m_screen, true, hooks());
         }
     });
     dialog->open();
@@ -156,14 +161,13 @@ void ReceiptActions::rePrintKotDialog()
         setReprintingKot(true);
         const bool setUp =
             KitchenTicketRules::ticketsSetUp(appData().business.kotPrintCopies, globalPrinters().kotPrinterName);
-        const ReceiptJob::KitchenTickets &kitchen = PrintSeams::current().kitchenTickets;
-        if (!setUp || !kitchen) {
+        if (!setUp) {
             // Nothing to print after all: the button comes back.
             setReprintingKot(false);
             return;
         }
         // The tickets only: the job sets and clears the flags itself.
-        kitchen(m_screen, [] {});
+        ReceiptJob::kitchenTickets(m_screen, kitchenHooks(), [] {});
     });
     dialog->open();
 }

@@ -24,18 +24,11 @@ public:
     // A child of `screen`; the buttons go where the screen puts them.
     ReceiptActions(QWidget *screen, std::function<bool()> isBusy, std::function<void(bool)> setBusy);
 
-    static ReceiptActions *of(QWidget *screen);
-
     QToolButton *reprintButton() const { return m_reprint; }
     QToolButton *shareButton() const { return m_share; }
     QToolButton *kotButton() const { return m_kot; }
     bool reprinting() const { return m_reprinting; }
     bool reprintingKot() const { return m_reprintingKot; }
-
-    // For the kitchen-ticket jobs: the screen's busy flag and the kitchen
-    // reprint flag, each followed by a refresh of the buttons.
-    void setScreenBusy(bool busy);
-    void setReprintingKot(bool on);
 
     // After a stored sale: print at once with automatic printing, otherwise ask.
     void afterSaleStored();
@@ -53,6 +46,11 @@ Q_SIGNALS:
 private:
     // The screen's flags, toast and save dialog for a job.
     ReceiptScreenHooks hooks();
+    // The screen's busy flag and the kitchen reprint flag for the kitchen
+    // tickets, each followed by a refresh of the buttons, and the toast.
+    KitchenScreenHooks kitchenHooks();
+    void setScreenBusy(bool busy);
+    void setReprintingKot(bool on);
     void printReceiptDialog();
     void rePrintReceiptDialog();
     void shareInvoiceDialog();

@@ -3,6 +3,7 @@
 #include "core/catalogue/number_text.h"
 #include "core/catalogue/product_ops.h"
 #include "core/global/global_values.h"
+#include "core/sales/checkout_math.h"
 #include "core/sales/sales_search.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
@@ -12,6 +13,7 @@
 #include "ui/parties/add_customer.h"
 #include "ui/printing/receipt_actions.h"
 #include "ui/sales/change_price_dialog.h"
+#include "ui/sales/checkout_flow.h"
 #include "ui/sales/product_drawer.h"
 #include "ui/sales/product_name_dialog.h"
 #include "ui/shell/my_navigator.h"
@@ -219,13 +221,13 @@ void CartScreen::_buildAppBar()
     connect(m_customerButton, &QToolButton::clicked, this, [this] { setCustomerBarShown(!m_customerBarShown); });
 
     // "Export to PDF" and "Print last invoice" belong to the receipt actions, which keep their own flag.
-    auto *receipts = new ReceiptActions(
+    m_receipts = new ReceiptActions(
         this, [this] { return m_busy; }, [this](bool busy) { setBusy(busy); });
 
     m_appBar->addAction(m_customerButton);
     m_appBar->addAction(addProductButton());
-    m_appBar->addAction(receipts->shareButton());
-    m_appBar->addAction(receipts->reprintButton());
+    m_appBar->addAction(m_receipts->shareButton());
+    m_appBar->addAction(m_receipts->reprintButton());
     m_appBar->addAction(clearButton());
 }
 
@@ -329,6 +331,24 @@ QWidget *CartScreen::_posButtons()
     return parts.bar;
 }
 
+void CartScreen::checkout()
+{
+    CheckoutHooks hooks;
+    hooks.isBusy = [this] { return m_busy; };
+    hooks.setBusy = [this](bool busy) { setBusy(busy); };
+    // The flow owns the timing: the reset at once, the second clearing 250 ms later.
+    hooks.resetAfterSale = [this] { resetState(); };
+    hooks.clearBasket = [this] { clearBasket(); };
+    // The tap sets the total, which new basket lines carry as their bill amount.
+    setTotalText(CheckoutMath::checkoutTapped(CheckoutMath::BasketTotals::current()).totalText);
+    CheckoutFlow *flow = CheckoutFlow::start(this, std::move(hooks));
+    if (!flow)
+        return;
+    connect(flow, &CheckoutFlow::paymentMethodChosen, this, &CartScreen::setPaymentMethod);
+    // Only a stored sale gets a receipt: printed at once or offered, as the settings say.
+    connect(flow, &CheckoutFlow::saleStored, m_receipts, &ReceiptActions::afterSaleStored);
+}
+
 void CartScreen::_buildDrawer()
 {
     m_scrim = new QWidget(this);
@@ -358,8 +378,8 @@ void CartScreen::_buildDrawer()
 void CartScreen::build()
 {
     const AppData &data = appData();
-    if (ReceiptActions *receipts = ReceiptActions::of(this))
-        receipts->refresh();
+    if (m_receipts)
+        m_receipts->refresh();
     drawAppBar(data.sale.globalSalesQuantity != 0.0
                    ? std::optional<QString>(fixedText(data.sale.globalSalesQuantity, 2))
                    : std::nullopt);
@@ -478,11 +498,6 @@ void CartScreen::resetState()
 void CartScreen::clearBasket()
 {
     _clearBasket();
-}
-
-void CartScreen::refreshAmount()
-{
-    build();
 }
 
 void CartScreen::refresh()

@@ -16,6 +16,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class ReceiptActions;
 class SuggestionField;
 
 // The Sale tab: the basket being rung up, fed by the barcode scanner, the item
@@ -71,14 +72,15 @@ public:
     // back-dating and the sales id go, the products are read again (a red
     // toast when they cannot be), the drawer refills. Held baskets stay.
     void clearBasket();
-    // Draws the screen again and nothing else.
-    void refreshAmount();
     // Draws the screen again and then empties the item search field; what the
     // add-product form calls after storing a product.
     void refresh() override;
 
     // ---- actions (what the controls do) -------------------------------------
 
+    // What a CHECKOUT tap does once connectCheckout() has wired it: the total
+    // set, the checkout flow, and the receipt after a stored sale.
+    void checkout();
     // A long press on CHECKOUT.
     void holdBasket();
     void openDrawer();
@@ -95,6 +97,7 @@ public:
     QPushButton *checkoutButton() const { return m_checkout; }
     ProductDrawer *drawer() const { return m_drawer; }
     SuggestionField *customerField() const { return m_customerField; }
+    ReceiptActions *receipts() const { return m_receipts; }
 
 Q_SIGNALS:
     // CHECKOUT was tapped while the screen was not busy.
@@ -177,6 +180,7 @@ private:
     QHBoxLayout *m_heldLayout = nullptr;
     QList<SalesBasket::HeldSale> m_heldShown;
     QPushButton *m_checkout = nullptr;
+    ReceiptActions *m_receipts = nullptr;
     QWidget *m_scrim = nullptr;
     ProductDrawer *m_drawer = nullptr;
 };

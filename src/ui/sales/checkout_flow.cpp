@@ -57,10 +57,6 @@ void CheckoutFlow::openCheckoutDialog()
 {
     auto *dialog = new CheckoutDialog(m_fields, m_screen);
     m_dialog = dialog;
-    connect(dialog, &CheckoutDialog::taxModeSwitched, this, [this] {
-        if (m_hooks.refreshAmount)
-            m_hooks.refreshAmount();
-    });
     connect(dialog, &CheckoutDialog::cancelled, this, &CheckoutFlow::finish);
     connect(dialog, &CheckoutDialog::checkoutConfirmed, this, [this, dialog](const CheckoutDecision &decision) {
         m_fields = dialog->fields();

@@ -20,8 +20,6 @@ struct CheckoutHooks {
     // 250 ms after the reset: the basket cleared once more and the products
     // read again from the store, so the catalogue shows the stored stock.
     std::function<void()> clearBasket;
-    // The screen's total follows a new tax mode.
-    std::function<void()> refreshAmount;
 };
 
 // One CHECKOUT tap, from the payment method to the stored sale.

@@ -2,6 +2,6 @@
 
 class CartScreen;
 
-// Connects the sales screen's CHECKOUT to the checkout flow: payment method,
-// checkout dialog, the stored sale and the reset for the next customer.
+// Makes the sales screen's CHECKOUT run CartScreen::checkout(). A screen
+// left unconnected only says that CHECKOUT was tapped.
 void connectCheckout(CartScreen *screen);

@@ -98,7 +98,6 @@ private Q_SLOTS:
     {
         PasswordHelper::useMinimumCostLimits();
         Seams::current().print.printing = &m_printing;
-        installA4InvoicePrinting();
         Seams::current().print.kitchenTickets = [this](QObject *, std::function<void()> done) {
             ++m_kitchenRuns;
             done();

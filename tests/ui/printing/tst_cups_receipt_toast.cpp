@@ -111,7 +111,6 @@ private Q_SLOTS:
         appData().business.kotPrintCopies = 1;
         QVERIFY(!globalPrinters().is80mmPrinter);
         QCOMPARE(globalPrinters().receiptPrinterIndex, -1);
-        installKitchenTicketPrinting();
         const int before = lastJobId(receiptQueue);
 
         QWidget screen;

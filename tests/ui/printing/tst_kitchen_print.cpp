@@ -131,7 +131,6 @@ private Q_SLOTS:
     {
         PasswordHelper::useMinimumCostLimits();
         Seams::current().print.printing = &m_printing;
-        installKitchenTicketPrinting();
     }
 
     void cleanupTestCase() { UiFixtures::resetSeams(); }
@@ -330,13 +329,13 @@ private Q_SLOTS:
         usePrinters(true, copies, false);
         globalPrinters().kotPrinterName = printer;
         appData().sale.lastPrintAvailable = lastSale;
-        actions();
+        ReceiptActions *receipts = actions();
         QVERIFY(kotButton());
         QCOMPARE(kotButton()->isVisible(), shown);
         QCOMPARE(kotButton()->toolTip(), QStringLiteral("Print last KOT"));
         // No printer listed: it asks to reconnect, and works the same.
         globalPrinters().printerList.clear();
-        ReceiptActions::of(m_screen.get())->refresh();
+        receipts->refresh();
         QCOMPARE(kotButton()->toolTip(), QStringLiteral("Reconnect the printer"));
     }
 

@@ -2,8 +2,8 @@
 // dialog, and shared as a PDF file, against a recording printing service.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "core/printing/receipt_print_rules.h"
 #include "core/models/product_models.h"
+#include "core/printing/receipt_print_rules.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
@@ -373,7 +373,7 @@ private Q_SLOTS:
     void buttonsNeedALastSale()
     {
         appData().sale.lastPrintAvailable = false;
-        actions();
+        ReceiptActions *receipts = actions();
         for (const char *name : {"reprintButton", "shareButton"}) {
             auto *button = m_screen->findChild<QToolButton *>(QLatin1String(name));
             QVERIFY2(button, name);
@@ -381,7 +381,7 @@ private Q_SLOTS:
         }
         // No printer listed: the reprint button asks to reconnect, and still works the same.
         appData().sale.lastPrintAvailable = true;
-        ReceiptActions::of(m_screen.get())->refresh();
+        receipts->refresh();
         QCOMPARE(m_screen->findChild<QToolButton *>(QStringLiteral("reprintButton"))->toolTip(),
                  QStringLiteral("Reconnect the printer"));
     }

@@ -69,7 +69,6 @@ CheckoutHooks hooksFor(ScreenLog &log)
     };
     hooks.resetAfterSale = [&log] { log.calls.append(QStringLiteral("reset")); };
     hooks.clearBasket = [&log] { log.calls.append(QStringLiteral("clear")); };
-    hooks.refreshAmount = [&log] { log.calls.append(QStringLiteral("refresh")); };
     return hooks;
 }
 
@@ -396,6 +395,8 @@ private Q_SLOTS:
 
         QList<QStringList> writes;
         SharedPreferencesHelper::setWriteObserver([&](const QStringList &k) { writes.append(k); });
+        // The sales tab follows the business area: one change, one redraw.
+        QSignalSpy told(&appData().business, &AppDataArea::changed);
         QTest::mouseClick(excl, Qt::LeftButton);
         QVERIFY(!incl->isChecked());
         QVERIFY(excl->isChecked());
@@ -404,14 +405,15 @@ private Q_SLOTS:
                  std::optional<bool>(false));
         QCOMPARE(child<QLineEdit>(checkout, "totalField")->text(), QStringLiteral("230.00"));
         QCOMPARE(child<QLineEdit>(checkout, "discountRateField")->text(), QStringLiteral("0.00"));
-        QCOMPARE(log.calls, QStringList{"refresh"});
+        QCOMPARE(told.count(), 1);
 
         // The ticked mode again runs the whole switch, and stays ticked.
         QTest::mouseClick(excl, Qt::LeftButton);
         QVERIFY(excl->isChecked());
         SharedPreferencesHelper::setWriteObserver({});
         QCOMPARE(writes.size(), 2);
-        QCOMPARE(log.calls, (QStringList{"refresh", "refresh"}));
+        QCOMPARE(told.count(), 2);
+        QVERIFY(log.calls.isEmpty());
         checkout->reject();
     }
 
