@@ -8,39 +8,35 @@
 
 namespace {
 
-const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 LocalText entry(const char *source)
 {
     return {"PurchaseHistory", source};
 }
 
-const char *const columnNames[PurchaseHistory::columnCount] = {
-    QT_TRANSLATE_NOOP("PurchaseHistory", "SUPPLIER"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "INVOICE#"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "DATE"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "VAT NUMBER"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "ITEM "),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "COST"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "QTY"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "TAX%"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "TAX AMT"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "BILL AMT"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "PAYMENT METHOD"),
+using Fit = RecordColumn::Fit;
+
+// In the order of PurchaseHistory::Column.
+const RecordColumn columnList[PurchaseHistory::columnCount] = {
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "SUPPLIER"), 180, Fit::Elide},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "INVOICE#"), 100, Fit::Whole, false, true},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "DATE"), 130},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "VAT NUMBER"), 160},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "ITEM "), 250, Fit::Stretch, true},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "COST"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "QTY"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "TAX%"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "TAX AMT"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "BILL AMT"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "PAYMENT METHOD"), 170},
 };
+const RecordColumns columnTable("PurchaseHistory", columnList);
 
-const int columnWidths[PurchaseHistory::columnCount] = {180, 100, 130, 160, 250, 100, 100, 100, 100, 100, 170};
-
-const char *const totalNames[PurchaseHistory::totalColumnCount] = {
-    QT_TRANSLATE_NOOP("PurchaseHistory", "PURCHASE"), QT_TRANSLATE_NOOP("PurchaseHistory", "CASH"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "ACCOUNT"),  QT_TRANSLATE_NOOP("PurchaseHistory", "TOTAL BILL"),
-    QT_TRANSLATE_NOOP("PurchaseHistory", "TAX"),
+const RecordColumn totalList[PurchaseHistory::totalColumnCount] = {
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "PURCHASE")}, {QT_TRANSLATE_NOOP("PurchaseHistory", "CASH")},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "ACCOUNT")},  {QT_TRANSLATE_NOOP("PurchaseHistory", "TOTAL BILL")},
+    {QT_TRANSLATE_NOOP("PurchaseHistory", "TAX")},
 };
-
-QString bothForms(const LocalText &message)
-{
-    return message.english() + QLatin1Char('\n') + message.arabic();
-}
+const RecordColumns totalTable("PurchaseHistory", totalList);
 
 bool matchesTyped(const PurchaseModel &line, const QString &text)
 {
@@ -93,11 +89,6 @@ PurchaseHistory::Totals PurchaseHistory::totalsOf(const QList<PurchaseModel> &li
     return totals;
 }
 
-LocalText PurchaseHistory::totalLabel(TotalColumn column)
-{
-    return entry(totalNames[int(column)]);
-}
-
 QString PurchaseHistory::totalText(const Totals &totals, TotalColumn column)
 {
     switch (column) {
@@ -116,21 +107,6 @@ QString PurchaseHistory::totalText(const Totals &totals, TotalColumn column)
 }
 
 // ----- Table ----------------------------------------------------------------------
-
-LocalText PurchaseHistory::columnHeader(Column column)
-{
-    return entry(columnNames[int(column)]);
-}
-
-QString PurchaseHistory::columnHeaderText(Column column)
-{
-    return bothForms(columnHeader(column));
-}
-
-int PurchaseHistory::columnWidth(Column column)
-{
-    return columnWidths[int(column)];
-}
 
 QString PurchaseHistory::cornerText()
 {
@@ -209,13 +185,9 @@ Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const std::optiona
     return parsed;
 }
 
-PurchaseHistory::PurchaseHistory(Clock clock) : m_clock(std::move(clock)), m_chips(SoldItems::buildPeriodChips(false))
+PurchaseHistory::PurchaseHistory(Clock clock)
+    : ReturnableList(columnTable, totalTable, std::move(clock)), m_chips(SoldItems::buildPeriodChips(false))
 {
-}
-
-QDateTime PurchaseHistory::now() const
-{
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
 }
 
 Status PurchaseHistory::load()
@@ -244,8 +216,7 @@ void PurchaseHistory::adopt(QList<PurchaseModel> lines)
     const bool first = !m_loaded;
     m_loaded = true;
     m_lines = std::move(lines);
-    m_selection.clear();
-    m_selectedFlag.assign(size_t(m_lines.size()), 0);
+    resetSelection(m_lines.size());
     if (first) {
         // Nothing stored: the field stays empty and the table has no lines.
         if (m_lines.isEmpty())
@@ -261,8 +232,7 @@ void PurchaseHistory::clear()
 {
     m_lines.clear();
     m_shown.clear();
-    m_selection.clear();
-    m_selectedFlag.clear();
+    resetSelection(0);
     calculatePurchase();
 }
 
@@ -355,64 +325,19 @@ bool PurchaseHistory::showsCheckBox(int row) const
 
 // ----- Selection ------------------------------------------------------------------------
 
-bool PurchaseHistory::isSelected(LineId id) const
+bool PurchaseHistory::isOfOpenedInvoice(LineId id) const
 {
-    return id >= 0 && size_t(id) < m_selectedFlag.size() && m_selectedFlag[size_t(id)];
-}
-
-void PurchaseHistory::toggleRow(int row)
-{
-    if (row < 0 || row >= shownCount())
-        return;
-    const LineId id = shownId(row);
-    if (isSelected(id)) {
-        m_selectedFlag[size_t(id)] = 0;
-        std::erase_if(m_selection, [id](const Selected &s) { return s.id == id; });
-    } else {
-        m_selectedFlag[size_t(id)] = 1;
-        m_selection.push_back({id, now()});
-    }
-}
-
-void PurchaseHistory::toggleInvoice()
-{
-    const QDateTime at = now();
-    for (const LineId id : m_shown) {
-        if (isSelected(id)) {
-            m_selectedFlag[size_t(id)] = 0;
-            std::erase_if(m_selection, [id](const Selected &s) { return s.id == id; });
-        } else if (!m_selectedPurchaseId.isEmpty() && m_lines.at(id).purchaseId == m_selectedPurchaseId) {
-            m_selectedFlag[size_t(id)] = 1;
-            m_selection.push_back({id, at});
-        }
-    }
-}
-
-void PurchaseHistory::clearSelection()
-{
-    m_selection.clear();
-    std::fill(m_selectedFlag.begin(), m_selectedFlag.end(), 0);
+    return !m_selectedPurchaseId.isEmpty() && m_lines.at(id).purchaseId == m_selectedPurchaseId;
 }
 
 QList<PurchaseModel> PurchaseHistory::selectedLines() const
 {
-    QList<PurchaseModel> out;
-    out.reserve(qsizetype(m_selection.size()));
-    for (const Selected &s : m_selection)
-        out.append(m_lines.at(s.id));
-    return out;
+    return picked(m_lines);
 }
 
 QList<PurchaseModel> PurchaseHistory::selectedCopies() const
 {
-    QList<PurchaseModel> out;
-    out.reserve(qsizetype(m_selection.size()));
-    for (const Selected &s : m_selection) {
-        PurchaseModel copy = m_lines.at(s.id);
-        copy.purchaseReturnDate = s.at.toString(dateTimeFormat);
-        out.append(copy);
-    }
-    return out;
+    return picked(m_lines, &PurchaseModel::purchaseReturnDate);
 }
 
 // ----- Totals -------------------------------------------------------------------------------
@@ -425,4 +350,9 @@ void PurchaseHistory::calculateSearch()
 void PurchaseHistory::calculatePurchase()
 {
     m_totals = totalsOf(m_lines);
+}
+
+QStringList PurchaseHistory::totalTexts() const
+{
+    return columnTexts(totalColumnCount, [this](int c) { return totalText(m_totals, TotalColumn(c)); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/l10n/local_text.h"
 #include "core/models/purchase_models.h"
+#include "core/records/returnable_list.h"
 #include "core/sales_records/sold_items.h"
 #include "core/utilities/result.h"
 
@@ -16,13 +17,10 @@
 // period chips (the sold-items list's own), the search, the per-line figures,
 // the totals and the lines picked for a return to the supplier.
 //
-// Every loaded line is known by its LineId, its position in lines(); the shown
-// lines are a list of ids, so a filter copies no record. Rows count from 0 at
-// the top of the shown list.
-class PurchaseHistory {
+// A LineId is a position in lines(). Rows count from 0 at the top of the shown
+// list.
+class PurchaseHistory : public ReturnableList {
 public:
-    using LineId = qsizetype;
-    using Clock = SoldItems::Clock;
     using Period = SoldItems::Period;
 
     // ----- Figures (unrounded, real arithmetic) ---------------------------
@@ -54,7 +52,6 @@ public:
         Tax
     };
     static constexpr int totalColumnCount = 5;
-    static LocalText totalLabel(TotalColumn column);
     // PURCHASE as a whole number, the others with 2 decimals.
     static QString totalText(const Totals &totals, TotalColumn column);
 
@@ -74,10 +71,6 @@ public:
         PaymentMethod
     };
     static constexpr int columnCount = 11;
-    static LocalText columnHeader(Column column);
-    // English over Arabic in one text, in either language.
-    static QString columnHeaderText(Column column);
-    static int columnWidth(Column column);
     static QString cornerText();   // "SL/RTN" over its Arabic form
     static LocalText titleText();  // "PURCHASED ITEMS"
     static LocalText searchHint(); // "Search for purchased items"
@@ -134,26 +127,16 @@ public:
 
     // ----- Shown lines --------------------------------------------------------
 
-    qsizetype shownCount() const { return qsizetype(m_shown.size()); }
-    LineId shownId(int row) const { return m_shown[size_t(row)]; }
     const PurchaseModel &shownLine(int row) const { return m_lines.at(shownId(row)); }
-    qsizetype rowNumber(int row) const { return shownCount() - row; }
     // "" for a row out of range.
     QString shownCellText(int row, Column column) const;
+    QString cellAt(int row, int column) const override { return shownCellText(row, Column(column)); }
     // The row is a line of the opened purchase: it carries a check box.
-    bool showsCheckBox(int row) const;
+    bool showsCheckBox(int row) const override;
 
     // ----- Selection ------------------------------------------------------------
+    // The long press picks the shown lines of the opened purchase.
 
-    // A row-header tap, on any row: selects the line or drops it.
-    void toggleRow(int row);
-    // A long press: each shown selected line is dropped, each shown line of
-    // the opened purchase that is not selected is picked.
-    void toggleInvoice();
-    void clearSelection();
-    bool isSelected(LineId id) const;
-    bool isRowSelected(int row) const { return row >= 0 && row < shownCount() && isSelected(shownId(row)); }
-    bool hasSelection() const { return !m_selection.empty(); }
     // The selected lines as loaded, in the order they were picked.
     QList<PurchaseModel> selectedLines() const;
     // The same, each with purchase_return_date set to when it was picked.
@@ -162,6 +145,7 @@ public:
     // ----- Totals ---------------------------------------------------------------
 
     const Totals &totals() const { return m_totals; }
+    QStringList totalTexts() const override;
     // The calculator icon: totals of the shown lines.
     void calculateSearch();
     // Totals of every line.
@@ -175,26 +159,17 @@ private:
     };
     void setFilter(FilterKind kind, const QString &text);
     void runFilter();
-    QDateTime now() const;
+    bool isOfOpenedInvoice(LineId id) const override;
 
-    Clock m_clock;
     QList<SoldItems::PeriodChip> m_chips;
     int m_selectedPeriod = 0;
     bool m_loaded = false;
 
     QList<PurchaseModel> m_lines;
-    std::vector<LineId> m_shown;
 
     FilterKind m_filterKind = FilterKind::Contains;
     QString m_searchText;
     QString m_selectedPurchaseId;
-
-    struct Selected {
-        LineId id;
-        QDateTime at;
-    };
-    std::vector<Selected> m_selection;
-    std::vector<char> m_selectedFlag;
 
     Totals m_totals;
 };

@@ -11,68 +11,47 @@ LocalText entry(const char *source)
     return {"PurchaseReturnList", source};
 }
 
-const char *const columnNames[PurchaseReturnList::columnCount] = {
-    QT_TRANSLATE_NOOP("PurchaseReturnList", "RETURN DATE"), QT_TRANSLATE_NOOP("PurchaseReturnList", "PURCHASE DATE"),
-    QT_TRANSLATE_NOOP("PurchaseReturnList", "INVOICE NO"),  QT_TRANSLATE_NOOP("PurchaseReturnList", "ITEM"),
-    QT_TRANSLATE_NOOP("PurchaseReturnList", "COST"),        QT_TRANSLATE_NOOP("PurchaseReturnList", "QTY"),
-    QT_TRANSLATE_NOOP("PurchaseReturnList", "TAX%"),        QT_TRANSLATE_NOOP("PurchaseReturnList", "TAX AMT"),
-    QT_TRANSLATE_NOOP("PurchaseReturnList", "RETURN AMT"),  QT_TRANSLATE_NOOP("PurchaseReturnList", "PAYMENT METHOD"),
+// In the order of PurchaseReturnList::Column; the item names take the width the others leave.
+const RecordColumn columnList[PurchaseReturnList::columnCount] = {
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "RETURN DATE"), 130},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "PURCHASE DATE"), 130},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "INVOICE NO"), 120},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "ITEM"), 160, RecordColumn::Fit::Stretch},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "COST"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "QTY"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "TAX%"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "TAX AMT"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "RETURN AMT"), 100},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "PAYMENT METHOD"), 170},
 };
+const RecordColumns columnTable("PurchaseReturnList", columnList);
 
-const int columnWidths[PurchaseReturnList::columnCount] = {130, 130, 120, 160, 100, 100, 100, 100, 100, 170};
-
-const char *const totalNames[PurchaseReturnList::totalColumnCount] = {
-    QT_TRANSLATE_NOOP("PurchaseReturnList", "PURCHASE"),   QT_TRANSLATE_NOOP("PurchaseReturnList", "CASH"),
-    QT_TRANSLATE_NOOP("PurchaseReturnList", "ACCOUNT"),    QT_TRANSLATE_NOOP("PurchaseReturnList", "TAX"),
-    QT_TRANSLATE_NOOP("PurchaseReturnList", "RETURN AMT"),
+const RecordColumn totalList[PurchaseReturnList::totalColumnCount] = {
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "PURCHASE")},   {QT_TRANSLATE_NOOP("PurchaseReturnList", "CASH")},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "ACCOUNT")},    {QT_TRANSLATE_NOOP("PurchaseReturnList", "TAX")},
+    {QT_TRANSLATE_NOOP("PurchaseReturnList", "RETURN AMT")},
 };
+const RecordColumns totalTable("PurchaseReturnList", totalList);
 
 } // namespace
 
-PurchaseReturnList::PurchaseReturnList() : ReturnedLines(StoreKeys::purchaseReturn) {}
-
-LocalText PurchaseReturnList::totalLabel(TotalColumn column)
-{
-    return entry(totalNames[int(column)]);
-}
+PurchaseReturnList::PurchaseReturnList() : ReturnedLines(StoreKeys::purchaseReturn, columnTable, totalTable) {}
 
 QString PurchaseReturnList::totalText(const Totals &totals, TotalColumn column)
 {
-    switch (column) {
-    case TotalColumn::Purchase:
-        return QString::number(totals.purchaseCount);
-    case TotalColumn::Cash:
-        return SoldItems::moneyText(totals.cashAmount);
-    case TotalColumn::Account:
-        return SoldItems::moneyText(totals.accountAmount);
-    case TotalColumn::Tax:
-        return SoldItems::moneyText(totals.taxAmount);
-    case TotalColumn::ReturnAmount:
-        return SoldItems::moneyText(totals.returnAmount);
-    }
-    return QString();
-}
-
-LocalText PurchaseReturnList::columnHeader(Column column)
-{
-    return entry(columnNames[int(column)]);
-}
-
-QString PurchaseReturnList::columnHeaderText(Column column)
-{
-    const LocalText header = columnHeader(column);
-    return header.english() + QLatin1Char('\n') + header.arabic();
-}
-
-int PurchaseReturnList::columnWidth(Column column)
-{
-    return columnWidths[int(column)];
+    // The report's texts: the returned amount is its total bill.
+    using H = PurchaseHistory;
+    static const H::TotalColumn reportColumn[totalColumnCount] = {H::TotalColumn::Purchase, H::TotalColumn::Cash,
+                                                                  H::TotalColumn::Account, H::TotalColumn::Tax,
+                                                                  H::TotalColumn::TotalBill};
+    const H::Totals report{totals.purchaseCount, totals.cashAmount, totals.accountAmount, totals.returnAmount,
+                           totals.taxAmount};
+    return H::totalText(report, reportColumn[int(column)]);
 }
 
 QString PurchaseReturnList::cornerText()
 {
-    const LocalText corner = entry(QT_TRANSLATE_NOOP("PurchaseReturnList", "SL#"));
-    return corner.english() + QLatin1Char('\n') + corner.arabic();
+    return RecordColumns::bothForms(entry(QT_TRANSLATE_NOOP("PurchaseReturnList", "SL#")));
 }
 
 LocalText PurchaseReturnList::titleText()
@@ -129,8 +108,5 @@ QString PurchaseReturnList::shownCellText(int row, Column column) const
 
 QStringList PurchaseReturnList::totalTexts() const
 {
-    QStringList values;
-    for (int c = 0; c < totalColumnCount; ++c)
-        values.append(totalText(m_totals, TotalColumn(c)));
-    return values;
+    return columnTexts(totalColumnCount, [this](int c) { return totalText(m_totals, TotalColumn(c)); });
 }

@@ -34,7 +34,6 @@ public:
         ReturnAmount
     };
     static constexpr int totalColumnCount = 5;
-    static LocalText totalLabel(TotalColumn column);
     static QString totalText(const Totals &totals, TotalColumn column);
 
     enum class Column {
@@ -50,9 +49,6 @@ public:
         PaymentMethod
     };
     static constexpr int columnCount = 10;
-    static LocalText columnHeader(Column column);
-    static QString columnHeaderText(Column column);
-    static int columnWidth(Column column);
     static QString cornerText();   // "SL#" over its Arabic form
     static LocalText titleText();  // "Purchase return"
     static LocalText searchHint(); // "Search for returned items"

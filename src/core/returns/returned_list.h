@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/record_list.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/result.h"
 
@@ -12,12 +13,12 @@
 #include <vector>
 
 // A list of returned lines without its window, as the returned-items and the
-// purchase-return screens show it: the stored returns newest first, a typed
-// search, numbered rows, the cells and the totals strip. The screen works
-// through this interface only; ReturnedLines below keeps the lines.
-class ReturnedList {
+// purchase-return screens show it: the stored returns newest first and a
+// typed search over them. The screen works through this interface only;
+// ReturnedLines below keeps the lines.
+class ReturnedList : public RecordList {
 public:
-    virtual ~ReturnedList() = default;
+    using RecordList::RecordList;
 
     // Reads the stored list; on failure nothing changes.
     virtual Status load() = 0;
@@ -28,13 +29,6 @@ public:
 
     // At least one line is loaded, whatever the search shows.
     virtual bool hasLines() const = 0;
-    virtual qsizetype shownCount() const = 0;
-    // The row header's number: the newest return carries the highest.
-    qsizetype rowNumber(int row) const { return shownCount() - row; }
-    // The text of one cell; "" for a row out of range.
-    virtual QString cellAt(int row, int column) const = 0;
-    // The values under the totals strip, in its order.
-    virtual QStringList totalTexts() const = 0;
 };
 
 // The lines of one kind stored under one key, newest `ReturnDate` first; the
@@ -44,7 +38,10 @@ class ReturnedLines : public ReturnedList {
 public:
     using LineId = qsizetype;
 
-    explicit ReturnedLines(const char *key) : m_key(key) {}
+    ReturnedLines(const char *key, const RecordColumns &columns, const RecordColumns &totalColumns)
+        : ReturnedList(columns, totalColumns), m_key(key)
+    {
+    }
 
     // Absent or "" gives no lines; a text that is not a list of lines fails.
     // Newest return first; lines of one moment keep their stored order.

@@ -10,37 +10,33 @@ LocalText entry(const char *source)
     return {"SalesReturnList", source};
 }
 
-QString bothForms(const LocalText &text)
-{
-    return text.english() + QLatin1Char('\n') + text.arabic();
-}
-
-const char *const columnNames[SalesReturnList::columnCount] = {
-    QT_TRANSLATE_NOOP("SalesReturnList", "RETURN DATE"),    QT_TRANSLATE_NOOP("SalesReturnList", "SALE DATE"),
-    QT_TRANSLATE_NOOP("SalesReturnList", "INVOICE NO"),     QT_TRANSLATE_NOOP("SalesReturnList", "ITEM"),
-    QT_TRANSLATE_NOOP("SalesReturnList", "PRICE"),          QT_TRANSLATE_NOOP("SalesReturnList", "QTY"),
-    QT_TRANSLATE_NOOP("SalesReturnList", "TAX%"),           QT_TRANSLATE_NOOP("SalesReturnList", "TAX AMT"),
-    QT_TRANSLATE_NOOP("SalesReturnList", "RETURN AMT"),     QT_TRANSLATE_NOOP("SalesReturnList", "PROFIT ADJ"),
-    QT_TRANSLATE_NOOP("SalesReturnList", "PAYMENT METHOD"),
+// In the order of SalesReturnList::Column; the item names take the width the others leave.
+const RecordColumn columnList[SalesReturnList::columnCount] = {
+    {QT_TRANSLATE_NOOP("SalesReturnList", "RETURN DATE"), 130},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "SALE DATE"), 130},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "INVOICE NO"), 120},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "ITEM"), 160, RecordColumn::Fit::Stretch},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "PRICE"), 100},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "QTY"), 100},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "TAX%"), 100},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "TAX AMT"), 100},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "RETURN AMT"), 100},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "PROFIT ADJ"), 120},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "PAYMENT METHOD"), 170},
 };
+const RecordColumns columnTable("SalesReturnList", columnList);
 
-const int columnWidths[SalesReturnList::columnCount] = {130, 130, 120, 160, 100, 100, 100, 100, 100, 120, 170};
-
-const char *const totalNames[SalesReturnList::totalColumnCount] = {
-    QT_TRANSLATE_NOOP("SalesReturnList", "PRODUCTS"),
-    QT_TRANSLATE_NOOP("SalesReturnList", "TAX"),
-    QT_TRANSLATE_NOOP("SalesReturnList", "PROFIT ADJ"),
-    QT_TRANSLATE_NOOP("SalesReturnList", "RETURN AMT"),
+const RecordColumn totalList[SalesReturnList::totalColumnCount] = {
+    {QT_TRANSLATE_NOOP("SalesReturnList", "PRODUCTS")},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "TAX")},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "PROFIT ADJ")},
+    {QT_TRANSLATE_NOOP("SalesReturnList", "RETURN AMT")},
 };
+const RecordColumns totalTable("SalesReturnList", totalList);
 
 } // namespace
 
-SalesReturnList::SalesReturnList() : ReturnedLines(StoreKeys::salesReturn) {}
-
-LocalText SalesReturnList::totalLabel(TotalColumn column)
-{
-    return entry(totalNames[int(column)]);
-}
+SalesReturnList::SalesReturnList() : ReturnedLines(StoreKeys::salesReturn, columnTable, totalTable) {}
 
 QString SalesReturnList::totalText(const Totals &totals, TotalColumn column)
 {
@@ -57,24 +53,9 @@ QString SalesReturnList::totalText(const Totals &totals, TotalColumn column)
     return QString();
 }
 
-LocalText SalesReturnList::columnHeader(Column column)
-{
-    return entry(columnNames[int(column)]);
-}
-
-QString SalesReturnList::columnHeaderText(Column column)
-{
-    return bothForms(columnHeader(column));
-}
-
-int SalesReturnList::columnWidth(Column column)
-{
-    return columnWidths[int(column)];
-}
-
 QString SalesReturnList::cornerText()
 {
-    return bothForms(entry(QT_TRANSLATE_NOOP("SalesReturnList", "SL#")));
+    return RecordColumns::bothForms(entry(QT_TRANSLATE_NOOP("SalesReturnList", "SL#")));
 }
 
 LocalText SalesReturnList::titleText()
@@ -138,10 +119,7 @@ QString SalesReturnList::shownCellText(int row, Column column) const
 
 QStringList SalesReturnList::totalTexts() const
 {
-    QStringList values;
-    for (int c = 0; c < totalColumnCount; ++c)
-        values.append(totalText(m_totals, TotalColumn(c)));
-    return values;
+    return columnTexts(totalColumnCount, [this](int c) { return totalText(m_totals, TotalColumn(c)); });
 }
 
 void SalesReturnList::shownChanged()

@@ -31,7 +31,6 @@ public:
         ReturnAmount
     };
     static constexpr int totalColumnCount = 4;
-    static LocalText totalLabel(TotalColumn column);
     // PRODUCTS as a whole number, the others with 2 decimals.
     static QString totalText(const Totals &totals, TotalColumn column);
 
@@ -49,10 +48,6 @@ public:
         PaymentMethod
     };
     static constexpr int columnCount = 11;
-    static LocalText columnHeader(Column column);
-    // English over Arabic, as the header cells show it in either language.
-    static QString columnHeaderText(Column column);
-    static int columnWidth(Column column);
     static QString cornerText();   // "SL#" over its Arabic form
     static LocalText titleText();  // "Sales return"
     static LocalText searchHint(); // "Search for returned items"

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 // Numbers the sales of `lines` in the order they first appear. A sale's lines
 // share its sales_id and invoice_no, and also its payment method and tax
 // mode; lines that differ in those are counted apart.
@@ -73,27 +71,32 @@ LocalText entry(const char *source)
     return {"SoldItems", source};
 }
 
-const char *const columnNames[SoldItems::columnCount] = {
-    QT_TRANSLATE_NOOP("SoldItems", "BILLER"),     QT_TRANSLATE_NOOP("SoldItems", "DATE"),
-    QT_TRANSLATE_NOOP("SoldItems", "INVOICE NO"), QT_TRANSLATE_NOOP("SoldItems", "ITEM"),
-    QT_TRANSLATE_NOOP("SoldItems", "PRICE"),      QT_TRANSLATE_NOOP("SoldItems", "DISCOUNT"),
-    QT_TRANSLATE_NOOP("SoldItems", "QTY"),        QT_TRANSLATE_NOOP("SoldItems", "TAX%"),
-    QT_TRANSLATE_NOOP("SoldItems", "TAX AMT"),    QT_TRANSLATE_NOOP("SoldItems", "BILL AMT"),
-    QT_TRANSLATE_NOOP("SoldItems", "PROFIT"),     QT_TRANSLATE_NOOP("SoldItems", "PAYMENT METHOD"),
-};
+using Fit = RecordColumn::Fit;
 
-const char *const totalNames[SoldItems::totalColumnCount] = {
-    QT_TRANSLATE_NOOP("SoldItems", "SALES"),  QT_TRANSLATE_NOOP("SoldItems", "CASH"),
-    QT_TRANSLATE_NOOP("SoldItems", "CREDIT"), QT_TRANSLATE_NOOP("SoldItems", "ACCOUNT"),
-    QT_TRANSLATE_NOOP("SoldItems", "CARD"),   QT_TRANSLATE_NOOP("SoldItems", "TOTAL BILL"),
-    QT_TRANSLATE_NOOP("SoldItems", "TAX"),    QT_TRANSLATE_NOOP("SoldItems", "PROFIT"),
+// In the order of SoldItems::Column.
+const RecordColumn columnList[SoldItems::columnCount] = {
+    {QT_TRANSLATE_NOOP("SoldItems", "BILLER"), 130, Fit::Elide},
+    {QT_TRANSLATE_NOOP("SoldItems", "DATE"), 130},
+    {QT_TRANSLATE_NOOP("SoldItems", "INVOICE NO"), 120, Fit::Whole, false, true},
+    {QT_TRANSLATE_NOOP("SoldItems", "ITEM"), 250, Fit::Stretch, true},
+    {QT_TRANSLATE_NOOP("SoldItems", "PRICE"), 100},
+    {QT_TRANSLATE_NOOP("SoldItems", "DISCOUNT"), 100},
+    {QT_TRANSLATE_NOOP("SoldItems", "QTY"), 100},
+    {QT_TRANSLATE_NOOP("SoldItems", "TAX%"), 100},
+    {QT_TRANSLATE_NOOP("SoldItems", "TAX AMT"), 100},
+    {QT_TRANSLATE_NOOP("SoldItems", "BILL AMT"), 100},
+    {QT_TRANSLATE_NOOP("SoldItems", "PROFIT"), 100},
+    {QT_TRANSLATE_NOOP("SoldItems", "PAYMENT METHOD"), 170},
 };
+const RecordColumns columnTable("SoldItems", columnList);
 
-// Both forms in one text, English over Arabic, whatever language is installed.
-QString bothForms(const LocalText &message)
-{
-    return message.english() + QLatin1Char('\n') + message.arabic();
-}
+const RecordColumn totalList[SoldItems::totalColumnCount] = {
+    {QT_TRANSLATE_NOOP("SoldItems", "SALES")},  {QT_TRANSLATE_NOOP("SoldItems", "CASH")},
+    {QT_TRANSLATE_NOOP("SoldItems", "CREDIT")}, {QT_TRANSLATE_NOOP("SoldItems", "ACCOUNT")},
+    {QT_TRANSLATE_NOOP("SoldItems", "CARD")},   {QT_TRANSLATE_NOOP("SoldItems", "TOTAL BILL")},
+    {QT_TRANSLATE_NOOP("SoldItems", "TAX")},    {QT_TRANSLATE_NOOP("SoldItems", "PROFIT")},
+};
+const RecordColumns totalTable("SoldItems", totalList);
 
 } // namespace
 
@@ -177,7 +180,7 @@ SoldItems::Payment SoldItems::paymentOf(const QString &paymentMethod)
 
 LocalText SoldItems::totalLabel(TotalColumn column)
 {
-    return entry(totalNames[int(column)]);
+    return totalTable.header(int(column));
 }
 
 QString SoldItems::totalText(const Totals &totals, TotalColumn column)
@@ -205,17 +208,22 @@ QString SoldItems::totalText(const Totals &totals, TotalColumn column)
 
 LocalText SoldItems::columnHeader(Column column)
 {
-    return entry(columnNames[int(column)]);
+    return columnTable.header(int(column));
 }
 
 QString SoldItems::columnHeaderText(Column column)
 {
-    return bothForms(columnHeader(column));
+    return columnTable.headerText(int(column));
+}
+
+int SoldItems::columnWidth(Column column)
+{
+    return columnTable.width(int(column));
 }
 
 QString SoldItems::cornerText()
 {
-    return bothForms(entry(QT_TRANSLATE_NOOP("SoldItems", "SL/RTN")));
+    return RecordColumns::bothForms(entry(QT_TRANSLATE_NOOP("SoldItems", "SL/RTN")));
 }
 
 LocalText SoldItems::titleText()
@@ -289,14 +297,10 @@ SoldItems::Loaded SoldItems::loadedFrom(QList<SalesModel> stored)
     return loaded;
 }
 
-SoldItems::SoldItems(bool hasUsers, Clock clock) : m_clock(std::move(clock)), m_chips(buildPeriodChips(hasUsers))
+SoldItems::SoldItems(bool hasUsers, Clock clock)
+    : ReturnableList(columnTable, totalTable, std::move(clock)), m_chips(buildPeriodChips(hasUsers))
 {
     m_selectedPeriod = chipIndex(Period::Today);
-}
-
-QDateTime SoldItems::now() const
-{
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
 }
 
 Status SoldItems::loadSales()
@@ -339,8 +343,7 @@ void SoldItems::adopt(Loaded loaded)
     if (m_sales.size() != size_t(m_lines.size()))
         m_saleCount = numberSales(m_lines, m_sales);
     m_loaded = true;
-    m_selection.clear();
-    m_selectedFlag.assign(size_t(m_lines.size()), 0);
+    resetSelection(m_lines.size());
 
     if (m_filterKind == FilterKind::None) {
         if (m_lines.isEmpty()) {
@@ -560,67 +563,14 @@ bool SoldItems::showsCheckBox(int row) const
 
 // ----- Selection ------------------------------------------------------------
 
-bool SoldItems::isSelected(LineId id) const
+bool SoldItems::isOfOpenedInvoice(LineId id) const
 {
-    return id >= 0 && size_t(id) < m_selectedFlag.size() && m_selectedFlag[size_t(id)] != 0;
-}
-
-void SoldItems::toggleRow(int row)
-{
-    if (row < 0 || row >= shownCount())
-        return;
-    const LineId id = shownId(row);
-    if (isSelected(id)) {
-        m_selection.erase(
-            std::find_if(m_selection.begin(), m_selection.end(), [id](const Selected &s) { return s.id == id; }));
-        m_selectedFlag[size_t(id)] = 0;
-    } else {
-        m_selection.push_back({id, now()});
-        m_selectedFlag[size_t(id)] = 1;
-    }
-}
-
-void SoldItems::toggleInvoice()
-{
-    const QDateTime at = now();
-    for (LineId id : m_shown) {
-        if (isSelected(id)) {
-            m_selection.erase(
-                std::find_if(m_selection.begin(), m_selection.end(), [id](const Selected &s) { return s.id == id; }));
-            m_selectedFlag[size_t(id)] = 0;
-        } else if (m_lines.at(id).salesId == m_shownSalesId) {
-            m_selection.push_back({id, at});
-            m_selectedFlag[size_t(id)] = 1;
-        }
-    }
-}
-
-void SoldItems::clearSelection()
-{
-    for (const Selected &s : m_selection)
-        m_selectedFlag[size_t(s.id)] = 0;
-    m_selection.clear();
-}
-
-QList<SoldItems::LineId> SoldItems::selectedIds() const
-{
-    QList<LineId> ids;
-    ids.reserve(qsizetype(m_selection.size()));
-    for (const Selected &s : m_selection)
-        ids.append(s.id);
-    return ids;
+    return m_lines.at(id).salesId == m_shownSalesId;
 }
 
 QList<SalesModel> SoldItems::selectedCopies() const
 {
-    QList<SalesModel> copies;
-    copies.reserve(qsizetype(m_selection.size()));
-    for (const Selected &s : m_selection) {
-        SalesModel copy = m_lines.at(s.id);
-        copy.salesReturnDate = s.at.toString(dateTimeFormat);
-        copies.append(std::move(copy));
-    }
-    return copies;
+    return picked(m_lines, &SalesModel::salesReturnDate);
 }
 
 // ----- Totals ---------------------------------------------------------------
@@ -678,4 +628,9 @@ SoldItems::Totals SoldItems::totalsOfShown() const
 void SoldItems::calculateTotals()
 {
     m_totals = totalsOfShown();
+}
+
+QStringList SoldItems::totalTexts() const
+{
+    return columnTexts(totalColumnCount, [this](int c) { return totalText(m_totals, TotalColumn(c)); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/l10n/local_text.h"
 #include "core/models/sales_models.h"
+#include "core/records/returnable_list.h"
 #include "core/sales/sale_money.h"
 #include "core/utilities/result.h"
 
@@ -18,15 +19,10 @@
 // the selection of lines for a return. The screen only gathers input, calls
 // these operations and shows what they give.
 //
-// Every loaded line is known by its LineId, its position in lines(), fixed
-// from one load to the next; the shown lines are a list of such ids, so a
-// filter copies no record. Rows count from 0 at the top of the shown list.
-class SoldItems {
+// A LineId is a position in lines(). Rows count from 0 at the top of the
+// shown list.
+class SoldItems : public ReturnableList {
 public:
-    using LineId = qsizetype;
-    // Now, as the chips and the selection stamp need it; tests pass a fixed one.
-    using Clock = std::function<QDateTime()>;
-
     // ----- Period chips ----------------------------------------------------
 
     enum class Period {
@@ -133,6 +129,7 @@ public:
     // Both names in one text, English over Arabic, as the header cells show it
     // in either language.
     static QString columnHeaderText(Column column);
+    static int columnWidth(Column column);
     // The corner cell: "SL/RTN" over its Arabic form.
     static QString cornerText();
     static LocalText titleText();  // "SOLD ITEMS"
@@ -230,39 +227,24 @@ public:
 
     // ----- Shown lines -----------------------------------------------------
 
-    qsizetype shownCount() const { return qsizetype(m_shown.size()); }
-    LineId shownId(int row) const { return m_shown[size_t(row)]; }
     const SalesModel &shownLine(int row) const { return m_lines.at(shownId(row)); }
     const Figures &shownFigures(int row) const { return m_figures[size_t(shownId(row))]; }
     // Copies of the shown lines, in order (for the documents and reports).
     QList<SalesModel> shownRecords() const;
 
-    // The row header's number: the newest line carries the highest.
-    qsizetype rowNumber(int row) const { return shownCount() - row; }
     // The text of one cell, as the table shows it; "" for a row out of range.
     QString cellText(int row, Column column) const;
+    QString cellAt(int row, int column) const override { return cellText(row, Column(column)); }
 
     // The invoice view: the shown list is not empty and its first line's
     // invoice_no equals the search text exactly.
     bool isInvoiceView() const;
     // The row header of a line of the opened invoice carries a check box.
-    bool showsCheckBox(int row) const;
+    bool showsCheckBox(int row) const override;
 
     // ----- Selection (for a return) ---------------------------------------
+    // The long press picks the shown lines whose sales_id is shownSalesId().
 
-    // A row-header tap: selects the row's line, or deselects it.
-    void toggleRow(int row);
-    // A row-header long press: each shown line that is selected is deselected;
-    // each one of the opened invoice (sales_id equal to shownSalesId()) that is
-    // not is selected.
-    void toggleInvoice();
-    void clearSelection();
-
-    bool isSelected(LineId id) const;
-    bool isRowSelected(int row) const { return row >= 0 && row < shownCount() && isSelected(shownId(row)); }
-    bool hasSelection() const { return !m_selection.empty(); }
-    // In the order they were selected.
-    QList<LineId> selectedIds() const;
     // Copies of the selected lines with sales_return_date set to the moment
     // each was selected ("yyyy-MM-dd HH:mm:ss").
     QList<SalesModel> selectedCopies() const;
@@ -270,6 +252,7 @@ public:
     // ----- Totals of the shown lines ---------------------------------------
 
     const Totals &totals() const { return m_totals; }
+    QStringList totalTexts() const override;
     // The calculator button, and after a return or clearing: totals of the
     // shown lines; zero when none is shown. The bill and the tax are counted
     // sale by sale, each sale's shown lines figured as its receipt figures
@@ -289,9 +272,8 @@ private:
     void runFilter();
     void setFilter(FilterKind kind, const QString &text);
     Totals totalsOfShown() const;
-    QDateTime now() const;
+    bool isOfOpenedInvoice(LineId id) const override;
 
-    Clock m_clock;
     QList<PeriodChip> m_chips;
     int m_selectedPeriod = -1;
     bool m_loaded = false;
@@ -302,20 +284,12 @@ private:
     std::vector<qsizetype> m_sales;
     qsizetype m_saleCount = 0;
     mutable std::vector<qsizetype> m_saleSlot; // per sale, for the totals; -1 between them
-    std::vector<LineId> m_shown;
 
     FilterKind m_filterKind = FilterKind::None;
     QString m_searchText;
     QString m_shownSalesId;
     QString m_invoiceNo;
     QString m_shiftId;
-
-    struct Selected {
-        LineId id;
-        QDateTime at;
-    };
-    std::vector<Selected> m_selection;
-    std::vector<char> m_selectedFlag; // per LineId, for the table's check boxes
 
     Totals m_totals;
 };

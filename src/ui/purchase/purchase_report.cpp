@@ -3,7 +3,6 @@
 #include "core/global/global_values.h"
 #include "core/purchase/purchase_returns.h"
 #include "core/utilities/debug_log.h"
-#include "ui/purchase/purchase_report_table_model.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/purchase_styles.h"
@@ -24,49 +23,28 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QThreadPool>
 #include <QTimer>
-#include <QVBoxLayout>
-
-#include <memory>
 
 using Column = PurchaseHistory::Column;
 
 PurchaseReport::PurchaseReport(PurchaseHistory::Clock clock, QWidget *parent)
-    : QWidget(parent), m_history(std::move(clock))
+    : RecordListScreen(parent), m_history(std::move(clock))
 {
     setObjectName(QStringLiteral("purchaseReport"));
-    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(Theme::SalesRecords::salesList() + Theme::Purchase::historyScreen());
 
-    m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
 
-    auto *progressStrip = new QWidget(this);
-    progressStrip->setFixedHeight(4);
-    m_progress = new QProgressBar(progressStrip);
-    m_progress->setObjectName(QStringLiteral("progressBar"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
-    auto *stripLayout = new QVBoxLayout(progressStrip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    stripLayout->addWidget(m_progress);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(progressStrip);
-    layout->addWidget(_title());
-    layout->addWidget(_searchField());
-    layout->addWidget(_middleContent(), 1);
-    layout->addWidget(_bottomContent());
+    QWidget *strip = progressStrip(true);
+    QWidget *title = titleBar(PurchaseHistory::titleText().text(), m_history.periodChips());
+    connect(m_chips, &PeriodChips::tapped, this, &PurchaseReport::tapPeriodChip);
+    QWidget *search = _searchField();
+    QWidget *middle = _middleContent();
+    layOut(strip, title, search, middle, _bottomContent());
 
     m_chips->setSelected(m_history.selectedPeriod());
     showTotals();
@@ -83,67 +61,21 @@ PurchaseReport::~PurchaseReport()
     data.lists.selectedPurchases.clear();
 }
 
-QWidget *PurchaseReport::_title()
-{
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("titleBar"));
-    bar->setFixedHeight(50);
-    auto *title = new QLabel(PurchaseHistory::titleText().text(), bar);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    QStringList labels;
-    for (const SoldItems::PeriodChip &chip : m_history.periodChips())
-        labels.append(chip.label.text());
-    m_chips = new PeriodChips(labels, bar);
-    connect(m_chips, &PeriodChips::tapped, this, &PurchaseReport::tapPeriodChip);
-
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(16, 0, 16, 0);
-    layout->addWidget(title);
-    layout->addStretch(1);
-    layout->addWidget(m_chips);
-    return bar;
-}
-
 QWidget *PurchaseReport::_searchField()
 {
-    auto *row = new QWidget(this);
-    m_searchField = new QLineEdit(row);
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setMaxLength(searchMaxLength);
-    m_searchField->setPlaceholderText(PurchaseHistory::searchHint().text());
-    m_searchField->addAction(appIcon(AppIcon::Search, Theme::Colour::primary), QLineEdit::LeadingPosition);
-    m_calculator =
-        m_searchField->addAction(appIcon(AppIcon::Calculator, Theme::Colour::primary), QLineEdit::TrailingPosition);
-    m_calculator->setObjectName(QStringLiteral("calculatorButton"));
-    m_calculator->setToolTip(tr("Total the shown purchases"));
-    connect(m_calculator, &QAction::triggered, this, &PurchaseReport::calculateSearch);
+    QWidget *row = searchRow(PurchaseHistory::searchHint().text(), AppIcon::Calculator);
+    m_searchAction->setObjectName(QStringLiteral("calculatorButton"));
+    m_searchAction->setToolTip(tr("Total the shown purchases"));
+    connect(m_searchAction, &QAction::triggered, this, &PurchaseReport::calculateSearch);
     // Only the user's changes search; texts put there by chips and taps do not.
     connect(m_searchField, &QLineEdit::textEdited, this, &PurchaseReport::onTyped);
-
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 4, 16, 8);
-    layout->addWidget(m_searchField);
     return row;
 }
 
 QWidget *PurchaseReport::_middleContent()
 {
     m_middle = new QStackedWidget(this);
-    m_table = new DataTable(m_middle);
-    m_table->setObjectName(QStringLiteral("purchaseTable"));
-    m_model = new PurchaseReportTableModel(&m_history, m_table);
-    m_table->setModel(m_model);
-    m_table->setItemDelegate(new SalesCellDelegate(m_table));
-    m_table->setCornerText(PurchaseHistory::cornerText());
-    m_table->setHeaderHeight(headerHeight);
-    m_table->setRowHeight(rowHeight);
-    m_table->setRowHeaderWidth(rowHeaderWidth);
-    m_table->setDefaultColumnWidth(DataTable::defaultColumnWidth);
-    for (int c = 0; c < PurchaseHistory::columnCount; ++c)
-        m_table->setColumnWidthFor(c, PurchaseHistory::columnWidth(Column(c)));
-    m_table->setColumnFit(int(Column::Supplier), DataTable::ColumnFit::Elide);
-    m_table->setColumnFit(int(Column::Item), DataTable::ColumnFit::Stretch);
-    m_table->setCellsActivateRows(false);
+    recordTable(m_middle, QStringLiteral("purchaseTable"), &m_history, PurchaseHistory::cornerText());
     connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
         if (column == int(Column::InvoiceNo))
             tapInvoiceCell(row);
@@ -161,24 +93,12 @@ QWidget *PurchaseReport::_middleContent()
 
 QWidget *PurchaseReport::_bottomContent()
 {
-    auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("bottomStrip"));
-    strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(Theme::SalesRecords::totalsStrip());
-
-    m_action = new QPushButton(strip);
-    m_action->setObjectName(QStringLiteral("actionButton"));
-    m_action->setMinimumSize(150, 45);
-    m_action->setCursor(Qt::PointingHandCursor);
+    QWidget *strip = bottomStrip();
+    m_action = newActionButton(strip);
     connect(m_action, &QPushButton::clicked, this, &PurchaseReport::pressAction);
+    m_totals = new TotalsStrip(m_history.totalColumns().labels(), strip);
 
-    QStringList headers;
-    for (int c = 0; c < PurchaseHistory::totalColumnCount; ++c)
-        headers.append(PurchaseHistory::totalLabel(PurchaseHistory::TotalColumn(c)).text());
-    m_totals = new TotalsStrip(headers, strip);
-
-    auto *layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(16, 4, 16, 4);
+    auto *layout = static_cast<QHBoxLayout *>(strip->layout());
     layout->addWidget(m_action);
     layout->addStretch(1);
     layout->addWidget(m_totals);
@@ -192,19 +112,9 @@ void PurchaseReport::fetchPurchase()
         adoptLoaded(Result<QList<PurchaseModel>>::failure(stored.error()));
         return;
     }
-    // A long history is parsed away from the window; the result comes back
-    // only while the screen still exists.
-    const QPointer<PurchaseReport> self(this);
-    QThreadPool::globalInstance()->start([self, text = std::move(stored.value())] {
-        auto parsed = std::make_shared<Result<QList<PurchaseModel>>>(PurchaseHistory::parseStoredText(text));
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, parsed] {
-                if (self)
-                    self->adoptLoaded(std::move(*parsed));
-            },
-            Qt::QueuedConnection);
-    });
+    // A long history is parsed away from the window.
+    runAway([text = std::move(stored.value())] { return PurchaseHistory::parseStoredText(text); },
+            [this](Result<QList<PurchaseModel>> parsed) { adoptLoaded(std::move(parsed)); });
 }
 
 void PurchaseReport::adoptLoaded(Result<QList<PurchaseModel>> parsed)
@@ -292,10 +202,7 @@ void PurchaseReport::showFilter()
 
 void PurchaseReport::showTotals()
 {
-    QStringList values;
-    for (int c = 0; c < PurchaseHistory::totalColumnCount; ++c)
-        values.append(PurchaseHistory::totalText(m_history.totals(), PurchaseHistory::TotalColumn(c)));
-    m_totals->setValues(values);
+    m_totals->setValues(m_history.totalTexts());
 }
 
 void PurchaseReport::showAction()

@@ -1,17 +1,8 @@
 #pragma once
 
 #include "core/purchase/purchase_history.h"
+#include "ui/widgets/record_list_screen.h"
 
-#include <QWidget>
-
-class AppBar;
-class DataTable;
-class PeriodChips;
-class PurchaseReportTableModel;
-class QAction;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QStackedWidget;
 class TotalsStrip;
 
@@ -23,14 +14,10 @@ class TotalsStrip;
 // admin's password. It reads "purchase" a second after it opens, as the
 // sold-items list does, so that the slide-in runs smoothly, and parses it on
 // the thread pool: 100,000 lines take about a second.
-class PurchaseReport : public QWidget {
+class PurchaseReport : public RecordListScreen {
     Q_OBJECT
 public:
     static constexpr int loadDelayMs = 1000;
-    static constexpr int searchMaxLength = 45;
-    static constexpr int rowHeight = 40;
-    static constexpr int headerHeight = 50;
-    static constexpr int rowHeaderWidth = 80;
 
     // `clock` gives the time the chips and the picks count from.
     explicit PurchaseReport(PurchaseHistory::Clock clock = {}, QWidget *parent = nullptr);
@@ -40,9 +27,7 @@ public:
     bool isBusy() const { return m_busy; }
     const PurchaseHistory &history() const { return m_history; }
 
-    DataTable *table() const { return m_table; }
-    QLineEdit *searchField() const { return m_searchField; }
-    QAction *calculatorAction() const { return m_calculator; }
+    QAction *calculatorAction() const { return m_searchAction; }
     PeriodChips *periodChips() const { return m_chips; }
     TotalsStrip *totalsStrip() const { return m_totals; }
     // RETURN while lines are picked, CLEAR otherwise.
@@ -61,7 +46,6 @@ Q_SIGNALS:
     void actionEnded();
 
 private:
-    QWidget *_title();
     QWidget *_searchField();
     QWidget *_middleContent();
     QWidget *_bottomContent();
@@ -86,14 +70,7 @@ private:
     // A return or clear from its confirmation to its end.
     bool m_acting = false;
 
-    AppBar *m_appBar = nullptr;
-    QProgressBar *m_progress = nullptr;
-    PeriodChips *m_chips = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    QAction *m_calculator = nullptr;
     QStackedWidget *m_middle = nullptr;
-    DataTable *m_table = nullptr;
-    PurchaseReportTableModel *m_model = nullptr;
     QPushButton *m_action = nullptr;
     TotalsStrip *m_totals = nullptr;
 };

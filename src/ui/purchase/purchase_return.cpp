@@ -7,8 +7,6 @@
 #include "ui/theme/sales_records_styles.h"
 #include "ui/widgets/app_bar.h"
 
-using Column = PurchaseReturnList::Column;
-
 namespace {
 
 ReturnedListScreen::Look look()
@@ -18,13 +16,6 @@ ReturnedListScreen::Look look()
     look.title = PurchaseReturnList::titleText();
     look.searchHint = PurchaseReturnList::searchHint();
     look.cornerText = PurchaseReturnList::cornerText();
-    for (int c = 0; c < PurchaseReturnList::columnCount; ++c) {
-        look.columnHeaders.append(PurchaseReturnList::columnHeaderText(Column(c)));
-        look.columnWidths.append(PurchaseReturnList::columnWidth(Column(c)));
-    }
-    look.nameColumn = int(Column::Item);
-    for (int c = 0; c < PurchaseReturnList::totalColumnCount; ++c)
-        look.totalLabels.append(PurchaseReturnList::totalLabel(PurchaseReturnList::TotalColumn(c)).text());
     look.loadOperation = QStringLiteral("fetchPurchaseReturn");
     look.clear = [](const QString &typed) -> LineReturns::Outcome {
         return PurchaseReturns::clearPurchaseReturns(typed);

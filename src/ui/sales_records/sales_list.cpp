@@ -4,8 +4,6 @@
 #include "core/start/startup_loader.h"
 #include "core/utilities/debug_log.h"
 #include "ui/sales_records/sales_list_documents.h"
-#include "ui/sales_records/sales_list_table_model.h"
-#include "ui/sales_records/sold_items_columns.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/sales_records_styles.h"
@@ -24,52 +22,32 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QThreadPool>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using Column = SoldItems::Column;
 using SalesListParts::pixelFont;
 
 SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clock, QWidget *parent)
-    : QWidget(parent),
+    : RecordListScreen(parent),
       m_openSalesReport(std::move(openSalesReport)),
       m_items(!appData().lists.users.isEmpty(), std::move(clock))
 {
     setObjectName(QStringLiteral("salesList"));
-    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(Theme::SalesRecords::salesList());
 
-    m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
     _appBarActions();
 
-    // The strip keeps its height whether the bar runs or not.
-    auto *progressStrip = new QWidget(this);
-    progressStrip->setObjectName(QStringLiteral("progressStrip"));
-    progressStrip->setFixedHeight(4);
-    m_progress = new QProgressBar(progressStrip);
-    m_progress->setObjectName(QStringLiteral("progressBar"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
-    auto *stripLayout = new QVBoxLayout(progressStrip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    stripLayout->addWidget(m_progress);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(progressStrip);
-    layout->addWidget(_title());
-    layout->addWidget(_searchField());
-    layout->addWidget(_middleContent(), 1);
-    layout->addWidget(_bottomContent());
+    QWidget *strip = progressStrip(true);
+    strip->setObjectName(QStringLiteral("progressStrip"));
+    QWidget *title = titleBar(SoldItems::titleText().text(), m_items.periodChips());
+    connect(m_chips, &PeriodChips::tapped, this, &SalesList::tapPeriodChip);
+    QWidget *search = _searchField();
+    QWidget *middle = _middleContent();
+    layOut(strip, title, search, middle, _bottomContent());
 
     showChip();
     showTotals();
@@ -89,53 +67,23 @@ SalesList::~SalesList()
 
 QPushButton *SalesList::periodChip(int index) const
 {
-    return m_chips.value(index);
+    return m_chips->chip(index);
 }
 
-QWidget *SalesList::_title()
+int SalesList::periodChipCount() const
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("titleBar"));
-    bar->setFixedHeight(50);
-    auto *title = new QLabel(SoldItems::titleText().text(), bar);
-    title->setObjectName(QStringLiteral("screenTitle"));
-
-    QStringList labels;
-    for (const SoldItems::PeriodChip &period : m_items.periodChips())
-        labels.append(period.label.text());
-    auto *chips = new PeriodChips(labels, bar);
-    for (int i = 0; i < chips->count(); ++i)
-        m_chips.append(chips->chip(i));
-    connect(chips, &PeriodChips::tapped, this, &SalesList::tapPeriodChip);
-
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(16, 0, 16, 0);
-    layout->addWidget(title);
-    layout->addStretch(1);
-    layout->addWidget(chips);
-    return bar;
+    return m_chips->count();
 }
 
 QWidget *SalesList::_searchField()
 {
-    auto *row = new QWidget(this);
+    QWidget *row = searchRow(SoldItems::searchHint().text(), AppIcon::Calculator);
     row->setObjectName(QStringLiteral("searchRow"));
-    m_searchField = new QLineEdit(row);
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setMaxLength(searchMaxLength);
-    m_searchField->setPlaceholderText(SoldItems::searchHint().text());
-    m_searchField->addAction(appIcon(AppIcon::Search, Theme::Colour::primary), QLineEdit::LeadingPosition);
-    m_calculator =
-        m_searchField->addAction(appIcon(AppIcon::Calculator, Theme::Colour::primary), QLineEdit::TrailingPosition);
-    m_calculator->setObjectName(QStringLiteral("calculatorButton"));
-    m_calculator->setToolTip(tr("Total the shown sales"));
-    connect(m_calculator, &QAction::triggered, this, &SalesList::calculateSearch);
+    m_searchAction->setObjectName(QStringLiteral("calculatorButton"));
+    m_searchAction->setToolTip(tr("Total the shown sales"));
+    connect(m_searchAction, &QAction::triggered, this, &SalesList::calculateSearch);
     // Only the user's changes search; texts put there by chips and taps do not.
     connect(m_searchField, &QLineEdit::textEdited, this, &SalesList::onTyped);
-
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 4, 16, 8);
-    layout->addWidget(m_searchField);
     return row;
 }
 
@@ -144,21 +92,7 @@ QWidget *SalesList::_middleContent()
     m_middle = new QStackedWidget(this);
     m_middle->setObjectName(QStringLiteral("middleContent"));
 
-    m_table = new DataTable(m_middle);
-    m_table->setObjectName(QStringLiteral("salesTable"));
-    m_model = new SalesListTableModel(&m_items, m_table);
-    m_table->setModel(m_model);
-    m_table->setItemDelegate(new SalesCellDelegate(m_table));
-    m_table->setCornerText(SoldItems::cornerText());
-    m_table->setHeaderHeight(headerHeight);
-    m_table->setRowHeight(rowHeight);
-    m_table->setRowHeaderWidth(rowHeaderWidth);
-    m_table->setDefaultColumnWidth(DataTable::defaultColumnWidth);
-    for (int c = 0; c < SoldItems::columnCount; ++c)
-        m_table->setColumnWidthFor(c, SoldItemsColumns::width(Column(c)));
-    m_table->setColumnFit(int(Column::Biller), DataTable::ColumnFit::Elide);
-    m_table->setColumnFit(int(Column::Item), DataTable::ColumnFit::Stretch);
-    m_table->setCellsActivateRows(false);
+    recordTable(m_middle, QStringLiteral("salesTable"), &m_items, SoldItems::cornerText());
     connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
         if (column == int(Column::InvoiceNo))
             tapInvoiceCell(row);
@@ -178,22 +112,14 @@ QWidget *SalesList::_middleContent()
 
 QWidget *SalesList::_bottomContent()
 {
-    auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("bottomStrip"));
-    strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(Theme::SalesRecords::totalsStrip());
-
-    QStringList headers;
-    for (int c = 0; c < SoldItems::totalColumnCount; ++c)
-        headers.append(SoldItems::totalLabel(SoldItems::TotalColumn(c)).text());
-    auto *totals = new TotalsStrip(headers);
+    QWidget *strip = bottomStrip();
+    auto *totals = new TotalsStrip(m_items.totalColumns().labels());
     for (int c = 0; c < totals->columnCount(); ++c)
         m_totalValues.append(totals->value(c));
 
     // At the window's least width the eight columns still fit, so they
     // never need to scroll; they keep to the end of the strip.
-    auto *layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(16, 4, 16, 4);
+    auto *layout = static_cast<QHBoxLayout *>(strip->layout());
     layout->addWidget(m_documents->reportButton());
     layout->addWidget(_returnButton());
     layout->addStretch(1);
@@ -221,24 +147,14 @@ void SalesList::fetchSales()
         loadFailed(stored.error());
         return;
     }
-    // A long history is parsed away from the window; the result comes back
-    // only while the screen still exists.
-    const QPointer<SalesList> self(this);
-    std::optional<QList<QByteArray>> text = stored.value();
-    QThreadPool::globalInstance()->start([self, text = std::move(text)] {
-        auto parsed = std::make_shared<Result<SoldItems::Loaded>>(SoldItems::parseStoredText(text));
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, parsed] {
-                if (!self)
-                    return;
-                if (!*parsed)
-                    self->loadFailed(parsed->error());
+    // A long history is parsed away from the window.
+    runAway([text = std::move(stored.value())] { return SoldItems::parseStoredText(text); },
+            [this](Result<SoldItems::Loaded> parsed) {
+                if (!parsed)
+                    loadFailed(parsed.error());
                 else
-                    self->adoptLoaded(std::move(parsed->value()));
-            },
-            Qt::QueuedConnection);
-    });
+                    adoptLoaded(std::move(parsed.value()));
+            });
 }
 
 void SalesList::adoptLoaded(SoldItems::Loaded parsed)
@@ -343,14 +259,12 @@ void SalesList::showFilter()
 
 void SalesList::showChip()
 {
-    const int selected = m_items.selectedPeriod();
-    for (int i = 0; i < m_chips.size(); ++i)
-        m_chips.at(i)->setChecked(i == selected);
+    m_chips->setSelected(m_items.selectedPeriod());
 }
 
 void SalesList::showTotals()
 {
-    const SoldItems::Totals &totals = m_items.totals();
+    const QStringList values = m_items.totalTexts();
     for (int c = 0; c < m_totalValues.size(); ++c)
-        m_totalValues.at(c)->setText(SoldItems::totalText(totals, SoldItems::TotalColumn(c)));
+        m_totalValues.at(c)->setText(values.at(c));
 }

@@ -1,38 +1,27 @@
 #pragma once
 
 #include "core/sales_records/sold_items.h"
+#include "ui/widgets/record_list_screen.h"
 #include "ui/widgets/row_header_presses.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <functional>
 
-class AppBar;
-class DataTable;
-class QAction;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class SalesListDocuments;
-class SalesListTableModel;
 
 // The sold-items list, the first page of the More dashboard: the stored sale
 // lines of a period, a day, an invoice or a typed search, in a table with the
 // totals of the shown lines beneath. A tap on an invoice cell shows that
 // invoice alone; the row headers then select its lines for a return. Made anew
 // at every opening; it reads "sales" again each time, a second after it opens.
-class SalesList : public QWidget {
+class SalesList : public RecordListScreen {
     Q_OBJECT
 public:
     static constexpr int loadDelayMs = 1000;
-    static constexpr int searchMaxLength = 45;
-    static constexpr int rowHeight = 40;
-    static constexpr int headerHeight = 50;
-    static constexpr int rowHeaderWidth = 80;
     // How long a row header must be held to toggle the whole invoice.
     static constexpr int longPressMs = RowHeaderPresses::longPressMs;
 
@@ -49,16 +38,13 @@ public:
     const SoldItems &soldItems() const { return m_items; }
     const std::function<void()> &openSalesReport() const { return m_openSalesReport; }
 
-    AppBar *appBar() const { return m_appBar; }
     // The invoice's reprint and share buttons and the sales reports.
     SalesListDocuments *documents() const { return m_documents; }
-    DataTable *table() const { return m_table; }
-    SalesListTableModel *tableModel() const { return m_model; }
-    QLineEdit *searchField() const { return m_searchField; }
-    QAction *calculatorAction() const { return m_calculator; }
+    RecordTableModel *tableModel() const { return m_model; }
+    QAction *calculatorAction() const { return m_searchAction; }
     // The chip of that index, nullptr when there is none.
     QPushButton *periodChip(int index) const;
-    int periodChipCount() const { return int(m_chips.size()); }
+    int periodChipCount() const;
     // The value shown under the totals strip's column (SoldItems::TotalColumn).
     QLabel *totalValue(int column) const { return m_totalValues.value(column); }
 
@@ -90,7 +76,6 @@ Q_SIGNALS:
     void actionEnded();
 
 private:
-    QWidget *_title();
     QWidget *_searchField();
     QWidget *_middleContent();
     QWidget *_bottomContent();
@@ -124,15 +109,8 @@ private:
     bool m_busy = true;
     bool m_hadSelection = false;
 
-    AppBar *m_appBar = nullptr;
     SalesListDocuments *m_documents = nullptr;
-    QProgressBar *m_progress = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    QAction *m_calculator = nullptr;
-    QList<QPushButton *> m_chips;
     QStackedWidget *m_middle = nullptr;
-    DataTable *m_table = nullptr;
-    SalesListTableModel *m_model = nullptr;
     QList<QLabel *> m_totalValues;
 
     // A return or clearing from its confirmation to its end: a second press does nothing.

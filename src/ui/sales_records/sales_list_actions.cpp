@@ -6,7 +6,7 @@
 #include "core/sales_records/sales_returns.h"
 #include "ui/sales_records/sales_list.h"
 #include "ui/sales_records/sales_list_documents.h"
-#include "ui/sales_records/sales_list_table_model.h"
+#include "ui/widgets/record_table_model.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/sales_records_styles.h"

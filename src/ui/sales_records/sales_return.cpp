@@ -6,8 +6,6 @@
 #include "ui/theme/sales_records_styles.h"
 #include "ui/widgets/app_bar.h"
 
-using Column = SalesReturnList::Column;
-
 namespace {
 
 ReturnedListScreen::Look look()
@@ -17,13 +15,6 @@ ReturnedListScreen::Look look()
     look.title = SalesReturnList::titleText();
     look.searchHint = SalesReturnList::searchHint();
     look.cornerText = SalesReturnList::cornerText();
-    for (int c = 0; c < SalesReturnList::columnCount; ++c) {
-        look.columnHeaders.append(SalesReturnList::columnHeaderText(Column(c)));
-        look.columnWidths.append(SalesReturnList::columnWidth(Column(c)));
-    }
-    look.nameColumn = int(Column::Item);
-    for (int c = 0; c < SalesReturnList::totalColumnCount; ++c)
-        look.totalLabels.append(SalesReturnList::totalLabel(SalesReturnList::TotalColumn(c)).text());
     look.loadOperation = QStringLiteral("fetchSalesReturn");
     look.clear = [](const QString &typed) -> LineReturns::Outcome { return SalesReturns::clearSalesReturns(typed); };
     return look;

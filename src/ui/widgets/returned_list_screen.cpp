@@ -1,116 +1,50 @@
 #include "ui/widgets/returned_list_screen.h"
 
 #include "core/utilities/debug_log.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/sales_records_styles.h"
-#include "ui/widgets/app_bar.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/clear_all_prompt.h"
-#include "ui/widgets/data_table.h"
-#include "ui/widgets/returned_list_table_model.h"
-#include "ui/widgets/sales_cell_delegate.h"
 #include "ui/widgets/toast.h"
 #include "ui/widgets/totals_strip.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 ReturnedListScreen::ReturnedListScreen(std::unique_ptr<ReturnedList> list, Look look, QWidget *parent)
-    : QWidget(parent), m_list(std::move(list)), m_look(std::move(look))
+    : RecordListScreen(parent), m_list(std::move(list)), m_look(std::move(look))
 {
-    setAttribute(Qt::WA_StyledBackground);
-
-    m_appBar = new AppBar(true, this);
-    auto *emptyStrip = new QWidget(this);
-    emptyStrip->setFixedHeight(4);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(emptyStrip);
-    layout->addWidget(_title());
-    layout->addWidget(_searchField());
-    layout->addWidget(_middleContent(), 1);
-    layout->addWidget(_bottomContent());
+    QWidget *strip = progressStrip(false);
+    QWidget *title = titleBar(m_look.title.text());
+    QWidget *search = _searchField();
+    QWidget *middle = recordTable(this, m_look.tableName, m_list.get(), m_look.cornerText);
+    layOut(strip, title, search, middle, _bottomContent());
 }
 
 ReturnedListScreen::~ReturnedListScreen() = default;
 
-QWidget *ReturnedListScreen::_title()
-{
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("titleBar"));
-    bar->setFixedHeight(50);
-    auto *title = new QLabel(m_look.title.text(), bar);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(16, 0, 16, 0);
-    layout->addWidget(title);
-    return bar;
-}
-
 QWidget *ReturnedListScreen::_searchField()
 {
-    auto *row = new QWidget(this);
-    m_searchField = new QLineEdit(row);
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setMaxLength(searchMaxLength);
-    m_searchField->setPlaceholderText(m_look.searchHint.text());
-    m_searchField->addAction(appIcon(AppIcon::Search, Theme::Colour::primary), QLineEdit::LeadingPosition);
-    m_cancel = m_searchField->addAction(appIcon(AppIcon::Cancel, Theme::Colour::primary), QLineEdit::TrailingPosition);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(m_cancel, &QAction::triggered, this, &ReturnedListScreen::cancelSearch);
+    QWidget *row = searchRow(m_look.searchHint.text(), AppIcon::Cancel);
+    m_searchAction->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_searchAction, &QAction::triggered, this, &ReturnedListScreen::cancelSearch);
     connect(m_searchField, &QLineEdit::textEdited, this, &ReturnedListScreen::onTyped);
-
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 4, 16, 8);
-    layout->addWidget(m_searchField);
     return row;
-}
-
-QWidget *ReturnedListScreen::_middleContent()
-{
-    m_table = new DataTable(this);
-    m_table->setObjectName(m_look.tableName);
-    m_model = new ReturnedListTableModel(m_list.get(), m_look.columnHeaders, m_table);
-    m_table->setModel(m_model);
-    m_table->setItemDelegate(new SalesCellDelegate(m_table));
-    m_table->setCornerText(m_look.cornerText);
-    m_table->setHeaderHeight(headerHeight);
-    m_table->setRowHeight(rowHeight);
-    m_table->setRowHeaderWidth(rowHeaderWidth);
-    m_table->setDefaultColumnWidth(DataTable::defaultColumnWidth);
-    for (int c = 0; c < m_look.columnWidths.size(); ++c)
-        m_table->setColumnWidthFor(c, m_look.columnWidths.at(c));
-    m_table->setColumnFit(m_look.nameColumn, DataTable::ColumnFit::Stretch);
-    m_table->setCellsActivateRows(false);
-    return m_table;
 }
 
 QWidget *ReturnedListScreen::_bottomContent()
 {
-    auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("bottomStrip"));
-    strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(Theme::SalesRecords::totalsStrip());
-
-    m_clear = new QPushButton(appIcon(AppIcon::Delete, Theme::Colour::onPrimary), tr("CLEAR"), strip);
-    m_clear->setObjectName(QStringLiteral("actionButton"));
+    QWidget *strip = bottomStrip();
+    m_clear = newActionButton(strip);
+    m_clear->setIcon(appIcon(AppIcon::Delete, Theme::Colour::onPrimary));
+    m_clear->setText(tr("CLEAR"));
     m_clear->setProperty("kind", QStringLiteral("clear"));
-    m_clear->setMinimumSize(150, 45);
-    m_clear->setCursor(Qt::PointingHandCursor);
     connect(m_clear, &QPushButton::clicked, this, &ReturnedListScreen::_clearDialog);
 
-    m_totals = new TotalsStrip(m_look.totalLabels, strip);
+    m_totals = new TotalsStrip(m_list->totalColumns().labels(), strip);
 
-    auto *layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(16, 4, 16, 4);
+    auto *layout = static_cast<QHBoxLayout *>(strip->layout());
     layout->addWidget(m_clear);
     layout->addStretch(1);
     layout->addWidget(m_totals);

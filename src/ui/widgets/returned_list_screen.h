@@ -3,45 +3,26 @@
 #include "core/l10n/local_text.h"
 #include "core/returns/line_returns.h"
 #include "core/returns/returned_list.h"
-
-#include <QList>
-#include <QStringList>
-#include <QWidget>
+#include "ui/widgets/record_list_screen.h"
 
 #include <functional>
 #include <memory>
 
-class AppBar;
-class DataTable;
-class QAction;
-class QLineEdit;
-class QPushButton;
-class ReturnedListTableModel;
 class TotalsStrip;
 
 // A page of the More dashboard that lists returned lines (sales or purchases):
 // newest return first, a typed search with a cancel icon, the totals strip and
 // CLEAR behind the admin's password. It reads its list at once when it opens:
 // each page calls fetch() at the end of its constructor.
-class ReturnedListScreen : public QWidget {
+class ReturnedListScreen : public RecordListScreen {
     Q_OBJECT
 public:
-    static constexpr int searchMaxLength = 45;
-    static constexpr int rowHeight = 40;
-    static constexpr int headerHeight = 50;
-    static constexpr int rowHeaderWidth = 80;
-
-    // What one list shows and how it is emptied.
+    // What one list shows besides its columns and totals, and how it is emptied.
     struct Look {
         QString tableName; // the table's objectName
         LocalText title;
         LocalText searchHint;
         QString cornerText;
-        QStringList columnHeaders;
-        QList<int> columnWidths;
-        // The column of item names, which takes the width the others leave.
-        int nameColumn = -1;
-        QStringList totalLabels;
         // For the debug log when the list cannot be read.
         QString loadOperation;
         std::function<LineReturns::Outcome(const QString &typedPassword)> clear;
@@ -50,10 +31,7 @@ public:
     ReturnedListScreen(std::unique_ptr<ReturnedList> list, Look look, QWidget *parent = nullptr);
     ~ReturnedListScreen() override;
 
-    AppBar *appBar() const { return m_appBar; }
-    DataTable *table() const { return m_table; }
-    QLineEdit *searchField() const { return m_searchField; }
-    QAction *cancelAction() const { return m_cancel; }
+    QAction *cancelAction() const { return m_searchAction; }
     TotalsStrip *totalsStrip() const { return m_totals; }
     QPushButton *clearButton() const { return m_clear; }
 
@@ -68,7 +46,6 @@ protected:
     virtual void mirrorLoaded() {}
 
 private:
-    QWidget *_title();
     QWidget *_searchField();
     QWidget *_middleContent();
     QWidget *_bottomContent();
@@ -84,11 +61,6 @@ private:
     Look m_look;
     bool m_clearing = false;
 
-    AppBar *m_appBar = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    QAction *m_cancel = nullptr;
-    DataTable *m_table = nullptr;
-    ReturnedListTableModel *m_model = nullptr;
     QPushButton *m_clear = nullptr;
     TotalsStrip *m_totals = nullptr;
 };

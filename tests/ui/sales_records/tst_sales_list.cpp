@@ -8,7 +8,6 @@
 #include "documents/printing/fake_printing_service.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/sales_records/sales_list.h"
-#include "ui/sales_records/sold_items_columns.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/start/home_screen.h"
@@ -305,7 +304,7 @@ private Q_SLOTS:
         for (int c = 0; c < SoldItems::columnCount; ++c) {
             QVERIFY(table->columnWidth(c) >= table->leastColumnWidth(c));
             QVERIFY(table->columnWidth(c)
-                    <= qMax(SoldItemsColumns::width(SoldItems::Column(c)), table->leastColumnWidth(c)));
+                    <= qMax(SoldItems::columnWidth(SoldItems::Column(c)), table->leastColumnWidth(c)));
             columnsWidth += table->columnWidth(c);
             leastWidth += table->leastColumnWidth(c);
         }

@@ -1,5 +1,5 @@
 // The widths of the sold-items table's columns.
-#include "ui/sales_records/sold_items_columns.h"
+#include "core/sales_records/sold_items.h"
 
 #include <QTest>
 
@@ -9,8 +9,8 @@ class TestSoldItemsColumns : public QObject {
 private Q_SLOTS:
     void widths()
     {
-        QCOMPARE(SoldItemsColumns::width(SoldItems::Column::Item), 250);
-        QCOMPARE(SoldItemsColumns::width(SoldItems::Column::Price), 100);
+        QCOMPARE(SoldItems::columnWidth(SoldItems::Column::Item), 250);
+        QCOMPARE(SoldItems::columnWidth(SoldItems::Column::Price), 100);
     }
 };
 
