@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -60,15 +59,7 @@ FormFrame::FormFrame(const Look &look, const Texts &texts, Refresh refresh, QWid
     column->addWidget(details, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    QScrollArea *scroll = formScroll(m_content, this);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(title);
-    layout->addWidget(strip);
-    layout->addWidget(scroll, 1);
+    layOutFormPage(this, {m_appBar, title, strip}, m_content);
 }
 
 QLineEdit *FormFrame::addField(QLineEdit *field, const QString &label, const QIcon &icon, const QString &name,
