@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
@@ -75,15 +74,7 @@ CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
     column->addWidget(m_saveButton, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    QScrollArea *scroll = formScroll(content, this);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(title);
-    layout->addWidget(progressStrip);
-    layout->addWidget(scroll, 1);
+    layOutFormPage(this, {m_appBar, title, progressStrip}, content);
 }
 
 QWidget *CategoryForm::makeField(QLineEdit *field, QLabel *error, const QString &label, const QIcon &icon,

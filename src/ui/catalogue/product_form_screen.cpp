@@ -31,7 +31,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -240,15 +239,7 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     column->addLayout(m_buttonRow);
     column->addStretch(1);
 
-    QScrollArea *scroll = formScroll(content, this);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(titleBar);
-    layout->addWidget(progressStrip);
-    layout->addWidget(scroll, 1);
+    layOutFormPage(this, {m_appBar, titleBar, progressStrip}, content);
 
     // The placeholder until the screen has found the picture folder.
     showPicture();

@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -160,57 +161,161 @@ private:
     int m_maxLength;
 };
 
-QString fieldObjectName(Field field)
-{
-    switch (field) {
-    case Field::BusinessName:
-        return QStringLiteral("businessNameField");
-    case Field::BusinessType:
-        return QStringLiteral("businessTypeField");
-    case Field::BusinessAddress:
-        return QStringLiteral("businessAddressField");
-    case Field::ContactNumber:
-        return QStringLiteral("contactNumberField");
-    case Field::BusinessEmail:
-        return QStringLiteral("businessEmailField");
-    case Field::BusinessWebsite:
-        return QStringLiteral("businessWebsiteField");
-    case Field::CountryCode:
-        return QStringLiteral("countryCodeField");
-    case Field::TaxNumber:
-        return QStringLiteral("taxNumberField");
-    case Field::CrNumber:
-        return QStringLiteral("crNumberField");
-    case Field::CommonTaxRate:
-        return QStringLiteral("commonTaxRateField");
-    case Field::InvoiceNumber:
-        return QStringLiteral("invoiceNumberField");
-    case Field::TokenNumber:
-        return QStringLiteral("tokenNumberField");
-    case Field::FooterText1:
-        return QStringLiteral("footerText1Field");
-    case Field::FooterText2:
-        return QStringLiteral("footerText2Field");
-    case Field::ReceiptPrintCopies:
-        return QStringLiteral("receiptPrintCopiesField");
-    case Field::KotPrintCopies:
-        break;
-    }
-    return QStringLiteral("kotPrintCopiesField");
-}
+// What a field's text may hold, beyond its length.
+enum class Filter {
+    None,
+    Quantity,  // AppData::quantityPattern
+    TwoDigits, // AppData::twoDigitPattern
+};
 
-// How one field looks and behaves.
+// How one field looks and behaves. Its label and placeholder are translated
+// in the form's context.
 struct FieldDesc {
     Field field;
-    QString label;
-    std::optional<AppIcon> icon;
-    QString pattern;   // "" = no filter
+    const char *name; // the editor's object name, and of its parts with a suffix
+    const char *label;
+    std::optional<AppIcon> icon = std::nullopt;
+    Filter filter = Filter::None;
     int maxLength = 0; // 0 = as the filter allows
     bool clearButton = false;
     bool enterMovesOn = false;
     Qt::InputMethodHints hints = Qt::ImhNone;
-    QString hint; // placeholder
+    const char *hint = nullptr; // placeholder
+    // Fields with the same line number share a line; 0 is a line of its own.
+    int line = 0;
 };
+
+// Every field of the form, in its order on the screen.
+constexpr FieldDesc fieldTable[] = {
+    {.field = Field::BusinessName,
+     .name = "businessNameField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Business name"),
+     .icon = AppIcon::Shop,
+     .maxLength = 60,
+     .clearButton = true,
+     .hints = Qt::ImhUppercaseOnly},
+    {.field = Field::BusinessType,
+     .name = "businessTypeField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Business type / Service type"),
+     .icon = AppIcon::Tag,
+     .maxLength = 60,
+     .clearButton = true},
+    {.field = Field::BusinessAddress,
+     .name = "businessAddressField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Business address"),
+     .icon = AppIcon::Pin,
+     .maxLength = 140,
+     .clearButton = true},
+    {.field = Field::ContactNumber,
+     .name = "contactNumberField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Contact number"),
+     .icon = AppIcon::Smartphone,
+     .maxLength = 60,
+     .clearButton = true,
+     .hints = Qt::ImhDialableCharactersOnly},
+    {.field = Field::BusinessEmail,
+     .name = "businessEmailField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Business email"),
+     .icon = AppIcon::Mail,
+     .maxLength = 42,
+     .clearButton = true,
+     .hints = Qt::ImhEmailCharactersOnly},
+    {.field = Field::BusinessWebsite,
+     .name = "businessWebsiteField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Business website"),
+     .icon = AppIcon::Globe,
+     .maxLength = 36,
+     .clearButton = true,
+     .hints = Qt::ImhUrlCharactersOnly},
+    {.field = Field::CountryCode,
+     .name = "countryCodeField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Country code"),
+     .icon = AppIcon::Flag,
+     .filter = Filter::Quantity,
+     .enterMovesOn = true,
+     .line = 1},
+    {.field = Field::TaxNumber,
+     .name = "taxNumberField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Tax number"),
+     .icon = AppIcon::Document,
+     .maxLength = 20,
+     .clearButton = true,
+     .hints = Qt::ImhDigitsOnly,
+     .line = 1},
+    {.field = Field::CrNumber,
+     .name = "crNumberField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "CR Number"),
+     .icon = AppIcon::Card,
+     .maxLength = 20,
+     .enterMovesOn = true,
+     .hints = Qt::ImhDigitsOnly,
+     .line = 2},
+    {.field = Field::CommonTaxRate,
+     .name = "commonTaxRateField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Common tax rate"),
+     .icon = AppIcon::Percent,
+     .filter = Filter::Quantity,
+     .maxLength = 5,
+     .hints = Qt::ImhFormattedNumbersOnly,
+     .line = 2},
+    // The invoice settings start here.
+    {.field = Field::InvoiceNumber,
+     .name = "invoiceNumberField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Invoice#"),
+     .icon = AppIcon::Hash,
+     .filter = Filter::Quantity,
+     .enterMovesOn = true,
+     .hints = Qt::ImhDigitsOnly,
+     .line = 3},
+    {.field = Field::TokenNumber,
+     .name = "tokenNumberField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Token# (Tick to turn on)"),
+     .filter = Filter::TwoDigits,
+     .maxLength = 2,
+     .enterMovesOn = true,
+     .hints = Qt::ImhDigitsOnly,
+     .line = 3},
+    {.field = Field::FooterText1,
+     .name = "footerText1Field",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Footer text 1"),
+     .icon = AppIcon::Menu,
+     .enterMovesOn = true,
+     .line = 4},
+    {.field = Field::FooterText2,
+     .name = "footerText2Field",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Footer text 2"),
+     .icon = AppIcon::Menu,
+     .line = 4},
+    {.field = Field::ReceiptPrintCopies,
+     .name = "receiptPrintCopiesField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "Receipt print copies"),
+     .icon = AppIcon::PrinterOutline,
+     .enterMovesOn = true,
+     .hints = Qt::ImhDigitsOnly,
+     .line = 5},
+    {.field = Field::KotPrintCopies,
+     .name = "kotPrintCopiesField",
+     .label = QT_TRANSLATE_NOOP("BusinessSettings", "KOT- FOR RESTAURANTS"),
+     .icon = AppIcon::PrinterOutline,
+     .filter = Filter::TwoDigits,
+     .hints = Qt::ImhDigitsOnly,
+     .hint = QT_TRANSLATE_NOOP("BusinessSettings", "KOT Copies"),
+     .line = 5},
+};
+
+const QString &pattern(Filter filter)
+{
+    static const QString none;
+    switch (filter) {
+    case Filter::Quantity:
+        return AppData::quantityPattern;
+    case Filter::TwoDigits:
+        return AppData::twoDigitPattern;
+    case Filter::None:
+        break;
+    }
+    return none;
+}
 
 void openLogoFileDialog(QWidget *parent, std::function<void(const QString &)> chosen)
 {
@@ -310,9 +415,10 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
         columnLayout->setContentsMargins(0, 0, 0, 0);
         columnLayout->setSpacing(3);
 
-        auto *label = new QLabel(desc.label, column);
+        const QString name = QString::fromLatin1(desc.name);
+        auto *label = new QLabel(tr(desc.label), column);
         label->setProperty("role", "fieldLabel");
-        label->setObjectName(fieldObjectName(desc.field) + QStringLiteral("Label"));
+        label->setObjectName(name + QStringLiteral("Label"));
         columnLayout->addWidget(label);
 
         auto *frame = new QFrame(column);
@@ -331,25 +437,26 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
             parts.multiLine->setInputMethodHints(desc.hints);
             editor = parts.multiLine;
         } else {
-            QLineEdit *edit = desc.pattern.isEmpty()
-                                  ? new QLineEdit(frame)
-                                  : new PatternLineEdit(desc.pattern, PatternLineEdit::Mode::WholeText, frame);
+            const QString &filter = pattern(desc.filter);
+            QLineEdit *edit = filter.isEmpty() ? new QLineEdit(frame)
+                                               : new PatternLineEdit(filter, PatternLineEdit::Mode::WholeText, frame);
             if (desc.maxLength > 0)
                 edit->setMaxLength(desc.maxLength);
             edit->setInputMethodHints(desc.hints);
-            edit->setPlaceholderText(desc.hint);
+            if (desc.hint)
+                edit->setPlaceholderText(tr(desc.hint));
             if (desc.enterMovesOn)
                 connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
             parts.edit = edit;
             editor = edit;
         }
-        editor->setObjectName(fieldObjectName(desc.field));
+        editor->setObjectName(name);
         label->setBuddy(editor);
         row->addWidget(editor, 1);
 
         if (desc.clearButton) {
             auto *clear = new QToolButton(frame);
-            clear->setObjectName(fieldObjectName(desc.field) + QStringLiteral("Clear"));
+            clear->setObjectName(name + QStringLiteral("Clear"));
             clear->setIcon(drawIcon(AppIcon::Cancel, Theme::Colour::muted));
             clear->setIconSize(QSize(18, 18));
             clear->setFocusPolicy(Qt::NoFocus);
@@ -367,7 +474,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
 
         parts.error = new QLabel(column);
         parts.error->setProperty("role", "fieldError");
-        parts.error->setObjectName(fieldObjectName(desc.field) + QStringLiteral("Error"));
+        parts.error->setObjectName(name + QStringLiteral("Error"));
         parts.error->setWordWrap(true);
         parts.error->hide();
         columnLayout->addWidget(parts.error);
@@ -378,65 +485,33 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
         m_fields.insert(desc.field, parts);
         return row;
     };
-    auto newRow = [form] {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(16);
-        form->addLayout(row);
-        return row;
+    // Builds the fields of the table from `first` to `last`, each on its line;
+    // gives the boxes' rows so that callers can add a tick box or an icon to them.
+    auto addFields = [&](Field first, Field last) {
+        QHash<Field, QHBoxLayout *> rows;
+        const auto *begin = std::find_if(std::begin(fieldTable), std::end(fieldTable),
+                                         [first](const FieldDesc &desc) { return desc.field == first; });
+        QHBoxLayout *line = nullptr;
+        int lineNumber = 0;
+        for (const auto *desc = begin; desc != std::end(fieldTable); ++desc) {
+            QBoxLayout *target = form;
+            if (desc->line != 0) {
+                if (!line || desc->line != lineNumber) {
+                    line = new QHBoxLayout;
+                    line->setSpacing(16);
+                    form->addLayout(line);
+                    lineNumber = desc->line;
+                }
+                target = line;
+            }
+            rows.insert(desc->field, addField(target, *desc));
+            if (desc->field == last)
+                break;
+        }
+        return rows;
     };
 
-    const QString quantity = AppData::quantityPattern;
-    const QString twoDigits = AppData::twoDigitPattern;
-
-    addField(form,
-             {Field::BusinessName, tr("Business name"), AppIcon::Shop, {}, 60, true, false, Qt::ImhUppercaseOnly, {}});
-    addField(
-        form,
-        {Field::BusinessType, tr("Business type / Service type"), AppIcon::Tag, {}, 60, true, false, Qt::ImhNone, {}});
-    addField(form,
-             {Field::BusinessAddress, tr("Business address"), AppIcon::Pin, {}, 140, true, false, Qt::ImhNone, {}});
-    addField(form, {Field::ContactNumber,
-                    tr("Contact number"),
-                    AppIcon::Smartphone,
-                    {},
-                    60,
-                    true,
-                    false,
-                    Qt::ImhDialableCharactersOnly,
-                    {}});
-    addField(form, {Field::BusinessEmail,
-                    tr("Business email"),
-                    AppIcon::Mail,
-                    {},
-                    42,
-                    true,
-                    false,
-                    Qt::ImhEmailCharactersOnly,
-                    {}});
-    addField(form, {Field::BusinessWebsite,
-                    tr("Business website"),
-                    AppIcon::Globe,
-                    {},
-                    36,
-                    true,
-                    false,
-                    Qt::ImhUrlCharactersOnly,
-                    {}});
-
-    QHBoxLayout *row = newRow();
-    addField(row, {Field::CountryCode, tr("Country code"), AppIcon::Flag, quantity, 0, false, true, Qt::ImhNone, {}});
-    addField(row, {Field::TaxNumber, tr("Tax number"), AppIcon::Document, {}, 20, true, false, Qt::ImhDigitsOnly, {}});
-    row = newRow();
-    addField(row, {Field::CrNumber, tr("CR Number"), AppIcon::Card, {}, 20, false, true, Qt::ImhDigitsOnly, {}});
-    QHBoxLayout *taxRow = addField(row, {Field::CommonTaxRate,
-                                         tr("Common tax rate"),
-                                         AppIcon::Percent,
-                                         quantity,
-                                         5,
-                                         false,
-                                         false,
-                                         Qt::ImhFormattedNumbersOnly,
-                                         {}});
+    const QHash<Field, QHBoxLayout *> businessRows = addFields(Field::BusinessName, Field::CommonTaxRate);
     m_taxReset = new QToolButton(this);
     m_taxReset->setObjectName(QStringLiteral("taxResetButton"));
     m_taxReset->setIcon(drawIcon(AppIcon::Restore, Theme::Colour::text));
@@ -444,7 +519,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     m_taxReset->setFocusPolicy(Qt::NoFocus);
     m_taxReset->setToolTip(tr("Reset tax rate of all products"));
     connect(m_taxReset, &QToolButton::clicked, this, &BusinessSettings::_resetTaxDialogue);
-    taxRow->addWidget(m_taxReset, 0, Qt::AlignVCenter);
+    businessRows.value(Field::CommonTaxRate)->addWidget(m_taxReset, 0, Qt::AlignVCenter);
 
     // "Invoice Settings", centred between two thin rules.
     auto *header = new QHBoxLayout;
@@ -465,9 +540,7 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     form->addLayout(header);
     _headerLogoBox(form, content);
 
-    row = newRow();
-    QHBoxLayout *invoiceRow = addField(
-        row, {Field::InvoiceNumber, tr("Invoice#"), AppIcon::Hash, quantity, 0, false, true, Qt::ImhDigitsOnly, {}});
+    const QHash<Field, QHBoxLayout *> invoiceRows = addFields(Field::InvoiceNumber, Field::KotPrintCopies);
     m_invoiceReset = new QToolButton(this);
     m_invoiceReset->setObjectName(QStringLiteral("invoiceResetButton"));
     m_invoiceReset->setIcon(drawIcon(AppIcon::Restore, Theme::Colour::text));
@@ -477,47 +550,23 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
     // Only a deliberate long press gives up a running invoice number.
     connect(m_invoiceReset, &QToolButton::pressed, m_longPress, qOverload<>(&QTimer::start));
     connect(m_invoiceReset, &QToolButton::released, m_longPress, &QTimer::stop);
-    invoiceRow->addWidget(m_invoiceReset, 0, Qt::AlignVCenter);
+    invoiceRows.value(Field::InvoiceNumber)->addWidget(m_invoiceReset, 0, Qt::AlignVCenter);
     m_fields.value(Field::InvoiceNumber).edit->installEventFilter(this);
 
-    QHBoxLayout *tokenRow = addField(row, {Field::TokenNumber,
-                                           tr("Token# (Tick to turn on)"),
-                                           std::nullopt,
-                                           twoDigits,
-                                           2,
-                                           false,
-                                           true,
-                                           Qt::ImhDigitsOnly,
-                                           {}});
     m_tokenTick = new QCheckBox(this);
     m_tokenTick->setObjectName(QStringLiteral("tokenTick"));
     m_tokenTick->setFocusPolicy(Qt::NoFocus);
     tintTick(m_tokenTick);
     connect(m_tokenTick, &QCheckBox::clicked, this, &BusinessSettings::_tickToken);
-    tokenRow->insertWidget(0, m_tokenTick, 0, Qt::AlignVCenter);
+    invoiceRows.value(Field::TokenNumber)->insertWidget(0, m_tokenTick, 0, Qt::AlignVCenter);
     connect(m_fields.value(Field::TokenNumber).edit, &QLineEdit::textChanged, this, &BusinessSettings::_rebuild);
 
-    row = newRow();
-    addField(row, {Field::FooterText1, tr("Footer text 1"), AppIcon::Menu, {}, 0, false, true, Qt::ImhNone, {}});
-    addField(row, {Field::FooterText2, tr("Footer text 2"), AppIcon::Menu, {}, 0, false, false, Qt::ImhNone, {}});
-
-    row = newRow();
-    addField(row, {Field::ReceiptPrintCopies,
-                   tr("Receipt print copies"),
-                   AppIcon::PrinterOutline,
-                   {},
-                   0,
-                   false,
-                   true,
-                   Qt::ImhDigitsOnly,
-                   {}});
-    QHBoxLayout *kotRow = addField(row, {Field::KotPrintCopies, tr("KOT- FOR RESTAURANTS"), AppIcon::PrinterOutline,
-                                         twoDigits, 0, false, false, Qt::ImhDigitsOnly, tr("KOT Copies")});
     m_kotTick = new QCheckBox(this);
     m_kotTick->setObjectName(QStringLiteral("kotTick"));
     m_kotTick->setFocusPolicy(Qt::NoFocus);
     tintTick(m_kotTick);
     connect(m_kotTick, &QCheckBox::clicked, this, &BusinessSettings::_tickKot);
+    QHBoxLayout *kotRow = invoiceRows.value(Field::KotPrintCopies);
     kotRow->insertWidget(0, m_kotTick, 0, Qt::AlignVCenter);
     m_kotPrinters = new QComboBox(this);
     m_kotPrinters->setObjectName(QStringLiteral("kotPrinterList"));

@@ -7,10 +7,10 @@ QString partyForm(const char *screenClass)
     using namespace Theme;
     return QStringLiteral("%1 { background-color: %2; }").arg(QLatin1String(screenClass), css(Colour::background))
            + entryFormFields(QStringLiteral("formIntroduction"))
-           + QStringLiteral("QPushButton#saveButton { background-color: %1; color: %2;"
-                            " font-size: %3px; padding: 0 24px; border-radius: 4px; }"
-                            "QPushButton#saveButton:disabled { background-color: %4; }")
-                 .arg(css(Colour::primary), css(Colour::onPrimary), QString::number(TextSize::emphasis),
+           + QStringLiteral("QPushButton#saveButton { background-color: %1; %2 padding: 0 24px;"
+                            " border-radius: 4px; }"
+                            "QPushButton#saveButton:disabled { background-color: %3; }")
+                 .arg(css(Colour::primary), textRule(Colour::onPrimary, TextSize::emphasis, Weight::Bold),
                       css(Colour::muted));
 }
 
@@ -26,11 +26,6 @@ QString Theme::Parties::customerForm()
     return partyForm("CustomerFormScreen")
            + QStringLiteral("QCheckBox#thirdPartyInvoiceBox { %1 spacing: 8px; }")
                  .arg(textRule(Colour::text, TextSize::label));
-}
-
-QString Theme::Parties::saveButtonText()
-{
-    return textRule(Colour::onPrimary, TextSize::emphasis, Weight::Bold);
 }
 
 QString Theme::Parties::partyList()

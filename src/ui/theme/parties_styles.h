@@ -10,8 +10,6 @@ QString supplierForm();
 // The add and the edit form of a customer: the supplier form's look and its
 // third party invoice check box.
 QString customerForm();
-// The words on either form's save button, beside its icon.
-QString saveButtonText();
 // The customer and the supplier list.
 QString partyList();
 

@@ -18,8 +18,9 @@ QString Theme::Users::userForm()
 {
     return QStringLiteral("UserFormScreen { background-color: %1; }").arg(css(Colour::background))
            + entryFormFields(QStringLiteral("formIntroduction"))
-           + QStringLiteral("QPushButton[role=\"formButton\"] { background-color: %1; border-radius: 4px; }"
-                            "QPushButton#deleteButton { background-color: %2; %8 padding: 0 24px; }"
+           + QStringLiteral("QPushButton[role=\"formButton\"] { background-color: %1; border-radius: 4px; %8"
+                            " padding: 0 24px; }"
+                            "QPushButton#deleteButton { background-color: %2; }"
                             "QPushButton[role=\"formButton\"]:disabled { background-color: %3; }"
                             "QWidget[role=\"radioBox\"] { background-color: %4; border: 1px solid %5;"
                             " border-radius: 6px; }"

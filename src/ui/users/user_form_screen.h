@@ -1,22 +1,15 @@
 #pragma once
 
 #include "core/users/user_form.h"
+#include "ui/widgets/form_frame.h"
 
-#include <QIcon>
-#include <QWidget>
-
-#include <functional>
-
-class AppBar;
 class QButtonGroup;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
-// What the add and the edit form of a user share: the app bar with its back
-// arrow, the title bar, the person picture, the introduction, the six fields
+// What the add and the edit form of a user share: the form frame with the six
+// fields
 // with the messages under them, the role and status radios (shown to
 // administrators only) and the button that checks the fields and then saves.
 // The fields are checked only when the button is pressed. The password field
@@ -27,16 +20,13 @@ class QRadioButton;
 // "passwordField" (each with "...Clear" on its clear action and "...Error" on
 // its message), "roleBox" with "roleUser" and "roleAdmin", "statusBox" with
 // "statusActive" and "statusBlocked", "saveButton".
-class UserFormScreen : public QWidget {
+class UserFormScreen : public FormFrame {
     Q_OBJECT
 public:
-    using Refresh = std::function<void()>;
     using Field = UserForm::Field;
 
-    AppBar *appBar() const { return m_appBar; }
     QLineEdit *field(Field which) const;
     QLabel *errorLabel(Field which) const;
-    QPushButton *saveButton() const { return m_saveButton; }
     // nullptr while the radios are not shown.
     QRadioButton *roleRadio(int choice) const;
     QRadioButton *statusRadio(int choice) const;
@@ -48,13 +38,6 @@ public:
     void submit();
 
 protected:
-    struct Texts {
-        QString title;
-        QString introduction;
-        QString button;
-        QIcon buttonIcon;
-    };
-
     UserFormScreen(const Texts &texts, QLineEdit *usernameField, Refresh refresh, QWidget *parent);
 
     // Checks and saves; what the store said.
@@ -72,27 +55,16 @@ protected:
     // Empties the six fields.
     void _resetFiled();
 
-    // The row under the details box, for a second button.
-    QHBoxLayout *buttonRow() const { return m_buttonRow; }
-    // Whether a save or a deletion runs; the buttons are off meanwhile.
-    bool busy() const { return m_busy; }
-    void setBusy(bool busy);
+    void popIfOnTop() final;
 
 private:
-    QWidget *makeField(Field which, QLineEdit *field, const QIcon &icon, const QString &name, int maxLength);
+    void addField(Field which, QLineEdit *field, const QIcon &icon, const QString &name, int maxLength);
     QWidget *makeRadioBox(const QString &name, const QString &label, const QString &first, const QString &second,
                           QButtonGroup *group);
     void showMessages(const UserForm::FieldMessages &messages);
 
-    Refresh m_refresh;
-    AppBar *m_appBar = nullptr;
-    QLineEdit *m_fields[UserForm::fieldCount] = {};
-    QLabel *m_errors[UserForm::fieldCount] = {};
     QButtonGroup *m_roles = nullptr;
     QButtonGroup *m_statuses = nullptr;
     QString m_role;
     QString m_status;
-    QPushButton *m_saveButton = nullptr;
-    QHBoxLayout *m_buttonRow = nullptr;
-    bool m_busy = false;
 };

@@ -1,13 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "ui/widgets/search_list_screen.h"
 
-class AppBar;
-class DataTable;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class UserTableModel;
 
 // The user list, the first page of the settings dashboard: every user with
@@ -18,7 +12,7 @@ class UserTableModel;
 //
 // Object names: "usersScreen", "screenTitle", "addUsersButton",
 // "searchField", "userTable".
-class UsersScreen : public QWidget {
+class UsersScreen : public SearchListScreen {
     Q_OBJECT
 public:
     explicit UsersScreen(QWidget *parent = nullptr);
@@ -26,25 +20,15 @@ public:
     // Shows AppData::filteredUsers and the login as they are now.
     void refresh();
 
-    AppBar *appBar() const { return m_appBar; }
-    QLabel *title() const { return m_title; }
-    QPushButton *addButton() const { return m_addButton; }
-    QLineEdit *searchField() const { return m_searchField; }
-    DataTable *table() const { return m_table; }
-
-    void openAdd();
+    void openAdd() override;
     // Opens the edit form for row `row` of the shown list; administrators only.
-    void openEdit(int row);
+    void openEdit(int row) override;
+
+protected:
+    void applySearch(const QString &text) override;
 
 private:
     void _getUsers();
-    void applySearch(const QString &text);
 
-    AppBar *m_appBar = nullptr;
-    QLabel *m_title = nullptr;
-    QPushButton *m_addButton = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    DataTable *m_table = nullptr;
     UserTableModel *m_model = nullptr;
-    QString m_searchText;
 };

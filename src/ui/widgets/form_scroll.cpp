@@ -1,6 +1,7 @@
 #include "ui/widgets/form_scroll.h"
 
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 QScrollArea *formScroll(QWidget *content, QWidget *parent)
 {
@@ -11,5 +12,17 @@ QScrollArea *formScroll(QWidget *content, QWidget *parent)
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    return scroll;
+}
+
+QScrollArea *layOutFormPage(QWidget *page, std::initializer_list<QWidget *> bars, QWidget *content)
+{
+    QScrollArea *scroll = formScroll(content, page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QWidget *bar : bars)
+        layout->addWidget(bar);
+    layout->addWidget(scroll, 1);
     return scroll;
 }
