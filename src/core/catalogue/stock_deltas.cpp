@@ -177,7 +177,7 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
         const QByteArray bytes(dumped.data(), qsizetype(dumped.size()));
         QByteArray escaped;
         appendJsonString(escaped, bytes);
-        edit.replaced.append({element.from, element.length, bytes});
+        edit.replaced.append({element.from, element.length, bytes, element.literalFrom, element.literalLength});
 
         for (; nextShifted < it.key(); ++nextShifted) {
             after.elements[nextShifted].from += shift;

@@ -2,7 +2,9 @@
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
+#include "core/returns/known_history.h"
 #include "core/sales/complete_sale.h"
+#include "core/sales_records/sales_returns.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
@@ -587,6 +589,46 @@ private Q_SLOTS:
         fillBasket({{b, 4}});
         QVERIFY(complete(cardCheckout()).ok());
         QCOMPARE(ProductsModel::listFromText(storedText("products")).value().at(2).itemQty, 0.0);
+    }
+
+    // Sales append to the text and returns cut lines out of it in place, each
+    // working from where the last one left the lines; after every step the
+    // text is the list as a whole write would give it, and a return leaves
+    // the history known, so the next sale reads none of it.
+    void salesAndReturnsInTurnKeepTheHistoryWhole()
+    {
+        seedStore(QStringLiteral("1"), 0, {product(QStringLiteral("A"), 50), product(QStringLiteral("B"), 50)});
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), QStringLiteral("[]")).ok());
+        QList<SalesModel> expected;
+        const auto matches = [&expected](const char *step) {
+            const QString text = storedText("sales");
+            const QList<SalesModel> now = SalesModel::listFromText(text).value();
+            if (now != expected || text != SalesModel::listToText(expected))
+                qWarning("after %s: %s", step, qPrintable(text));
+            return now == expected && text == SalesModel::listToText(expected);
+        };
+        for (int round = 0; round < 8; ++round) {
+            ProductsModel a = product(QStringLiteral("A"), 50);
+            a.item = QStringLiteral("Tea \"Gold\" %1").arg(round); // escapes move the literal's bytes
+            fillBasket({{a, 1}, {product(QStringLiteral("B"), 50), 2}});
+            const CompleteSale::Outcome sold = complete(cardCheckout());
+            QVERIFY(sold.ok());
+            for (const CartListModel &line : sold.lines)
+                expected.append(SalesModel::fromCartLine(line));
+            QVERIFY(matches("a sale"));
+            if (round == 0)
+                continue;
+            // The first line, one from the middle and the last, in turn.
+            const qsizetype at = round % 3 == 0 ? 0 : round % 3 == 1 ? expected.size() / 2 : expected.size() - 1;
+            const QList<SalesModel> picked{expected.at(at)};
+            const auto returned = SalesReturns::returnLines(picked, picked, fixedNow);
+            QVERIFY2(returned.ok(), qPrintable(returned.detail));
+            expected.removeAt(at);
+            QVERIFY(matches("a return"));
+            QCOMPARE(returned.remaining, expected);
+            const quint64 generation = SharedPreferencesHelper::textGeneration(QStringLiteral("sales")).value();
+            QVERIFY(KnownHistory<SalesModel>::knows(generation));
+        }
     }
 
     void stockIsLoweredInTheStoredListNotWrittenFromMemory()
