@@ -209,10 +209,12 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     if (nextToken)
         changes.append({StoreKeys::tokenNumber, StoreValue(*nextToken)});
     // Each line lowers the first stored product with its barcode, as the basket found it.
-    if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, -1.0)))
+    QList<StockDeltas::Delta> storedStock;
+    if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, -1.0), &storedStock))
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
 
     Outcome outcome;
+    outcome.storedStock = std::move(storedStock);
     outcome.salesId = app.sale.salesId;
     outcome.invoiceNo = stamp.invoiceNo;
     outcome.tokenNumber = stamp.tokenNumber;

@@ -696,6 +696,15 @@ void CartScreen::_clearBasket()
     }
 }
 
+void CartScreen::clearAfterSale(const QList<StockDeltas::Delta> &storedStock)
+{
+    m_discountRate = 0.0;
+    itemSearchField()->clear();
+    afterEdit([&] { m_basket.clearAfterSale(storedStock); });
+    focusScanField();
+    _setDrawerProducts();
+}
+
 void CartScreen::clearConfirmed()
 {
     _clearBasket();

@@ -13,7 +13,7 @@ void connectCheckout(CartScreen *screen)
         hooks.setBusy = [screen](bool busy) { screen->setBusy(busy); };
         // The flow owns the timing: the reset at once, the second clearing 250 ms later.
         hooks.resetAfterSale = [screen] { screen->resetState(); };
-        hooks.clearBasket = [screen] { screen->clearBasket(); };
+        hooks.clearBasket = [screen](const QList<StockDeltas::Delta> &stock) { screen->clearAfterSale(stock); };
         hooks.refreshAmount = [screen] { screen->refreshAmount(); };
         // The tap sets the total, which new basket lines carry as their bill amount.
         screen->setTotalText(CheckoutMath::checkoutTapped(CheckoutMath::BasketTotals::current()).totalText);

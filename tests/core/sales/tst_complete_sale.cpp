@@ -557,7 +557,16 @@ private Q_SLOTS:
         const ProductsModel b = product(QStringLiteral("B"), 5);
 
         fillBasket({{a, 2}, {a, 0.5}});
-        QVERIFY(complete(cardCheckout()).ok());
+        CompleteSale::Outcome sold = complete(cardCheckout());
+        QVERIFY(sold.ok());
+        // What the screen then gives the sold products in memory, once each.
+        const auto stockOf = [](const CompleteSale::Outcome &outcome) {
+            QStringList out;
+            for (const StockDeltas::Delta &d : outcome.storedStock)
+                out.append(d.barcode + QLatin1Char('=') + QString::number(d.qty));
+            return out;
+        };
+        QCOMPARE(stockOf(sold), QStringList{QStringLiteral("A=7.5")});
         ProductsModel soldA = ProductsModel::listFromText(handWritten).value().at(0);
         soldA.itemQty = 7.5;
         QString expected = handWritten;
@@ -567,7 +576,9 @@ private Q_SLOTS:
         QCOMPARE(storedText("products"), expected);
 
         fillBasket({{b, 1}, {product(QStringLiteral("GONE"), 1), 1}});
-        QVERIFY(complete(cardCheckout()).ok());
+        sold = complete(cardCheckout());
+        QVERIFY(sold.ok());
+        QCOMPARE(stockOf(sold), QStringList{QStringLiteral("B=4")});
         QList<ProductsModel> now = ProductsModel::listFromText(storedText("products")).value();
         QCOMPARE(now.at(0).itemQty, 7.5);
         QCOMPARE(now.at(1).itemQty, 4.0);
@@ -578,7 +589,9 @@ private Q_SLOTS:
         now.prepend(product(QStringLiteral("C"), 4));
         QVERIFY(StoreFixture::storeProducts(now));
         fillBasket({{a, 1}, {product(QStringLiteral("C"), 4), 1}});
-        QVERIFY(complete(cardCheckout()).ok());
+        sold = complete(cardCheckout());
+        QVERIFY(sold.ok());
+        QCOMPARE(stockOf(sold), (QStringList{QStringLiteral("C=3"), QStringLiteral("A=6.5")}));
         now = ProductsModel::listFromText(storedText("products")).value();
         QCOMPARE(now.at(0).itemQty, 3.0);
         QCOMPARE(now.at(1).itemQty, 6.5);
@@ -587,7 +600,9 @@ private Q_SLOTS:
         // After a start, the same.
         SharedPreferencesHelper::discardLoaded();
         fillBasket({{b, 4}});
-        QVERIFY(complete(cardCheckout()).ok());
+        sold = complete(cardCheckout());
+        QVERIFY(sold.ok());
+        QCOMPARE(stockOf(sold), QStringList{QStringLiteral("B=0")});
         QCOMPARE(ProductsModel::listFromText(storedText("products")).value().at(2).itemQty, 0.0);
     }
 
