@@ -41,7 +41,7 @@ IndexState &indexState()
 
 // The whole list decoded, moved and encoded again: for a text the check
 // could not vouch for.
-ChangeResult wholeListChange(const QList<Delta> &deltas)
+ChangeResult wholeListChange(const QList<Delta> &deltas, QList<Delta> *storedStock)
 {
     bool textUnreadable = false;
     Result<ProductCatalogue::StoredList> stored = ProductCatalogue::readStored(&textUnreadable);
@@ -61,6 +61,16 @@ ChangeResult wholeListChange(const QList<Delta> &deltas)
         const auto found = firstOf.constFind(textAsStored(delta.barcode));
         if (found != firstOf.constEnd())
             products[*found].itemQty += delta.qty;
+    }
+    if (storedStock) {
+        QMap<qsizetype, bool> moved;
+        for (const Delta &delta : deltas) {
+            const auto found = firstOf.constFind(textAsStored(delta.barcode));
+            if (found != firstOf.constEnd())
+                moved.insert(*found, true);
+        }
+        for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+            storedStock->append({products.at(it.key()).barcode, products.at(it.key()).itemQty});
     }
     return std::optional<SharedPreferencesHelper::Change>(SharedPreferencesHelper::Change{
         QLatin1String(StoreKeys::products), StoreValue(ProductsModel::listToText(products))});
@@ -121,14 +131,15 @@ Result<ProductsModel> productAt(const QList<QByteArray> &literal, const ListChec
 
 } // namespace
 
-Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<Delta> &deltas)
+Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<Delta> &deltas,
+                                                                    QList<Delta> *storedStock)
 {
     const QString key = QLatin1String(StoreKeys::products);
     const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
     if (!generation)
         return ChangeResult::failure(generation.error());
     if (*generation == 0)
-        return wholeListChange(deltas); // absent, or not a text
+        return wholeListChange(deltas, storedStock); // absent, or not a text
 
     const auto literal = SharedPreferencesHelper::getLiteral(key);
     if (!literal)
@@ -142,7 +153,7 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
     }
     if (s.checked.generation != *generation && !indexStored(s.checked, *generation, *literal)) {
         s.checked = ProductIndex();
-        return wholeListChange(deltas);
+        return wholeListChange(deltas, storedStock);
     }
     const ProductIndex &index = s.checked;
     if (index.empty)
@@ -173,11 +184,13 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
             return ChangeResult::failure(QStringLiteral("the stored products cannot be read: ") + product.error());
         for (const double qty : it.value())
             product->itemQty += qty;
+        if (storedStock)
+            storedStock->append({product->barcode, product->itemQty});
         const std::string dumped = product->toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
         const QByteArray bytes(dumped.data(), qsizetype(dumped.size()));
         QByteArray escaped;
         appendJsonString(escaped, bytes);
-        edit.replaced.append({element.from, element.length, bytes});
+        edit.replaced.append({element.from, element.length, bytes, element.literalFrom, element.literalLength});
 
         for (; nextShifted < it.key(); ++nextShifted) {
             after.elements[nextShifted].from += shift;
@@ -222,15 +235,19 @@ void indexAhead()
         s.checked = std::move(index);
 }
 
-std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes, const QList<Delta> &deltas)
+std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes, const QList<Delta> &deltas,
+                                         QList<Delta> *storedStock)
 {
-    const auto stock = storedChange(deltas);
+    QList<Delta> stored;
+    const auto stock = storedChange(deltas, &stored);
     if (!stock)
         return SaveFailure{true, stock.error()};
     if (stock->has_value())
         changes.append(**stock);
     if (const Status written = SharedPreferencesHelper::apply(changes); !written)
         return SaveFailure{false, written.error()};
+    if (storedStock)
+        *storedStock = std::move(stored);
     return std::nullopt;
 }
 

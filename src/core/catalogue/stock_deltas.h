@@ -33,7 +33,10 @@ QList<Delta> ofLines(const QList<Line> &lines, double sign)
 // The write of "products" that the stored list with every move applied
 // makes, to go into the same store write as the record it belongs to;
 // nothing when no products are stored. A barcode no product has moves nothing.
-Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<Delta> &deltas);
+// `storedStock` takes each moved product's barcode and the stock it then has,
+// once each, in stored order.
+Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<Delta> &deltas,
+                                                                    QList<Delta> *storedStock = nullptr);
 
 // Indexes "products" as storedChange() would, so that its first call after a
 // start finds the index made; safe on any thread.
@@ -47,7 +50,9 @@ struct SaveFailure {
 };
 
 // Writes `changes` and after them "products" moved by `deltas` in ONE store
-// write, so the store holds the record and its stock or neither.
-std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes, const QList<Delta> &deltas);
+// write, so the store holds the record and its stock or neither. Once
+// written, `storedStock` takes the stock each moved product now has.
+std::optional<SaveFailure> saveWithStock(QList<SharedPreferencesHelper::Change> changes, const QList<Delta> &deltas,
+                                         QList<Delta> *storedStock = nullptr);
 
 } // namespace StockDeltas

@@ -261,13 +261,14 @@ template <typename In>
 class Checker {
 public:
     Checker(In in, std::span<const Rule> rules, bool onlyKnownMembers, const char *indexedMember,
-            QList<Element> *elements, Sink *sink = nullptr)
+            QList<Element> *elements, Sink *sink = nullptr, Close *close = nullptr)
         : m_in(std::move(in)),
           m_rules(rules),
           m_onlyKnown(onlyKnownMembers),
           m_indexed(indexedMember ? std::string_view(indexedMember) : std::string_view()),
           m_elements(elements),
-          m_sink(sink)
+          m_sink(sink),
+          m_close(close)
     {
     }
 
@@ -280,15 +281,21 @@ public:
             return false;
         blanks();
         if (m_in.peek() == ']') {
+            if (m_close)
+                *m_close = {m_in.textPos(), m_in.literalPos()};
             m_in.take();
         } else {
             for (;;) {
                 if (!element())
                     return false;
                 blanks();
+                const Close at{m_in.textPos(), m_in.literalPos()};
                 const int c = m_in.get();
-                if (c == ']')
+                if (c == ']') {
+                    if (m_close)
+                        *m_close = at;
                     break;
+                }
                 if (c != ',')
                     return false;
                 blanks();
@@ -635,6 +642,7 @@ private:
     std::string_view m_indexed;
     QList<Element> *m_elements;
     Sink *m_sink;
+    Close *m_close;
     std::string m_text;
     Value m_value;
 };
@@ -657,12 +665,20 @@ QList<StoreTextEdit::Replace> cutOut(const QList<ListCheck::Element> &elements, 
         while (last + 1 < n && taken[size_t(last + 1)])
             ++last;
         StoreTextEdit::Replace cut;
-        if (last + 1 < n)
+        const auto literalEndOf = [&elements](qsizetype k) {
+            return elements.at(k).literalFrom + elements.at(k).literalLength;
+        };
+        if (last + 1 < n) {
             cut.from = elements.at(i).from, cut.length = elements.at(last + 1).from - cut.from;
-        else if (i > 0)
+            cut.literalFrom = elements.at(i).literalFrom;
+            cut.literalLength = elements.at(last + 1).literalFrom - cut.literalFrom;
+        } else if (i > 0) {
             cut.from = endOf(i - 1), cut.length = endOf(last) - cut.from;
-        else
+            cut.literalFrom = literalEndOf(i - 1), cut.literalLength = literalEndOf(last) - cut.literalFrom;
+        } else {
             cut.from = elements.at(0).from, cut.length = endOf(last) - cut.from;
+            cut.literalFrom = elements.at(0).literalFrom, cut.literalLength = literalEndOf(last) - cut.literalFrom;
+        }
         cuts.append(cut);
         i = last + 1;
     }
@@ -683,9 +699,19 @@ std::optional<QList<Element>> readableIndexed(const QList<QByteArray> &literal, 
     return elements;
 }
 
-bool decode(const QList<QByteArray> &literal, std::span<const Rule> rules, Sink &sink, QList<Element> *elements)
+bool decode(const QList<QByteArray> &literal, std::span<const Rule> rules, Sink &sink, QList<Element> *elements,
+            Close *close)
 {
-    return Checker(LiteralReader(literal), rules, false, nullptr, elements, &sink).run();
+    return Checker(LiteralReader(literal), rules, false, nullptr, elements, &sink, close).run();
+}
+
+std::optional<Layout> layoutOf(const QList<QByteArray> &literal, std::span<const Rule> rules, const char *indexedMember,
+                               Sink *sink)
+{
+    Layout layout;
+    if (!Checker(LiteralReader(literal), rules, true, indexedMember, &layout.elements, sink, &layout.close).run())
+        return std::nullopt;
+    return layout;
 }
 
 bool decodeText(QByteArrayView text, std::span<const Rule> rules, Sink &sink)

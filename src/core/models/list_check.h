@@ -60,6 +60,24 @@ bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, boo
 std::optional<QList<Element>> readableIndexed(const QList<QByteArray> &literal, std::span<const Rule> rules,
                                               const char *indexedMember);
 
+// Where the list's closing "]" lies, in the text's UTF-8 bytes and in the
+// string literal.
+struct Close {
+    qsizetype text = -1;
+    qsizetype literal = -1;
+};
+
+// A list in its writer's layout (readable() with only known members): every
+// record with the text of the indexed member, and its closing "]". With a
+// sink, the records are decoded on the way, as decode() does.
+struct Layout {
+    QList<Element> elements;
+    Close close;
+};
+class Sink;
+std::optional<Layout> layoutOf(const QList<QByteArray> &literal, std::span<const Rule> rules, const char *indexedMember,
+                               Sink *sink = nullptr);
+
 // The edit that takes the records marked in `taken` out of a list whose
 // records lie at `elements`, commas and blanks between them included.
 QList<StoreTextEdit::Replace> cutOut(const QList<Element> &elements, const std::vector<char> &taken);
@@ -89,7 +107,7 @@ public:
 // where each record lies to `elements` when asked. A record naming one of the
 // rules twice makes it give up, as the reader keeps only the last of the two.
 bool decode(const QList<QByteArray> &literal, std::span<const Rule> rules, Sink &sink,
-            QList<Element> *elements = nullptr);
+            QList<Element> *elements = nullptr, Close *close = nullptr);
 // The same over a list's own text (valid UTF-8, as a QString's bytes are; no
 // string literal around it).
 bool decodeText(QByteArrayView text, std::span<const Rule> rules, Sink &sink);

@@ -3,6 +3,7 @@
 #include "core/catalogue/number_text.h"
 #include "core/catalogue/stock_deltas.h"
 #include "core/global/global_values.h"
+#include "core/returns/known_history.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
@@ -19,6 +20,83 @@ Outcome failed(Failure failure, const QString &detail)
     outcome.failure = failure;
     outcome.detail = detail;
     return outcome;
+}
+
+// What a purchase does to "purchase", and what is then known of it.
+struct HistoryChange {
+    SharedPreferencesHelper::Change change;
+    std::optional<KnownHistory<PurchaseModel>::State> after;
+};
+
+// A history in its writer's layout takes the new lines where its order puts
+// them: newest first, a purchase goes before the first line bought before its
+// date, after those of the same date, as a sort of the lines appended would
+// place it; in any other order at the end. The rest of the text stays as it
+// is. Anything else is read, appended to and written whole.
+Result<HistoryChange> purchaseChangeFor(const QList<PurchaseCartListModel> &basket)
+{
+    using R = Result<HistoryChange>;
+    using Known = KnownHistory<PurchaseModel>;
+    const QString key = QLatin1String(StoreKeys::purchase);
+    const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+    if (!generation)
+        return R::failure(generation.error());
+    const auto literal = SharedPreferencesHelper::getLiteral(key);
+    if (!literal)
+        return R::failure(literal.error());
+
+    std::optional<Known::State> known = Known::take(*generation, *literal);
+    if (!known) {
+        const auto storedPurchases = SharedPreferencesHelper::getString(key);
+        if (!storedPurchases)
+            return R::failure(storedPurchases.error());
+        Result<StoredPurchases> purchases = appendPurchaseToStoredText(*storedPurchases, basket);
+        if (!purchases)
+            return R::failure(purchases.error());
+        return HistoryChange{{key, StoreValue(purchases->text)}, std::nullopt};
+    }
+
+    QList<PurchaseModel> added;
+    QList<QByteArray> bytes;
+    for (const PurchaseCartListModel &line : basket) {
+        added.append(PurchaseModel::fromCartLine(line));
+        bytes.append(Known::elementBytes(added.last()));
+    }
+    const QList<ListCheck::Element> &elements = known->layout.elements;
+    const qsizetype n = elements.size();
+    std::vector<QString> dates;
+    dates.reserve(size_t(n));
+    bool newestFirst = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        dates.push_back(QString::fromUtf8(elements.at(i).key));
+        if (i > 0 && dates[size_t(i - 1)] < dates[size_t(i)])
+            newestFirst = false;
+    }
+    qsizetype at = n;
+    if (newestFirst && !added.isEmpty()) {
+        const QString &date = added.first().purchaseDate;
+        at = std::partition_point(dates.cbegin(), dates.cend(), [&date](const QString &d) { return !(d < date); })
+             - dates.cbegin();
+    }
+
+    StoreTextEdit edit;
+    edit.basedOn = *generation;
+    edit.result = SharedPreferencesHelper::newGeneration();
+    QByteArray joined;
+    for (const QByteArray &b : bytes) {
+        if (!joined.isEmpty())
+            joined.append(',');
+        joined.append(b);
+    }
+    if (at == n) {
+        edit.appendedElements = '[' + joined + ']';
+    } else {
+        joined.append(',');
+        edit.replaced.append({elements.at(at).from, 0, joined, elements.at(at).literalFrom, 0});
+    }
+    HistoryChange out{{key, std::nullopt, std::move(edit)}, std::nullopt};
+    out.after = Known::inserted(std::move(*known), at, added, bytes, out.change.edit->result);
+    return out;
 }
 
 } // namespace
@@ -120,18 +198,17 @@ Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &paymen
         line.invoiceNo = invoiceNo;
     }
 
-    const auto storedPurchases = SharedPreferencesHelper::getString(StoreKeys::purchase);
-    if (!storedPurchases)
-        return failed(Failure::StoredDataUnreadable, storedPurchases.error());
-    Result<StoredPurchases> purchases = appendPurchaseToStoredText(*storedPurchases, lines);
+    const Result<HistoryChange> purchases = purchaseChangeFor(lines);
     if (!purchases)
         return failed(Failure::StoredDataUnreadable, purchases.error());
 
     // Each line raises the first stored product with its barcode, as the basket found it.
     QList<SharedPreferencesHelper::Change> changes;
-    changes.append({StoreKeys::purchase, StoreValue(purchases->text)});
+    changes.append(purchases->change);
     if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, +1.0)))
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
+    if (purchases->after)
+        KnownHistory<PurchaseModel>::remember(std::move(*purchases->after));
 
     Outcome outcome;
     outcome.purchaseId = purchaseId;

@@ -99,8 +99,11 @@ struct Outcome {
 // for the whole purchase), the supplier chosen now (purchaseSupplierName,
 // purchaseSupplierVat), header.date, the padded header.invoiceNo,
 // payment.paymentMethod and payment.billAmount, then stores it as described
-// above: the first purchase (absent or "" stored) in the basket layout, later
-// ones by rewriting the whole list in the history layout.
+// above: the first purchase (absent or "" stored) in the basket layout; later
+// ones in the history layout, spliced into a stored history in that layout
+// where its order puts them (before the first line bought before their date
+// when it is kept newest first, otherwise at the end) without reading the
+// rest of it, or else by rewriting the whole list.
 //
 // On success the basket is reset (PurchaseBasket::resetState: no lines, sums
 // 0, header and supplier emptied, a new purchase id); the screen empties its

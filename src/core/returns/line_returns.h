@@ -3,6 +3,7 @@
 #include "core/catalogue/stock_deltas.h"
 #include "core/l10n/local_text.h"
 #include "core/models/list_check.h"
+#include "core/returns/known_history.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/result.h"
 
@@ -72,8 +73,8 @@ struct Setup {
     double stockSign = 1.0;
     QString Line::*returnDate;
     LocalText changedMessage;
-    // The order the history is stored in after the return, "a comes before
-    // b"; kept as it was when empty.
+    // The order the history is given back in after the return, "a comes
+    // before b"; the stored order when empty. The stored text keeps its order.
     std::function<bool(const Line &a, const Line &b)> storedOrder;
 };
 
@@ -123,16 +124,24 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
 
     // The history is read with where each line lies in its stored text, so
     // that the lines taken back are cut out of it rather than the whole
-    // history written again.
+    // history written again. What a return, a sale or a purchase of this
+    // process left known is taken as it stands; otherwise the text is read
+    // once and kept known.
     const Result<quint64> historyGeneration = SharedPreferencesHelper::textGeneration(historyKey);
     const auto historyLiteral = SharedPreferencesHelper::getLiteral(historyKey);
     if (!historyGeneration || !historyLiteral)
         return Out(
             failed(op, Failure::Unreadable, historyGeneration ? historyLiteral.error() : historyGeneration.error()));
+    using Known = KnownHistory<Line>;
+    // Taken out, so that the lines are changed in place; put back once written.
+    std::optional<typename Known::State> known = Known::takeWithLines(*historyGeneration, *historyLiteral);
     QList<Line> stored;
     QList<ListCheck::Element> elements;
-    bool cuttable = false;
-    if (*historyGeneration != 0 && *historyLiteral) {
+    bool cuttable = known.has_value();
+    if (known) {
+        stored = std::move(*known->lines);
+        known->lines.reset();
+    } else if (*historyGeneration != 0 && *historyLiteral) {
         ListCheck::RecordSink<Line> sink(Line::fields());
         cuttable = ListCheck::decode(**historyLiteral, Line::memberRules(), sink, &elements);
         if (cuttable)
@@ -168,16 +177,16 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
         }
         taken[size_t(found)] = 1;
     }
-    QList<Line> remaining;
-    remaining.reserve(stored.size() - selected.size());
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        if (!taken[size_t(i)])
-            remaining.append(std::move(stored[i]));
+    QList<Line> remaining = std::move(stored);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < remaining.size(); ++i) {
+        if (taken[size_t(i)])
+            continue;
+        if (kept != i)
+            remaining[kept] = std::move(remaining[i]);
+        ++kept;
     }
-    const bool keepsOrder =
-        !setup.storedOrder || std::is_sorted(remaining.cbegin(), remaining.cend(), setup.storedOrder);
-    if (!keepsOrder)
-        std::stable_sort(remaining.begin(), remaining.end(), setup.storedOrder);
+    remaining.resize(kept);
 
     QList<Line> appended;
     if (noReturnsYet) {
@@ -196,12 +205,22 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
     if (!stock)
         return Out(failed(op, Failure::Unreadable, stock.error()));
 
+    // The lines are cut out where they lie, whatever the order of the rest:
+    // the readers sort the history themselves.
+    std::optional<typename Known::State> after;
     QList<SharedPreferencesHelper::Change> changes;
-    if (cuttable && keepsOrder) {
+    if (cuttable) {
         StoreTextEdit cut;
         cut.basedOn = *historyGeneration;
         cut.result = SharedPreferencesHelper::newGeneration();
-        cut.replaced = ListCheck::cutOut(elements, taken);
+        if (known) {
+            auto [cuts, state] = Known::cut(std::move(*known), taken, cut.result);
+            cut.replaced = std::move(cuts);
+            state.lines = remaining;
+            after = std::move(state);
+        } else {
+            cut.replaced = ListCheck::cutOut(elements, taken);
+        }
         changes.append({historyKey, std::nullopt, std::move(cut)});
     } else {
         changes.append({historyKey, StoreValue(Line::listToText(remaining))});
@@ -219,8 +238,12 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
     }
     if (const Status written = SharedPreferencesHelper::apply(changes); !written)
         return Out(failed(op, Failure::WriteFailed, written.error()));
+    if (after)
+        Known::remember(std::move(*after));
 
     moveShownStock(deltas);
+    if (setup.storedOrder && !std::is_sorted(remaining.cbegin(), remaining.cend(), setup.storedOrder))
+        std::stable_sort(remaining.begin(), remaining.end(), setup.storedOrder);
     Out outcome;
     outcome.remaining = std::move(remaining);
     outcome.returned = std::move(appended);

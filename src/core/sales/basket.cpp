@@ -302,6 +302,21 @@ Status SalesBasket::clearBasket()
     return reloaded;
 }
 
+void SalesBasket::clearAfterSale(const QList<StockDeltas::Delta> &storedStock)
+{
+    m_engine.empty();
+    appData().lists.sales.clear();
+    resetSaleHeader();
+    clearDrawerQty();
+    for (const StockDeltas::Delta &stock : storedStock) {
+        if (const ProductRef product = productOf(stock.barcode))
+            product->itemQty = stock.qty;
+    }
+    m_engine.rememberCatalogue();
+    appData().catalogue.notifyChanged();
+    changed();
+}
+
 void SalesBasket::resetState()
 {
     m_engine.empty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/basket/basket_engine.h"
+#include "core/catalogue/stock_deltas.h"
 #include "core/l10n/local_text.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
@@ -141,6 +142,10 @@ public:
     // that cannot be read is a failure; the basket is cleared all the same and
     // the catalogue in memory stays as it was. Held baskets stay.
     Status clearBasket();
+    // As clearBasket() after a stored sale: the sold products take the stock
+    // the store now has for them (CompleteSale::Outcome::storedStock), and
+    // the rest of the catalogue, which the sale did not change, stays.
+    void clearAfterSale(const QList<StockDeltas::Delta> &storedStock);
     // The reset for the next sale after a stored sale: the basket, the sums,
     // the customer, the back-dating and the sales id (a new one is made);
     // the products are not read here.

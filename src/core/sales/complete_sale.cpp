@@ -2,6 +2,7 @@
 
 #include "core/catalogue/stock_deltas.h"
 #include "core/global/global_values.h"
+#include "core/returns/known_history.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/utilities/debug_log.h"
@@ -48,6 +49,9 @@ struct SalesChange {
     SharedPreferencesHelper::Change change;
     // The text is then in the history layout, checked.
     bool historyLayout = false;
+    // The lines appended, with their bytes, when the text is edited.
+    QList<SalesModel> added;
+    QList<QByteArray> addedBytes;
 };
 
 Result<SalesChange> salesChangeFor(const QList<CartListModel> &lines)
@@ -63,15 +67,25 @@ Result<SalesChange> salesChangeFor(const QList<CartListModel> &lines)
     for (const CartListModel &line : lines)
         added.append(SalesModel::fromCartLine(line));
     const auto appended = [&](quint64 basedOn) {
-        SalesChange out{{key, std::nullopt}, true};
+        SalesChange out{{key, std::nullopt}, true, added, {}};
         StoreTextEdit edit;
         edit.basedOn = basedOn;
         edit.result = SharedPreferencesHelper::newGeneration();
-        edit.appendedElements = SalesModel::listToText(added).toUtf8();
+        QByteArray elements("[");
+        for (const SalesModel &line : added) {
+            out.addedBytes.append(KnownHistory<SalesModel>::elementBytes(line));
+            if (elements.size() > 1)
+                elements.append(',');
+            elements.append(out.addedBytes.last());
+        }
+        elements.append(']');
+        edit.appendedElements = std::move(elements);
         out.change.edit = std::move(edit);
         return out;
     };
-    if (*generation != 0 && *generation == verifiedGeneration())
+    // A history this process checked, or left known after a return, is a
+    // list of history lines.
+    if (*generation != 0 && (*generation == verifiedGeneration() || KnownHistory<SalesModel>::knows(*generation)))
         return appended(*generation);
 
     // A history in the layout this writer writes is taken as it stands: one
@@ -195,10 +209,12 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     if (nextToken)
         changes.append(StoreKeys::tokenNumber.change(*nextToken));
     // Each line lowers the first stored product with its barcode, as the basket found it.
-    if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, -1.0)))
+    QList<StockDeltas::Delta> storedStock;
+    if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, -1.0), &storedStock))
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
 
     Outcome outcome;
+    outcome.storedStock = std::move(storedStock);
     outcome.salesId = app.sale.salesId;
     outcome.invoiceNo = stamp.invoiceNo;
     outcome.tokenNumber = stamp.tokenNumber;
@@ -211,6 +227,14 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     app.lists.sales.clear();
     const Result<quint64> salesGeneration = SharedPreferencesHelper::textGeneration(QLatin1String(StoreKeys::sales));
     verifiedGeneration() = sales->historyLayout && salesGeneration ? *salesGeneration : 0;
+    // Where the lines lie stays known to the returns.
+    if (const auto &edit = sales->change.edit) {
+        using Known = KnownHistory<SalesModel>;
+        if (std::optional<Known::State> known = Known::take(edit->basedOn)) {
+            const qsizetype end = known->layout.elements.size();
+            Known::remember(Known::inserted(std::move(*known), end, sales->added, sales->addedBytes, edit->result));
+        }
+    }
     app.business.invoiceNumber = nextInvoice;
     if (nextToken) {
         app.business.tokenNumber = *nextToken;

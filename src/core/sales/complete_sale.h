@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/stock_deltas.h"
 #include "core/l10n/local_text.h"
 #include "core/models/sales_models.h"
 #include "core/sales/checkout_math.h"
@@ -51,6 +52,8 @@ struct Outcome {
     QString invoiceNo;          // as stamped, padded
     qint64 tokenNumber = 0;     // as stamped
     QList<CartListModel> lines; // the stamped basket
+    // The stock each sold product now has in the store.
+    QList<StockDeltas::Delta> storedStock;
 
     bool ok() const { return failure == Failure::None; }
     // The red toast for a failure; empty for a stored sale.
@@ -68,8 +71,8 @@ using Clock = std::function<QDateTime()>;
 // numbers, lastPrintAvailable is set, and the discount is taken off the sum
 // with tax. AppData::sales is emptied, as the reset after a sale leaves it
 // (the history stays in the store; its readers read it there). The in-memory
-// catalogue is not touched (the screen reloads it). On failure nothing in
-// AppData or the store changes.
+// catalogue is not touched: the screen takes the sold products' stock from
+// storedStock. On failure nothing in AppData or the store changes.
 //
 // The stored history is checked by the first sale of a run and whenever
 // "sales" holds another text than the last sale wrote, with a parse that

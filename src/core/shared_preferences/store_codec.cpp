@@ -36,6 +36,17 @@ std::optional<StoreValue> scalarOf(const Json &v)
     }
 }
 
+// Bytes of `whole` that share its storage: a long text cut in two is not copied.
+QByteArray sharedSlice(const QByteArray &whole, qsizetype from, qsizetype n)
+{
+    QByteArray::DataPointer shared = const_cast<QByteArray &>(whole).data_ptr(); // one more reference
+    if (!shared.d_ptr())
+        return QByteArray(whole.constData() + from, n); // raw or static data: copied
+    shared.ptr += from;
+    shared.size = n;
+    return QByteArray(std::move(shared));
+}
+
 QByteArray dumpRaw(const Json &v)
 {
     const std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -309,9 +320,9 @@ public:
                     out.append(bytes);
                 out.append(piece);
             } else {
-                out.append(piece.first(pos - from));
+                out.append(sharedSlice(piece, 0, pos - from));
                 out.append(bytes);
-                out.append(piece.sliced(pos - from));
+                out.append(sharedSlice(piece, pos - from, piece.size() - (pos - from)));
             }
         }
         return out;
@@ -360,6 +371,83 @@ private:
     std::vector<qsizetype> m_starts;
     qsizetype m_size = 0;
 };
+
+} // namespace
+
+namespace {
+
+// Pieces under this size that lie side by side are merged; larger ones are
+// kept as they are, shared, so that a few edits of a long text copy only what
+// they change, and the pieces stay fewer than twice the text's size over it.
+constexpr qsizetype smallPiece = 64 * 1024;
+
+// A string literal in pieces with the replaces made at their literal
+// positions; the bytes between them stay shared with the pieces given.
+// Nothing when a replace lies outside the literal or before the one before.
+std::optional<QList<QByteArray>> splicedLiteral(const QList<QByteArray> &literal,
+                                                const QList<StoreTextEdit::Replace> &replaced)
+{
+    qsizetype size = 0;
+    for (const QByteArray &piece : literal)
+        size += piece.size();
+    QList<QByteArray> out;
+    out.reserve(literal.size() + 2 * replaced.size() + 1);
+    const auto add = [&out](QByteArray piece) {
+        if (piece.isEmpty())
+            return;
+        if (!out.isEmpty() && out.last().size() < smallPiece && piece.size() < smallPiece)
+            out.last().append(piece);
+        else
+            out.append(std::move(piece));
+    };
+    qsizetype i = 0;     // the piece that holds `at`
+    qsizetype start = 0; // where it starts
+    const auto copyTo = [&](qsizetype at, qsizetype to) {
+        while (at < to) {
+            while (start + literal.at(i).size() <= at)
+                start += literal.at(i++).size();
+            const QByteArray &piece = literal.at(i);
+            const qsizetype from = at - start;
+            const qsizetype n = std::min(to, start + piece.size()) - at;
+            add(from == 0 && n == piece.size() ? piece : sharedSlice(piece, from, n));
+            at += n;
+        }
+    };
+    qsizetype at = 0;
+    for (const StoreTextEdit::Replace &r : replaced) {
+        // Never the quotes.
+        if (r.literalFrom < std::max<qsizetype>(at, 1) || r.literalLength < 0
+            || r.literalFrom + r.literalLength > size - 1)
+            return std::nullopt;
+        copyTo(at, r.literalFrom);
+        QByteArray escaped;
+        appendJsonString(escaped, r.bytes);
+        add(escaped.sliced(1, escaped.size() - 2));
+        at = r.literalFrom + r.literalLength;
+    }
+    copyTo(at, size);
+    return out;
+}
+
+// Appends leave a piece each before the closing one. The text as read stays
+// one piece and is never copied again; the appended pieces behind it are
+// merged while the one before the newest is no more than twice its size, so
+// that they stay few (their sizes halve from the first on) and each appended
+// byte is copied only a few times whatever the number of sales.
+void mergeAppended(QList<QByteArray> &pieces)
+{
+    // pieces: `"name":`, the text as read, the appended ones, the closing piece.
+    qsizetype last = pieces.size() - 2;
+    while (last >= 3 && pieces.at(last - 1).size() <= 2 * pieces.at(last).size()) {
+        QByteArray merged;
+        merged.reserve(pieces.at(last - 1).size() + pieces.at(last).size());
+        merged.append(pieces.at(last - 1));
+        merged.append(pieces.at(last));
+        pieces[last - 1] = std::move(merged);
+        pieces.removeAt(last);
+        --last;
+    }
+}
 
 } // namespace
 
@@ -764,7 +852,16 @@ Status StoreDocument::edit(const QString &key, const StoreTextEdit &edit)
         m.encoded = encodeMember(m);
     QList<QByteArray> pieces = m.encoded;
 
-    if (!edit.replaced.isEmpty()) {
+    const bool placed = std::all_of(edit.replaced.cbegin(), edit.replaced.cend(),
+                                    [](const StoreTextEdit::Replace &r) { return r.literalFrom >= 0; });
+    if (!edit.replaced.isEmpty() && placed) {
+        std::optional<QList<QByteArray>> literal = splicedLiteral(pieces.sliced(1), edit.replaced);
+        if (!literal)
+            return Status::failure(QStringLiteral("an edit of \"%1\" lies outside the text").arg(key));
+        const QByteArray head = pieces.first();
+        pieces = std::move(*literal);
+        pieces.prepend(head);
+    } else if (!edit.replaced.isEmpty()) {
         const QByteArray literal = literalOf(m);
         QByteArray out;
         out.reserve(literal.size() + 256);
@@ -841,14 +938,7 @@ Status StoreDocument::edit(const QString &key, const StoreTextEdit &edit)
         const QByteArray head = pieces.first();
         pieces = ends.inserted(close, piece);
         pieces.prepend(head);
-        if (pieces.size() > 64) {
-            QByteArray joined;
-            for (qsizetype i = 1; i < pieces.size(); ++i)
-                joined.append(pieces.at(i));
-            const QByteArray head = pieces.first();
-            pieces = literalPieces(std::move(joined));
-            pieces.prepend(head);
-        }
+        mergeAppended(pieces);
     }
 
     m.encoded = std::move(pieces);

@@ -20,11 +20,15 @@ using StoreValue = std::variant<QString, qint64, double, bool>;
 // changes a few in "products", and rewriting either whole would cost a pass
 // over all of it on every sale.
 struct StoreTextEdit {
-    // Byte ranges of the text replaced, ascending and apart.
+    // Byte ranges of the text replaced, ascending and apart. Where the
+    // caller knows them (a list's index), the same ranges in the string
+    // literal, so that the text is not walked to find them.
     struct Replace {
         qsizetype from = 0;
         qsizetype length = 0;
         QByteArray bytes;
+        qsizetype literalFrom = -1;
+        qsizetype literalLength = 0;
     };
 
     // The generation of the text the edit was worked out on; the edit fails

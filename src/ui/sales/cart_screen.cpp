@@ -338,7 +338,7 @@ void CartScreen::checkout()
     hooks.setBusy = [this](bool busy) { setBusy(busy); };
     // The flow owns the timing: the reset at once, the second clearing 250 ms later.
     hooks.resetAfterSale = [this] { resetState(); };
-    hooks.clearBasket = [this] { clearBasket(); };
+    hooks.clearBasket = [this](const QList<StockDeltas::Delta> &stock) { clearAfterSale(stock); };
     // The tap sets the total, which new basket lines carry as their bill amount.
     setTotalText(CheckoutMath::checkoutTapped(CheckoutMath::BasketTotals::current()).totalText);
     CheckoutFlow *flow = CheckoutFlow::start(this, std::move(hooks));
@@ -709,6 +709,15 @@ void CartScreen::_clearBasket()
         DebugLog::write(QStringLiteral("_getProducts error: ") + status.error());
         Toast::error(this, ProductCatalogue::OpResult{ProductCatalogue::Outcome::Unreadable, {}}.message().text());
     }
+}
+
+void CartScreen::clearAfterSale(const QList<StockDeltas::Delta> &storedStock)
+{
+    m_discountRate = 0.0;
+    itemSearchField()->clear();
+    afterEdit([&] { m_basket.clearAfterSale(storedStock); });
+    focusScanField();
+    _setDrawerProducts();
 }
 
 void CartScreen::clearConfirmed()

@@ -64,6 +64,9 @@ public:
     void setDiscountRate(double rate);
     // After "sales" was written: resetState(), and 250 ms later clearBasket().
     void resetAfterSale();
+    // The second clearing after a stored sale: as clearBasket(), the sold
+    // products taking the stock the store has for them instead of a reload.
+    void clearAfterSale(const QList<StockDeltas::Delta> &storedStock);
     // The reset for the next sale alone: the basket, the sums, the customer,
     // the back-dating and the discount rate emptied, a new sales id, the scan
     // field focused. For a caller that schedules the second clearing itself.

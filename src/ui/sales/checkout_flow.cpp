@@ -93,9 +93,10 @@ void CheckoutFlow::complete(const CheckoutDecision &decision)
         m_hooks.resetAfterSale();
     if (m_hooks.setBusy)
         m_hooks.setBusy(false);
-    // The second clearing reloads the products, which the sale has stored by now.
+    // The second clearing takes the sold products' stock as stored.
     if (m_screen && m_hooks.clearBasket)
-        QTimer::singleShot(250, m_screen.data(), m_hooks.clearBasket);
+        QTimer::singleShot(250, m_screen.data(),
+                           [clear = m_hooks.clearBasket, stock = outcome.storedStock] { clear(stock); });
     Q_EMIT saleStored();
     finish();
 }

@@ -17,9 +17,9 @@ struct CheckoutHooks {
     // At once after the sale is stored: the basket, the sums, the customer
     // and the back-dating emptied, a new sales id, the scan field focused.
     std::function<void()> resetAfterSale;
-    // 250 ms after the reset: the basket cleared once more and the products
-    // read again from the store, so the catalogue shows the stored stock.
-    std::function<void()> clearBasket;
+    // 250 ms after the reset: the basket cleared once more and the sold
+    // products given the stock the store now has for them.
+    std::function<void(const QList<StockDeltas::Delta> &storedStock)> clearBasket;
 };
 
 // One CHECKOUT tap, from the payment method to the stored sale.

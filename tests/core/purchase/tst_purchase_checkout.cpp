@@ -5,6 +5,8 @@
 #include "core/models/purchase_models.h"
 #include "core/purchase/purchase_basket.h"
 #include "core/purchase/purchase_checkout.h"
+#include "core/purchase/purchase_history.h"
+#include "core/purchase/purchase_returns.h"
 #include "core/sales/basket.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
@@ -298,6 +300,104 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(both[1]["invoice_no"].get<std::string>()), QStringLiteral("0000000077"));
         QCOMPARE(storedStock(QStringLiteral("101")), 11.0);
         QCOMPARE(storedStock(QStringLiteral("102")), 2.0);
+    }
+
+    // A history in the writer's layout takes a purchase where a sort newest
+    // first of the lines appended would put it, and keeps the rest of its
+    // bytes: the text is what a whole write of the new order gives.
+    void aPurchaseIsSplicedWhereTheHistorysOrderPutsIt_data()
+    {
+        QTest::addColumn<QStringList>("storedDates");
+        QTest::addColumn<int>("expectedAt");
+        // The purchases are dated 2024-03-07 (the header).
+        QTest::newRow("newest first, the purchase newer") << QStringList{"2024-03-05", "2024-03-05", "2024-03-01"} << 0;
+        QTest::newRow("newest first, after its own day") << QStringList{"2024-03-07", "2024-03-07", "2024-03-01"} << 2;
+        QTest::newRow("newest first, in between") << QStringList{"2024-03-09", "2024-03-05", "2024-03-01"} << 1;
+        QTest::newRow("newest first, the oldest") << QStringList{"2024-03-09", "2024-03-08"} << 2;
+        QTest::newRow("oldest first") << QStringList{"2024-03-01", "2024-03-09", "2024-03-05"} << 3;
+        QTest::newRow("empty list") << QStringList{} << 0;
+    }
+    void aPurchaseIsSplicedWhereTheHistorysOrderPutsIt()
+    {
+        QFETCH(QStringList, storedDates);
+        QFETCH(int, expectedAt);
+        QList<PurchaseModel> history;
+        for (const QString &date : storedDates) {
+            PurchaseModel l;
+            l.purchaseId = QStringLiteral("H%1").arg(history.size());
+            l.item = QStringLiteral("Caf\u00e9 \"%1\"").arg(history.size()); // bytes the literal escapes
+            l.barcode = QStringLiteral("103");
+            l.itemQty = 1;
+            l.purchaseDate = date;
+            history.append(l);
+        }
+        // Once on the text as set in this run, once on the text as read after a start.
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("purchase"), PurchaseModel::listToText(history))
+                        .ok());
+            if (round == 1)
+                SharedPreferencesHelper::discardLoaded();
+            // Two purchases of the day, the second after the first.
+            QStringList ids;
+            for (int i = 0; i < 2; ++i) {
+                PurchaseBasket::chooseSupplier(supplier(QStringLiteral("Gulf Traders"), QStringLiteral("3001")));
+                scan({{QStringLiteral("101"), 1}, {QStringLiteral("102"), 2}});
+                ids.append(appData().purchase.purchaseId);
+                QVERIFY(PurchaseCheckout::savePurchase(header, cash(30)).ok());
+            }
+            const QString text = stored(QStringLiteral("purchase"));
+            const QList<PurchaseModel> now = PurchaseModel::listFromText(text).value();
+            QCOMPARE(now.size(), history.size() + 4);
+            QCOMPARE(text, PurchaseModel::listToText(now));
+            QList<PurchaseModel> others = now;
+            others.remove(expectedAt, 4);
+            QCOMPARE(others, history);
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(now.at(expectedAt + i).purchaseId, ids.at(i / 2));
+        }
+    }
+
+    // Purchases spliced in and returns cut out in turn, each working from
+    // where the last left the lines: the history stays whole, newest first.
+    void purchasesAndReturnsInTurnKeepTheHistoryWhole()
+    {
+        const QStringList days{"2024-03-09", "2024-03-07", "2024-03-07", "2024-03-02", "2024-03-01"};
+        QList<PurchaseModel> history;
+        for (const QString &day : days) {
+            PurchaseModel l;
+            l.purchaseId = QStringLiteral("H%1").arg(history.size());
+            l.item = QStringLiteral("Tea \"Gold\"");
+            l.barcode = QStringLiteral("103");
+            l.itemQty = 1;
+            l.purchaseDate = day;
+            history.append(l);
+        }
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("purchase"), PurchaseModel::listToText(history)).ok());
+        QList<PurchaseModel> before = history;
+        for (int round = 0; round < 8; ++round) {
+            if (round % 2 == 0) {
+                PurchaseBasket::chooseSupplier(supplier(QStringLiteral("Gulf Traders"), QStringLiteral("3001")));
+                scan({{QStringLiteral("101"), 1 + round}});
+                const QString day = QStringLiteral("2024-03-0%1").arg(1 + round);
+                QVERIFY(PurchaseCheckout::savePurchase({day, QStringLiteral("9")}, cash(10)).ok());
+            } else {
+                const QList<PurchaseModel> picked{before.at(round % before.size())};
+                const auto returned =
+                    PurchaseReturns::returnLines(picked, picked, QDateTime(QDate(2024, 4, 1), QTime(9, 0)));
+                QVERIFY2(returned.ok(), qPrintable(returned.detail));
+                QList<PurchaseModel> expected = before;
+                expected.removeAt(round % before.size());
+                QCOMPARE(PurchaseModel::listFromText(stored(QStringLiteral("purchase"))).value(), expected);
+                QCOMPARE(returned.remaining, expected); // kept newest first, as the report shows it
+            }
+            const QString text = stored(QStringLiteral("purchase"));
+            const QList<PurchaseModel> now = PurchaseModel::listFromText(text).value();
+            QCOMPARE(text, PurchaseModel::listToText(now));
+            QVERIFY(std::is_sorted(now.cbegin(), now.cend(), &PurchaseHistory::isNewer));
+            QCOMPARE(now.size(), before.size() + (round % 2 == 0 ? 1 : -1));
+            before = now;
+        }
     }
 
     void theStoredStockIgnoresWhatMemoryHolds()

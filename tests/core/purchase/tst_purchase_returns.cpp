@@ -142,12 +142,12 @@ private Q_SLOTS:
         const auto outcome = PurchaseReturns::returnLines(picked, stamped(picked), returnedAt);
         QVERIFY2(outcome.ok(), qPrintable(outcome.detail));
 
+        // The line is cut out where it lay: the rest keeps its stored order,
+        // byte for byte, and is given back newest purchase first.
         const QList<PurchaseModel> left = stored("purchase");
-        QCOMPARE(left.size(), 2);
-        // Newest purchase first.
-        QCOMPARE(left.at(0).purchaseId, QStringLiteral("P2"));
-        QCOMPARE(left.at(1).barcode, QStringLiteral("B"));
-        QCOMPARE(outcome.remaining, left);
+        QCOMPARE(left, (QList<PurchaseModel>{history().at(1), history().at(2)}));
+        QCOMPARE(storedText("purchase"), PurchaseModel::listToText(left));
+        QCOMPARE(outcome.remaining, (QList<PurchaseModel>{history().at(2), history().at(1)}));
         QCOMPARE(stockOf(QStringLiteral("A")), 7.0);
         QCOMPARE(stockOf(QStringLiteral("B")), 10.0);
         QCOMPARE(appData().catalogue.products.at(0)->itemQty, 7.0);

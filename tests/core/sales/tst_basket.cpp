@@ -719,6 +719,28 @@ private Q_SLOTS:
 
     // ---- clearing ---------------------------------------------------------
 
+    // After a stored sale only the sold products move in memory: every other
+    // record stays the object it was (nothing is read again), and the sold
+    // ones take the stock the store now has, whatever memory held.
+    void theClearingAfterASaleTakesOnlyTheSoldProductsStock()
+    {
+        AppData &data = appData();
+        useCatalogue({product("1", "A", 10, 10.0), product("2", "B", 10, 13.0), product("2", "B again", 4, 1.0)});
+        storeCatalogue({product("1", "A", 99, 10.0)}); // a store that memory does not follow
+        const QList<ProductRef> before = data.catalogue.products;
+        SalesBasket basket(m_clock);
+        (void)basket.handleScan("2", m_source);
+        (void)basket.handleScan("2", m_source);
+        basket.resetState();
+        basket.clearAfterSale({{QStringLiteral("2"), 7.0}, {QStringLiteral("GONE"), 1.0}});
+        QVERIFY(data.sale.cartList.isEmpty());
+        QCOMPARE(data.catalogue.products, before);
+        QCOMPARE(before.at(0)->itemQty, 10.0);
+        QCOMPARE(before.at(1)->itemQty, 7.0);
+        QCOMPARE(before.at(2)->itemQty, 4.0); // only the first record of a barcode is the stored one
+        QCOMPARE(before.at(1)->pickedQty, 0.0);
+    }
+
     void clearingGivesTheStoredStockBack()
     {
         AppData &data = appData();

@@ -2,7 +2,9 @@
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
+#include "core/returns/known_history.h"
 #include "core/sales/complete_sale.h"
+#include "core/sales_records/sales_returns.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
@@ -555,7 +557,16 @@ private Q_SLOTS:
         const ProductsModel b = product(QStringLiteral("B"), 5);
 
         fillBasket({{a, 2}, {a, 0.5}});
-        QVERIFY(complete(cardCheckout()).ok());
+        CompleteSale::Outcome sold = complete(cardCheckout());
+        QVERIFY(sold.ok());
+        // What the screen then gives the sold products in memory, once each.
+        const auto stockOf = [](const CompleteSale::Outcome &outcome) {
+            QStringList out;
+            for (const StockDeltas::Delta &d : outcome.storedStock)
+                out.append(d.barcode + QLatin1Char('=') + QString::number(d.qty));
+            return out;
+        };
+        QCOMPARE(stockOf(sold), QStringList{QStringLiteral("A=7.5")});
         ProductsModel soldA = ProductsModel::listFromText(handWritten).value().at(0);
         soldA.itemQty = 7.5;
         QString expected = handWritten;
@@ -565,7 +576,9 @@ private Q_SLOTS:
         QCOMPARE(storedText("products"), expected);
 
         fillBasket({{b, 1}, {product(QStringLiteral("GONE"), 1), 1}});
-        QVERIFY(complete(cardCheckout()).ok());
+        sold = complete(cardCheckout());
+        QVERIFY(sold.ok());
+        QCOMPARE(stockOf(sold), QStringList{QStringLiteral("B=4")});
         QList<ProductsModel> now = ProductsModel::listFromText(storedText("products")).value();
         QCOMPARE(now.at(0).itemQty, 7.5);
         QCOMPARE(now.at(1).itemQty, 4.0);
@@ -576,7 +589,9 @@ private Q_SLOTS:
         now.prepend(product(QStringLiteral("C"), 4));
         QVERIFY(StoreFixture::storeProducts(now));
         fillBasket({{a, 1}, {product(QStringLiteral("C"), 4), 1}});
-        QVERIFY(complete(cardCheckout()).ok());
+        sold = complete(cardCheckout());
+        QVERIFY(sold.ok());
+        QCOMPARE(stockOf(sold), (QStringList{QStringLiteral("C=3"), QStringLiteral("A=6.5")}));
         now = ProductsModel::listFromText(storedText("products")).value();
         QCOMPARE(now.at(0).itemQty, 3.0);
         QCOMPARE(now.at(1).itemQty, 6.5);
@@ -585,8 +600,50 @@ private Q_SLOTS:
         // After a start, the same.
         SharedPreferencesHelper::discardLoaded();
         fillBasket({{b, 4}});
-        QVERIFY(complete(cardCheckout()).ok());
+        sold = complete(cardCheckout());
+        QVERIFY(sold.ok());
+        QCOMPARE(stockOf(sold), QStringList{QStringLiteral("B=0")});
         QCOMPARE(ProductsModel::listFromText(storedText("products")).value().at(2).itemQty, 0.0);
+    }
+
+    // Sales append to the text and returns cut lines out of it in place, each
+    // working from where the last one left the lines; after every step the
+    // text is the list as a whole write would give it, and a return leaves
+    // the history known, so the next sale reads none of it.
+    void salesAndReturnsInTurnKeepTheHistoryWhole()
+    {
+        seedStore(QStringLiteral("1"), 0, {product(QStringLiteral("A"), 50), product(QStringLiteral("B"), 50)});
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), QStringLiteral("[]")).ok());
+        QList<SalesModel> expected;
+        const auto matches = [&expected](const char *step) {
+            const QString text = storedText("sales");
+            const QList<SalesModel> now = SalesModel::listFromText(text).value();
+            if (now != expected || text != SalesModel::listToText(expected))
+                qWarning("after %s: %s", step, qPrintable(text));
+            return now == expected && text == SalesModel::listToText(expected);
+        };
+        for (int round = 0; round < 8; ++round) {
+            ProductsModel a = product(QStringLiteral("A"), 50);
+            a.item = QStringLiteral("Tea \"Gold\" %1").arg(round); // escapes move the literal's bytes
+            fillBasket({{a, 1}, {product(QStringLiteral("B"), 50), 2}});
+            const CompleteSale::Outcome sold = complete(cardCheckout());
+            QVERIFY(sold.ok());
+            for (const CartListModel &line : sold.lines)
+                expected.append(SalesModel::fromCartLine(line));
+            QVERIFY(matches("a sale"));
+            if (round == 0)
+                continue;
+            // The first line, one from the middle and the last, in turn.
+            const qsizetype at = round % 3 == 0 ? 0 : round % 3 == 1 ? expected.size() / 2 : expected.size() - 1;
+            const QList<SalesModel> picked{expected.at(at)};
+            const auto returned = SalesReturns::returnLines(picked, picked, fixedNow);
+            QVERIFY2(returned.ok(), qPrintable(returned.detail));
+            expected.removeAt(at);
+            QVERIFY(matches("a return"));
+            QCOMPARE(returned.remaining, expected);
+            const quint64 generation = SharedPreferencesHelper::textGeneration(QStringLiteral("sales")).value();
+            QVERIFY(KnownHistory<SalesModel>::knows(generation));
+        }
     }
 
     void stockIsLoweredInTheStoredListNotWrittenFromMemory()

@@ -621,6 +621,39 @@ private Q_SLOTS:
         }
     }
 
+    // A day of sales appended to a long list: the text as read is never
+    // copied again, whatever the number of appends, and the appended pieces
+    // stay few; the file is what a whole write of the text gives.
+    void appendsNeverJoinTheWholeTextAndKeepFewPieces()
+    {
+        QByteArray list("[");
+        for (int i = 0; i < 20000; ++i)
+            list.append(i ? ",{\"n\":" : "{\"n\":").append(QByteArray::number(i)).append('}');
+        list.append(']');
+        QByteArray file("{\"p.sales\":");
+        appendJsonString(file, list);
+        file.append('}');
+        Result<StoreDocument> doc = StoreDocument::parse(file, "p.");
+        QVERIFY(doc.ok());
+        const char *asRead = doc->literal(QStringLiteral("sales"))->at(0).constData();
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray element = "{\"sold\":\"Tea \\\"Gold\\\"\",\"n\":" + QByteArray::number(i) + "}";
+            StoreTextEdit edit;
+            edit.basedOn = doc->generation(QStringLiteral("sales"));
+            edit.result = StoreDocument::newGeneration();
+            edit.appendedElements = '[' + element + ']';
+            QVERIFY(doc->edit(QStringLiteral("sales"), edit).ok());
+            list.insert(list.size() - 1, ',' + element);
+            const QList<QByteArray> pieces = *doc->literal(QStringLiteral("sales"));
+            QCOMPARE(pieces.at(0).constData(), asRead);
+            QVERIFY2(pieces.size() <= 24, qPrintable(QString::number(pieces.size())));
+        }
+        QCOMPARE(*doc->textBytes(QStringLiteral("sales")), list);
+        StoreDocument whole("p.");
+        whole.set(QStringLiteral("sales"), StoreValue(QString::fromUtf8(list)));
+        QCOMPARE(doc->encodeJoined(), whole.encodeJoined());
+    }
+
     void anEditThatDoesNotFitItsTextChangesNothing_data()
     {
         QTest::addColumn<QString>("text");

@@ -68,7 +68,7 @@ CheckoutHooks hooksFor(ScreenLog &log)
         log.calls.append(b ? QStringLiteral("busy") : QStringLiteral("idle"));
     };
     hooks.resetAfterSale = [&log] { log.calls.append(QStringLiteral("reset")); };
-    hooks.clearBasket = [&log] { log.calls.append(QStringLiteral("clear")); };
+    hooks.clearBasket = [&log](const QList<StockDeltas::Delta> &) { log.calls.append(QStringLiteral("clear")); };
     return hooks;
 }
 

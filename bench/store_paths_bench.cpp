@@ -1,0 +1,338 @@
+// The store's write paths against their floor, paired: each round runs the
+// operation and then the floor (the atomic write of the store file as it now
+// stands, bench_floor.h) in the same process, and the figures are medians of
+// the rounds. The store: the settings, 50,000 products and a history of
+// 100,000 lines (sales, or purchases for the purchase rows).
+//
+//   BM_Sales200       200 consecutive sales: the median and the slowest
+//                     against the median floor.
+//   BM_Purchase       a purchase of three lines; arg 0: the history kept
+//                     newest first, 1: oldest first. First of a run too.
+//   BM_SalesReturn    one sold line returned; the first of the run apart.
+//   BM_PurchaseReturn one purchased line returned, either order.
+#include "bench_floor.h"
+#include "shop_store.h"
+
+#include "core/global/global_values.h"
+#include "core/models/purchase_models.h"
+#include "core/purchase/purchase_checkout.h"
+#include "core/purchase/purchase_returns.h"
+#if __has_include("core/returns/known_history.h")
+#include "core/returns/known_history.h"
+#define FORGET_KNOWN(Line) KnownHistory<Line>::forget()
+#else
+#define FORGET_KNOWN(Line) (void)0 // a tree without it, for the figures before
+#endif
+#include "core/sales/complete_sale.h"
+#include "core/sales_records/sales_returns.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/time_ordered_id.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int historyLines = 100000;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+struct Fixture {
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/store-paths-bench-XXXXXX")};
+
+    Fixture()
+    {
+        AppPaths::setDataFolderOverride(dir.path());
+        SharedPreferencesHelper::discardLoaded();
+        appData().resetToDefaults();
+        CompleteSale::forgetVerifiedHistory();
+        FORGET_KNOWN(SalesModel);
+        FORGET_KNOWN(PurchaseModel);
+    }
+    ~Fixture()
+    {
+        SharedPreferencesHelper::discardLoaded();
+        AppPaths::setDataFolderOverride({});
+    }
+
+    // One write of the file as it stands, the bytes read untimed.
+    double floorMs()
+    {
+        const QString path = SharedPreferencesHelper::storeFilePath();
+        QFile file(path);
+        (void)file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        file.close();
+        const QByteArray target = QFile::encodeName(path);
+        const QByteArray temp = target + ".floor";
+        const QByteArray folder = QFile::encodeName(dir.path());
+        QElapsedTimer t;
+        t.start();
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const char *p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t w = ::write(fd, p, size_t(left));
+            if (w <= 0)
+                break;
+            p += w;
+            left -= w;
+        }
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temp.constData(), target.constData());
+        const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+        ::fsync(dfd);
+        ::close(dfd);
+        return double(t.nsecsElapsed()) / 1e6;
+    }
+};
+
+template <typename Op>
+double timedMs(Op op)
+{
+    QElapsedTimer t;
+    t.start();
+    op();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void report(benchmark::State &state, const std::vector<double> &op, const std::vector<double> &floor)
+{
+    const double m = median(op);
+    const double f = median(floor);
+    state.counters["op_ms"] = m;
+    state.counters["floor_ms"] = f;
+    state.counters["ratio"] = m / f;
+    state.counters["slowest_ratio"] = *std::max_element(op.begin(), op.end()) / f;
+    // The machine's own spread: the slowest floor against the median one.
+    state.counters["slowest_floor"] = *std::max_element(floor.begin(), floor.end()) / f;
+    std::vector<double> sorted = op;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["p95_ratio"] = sorted[size_t(double(sorted.size() - 1) * 0.95)] / f;
+    state.counters["rounds"] = double(op.size());
+}
+
+// ----- sales -------------------------------------------------------------------
+
+void fillBasket(int round)
+{
+    AppData &app = appData();
+    app.sale.salesId = newSalesId();
+    app.sale.salesDateTime.clear();
+    app.sale.cartList.clear();
+    for (int i = 0; i < 3; ++i) {
+        const ProductsModel p = ShopStore::stockedProduct((round * 3 + i) % ShopStore::productCount);
+        CartListModel l;
+        l.salesId = app.sale.salesId;
+        l.barcode = p.barcode;
+        l.item = p.item;
+        l.category = p.category;
+        l.itemQty = 1.0;
+        l.onHandQty = p.itemQty;
+        l.cost = p.cost;
+        l.price = p.price;
+        l.taxRate = p.taxRate;
+        app.sale.cartList.append(l);
+    }
+}
+
+bool sell(int round)
+{
+    fillBasket(round);
+    CompleteSale::SaleCheckout checkout;
+    checkout.paymentMethod = QStringLiteral("CASH");
+    checkout.decision.billAmount = 5.175;
+    return CompleteSale::completeSale(checkout).ok();
+}
+
+void BM_Sales200(benchmark::State &state)
+{
+    Fixture f;
+    ShopStore::write(historyLines);
+    (void)sell(0); // the first of the run checks the history
+    std::vector<double> op, floor;
+    for (auto _ : state) {
+        for (int round = 1; round <= 200; ++round) {
+            bool ok = true;
+            op.push_back(timedMs([&] { ok = sell(round); }));
+            if (!ok)
+                state.SkipWithError("the sale was not stored");
+            floor.push_back(f.floorMs());
+        }
+    }
+    report(state, op, floor);
+}
+BENCHMARK(BM_Sales200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ----- purchases ------------------------------------------------------------------
+
+const QDate today(2026, 12, 14);
+
+// About three years of purchases, a hundred lines a day, in the order asked.
+PurchaseModel boughtLine(int i, bool newestFirst)
+{
+    const int k = newestFirst ? historyLines - 1 - i : i;
+    PurchaseModel l;
+    l.purchaseId = QString::number(1700000000000LL + k / 10);
+    l.invoiceNo = QString::number(k / 10).rightJustified(10, QLatin1Char('0'));
+    l.supplierName = QStringLiteral("AL WAFA TRADING");
+    l.vatNumber = QStringLiteral("300123456700003");
+    l.paymentMethod = QStringLiteral("Cash");
+    l.barcode = QStringLiteral("62810%1").arg(k % ShopStore::productCount, 5, 10, QLatin1Char('0'));
+    l.item = QStringLiteral("Product %1").arg(k % ShopStore::productCount);
+    l.itemQty = 24.0;
+    l.purchaseDate = today.addDays(-(historyLines - 1 - k) / 10 / 10).toString(QStringLiteral("yyyy-MM-dd"));
+    l.price = 1.5;
+    l.cost = 0.85;
+    l.taxRate = 15.0;
+    l.billAmount = 234.6;
+    return l;
+}
+
+void writePurchases(bool newestFirst)
+{
+    ShopStore::write(0);
+    QList<PurchaseModel> lines;
+    lines.reserve(historyLines);
+    for (int i = 0; i < historyLines; ++i)
+        lines.append(boughtLine(i, newestFirst));
+    (void)SharedPreferencesHelper::setString(StoreKeys::purchase, PurchaseModel::listToText(lines));
+}
+
+bool buy(int round)
+{
+    AppData &app = appData();
+    app.purchase.purchaseId = newPurchaseId();
+    app.purchase.purchaseSupplierName = QStringLiteral("AL WAFA TRADING");
+    app.purchase.purchaseSupplierVat = QStringLiteral("300123456700003");
+    app.purchase.purchaseCartList.clear();
+    for (int i = 0; i < 3; ++i) {
+        const ProductsModel p = ShopStore::stockedProduct((round * 3 + i) % ShopStore::productCount);
+        PurchaseCartListModel l;
+        l.barcode = p.barcode;
+        l.item = p.item;
+        l.itemQty = 12.0;
+        l.cost = p.cost;
+        l.price = p.price;
+        l.taxRate = p.taxRate;
+        app.purchase.purchaseCartList.append(l);
+    }
+    PurchaseBasket::Header header;
+    header.date = today.toString(QStringLiteral("yyyy-MM-dd"));
+    header.invoiceNo = QString::number(90000 + round);
+    return PurchaseCheckout::savePurchase(header, {QStringLiteral("Cash"), 123.0}).ok();
+}
+
+void BM_Purchase(benchmark::State &state)
+{
+    Fixture f;
+    writePurchases(state.range(0) == 0);
+    std::vector<double> first, op, floor;
+    for (auto _ : state) {
+        // The first of a run reads the history once; the later ones follow it.
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::initialize();
+        FORGET_KNOWN(PurchaseModel);
+        bool ok = true;
+        first.push_back(timedMs([&] { ok = buy(0); }));
+        floor.push_back(f.floorMs());
+        for (int round = 1; round <= 10; ++round) {
+            op.push_back(timedMs([&] { ok = ok && buy(round); }));
+            floor.push_back(f.floorMs());
+        }
+        if (!ok)
+            state.SkipWithError("the purchase was not stored");
+    }
+    report(state, op, floor);
+    state.counters["first_ratio"] = median(first) / median(floor);
+}
+BENCHMARK(BM_Purchase)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ----- returns ----------------------------------------------------------------------
+
+const QDateTime returnedAt(QDate(2026, 12, 15), QTime(9, 0, 0));
+
+void BM_SalesReturn(benchmark::State &state)
+{
+    Fixture f;
+    ShopStore::write(historyLines);
+    std::vector<double> first, op, floor;
+    int next = 0;
+    for (auto _ : state) {
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::initialize();
+        FORGET_KNOWN(SalesModel);
+        bool ok = true;
+        const auto returnOne = [&] {
+            const QList<SalesModel> picked{ShopStore::soldLine(next++)};
+            ok = ok && SalesReturns::returnLines(picked, picked, returnedAt).ok();
+        };
+        first.push_back(timedMs(returnOne));
+        floor.push_back(f.floorMs());
+        for (int round = 0; round < 10; ++round) {
+            op.push_back(timedMs(returnOne));
+            floor.push_back(f.floorMs());
+            // A sale between two returns leaves the history known.
+            if (round == 4)
+                ok = ok && sell(round);
+        }
+        if (!ok)
+            state.SkipWithError("the return was not stored");
+    }
+    report(state, op, floor);
+    state.counters["first_ratio"] = median(first) / median(floor);
+}
+BENCHMARK(BM_SalesReturn)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PurchaseReturn(benchmark::State &state)
+{
+    Fixture f;
+    const bool newestFirst = state.range(0) == 0;
+    writePurchases(newestFirst);
+    std::vector<double> first, op, floor;
+    int next = 0;
+    for (auto _ : state) {
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::initialize();
+        FORGET_KNOWN(PurchaseModel);
+        bool ok = true;
+        const auto returnOne = [&] {
+            const QList<PurchaseModel> picked{boughtLine(next++, newestFirst)};
+            ok = ok && PurchaseReturns::returnLines(picked, picked, returnedAt).ok();
+        };
+        first.push_back(timedMs(returnOne));
+        floor.push_back(f.floorMs());
+        for (int round = 0; round < 10; ++round) {
+            op.push_back(timedMs(returnOne));
+            floor.push_back(f.floorMs());
+            if (round == 4)
+                ok = ok && buy(round);
+        }
+        if (!ok)
+            state.SkipWithError("the return was not stored");
+    }
+    report(state, op, floor);
+    state.counters["first_ratio"] = median(first) / median(floor);
+}
+BENCHMARK(BM_PurchaseReturn)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
