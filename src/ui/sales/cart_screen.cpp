@@ -446,6 +446,11 @@ void CartScreen::setBusy(bool busy)
     build();
 }
 
+void CartScreen::holdScans(bool held)
+{
+    scanQueue()->setHeld(held);
+}
+
 void CartScreen::setPaymentMethod(const QString &method)
 {
     m_paymentMethod = method;

@@ -11,6 +11,7 @@ void connectCheckout(CartScreen *screen)
         CheckoutHooks hooks;
         hooks.isBusy = [screen] { return screen->busy(); };
         hooks.setBusy = [screen](bool busy) { screen->setBusy(busy); };
+        hooks.holdScans = [screen](bool held) { screen->holdScans(held); };
         // The flow owns the timing: the reset at once, the second clearing 250 ms later.
         hooks.resetAfterSale = [screen] { screen->resetState(); };
         hooks.clearBasket = [screen] { screen->clearBasket(); };
