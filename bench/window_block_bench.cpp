@@ -68,13 +68,24 @@ private:
     qint64 m_longest = 0;
 };
 
+// The longest follow-up of the round, timed by the follow-ups themselves.
+double g_longestApply = 0;
+
+struct ApplyTimer {
+    QElapsedTimer t;
+    ApplyTimer() { t.start(); }
+    ~ApplyTimer() { g_longestApply = std::max(g_longestApply, double(t.nsecsElapsed()) / 1e6); }
+};
+
 // Runs `startJob` (which starts a StoreJob) with the meter on, until the job
-// handed back; gives the longest block and the job's time.
+// handed back; gives the longest block, the longest follow-up on the UI
+// thread ("apply_ms") and the job's time.
 void measureJob(benchmark::State &state, const std::function<void()> &startJob)
 {
     GapMeter meter;
     double worstBlock = 0;
     double jobs = 0;
+    g_longestApply = 0;
     for (auto _ : state) {
         QEventLoop loop;
         QElapsedTimer job;
@@ -93,6 +104,7 @@ void measureJob(benchmark::State &state, const std::function<void()> &startJob)
         worstBlock = std::max(worstBlock, double(meter.stop()));
     }
     state.counters["block_ms"] = worstBlock;
+    state.counters["apply_ms"] = g_longestApply;
     state.counters["job_ms"] = jobs / double(state.iterations());
 }
 
@@ -114,6 +126,22 @@ struct DataFolder {
         AppPaths::setDocumentsFolderOverride({});
     }
 };
+
+// The machine's own noise: the same meter over 3 s with no job.
+void BM_Idle(benchmark::State &state)
+{
+    GapMeter meter;
+    double worst = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        meter.start();
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        worst = std::max(worst, double(meter.stop()));
+    }
+    state.counters["block_ms"] = worst;
+}
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // ---- sales return ----------------------------------------------------------
 
@@ -146,10 +174,13 @@ void BM_SalesReturn(benchmark::State &state)
                 return r;
             },
             [&shop](Returned r) {
+                const ApplyTimer timed;
                 SalesReturns::showReturned(r.outcome);
                 if (r.outcome.ok()) {
+                    QList<SalesModel> replaced = shop.items.lines();
                     shop.items.adopt(std::move(r.loaded));
                     appData().lists.sales = shop.items.lines();
+                    StoreJob::dropOffThread(std::move(replaced));
                 }
             });
     });
@@ -213,9 +244,12 @@ void BM_PurchaseReturn(benchmark::State &state)
         const QList<PurchaseModel> picked = shop.pick();
         StoreJob::run([picked] { return PurchaseReturns::storeReturn(picked, picked, benchNow); },
                       [&shop](PurchaseReturns::Outcome outcome) {
+                          const ApplyTimer timed;
+                          QList<PurchaseModel> replaced = shop.history.lines();
                           PurchaseReturns::showReturned(outcome);
                           if (outcome.ok())
                               shop.history.adopt(outcome.remaining);
+                          StoreJob::dropOffThread(std::move(replaced));
                       });
     });
 }
@@ -276,6 +310,7 @@ void BM_Sale(benchmark::State &state)
         const CompleteSale::SaleDraft draft = CompleteSale::draftSale(cashCheckout(), [] { return benchNow; });
         StoreJob::run([draft] { return CompleteSale::storeSale(draft); },
                       [draft](const CompleteSale::Outcome &outcome) {
+                          const ApplyTimer timed;
                           if (!outcome.ok())
                               qFatal("the sale was not stored: %s", qPrintable(outcome.detail));
                           CompleteSale::showStored(outcome, draft);
@@ -316,6 +351,7 @@ void BM_RestoreReload(benchmark::State &state)
     measureJob(state, [&] {
         StoreJob::run([&shop] { return ManualBackup::restoreStore(shop.backup, AppPaths::dataFolder(), benchNow); },
                       [](const Status &restored) {
+                          const ApplyTimer timed;
                           if (!restored)
                               qFatal("the restore failed: %s", qPrintable(restored.error()));
                           ManualBackup::forgetUsers();

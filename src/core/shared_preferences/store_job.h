@@ -46,4 +46,14 @@ void run(Work work, Then then)
           [then = std::move(then), result]() mutable { then(std::move(**result)); });
 }
 
+// Frees a large value (a replaced history of 100,000 lines) on the jobs'
+// thread: freeing it on the UI thread would hold the window for longer than
+// the whole of the rest of a return.
+template <typename T>
+void dropOffThread(T value)
+{
+    auto held = std::make_shared<T>(std::move(value));
+    start([held = std::move(held)]() mutable { held.reset(); }, [] {});
+}
+
 } // namespace StoreJob

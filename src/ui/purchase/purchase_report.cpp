@@ -340,9 +340,12 @@ void PurchaseReport::_returnPurchase()
     StoreJob::run([selected = m_history.selectedLines(), stamped = m_history.selectedCopies(),
                    now = QDateTime::currentDateTime()] { return PurchaseReturns::storeReturn(selected, stamped, now); },
                   [screen = QPointer<PurchaseReport>(this)](PurchaseReturns::Outcome outcome) {
+                      // The history replaced is freed off the window's thread.
+                      QList<PurchaseModel> replaced = appData().lists.purchases;
                       PurchaseReturns::showReturned(outcome);
                       if (screen)
                           screen->afterReturn(outcome);
+                      StoreJob::dropOffThread(std::move(replaced));
                   });
 }
 
@@ -354,7 +357,9 @@ void PurchaseReport::afterReturn(const PurchaseReturns::Outcome &outcome)
         endAction();
         return;
     }
+    QList<PurchaseModel> replaced = m_history.lines();
     m_history.adopt(outcome.remaining);
+    StoreJob::dropOffThread(std::move(replaced));
     m_searchField->setText(m_history.searchText());
     showFilter();
     endAction();

@@ -136,8 +136,11 @@ void SalesList::afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loa
         endAction();
         return;
     }
+    // The history replaced is freed off the window's thread.
+    QList<SalesModel> replaced = m_items.lines();
     m_items.adopt(std::move(loaded));
     appData().lists.sales = m_items.lines();
+    StoreJob::dropOffThread(std::move(replaced));
     // The highlighted chip again: the screen leaves the invoice view.
     m_searchField->setText(m_items.selectPeriod(m_items.selectedPeriod(), appData().session.shiftId));
     showFilter();
