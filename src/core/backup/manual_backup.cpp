@@ -232,10 +232,6 @@ Status restoreLocked(const QString &backupFolder, const QString &dataFolder, con
     }
     // The replaced data is kept beside the backup already.
     removeFolder(swap);
-
-    appData().lists.users.clear();
-    appData().lists.filteredUsers.clear();
-    appData().lists.notifyChanged();
     DebugLog::write(QStringLiteral("Directory copied successfully!"));
     return {};
 }
@@ -317,7 +313,7 @@ int ManualBackup::removeLeftoversOfARestore(const QString &dataFolder, const QSt
     return removed;
 }
 
-Status ManualBackup::restore(const QString &backupFolder, const QString &dataFolder, const QDateTime &now)
+Status ManualBackup::restoreStore(const QString &backupFolder, const QString &dataFolder, const QDateTime &now)
 {
     QMutexLocker locker(&BackupManager::_lock());
     if (const Status restored = restoreLocked(backupFolder, dataFolder, now); !restored)
@@ -325,12 +321,35 @@ Status ManualBackup::restore(const QString &backupFolder, const QString &dataFol
     return {};
 }
 
-Status ManualBackup::restoreFromDocuments(const QDateTime &now)
+Status ManualBackup::restoreStoreFromDocuments(const QDateTime &now)
 {
     const QString backupFolder = BackupManager::documentsCopyPath();
     if (backupFolder.isEmpty())
         return failed(QStringLiteral("restore"), Status::failure(QStringLiteral("there is no Documents folder")));
-    return restore(backupFolder, AppPaths::dataFolder(), now);
+    return restoreStore(backupFolder, AppPaths::dataFolder(), now);
+}
+
+void ManualBackup::forgetUsers()
+{
+    appData().lists.users.clear();
+    appData().lists.filteredUsers.clear();
+    appData().lists.notifyChanged();
+}
+
+Status ManualBackup::restore(const QString &backupFolder, const QString &dataFolder, const QDateTime &now)
+{
+    const Status restored = restoreStore(backupFolder, dataFolder, now);
+    if (restored)
+        forgetUsers();
+    return restored;
+}
+
+Status ManualBackup::restoreFromDocuments(const QDateTime &now)
+{
+    const Status restored = restoreStoreFromDocuments(now);
+    if (restored)
+        forgetUsers();
+    return restored;
 }
 
 Status ManualBackup::keepStoreBeforeReset(const QString &backupFolder, const QDateTime &now)
@@ -350,7 +369,7 @@ Status ManualBackup::keepStoreBeforeReset(const QString &backupFolder, const QDa
     return {};
 }
 
-Status ManualBackup::_clearPreviousData()
+Status ManualBackup::clearStoredPreviousData()
 {
     using Change = SharedPreferencesHelper::Change;
     const auto text = [](const char *key, const QString &value) {
@@ -382,7 +401,19 @@ Status ManualBackup::_clearPreviousData()
     };
     if (const Status written = SharedPreferencesHelper::apply(changes); !written)
         return failed(QStringLiteral("_clearPreviousData"), written);
+    return {};
+}
 
+Status ManualBackup::_clearPreviousData()
+{
+    const Status cleared = clearStoredPreviousData();
+    if (cleared)
+        forgetPreviousData();
+    return cleared;
+}
+
+void ManualBackup::forgetPreviousData()
+{
     AppData &d = appData();
     BusinessFields &b = d.business;
     for (QString *field : {&b.businessName, &b.businessType, &b.businessAddress, &b.contactNumber, &b.businessEmail,
@@ -439,5 +470,4 @@ Status ManualBackup::_clearPreviousData()
 
     for (AppDataArea *area : d.areas())
         area->notifyChanged();
-    return {};
 }

@@ -66,6 +66,13 @@ Status restore(const QString &backupFolder, const QString &dataFolder, const QDa
 // restore() from BackupManager::documentsCopyPath() into the data folder.
 Status restoreFromDocuments(const QDateTime &now);
 
+// The two in their two halves, for a restore off the UI thread (StoreJob): the
+// folders and the store, which touch nothing in memory, then, on the UI
+// thread after a success, the users in memory dropped (forgetUsers).
+Status restoreStore(const QString &backupFolder, const QString &dataFolder, const QDateTime &now);
+Status restoreStoreFromDocuments(const QDateTime &now);
+void forgetUsers();
+
 // Before "Products" resets the restored store, it is kept whole beside the
 // backup folder, at <backup folder>.before-products-<yyyyMMdd-HHmmss>.json:
 // the automatic backup of the next start copies the reset store over the
@@ -77,5 +84,8 @@ Status keepStoreBeforeReset(const QString &backupFolder, const QDateTime &now);
 // a failure leaves the restored store as it was; then the state in memory
 // follows.
 Status _clearPreviousData();
+// Its two halves: the one write, and the state in memory that follows it.
+Status clearStoredPreviousData();
+void forgetPreviousData();
 
 } // namespace ManualBackup

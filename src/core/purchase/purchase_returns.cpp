@@ -6,7 +6,7 @@
 
 namespace PurchaseReturns {
 
-Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now)
+Outcome storeReturn(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now)
 {
     LineReturns::Setup<PurchaseModel> setup{
         "_returnPurchase",
@@ -18,14 +18,25 @@ Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseMo
          QT_TRANSLATE_NOOP("PurchaseReturns", "NOT RETURNED: THE PURCHASES HAVE CHANGED, PLEASE TRY AGAIN")},
         &PurchaseHistory::isNewer,
     };
-    Outcome outcome = LineReturns::returnLines(setup, selected, stamped, now);
+    return LineReturns::returnLines(setup, selected, stamped, now);
+}
+
+void showReturned(const Outcome &outcome)
+{
     if (!outcome.ok())
-        return outcome;
+        return;
+    LineReturns::moveShownStock(outcome.stockMoves);
     AppData &app = appData();
     app.lists.purchases = outcome.remaining;
     app.lists.selectedPurchases.clear();
     app.lists.purchaseReturns = outcome.allReturns;
     app.lists.notifyChanged();
+}
+
+Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now)
+{
+    Outcome outcome = storeReturn(selected, stamped, now);
+    showReturned(outcome);
     return outcome;
 }
 

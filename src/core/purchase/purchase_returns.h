@@ -24,6 +24,12 @@ using Outcome = LineReturns::LinesOutcome<PurchaseModel>;
 // way, and AppData's purchase lists take what was stored.
 Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now);
 
+// returnLines in its two halves: the store's part, which touches nothing but
+// the store and may run off the UI thread (StoreJob), and what follows it on
+// the UI thread, the catalogue and AppData's lists (nothing after a failure).
+Outcome storeReturn(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now);
+void showReturned(const Outcome &outcome);
+
 // Writes "" to "purchase" when `typedPassword` is the logged-in admin's.
 Outcome clearPurchases(const QString &typedPassword);
 // Writes "" to "purchase_return" the same way; stock stays as returns left it.

@@ -50,10 +50,22 @@ Outcome clearKey(const char *operation, const char *key, const QString &typedPas
 void moveShownStock(const QList<StockDeltas::Delta> &deltas)
 {
     AppData &app = appData();
+    // One pass over the catalogue that looks up only the few barcodes moved:
+    // a map of every product would cost the window more than the return.
     QHash<QString, ProductRef> firstOf;
-    for (auto it = app.catalogue.products.crbegin(); it != app.catalogue.products.crend(); ++it) {
-        if (*it)
-            firstOf.insert((*it)->barcode, *it);
+    for (const StockDeltas::Delta &delta : deltas)
+        firstOf.insert(textAsStored(delta.barcode), ProductRef());
+    qsizetype left = firstOf.size();
+    for (const ProductRef &product : std::as_const(app.catalogue.products)) {
+        if (left == 0)
+            break;
+        if (!product)
+            continue;
+        const auto found = firstOf.find(product->barcode);
+        if (found != firstOf.end() && !*found) {
+            *found = product;
+            --left;
+        }
     }
     bool moved = false;
     for (const StockDeltas::Delta &delta : deltas) {

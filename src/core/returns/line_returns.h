@@ -61,6 +61,8 @@ struct LinesOutcome : Outcome {
     QList<Line> returned;
     // The whole list of returns as now stored.
     QList<Line> allReturns;
+    // How the stored stock moved, for the catalogue on screen (moveShownStock).
+    QList<StockDeltas::Delta> stockMoves;
 };
 
 // What differs between the sales and the purchase side.
@@ -92,8 +94,9 @@ void moveShownStock(const QList<StockDeltas::Delta> &deltas);
 // stores those, later ones stamp every line with `now`. Each selected line
 // takes away exactly one stored line equal to it (two equal lines selected
 // take two), and moves the stored stock of the first product with its barcode
-// by its quantity (a product that is gone is skipped). On success the
-// catalogue in memory moves the same way; AppData's lists are the caller's.
+// by its quantity (a product that is gone is skipped). Touches the store only,
+// so it may run off the UI thread: the catalogue in memory (moveShownStock
+// with the outcome's stockMoves) and AppData's lists are the caller's.
 template <typename Line>
 LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &selected, const QList<Line> &stamped,
                                const QDateTime &now)
@@ -241,10 +244,10 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
     if (after)
         Known::remember(std::move(*after));
 
-    moveShownStock(deltas);
     if (setup.storedOrder && !std::is_sorted(remaining.cbegin(), remaining.cend(), setup.storedOrder))
         std::stable_sort(remaining.begin(), remaining.end(), setup.storedOrder);
     Out outcome;
+    outcome.stockMoves = deltas;
     outcome.remaining = std::move(remaining);
     outcome.returned = std::move(appended);
     outcome.allReturns = std::move(allReturns);

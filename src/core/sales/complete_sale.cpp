@@ -140,10 +140,31 @@ std::optional<qint64> readInvoiceNumber(const QString &text)
     return value;
 }
 
-Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
+SaleDraft draftSale(const SaleCheckout &checkout, const Clock &clock)
 {
-    AppData &app = appData();
-    if (app.sale.cartList.isEmpty())
+    const AppData &app = appData();
+    SaleDraft draft;
+    draft.checkout = checkout;
+    draft.cart = app.sale.cartList;
+    draft.salesId = app.sale.salesId;
+    draft.salesDate = app.sale.salesDateTime;
+    if (draft.salesDate.isEmpty()) {
+        const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+        draft.salesDate = now.toString(QLatin1String(salesDateFormat));
+    }
+    draft.tokenNumber = app.business.tokenNumber;
+    draft.taxInclusive = app.business.taxInclusivePrice;
+    if (!app.sale.selectedCustomerContact.isEmpty()) {
+        draft.customer = CheckoutMath::StampCustomer{app.sale.selectedCustomerName, app.sale.selectedCustomerContact,
+                                                     app.sale.selectedCustomerAddress, app.sale.selectedCustomerTaxNo,
+                                                     app.sale.thirdPartyInvoice};
+    }
+    return draft;
+}
+
+Outcome storeSale(const SaleDraft &draft)
+{
+    if (draft.cart.isEmpty())
         return failed(Failure::EmptyBasket, QStringLiteral("the basket is empty"));
 
     // The number is read from the store at each sale, so that two sales can
@@ -164,7 +185,7 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     // Tokens: the stamped token is the running one; the stored one moves on.
     // A stored token that is absent or of another kind is left as it is.
     std::optional<qint64> nextToken;
-    if (app.business.tokenNumber > 0) {
+    if (draft.tokenNumber > 0) {
         const auto storedToken = StoreKeys::tokenNumber.read();
         if (storedToken && storedToken->has_value() && **storedToken < std::numeric_limits<qint64>::max())
             nextToken = **storedToken + 1;
@@ -172,27 +193,17 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
             DebugLog::write(QStringLiteral("_saveSales error: \"token_number\" cannot be advanced"));
     }
 
-    QString salesDate = app.sale.salesDateTime;
-    if (salesDate.isEmpty()) {
-        const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
-        salesDate = now.toString(QLatin1String(salesDateFormat));
-    }
-
     CheckoutMath::SaleStamp stamp;
-    stamp.salesDate = salesDate;
+    stamp.salesDate = draft.salesDate;
     stamp.invoiceNo = CheckoutMath::paddedInvoiceNumber(invoiceText);
-    stamp.tokenNumber = app.business.tokenNumber;
-    stamp.paymentMethod = checkout.paymentMethod;
-    stamp.billAmount = checkout.decision.billAmount;
-    stamp.taxInclusive = app.business.taxInclusivePrice;
-    stamp.discountRate = checkout.decision.discountRate;
-    if (!app.sale.selectedCustomerContact.isEmpty()) {
-        stamp.customer = CheckoutMath::StampCustomer{app.sale.selectedCustomerName, app.sale.selectedCustomerContact,
-                                                     app.sale.selectedCustomerAddress, app.sale.selectedCustomerTaxNo,
-                                                     app.sale.thirdPartyInvoice};
-    }
+    stamp.tokenNumber = draft.tokenNumber;
+    stamp.paymentMethod = draft.checkout.paymentMethod;
+    stamp.billAmount = draft.checkout.decision.billAmount;
+    stamp.taxInclusive = draft.taxInclusive;
+    stamp.discountRate = draft.checkout.decision.discountRate;
+    stamp.customer = draft.customer;
 
-    QList<CartListModel> lines = app.sale.cartList;
+    QList<CartListModel> lines = draft.cart;
     for (CartListModel &line : lines) {
         CheckoutMath::stampLine(line, stamp);
         DebugLog::write(QStringLiteral("discount: ") + QString::number(line.price * line.discountRate / 100.0));
@@ -213,18 +224,6 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
     if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, -1.0), &storedStock))
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
 
-    Outcome outcome;
-    outcome.storedStock = std::move(storedStock);
-    outcome.salesId = app.sale.salesId;
-    outcome.invoiceNo = stamp.invoiceNo;
-    outcome.tokenNumber = stamp.tokenNumber;
-    outcome.lines = lines;
-
-    app.sale.cartList = std::move(lines);
-    app.sale.salesDateTime = salesDate;
-    app.sale.lastPrintAvailable = true;
-    // The history is not kept in memory: its readers read "sales" again.
-    app.lists.sales.clear();
     const Result<quint64> salesGeneration = SharedPreferencesHelper::textGeneration(QLatin1String(StoreKeys::sales));
     verifiedGeneration() = sales->historyLayout && salesGeneration ? *salesGeneration : 0;
     // Where the lines lie stays known to the returns.
@@ -235,16 +234,48 @@ Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
             Known::remember(Known::inserted(std::move(*known), end, sales->added, sales->addedBytes, edit->result));
         }
     }
-    app.business.invoiceNumber = nextInvoice;
-    if (nextToken) {
-        app.business.tokenNumber = *nextToken;
+    if (nextToken)
         DebugLog::write(QStringLiteral("tokenNumber ") + QString::number(*nextToken));
-    }
-    app.sale.globalDiscountAmount = checkout.decision.discountAmount;
-    app.sale.globalSalesAmountWithTax -= checkout.decision.discountAmount;
+
+    Outcome outcome;
+    outcome.storedStock = std::move(storedStock);
+    outcome.salesId = draft.salesId;
+    outcome.invoiceNo = stamp.invoiceNo;
+    outcome.tokenNumber = stamp.tokenNumber;
+    outcome.lines = std::move(lines);
+    outcome.salesDate = draft.salesDate;
+    outcome.nextInvoice = nextInvoice;
+    outcome.nextToken = nextToken;
+    return outcome;
+}
+
+void showStored(const Outcome &outcome, const SaleDraft &draft)
+{
+    if (!outcome.ok())
+        return;
+    AppData &app = appData();
+    app.sale.cartList = outcome.lines;
+    app.sale.salesDateTime = outcome.salesDate;
+    app.sale.lastPrintAvailable = true;
+    // The history is not kept in memory: its readers read "sales" again.
+    app.lists.sales.clear();
+    app.business.invoiceNumber = outcome.nextInvoice;
+    if (outcome.nextToken)
+        app.business.tokenNumber = *outcome.nextToken;
+    app.sale.globalDiscountAmount = draft.checkout.decision.discountAmount;
+    app.sale.globalSalesAmountWithTax -= draft.checkout.decision.discountAmount;
     app.business.notifyChanged();
     app.lists.notifyChanged();
     app.sale.notifyChanged();
+}
+
+Outcome completeSale(const SaleCheckout &checkout, const Clock &clock)
+{
+    if (appData().sale.cartList.isEmpty())
+        return failed(Failure::EmptyBasket, QStringLiteral("the basket is empty"));
+    const SaleDraft draft = draftSale(checkout, clock);
+    const Outcome outcome = storeSale(draft);
+    showStored(outcome, draft);
     return outcome;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Storing a completed sale: the basket of AppData stamped and written, with
 // the invoice number, the token number and the stock, in ONE store write.
@@ -54,6 +55,10 @@ struct Outcome {
     QList<CartListModel> lines; // the stamped basket
     // The stock each sold product now has in the store.
     QList<StockDeltas::Delta> storedStock;
+    QString salesDate;          // as stamped
+    // The numbers now stored, for AppData.
+    QString nextInvoice;
+    std::optional<qint64> nextToken;
 
     bool ok() const { return failure == Failure::None; }
     // The red toast for a failure; empty for a stored sale.
@@ -79,6 +84,23 @@ using Clock = std::function<QDateTime()>;
 // builds no line; the new lines are then added to the text as it stands. A
 // history the check cannot vouch for is read in full and written again.
 Outcome completeSale(const SaleCheckout &checkout, const Clock &clock = {});
+
+// completeSale in three steps, so that the write runs off the UI thread
+// (StoreJob): what the sale takes of AppData, copied on the UI thread (the
+// clock is asked here); the store's part, which touches nothing else; and,
+// back on the UI thread, AppData following the store (nothing after a failure).
+struct SaleDraft {
+    SaleCheckout checkout;
+    QList<CartListModel> cart;
+    QString salesId;
+    QString salesDate;
+    qint64 tokenNumber = 0;
+    bool taxInclusive = false;
+    std::optional<CheckoutMath::StampCustomer> customer;
+};
+SaleDraft draftSale(const SaleCheckout &checkout, const Clock &clock = {});
+Outcome storeSale(const SaleDraft &draft);
+void showStored(const Outcome &outcome, const SaleDraft &draft);
 
 // Makes the next sale read the stored history in full, as after a start.
 void forgetVerifiedHistory();

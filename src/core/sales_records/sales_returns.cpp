@@ -5,7 +5,7 @@
 
 namespace SalesReturns {
 
-Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now)
+Outcome storeReturn(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now)
 {
     const LineReturns::Setup<SalesModel> setup{
         "_returnSales",
@@ -16,13 +16,24 @@ Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &
         {"SalesReturns", QT_TRANSLATE_NOOP("SalesReturns", "NOT RETURNED: THE SALES HAVE CHANGED, PLEASE TRY AGAIN")},
         {},
     };
-    Outcome outcome = LineReturns::returnLines(setup, selected, stamped, now);
+    return LineReturns::returnLines(setup, selected, stamped, now);
+}
+
+void showReturned(const Outcome &outcome)
+{
     if (!outcome.ok())
-        return outcome;
+        return;
+    LineReturns::moveShownStock(outcome.stockMoves);
     AppData &app = appData();
     app.lists.selectedSales.clear();
     app.lists.salesReturns = outcome.allReturns;
     app.lists.notifyChanged();
+}
+
+Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now)
+{
+    Outcome outcome = storeReturn(selected, stamped, now);
+    showReturned(outcome);
     return outcome;
 }
 

@@ -26,6 +26,12 @@ using Outcome = LineReturns::LinesOutcome<SalesModel>;
 // takes what was stored.
 Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now);
 
+// returnLines in its two halves: the store's part, which touches nothing but
+// the store and may run off the UI thread (StoreJob), and what follows it on
+// the UI thread, the catalogue and AppData's lists (nothing after a failure).
+Outcome storeReturn(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now);
+void showReturned(const Outcome &outcome);
+
 // Writes "" to "sales" when `typedPassword` is the logged-in admin's; the
 // returns, the stock and the numbering stay.
 Outcome clearSales(const QString &typedPassword);

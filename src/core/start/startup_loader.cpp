@@ -84,7 +84,9 @@ Status StartupLoader::_getUsers()
     return {};
 }
 
-Status StartupLoader::_getData(bool *defaultWriteFailed)
+namespace {
+
+Status getData(bool *defaultWriteFailed, StartupLoader::Defaults *absent)
 {
     if (defaultWriteFailed)
         *defaultWriteFailed = false;
@@ -173,6 +175,11 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
         field = value;
         return st;
     };
+    if (absent) {
+        absent->countryCode = !countryCode;
+        absent->invoiceNumber = !invoiceNumber;
+        return {};
+    }
     if (!countryCode) {
         if (const Status st = storeDefault(StoreKeys::countryCode, d.business.countryCode); !st)
             return st;
@@ -182,6 +189,45 @@ Status StartupLoader::_getData(bool *defaultWriteFailed)
             return st;
     }
     return {};
+}
+
+} // namespace
+
+Status StartupLoader::_getData(bool *defaultWriteFailed)
+{
+    return getData(defaultWriteFailed, nullptr);
+}
+
+Status StartupLoader::_getDataWithoutDefaults(Defaults *absent)
+{
+    *absent = {};
+    return getData(nullptr, absent);
+}
+
+Status StartupLoader::storeDefaults(const Defaults &absent)
+{
+    QList<SharedPreferencesHelper::Change> changes;
+    if (absent.countryCode)
+        changes.append({QString::fromLatin1(StoreKeys::countryCode), StoreValue(countryCodeDefault)});
+    if (absent.invoiceNumber)
+        changes.append({QString::fromLatin1(StoreKeys::invoiceNumber), StoreValue(invoiceNumberDefault)});
+    if (changes.isEmpty())
+        return {};
+    const Status st = SharedPreferencesHelper::apply(changes);
+    if (!st)
+        DebugLog::write(QStringLiteral("_getData error: ") + st.error());
+    return st;
+}
+
+void StartupLoader::showDefaults(const Defaults &stored)
+{
+    AppData &d = appData();
+    if (stored.countryCode)
+        d.business.countryCode = countryCodeDefault;
+    if (stored.invoiceNumber)
+        d.business.invoiceNumber = invoiceNumberDefault;
+    if (stored.any())
+        d.business.notifyChanged();
 }
 
 Result<bool> StartupLoader::isFirstRunStart()

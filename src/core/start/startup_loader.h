@@ -36,6 +36,20 @@ Status _getUsers();
 // assigned.
 Status _getData(bool *defaultWriteFailed = nullptr);
 
+// The same, with the defaults' write left to the caller, to be made off the
+// UI thread: `absent` says which defaults are due, the fields stay as read
+// (empty) until showDefaults once storeDefaults succeeded.
+struct Defaults {
+    bool countryCode = false;
+    bool invoiceNumber = false;
+    bool any() const { return countryCode || invoiceNumber; }
+};
+Status _getDataWithoutDefaults(Defaults *absent);
+// One store write of the defaults due; touches nothing else.
+Status storeDefaults(const Defaults &absent);
+// AppData takes the stored defaults.
+void showDefaults(const Defaults &stored);
+
 // Whether this start takes the first-run path: the first-run answer of the
 // process, unless users are stored, in which case the login is asked like on
 // any other start. Fails when the store cannot be loaded, and when the answer

@@ -2,6 +2,7 @@
 
 #include "core/global/global_values.h"
 #include "core/purchase/purchase_returns.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
@@ -240,14 +241,32 @@ void PurchaseReport::_returnPurchaseDialog()
 
 void PurchaseReport::_returnPurchase()
 {
-    const PurchaseReturns::Outcome outcome = PurchaseReturns::returnLines(
-        m_history.selectedLines(), m_history.selectedCopies(), QDateTime::currentDateTime());
+    // The store is written off the window's thread; the action stays off
+    // (m_acting) until the result is back.
+    setCursor(Qt::BusyCursor);
+    StoreJob::run([selected = m_history.selectedLines(), stamped = m_history.selectedCopies(),
+                   now = QDateTime::currentDateTime()] { return PurchaseReturns::storeReturn(selected, stamped, now); },
+                  [screen = QPointer<PurchaseReport>(this)](PurchaseReturns::Outcome outcome) {
+                      // The history replaced is freed off the window's thread.
+                      QList<PurchaseModel> replaced = appData().lists.purchases;
+                      PurchaseReturns::showReturned(outcome);
+                      if (screen)
+                          screen->afterReturn(outcome);
+                      StoreJob::dropOffThread(std::move(replaced));
+                  });
+}
+
+void PurchaseReport::afterReturn(const PurchaseReturns::Outcome &outcome)
+{
+    unsetCursor();
     if (!outcome.ok()) {
         Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
         endAction();
         return;
     }
+    QList<PurchaseModel> replaced = m_history.lines();
     m_history.adopt(outcome.remaining);
+    StoreJob::dropOffThread(std::move(replaced));
     m_searchField->setText(m_history.searchText());
     showFilter();
     endAction();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/purchase/purchase_history.h"
+#include "core/purchase/purchase_returns.h"
 #include "ui/widgets/record_list_screen.h"
 
 class QStackedWidget;
@@ -61,6 +62,8 @@ private:
     void pressAction();
     void _returnPurchaseDialog();
     void _returnPurchase();
+    // On the UI thread once the return's write is back.
+    void afterReturn(const PurchaseReturns::Outcome &outcome);
     void _clearPurchaseDialog();
     void _clearPurchase(const QString &typedPassword);
     void endAction();

@@ -336,6 +336,7 @@ void CartScreen::checkout()
     CheckoutHooks hooks;
     hooks.isBusy = [this] { return m_busy; };
     hooks.setBusy = [this](bool busy) { setBusy(busy); };
+    hooks.holdScans = [this](bool held) { holdScans(held); };
     // The flow owns the timing: the reset at once, the second clearing 250 ms later.
     hooks.resetAfterSale = [this] { resetState(); };
     hooks.clearBasket = [this](const QList<StockDeltas::Delta> &stock) { clearAfterSale(stock); };
@@ -464,6 +465,11 @@ void CartScreen::setBusy(bool busy)
 {
     m_busy = busy;
     build();
+}
+
+void CartScreen::holdScans(bool held)
+{
+    scanQueue()->setHeld(held);
 }
 
 void CartScreen::setPaymentMethod(const QString &method)

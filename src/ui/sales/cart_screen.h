@@ -53,6 +53,8 @@ public:
     // no tap and the remove cross does nothing; the progress strip runs.
     bool busy() const { return m_busy; }
     void setBusy(bool busy);
+    // While a sale is being stored the scans typed wait (ScanQueue::setHeld).
+    void holdScans(bool held);
     // The payment method chosen last; new lines carry it ("Cash" at first).
     QString paymentMethod() const { return m_paymentMethod; }
     void setPaymentMethod(const QString &method);

@@ -1,6 +1,7 @@
 #include "ui/sales/checkout_flow.h"
 
 #include "core/global/global_values.h"
+#include "core/shared_preferences/store_job.h"
 #include "ui/sales/checkout_dialog.h"
 #include "ui/widgets/toast.h"
 
@@ -77,8 +78,24 @@ void CheckoutFlow::complete(const CheckoutDecision &decision)
     if (m_hooks.setBusy)
         m_hooks.setBusy(true);
 
-    const CompleteSale::Outcome outcome = CompleteSale::completeSale({m_paymentMethod, decision}, m_clock);
+    // The sale is written off the window's thread; the screen stays busy
+    // (the scans typed meanwhile wait) until it is stored.
+    if (m_hooks.holdScans)
+        m_hooks.holdScans(true);
+    CompleteSale::SaleDraft draft = CompleteSale::draftSale({m_paymentMethod, decision}, m_clock);
+    StoreJob::run([draft] { return CompleteSale::storeSale(draft); },
+                  [flow = QPointer<CheckoutFlow>(this), draft](const CompleteSale::Outcome &outcome) {
+                      CompleteSale::showStored(outcome, draft);
+                      if (flow)
+                          flow->stored(outcome);
+                  });
+}
+
+void CheckoutFlow::stored(const CompleteSale::Outcome &outcome)
+{
     if (!outcome.ok()) {
+        if (m_hooks.holdScans)
+            m_hooks.holdScans(false);
         if (m_hooks.setBusy)
             m_hooks.setBusy(false);
         const QString message = outcome.message().text();
@@ -93,10 +110,18 @@ void CheckoutFlow::complete(const CheckoutDecision &decision)
         m_hooks.resetAfterSale();
     if (m_hooks.setBusy)
         m_hooks.setBusy(false);
-    // The second clearing takes the sold products' stock as stored.
-    if (m_screen && m_hooks.clearBasket)
+    // The second clearing gives the sold products the stock the sale stored;
+    // the scans typed meanwhile go to the basket after it, so that it does
+    // not clear them away.
+    if (m_screen) {
         QTimer::singleShot(250, m_screen.data(),
-                           [clear = m_hooks.clearBasket, stock = outcome.storedStock] { clear(stock); });
+                           [clear = m_hooks.clearBasket, release = m_hooks.holdScans, stock = outcome.storedStock] {
+                               if (clear)
+                                   clear(stock);
+                               if (release)
+                                   release(false);
+                           });
+    }
     Q_EMIT saleStored();
     finish();
 }

@@ -14,6 +14,9 @@ struct CheckoutHooks {
     // The screen's busy flag: set while a sale is stored or a document made.
     std::function<bool()> isBusy;
     std::function<void(bool)> setBusy;
+    // From the write of the sale to the second clearing: the scans typed
+    // meanwhile wait, and then go to the next sale's basket.
+    std::function<void(bool)> holdScans;
     // At once after the sale is stored: the basket, the sums, the customer
     // and the back-dating emptied, a new sales id, the scan field focused.
     std::function<void()> resetAfterSale;
@@ -26,7 +29,7 @@ struct CheckoutHooks {
 //
 // start() does what the tap does (the total set to T0, no method chosen) and
 // opens the smart or the full payment dialog as AppData::smartCheckout says.
-// The sale is stored by CompleteSale::completeSale while the screen is busy.
+// The sale is stored off the window's thread (StoreJob) while the screen is busy.
 // A stored sale resets the screen, schedules the second clearing and emits
 // saleStored(): the point where the receipt is printed or offered. A sale
 // that cannot be stored shows a red toast on the screen and leaves the basket
@@ -60,6 +63,8 @@ private:
     void openPaymentDialog(PaymentMethodDialog::Kind kind);
     void openCheckoutDialog();
     void complete(const CheckoutMath::CheckoutDecision &decision);
+    // On the UI thread once the sale's write is back.
+    void stored(const CompleteSale::Outcome &outcome);
     void finish();
 
     QPointer<QWidget> m_screen;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sales_records/sales_returns.h"
 #include "core/sales_records/sold_items.h"
 #include "ui/widgets/record_list_screen.h"
 #include "ui/widgets/row_header_presses.h"
@@ -100,6 +101,8 @@ private:
     void showActions();
     void _returnSalesDialog();
     void _returnSales();
+    // On the UI thread once the return's write is back.
+    void afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loaded loaded);
     void _clearSalesDialog();
     void _clearSales(const QString &typedPassword);
     void endAction();

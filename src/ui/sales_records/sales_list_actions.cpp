@@ -4,6 +4,7 @@
 #include "core/global/global_values.h"
 #include "core/sales/basket.h"
 #include "core/sales_records/sales_returns.h"
+#include "core/shared_preferences/store_job.h"
 #include "ui/sales_records/sales_list.h"
 #include "ui/sales_records/sales_list_documents.h"
 #include "ui/widgets/record_table_model.h"
@@ -17,6 +18,7 @@
 
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -105,14 +107,40 @@ void SalesList::_returnSales()
     m_hadSelection = false;
     Q_EMIT selectionChanged();
 
-    const SalesReturns::Outcome outcome = SalesReturns::returnLines(selected, stamped, QDateTime::currentDateTime());
+    // The store is written off the window's thread; RETURN, CLEAR and the
+    // cart stay off (m_acting) until the result is back.
+    setCursor(Qt::BusyCursor);
+    struct Returned {
+        SalesReturns::Outcome outcome;
+        SoldItems::Loaded loaded;
+    };
+    StoreJob::run(
+        [selected, stamped, now = QDateTime::currentDateTime()] {
+            Returned r{SalesReturns::storeReturn(selected, stamped, now), {}};
+            if (r.outcome.ok())
+                r.loaded = SoldItems::loadedFrom(std::move(r.outcome.remaining));
+            return r;
+        },
+        [screen = QPointer<SalesList>(this)](Returned r) {
+            SalesReturns::showReturned(r.outcome);
+            if (screen)
+                screen->afterReturn(r.outcome, std::move(r.loaded));
+        });
+}
+
+void SalesList::afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loaded loaded)
+{
+    unsetCursor();
     if (!outcome.ok()) {
         Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
         endAction();
         return;
     }
-    m_items.adopt(SoldItems::loadedFrom(outcome.remaining));
+    // The history replaced is freed off the window's thread.
+    QList<SalesModel> replaced = m_items.lines();
+    m_items.adopt(std::move(loaded));
     appData().lists.sales = m_items.lines();
+    StoreJob::dropOffThread(std::move(replaced));
     // The highlighted chip again: the screen leaves the invoice view.
     m_searchField->setText(m_items.selectPeriod(m_items.selectedPeriod(), appData().session.shiftId));
     showFilter();

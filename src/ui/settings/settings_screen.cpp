@@ -2,6 +2,7 @@
 
 #include "core/backup/backup_manager.h"
 #include "core/backup/manual_backup.h"
+#include "core/shared_preferences/store_job.h"
 #include "ui/settings/about_screen.h"
 #include "ui/settings/business_settings.h"
 #include "ui/shell/my_navigator.h"
@@ -157,14 +158,22 @@ void SettingsScreen::_restore()
     if (m_busy)
         return;
     _setBusy(true);
-    if (const Status restored = ManualBackup::restoreFromDocuments(QDateTime::currentDateTime()); !restored) {
-        _setBusy(false);
-        _showToastError(fileSystemError());
-        return;
-    }
-    // The data folder now holds the backup: only a start over leaves this
-    // screen, so the buttons stay off.
-    _restoreType();
+    // The copy and the reload of the store run off the window's thread.
+    StoreJob::run([now = QDateTime::currentDateTime()] { return ManualBackup::restoreStoreFromDocuments(now); },
+                  [screen = QPointer<SettingsScreen>(this)](const Status &restored) {
+                      if (restored)
+                          ManualBackup::forgetUsers();
+                      if (!screen)
+                          return;
+                      if (!restored) {
+                          screen->_setBusy(false);
+                          screen->_showToastError(fileSystemError());
+                          return;
+                      }
+                      // The data folder now holds the backup: only a start
+                      // over leaves this screen, so the buttons stay off.
+                      screen->_restoreType();
+                  });
 }
 
 void SettingsScreen::_restoreType()
@@ -191,17 +200,26 @@ void SettingsScreen::_restoreType()
 
 void SettingsScreen::_restoreProducts()
 {
-    const Status kept =
-        ManualBackup::keepStoreBeforeReset(BackupManager::documentsCopyPath(), QDateTime::currentDateTime());
-    if (const Status cleared = kept ? ManualBackup::_clearPreviousData() : kept; !cleared) {
-        // Nothing was written: the choice is offered again.
-        _showToastError(fileSystemError());
-        _restoreType();
-        return;
-    }
-    _showToastSuccess(restoreComplete());
-    // Timed on the window: the settings tab may be gone by then.
-    QTimer::singleShot(productsRestartDelayMs, window(), &SettingsScreen::_startOver);
+    StoreJob::run(
+        [now = QDateTime::currentDateTime()] {
+            const Status kept = ManualBackup::keepStoreBeforeReset(BackupManager::documentsCopyPath(), now);
+            return kept ? ManualBackup::clearStoredPreviousData() : kept;
+        },
+        [screen = QPointer<SettingsScreen>(this)](const Status &cleared) {
+            if (cleared)
+                ManualBackup::forgetPreviousData();
+            if (!screen)
+                return;
+            if (!cleared) {
+                // Nothing was written: the choice is offered again.
+                screen->_showToastError(fileSystemError());
+                screen->_restoreType();
+                return;
+            }
+            screen->_showToastSuccess(restoreComplete());
+            // Timed on the window: the settings tab may be gone by then.
+            QTimer::singleShot(productsRestartDelayMs, screen->window(), &SettingsScreen::_startOver);
+        });
 }
 
 void SettingsScreen::_startOver()

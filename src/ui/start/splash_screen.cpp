@@ -2,6 +2,7 @@
 
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/start/startup_loader.h"
 #include "core/start/startup_restore.h"
 #include "core/start/store_load.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -265,9 +267,18 @@ void SplashScreen::_loadAndScheduleDecision()
     m_usersUnreadable = !StartupLoader::_getUsers();
     if (m_restoring)
         return;
-    bool defaultWriteFailed = false;
-    if (!StartupLoader::_getData(&defaultWriteFailed) && defaultWriteFailed)
-        Toast::error(this, fileSystemError());
+    // An absent "country_code" or "invoice_number" is stored off the window's
+    // thread: the write is of the whole store.
+    StartupLoader::Defaults absent;
+    if (!StartupLoader::_getDataWithoutDefaults(&absent) || !absent.any())
+        return;
+    StoreJob::run([absent] { return StartupLoader::storeDefaults(absent); },
+                  [splash = QPointer<SplashScreen>(this), absent](const Status &stored) {
+                      if (stored)
+                          StartupLoader::showDefaults(absent);
+                      else if (splash)
+                          Toast::error(splash, fileSystemError());
+                  });
 }
 
 void SplashScreen::_decide()

@@ -10,7 +10,7 @@ ScanQueue::ScanQueue(QObject *parent, int delayMs) : QObject(parent), m_delayMs(
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_waiting.isEmpty())
+        if (m_held || m_waiting.isEmpty())
             return;
         const Waiting next = m_waiting.dequeue();
         // A receiver may be the screen that owns this queue and close it;
@@ -36,9 +36,20 @@ void ScanQueue::clear()
     m_timer.stop();
 }
 
+void ScanQueue::setHeld(bool held)
+{
+    if (held == m_held)
+        return;
+    m_held = held;
+    if (held)
+        m_timer.stop();
+    else
+        arm();
+}
+
 void ScanQueue::arm()
 {
-    if (m_waiting.isEmpty() || m_timer.isActive())
+    if (m_held || m_waiting.isEmpty() || m_timer.isActive())
         return;
     m_timer.start(int(std::max<qint64>(0, m_waiting.head().due - m_clock.elapsed())));
 }

@@ -30,6 +30,10 @@ public:
     int pending() const { return int(m_waiting.size()); }
     // Drops every waiting text.
     void clear();
+    // While held (a sale being stored), texts wait and nothing is handled;
+    // released, they are handled in order, each no sooner than its delay.
+    void setHeld(bool held);
+    bool isHeld() const { return m_held; }
 
 Q_SIGNALS:
     // A text that reads as a number: the code to look up.
@@ -47,6 +51,7 @@ private:
     void handle(const QString &text);
 
     int m_delayMs;
+    bool m_held = false;
     QQueue<Waiting> m_waiting;
     QTimer m_timer;
     QElapsedTimer m_clock;

@@ -6,8 +6,10 @@
 #include "core/purchase/purchase_basket.h"
 #include "core/purchase/purchase_returns.h"
 #include "core/sales/basket.h"
+#include "core/sales/complete_sale.h"
 #include "core/sales_records/sales_returns.h"
 #include "core/start/home_loaders.h"
+#include "core/start/startup_loader.h"
 #include "core/users/user_form.h"
 #include "core/utilities/password_helper.h"
 
@@ -275,6 +277,54 @@ private Q_SLOTS:
         const Ears ears;
         change();
         QCOMPARE(ears.heard(), areas);
+    }
+
+    // What a StoreJob runs off the UI thread writes the store and tells no
+    // area: AppData is its follow-up's, on the UI thread.
+    void theWritesOffTheUiThreadTellNobody_data()
+    {
+        QTest::addColumn<Change>("write");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("sale") << Change([] {
+            (void)SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("7"));
+            QVERIFY(CompleteSale::storeSale(CompleteSale::draftSale({QStringLiteral("CASH"), {}})).ok());
+        }) << QStringLiteral("sales");
+        QTest::newRow("sales return") << Change([] {
+            SalesModel l;
+            l.salesId = QStringLiteral("S1");
+            l.barcode = QStringLiteral("22");
+            l.itemQty = 2.0;
+            (void)SharedPreferencesHelper::setString(QStringLiteral("sales"), SalesModel::listToText({l}));
+            QVERIFY(SalesReturns::storeReturn({l}, {l}, QDateTime::currentDateTime()).ok());
+        }) << QStringLiteral("sales_return");
+        QTest::newRow("purchase return") << Change([] {
+            PurchaseModel l;
+            l.purchaseId = QStringLiteral("P1");
+            l.barcode = QStringLiteral("22");
+            l.itemQty = 2.0;
+            (void)SharedPreferencesHelper::setString(QStringLiteral("purchase"), PurchaseModel::listToText({l}));
+            QVERIFY(PurchaseReturns::storeReturn({l}, {l}, QDateTime::currentDateTime()).ok());
+        }) << QStringLiteral("purchase_return");
+        QTest::newRow("Products after a restore")
+            << Change([] { QVERIFY(ManualBackup::clearStoredPreviousData()); }) << QStringLiteral("country_code");
+        QTest::newRow("defaults of a start") << Change([] {
+            StartupLoader::Defaults absent;
+            absent.countryCode = true;
+            QVERIFY(StartupLoader::storeDefaults(absent));
+        }) << QStringLiteral("country_code");
+    }
+
+    void theWritesOffTheUiThreadTellNobody()
+    {
+        QFETCH(Change, write);
+        QFETCH(QString, key);
+        const double shownStock = appData().catalogue.products.at(1)->itemQty;
+        const Ears ears;
+        write();
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(!SharedPreferencesHelper::getString(key).value().value_or(QString()).isEmpty());
+        QCOMPARE(ears.heard(), QStringList());
+        QCOMPARE(appData().catalogue.products.at(1)->itemQty, shownStock);
     }
 
     void aRefusedChangeSaysNothing()

@@ -3,6 +3,7 @@
 #include "core/models/product_models.h"
 #include "core/models/purchase_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/utilities/password_helper.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
@@ -83,6 +84,8 @@ void answer(bool yes)
     QTRY_VERIFY(modal<ConfirmDialog>());
     ConfirmDialog *dialog = modal<ConfirmDialog>();
     QTest::mouseClick(yes ? dialog->yesButton() : dialog->noButton(), Qt::LeftButton);
+    // A return is written off the window's thread: its result is waited for.
+    StoreJob::waitForAll();
     QTRY_VERIFY(!modal<ConfirmDialog>());
 }
 
@@ -245,7 +248,14 @@ private Q_SLOTS:
         QTest::mouseClick(report->actionButton(), Qt::LeftButton);
         // A second press while the confirmation is open does nothing.
         QVERIFY(!report->actionButton()->isEnabled());
-        answer(true);
+        QTRY_VERIFY(modal<ConfirmDialog>());
+        QTest::mouseClick(modal<ConfirmDialog>()->yesButton(), Qt::LeftButton);
+        // Until the write is back the action stays off and a press does nothing.
+        QCOMPARE(StoreJob::pending(), 1);
+        QVERIFY(!report->actionButton()->isEnabled());
+        QTest::mouseClick(report->actionButton(), Qt::LeftButton);
+        QVERIFY(!modal<ConfirmDialog>());
+        StoreJob::waitForAll();
         QCOMPARE(storedLines("purchase").size(), 1);
         QCOMPARE(storedLines("purchase_return").size(), 1);
         QCOMPARE(storedStock(QStringLiteral("456")), 10.0);

@@ -2,6 +2,7 @@
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 #include "core/utilities/time_ordered_id.h"
@@ -201,6 +202,7 @@ private Q_SLOTS:
             QVERIFY(!dialog->chip(i)->isChecked());
 
         QTest::mouseClick(dialog->chip(2), Qt::LeftButton);
+        StoreJob::waitForAll(); // the sale is written off the window's thread
         QCOMPARE(stored.count(), 1);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(log.calls, (QStringList{"busy", "reset", "idle"}));
@@ -254,6 +256,7 @@ private Q_SLOTS:
         flow = CheckoutFlow::start(m_screen, hooksFor(log));
         QVERIFY(flow);
         QTest::mouseClick(qobject_cast<PaymentMethodDialog *>(flow->currentDialog())->chip(0), Qt::LeftButton);
+        StoreJob::waitForAll(); // the sale is written off the window's thread
         const auto sales =
             SalesModel::listFromText(SharedPreferencesHelper::getString(QStringLiteral("sales")).value()).value();
         QCOMPARE(sales.size(), 1);
@@ -288,6 +291,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(checkout, "totalField")->text(), QStringLiteral("207.00"));
         QCOMPARE(child<QLineEdit>(checkout, "paidField")->text(), QStringLiteral("207.00"));
         QTest::mouseClick(child<QPushButton>(checkout, "checkoutSaleButton"), Qt::LeftButton);
+        StoreJob::waitForAll(); // the sale is written off the window's thread
         QCOMPARE(stored.count(), 1);
 
         const auto sales =
@@ -428,6 +432,7 @@ private Q_SLOTS:
         QSignalSpy stored(flow, &CheckoutFlow::saleStored);
         QSignalSpy failed(flow, &CheckoutFlow::saleFailed);
         QTest::mouseClick(qobject_cast<PaymentMethodDialog *>(flow->currentDialog())->chip(0), Qt::LeftButton);
+        StoreJob::waitForAll(); // the sale is written off the window's thread
         QCOMPARE(stored.count(), 0);
         QCOMPARE(failed.count(), 1);
         QVERIFY(Toast::current());

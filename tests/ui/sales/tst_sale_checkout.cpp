@@ -5,6 +5,7 @@
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/utilities/app_paths.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/l10n/app_localizations.h"
@@ -142,6 +143,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_screen->checkoutButton(), Qt::LeftButton);
         QTRY_VERIFY(modal<PaymentMethodDialog>("smartPaymentMethodDialog"));
         click(QApplication::activeModalWidget(), "paymentChip3"); // CARD
+        StoreJob::waitForAll();
 
         // The sale is in the store with its numbers, and the screen is ready for the next one.
         QTRY_VERIFY(!stored("sales").isEmpty());
@@ -163,12 +165,39 @@ private Q_SLOTS:
 
         QTRY_VERIFY(appData().sale.cartList.isEmpty());
         QCOMPARE(appData().sale.globalSalesAmount, 0.0);
-        QVERIFY(!m_screen->busy());
+        // Free again once the receipt that follows the stored sale is printed.
+        QTRY_VERIFY(!m_screen->busy());
         // After the second clearing the catalogue shows the stored stock.
         QTRY_VERIFY(!appData().catalogue.products.isEmpty()
                     && appData().catalogue.products.first()->barcode.size() > 0);
         for (const ProductRef &p : std::as_const(appData().catalogue.products))
             QTRY_COMPARE(p->itemQty, p->barcode == QLatin1String("123") ? 3.0 : 9.0);
+    }
+
+    // The sale is written off the window's thread: the screen is busy until
+    // it is stored, and a scan typed meanwhile neither answers nor is lost:
+    // it is the first line of the next sale.
+    void aScanTypedWhileTheSaleIsStoredStartsTheNextBasket()
+    {
+        scan(QStringLiteral("123"));
+        QTRY_COMPARE(appData().sale.cartList.size(), 1);
+        QTest::mouseClick(m_screen->checkoutButton(), Qt::LeftButton);
+        QTRY_VERIFY(modal<PaymentMethodDialog>("smartPaymentMethodDialog"));
+        click(QApplication::activeModalWidget(), "paymentChip0");
+
+        QCOMPARE(StoreJob::pending(), 1);
+        QVERIFY(m_screen->busy());
+        scan(QStringLiteral("456"));
+        StoreJob::waitForAll();
+        const QList<SalesModel> sales = SalesModel::listFromText(stored("sales")).value();
+        QCOMPARE(sales.size(), 1);
+        QCOMPARE(sales[0].barcode, QStringLiteral("123"));
+        QVERIFY(appData().sale.cartList.isEmpty());
+
+        QTRY_COMPARE(appData().sale.cartList.size(), 1);
+        QCOMPARE(appData().sale.cartList[0].barcode, QStringLiteral("456"));
+        QCOMPARE(SalesModel::listFromText(stored("sales")).value().size(), 1);
+        QTRY_VERIFY(!m_screen->busy());
     }
 
     void fullCheckoutTakesThePaidAmount()

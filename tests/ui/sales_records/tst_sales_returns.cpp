@@ -2,6 +2,7 @@
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
 #include "ui/basket/basket_list.h"
@@ -101,6 +102,8 @@ void answer(bool yes)
     QTRY_VERIFY(UiFixtures::modal<ConfirmDialog>());
     ConfirmDialog *dialog = UiFixtures::modal<ConfirmDialog>();
     QTest::mouseClick(yes ? dialog->yesButton() : dialog->noButton(), Qt::LeftButton);
+    // A return is written off the window's thread: its result is waited for.
+    StoreJob::waitForAll();
     QTRY_VERIFY(!UiFixtures::modal<ConfirmDialog>());
 }
 
@@ -230,7 +233,15 @@ private Q_SLOTS:
         QTest::mouseClick(list->returnButton(), Qt::LeftButton);
         QVERIFY(!list->returnButton()->isEnabled());
         list->returnButton()->click();
-        answer(true);
+        QTRY_VERIFY(UiFixtures::modal<ConfirmDialog>());
+        QTest::mouseClick(UiFixtures::modal<ConfirmDialog>()->yesButton(), Qt::LeftButton);
+        // Until the write is back the list's actions stay off and RETURN does nothing.
+        QCOMPARE(StoreJob::pending(), 1);
+        QVERIFY(!list->deleteAllButton()->isEnabled());
+        QVERIFY(!list->addToCartButton()->isEnabled());
+        list->returnButton()->click();
+        QVERIFY(!UiFixtures::modal<ConfirmDialog>());
+        StoreJob::waitForAll();
         QTRY_VERIFY(!list->returnButton()->isVisible());
         QVERIFY(!UiFixtures::modal<ConfirmDialog>());
 

@@ -2,6 +2,7 @@
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/start/first_run.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
@@ -112,6 +113,11 @@ class SettingsBackupTest : public QObject {
         QVERIFY(confirm);
         QCOMPARE(confirm->objectName(), QStringLiteral("restoreConfirmation"));
         press(confirm->yesButton());
+        // The copy and the reload run off the window's thread, Backup and Restore off meanwhile.
+        QCOMPARE(StoreJob::pending(), 1);
+        QVERIFY(!settings->restoreButton()->isEnabled());
+        QVERIFY(!settings->backupButton()->isEnabled());
+        StoreJob::waitForAll();
     }
 
 private Q_SLOTS:
@@ -205,6 +211,7 @@ private Q_SLOTS:
         auto *choice = UiFixtures::modal<ConfirmDialog>();
         QVERIFY(choice);
         press(choice->findChild<QPushButton *>(QStringLiteral("productsButton")));
+        StoreJob::waitForAll();
 
         QCOMPARE(toastText(), QStringLiteral("Restore is complete!"));
         QCOMPARE(stored(QStringLiteral("users")), QString());

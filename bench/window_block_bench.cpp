@@ -1,0 +1,384 @@
+// How long the window's thread is held while the store is written: a timer
+// ticks every 2 ms on the UI thread during a sales return, a purchase return
+// (100,000 stored lines each, 50,000 products), a sale (100,000 sold lines)
+// and the restore's reload of a large store, and the largest gap between two
+// ticks is the longest block (counter "block_ms", the worst round). The work
+// runs as the screens run it: the write as a StoreJob, then what the screens
+// do with the result on the UI thread. "job_ms" is the time until the result
+// was applied; the ..._OnUiThread rounds run the same steps on the UI thread,
+// as before, where the whole of it is one block.
+#include "shop_store.h"
+
+#include "core/backup/manual_backup.h"
+#include "core/catalogue/product_ops.h"
+#include "core/models/purchase_models.h"
+#include "core/purchase/purchase_history.h"
+#include "core/purchase/purchase_returns.h"
+#include "core/sales/complete_sale.h"
+#include "core/sales_records/sales_returns.h"
+#include "core/sales_records/sold_items.h"
+#include "core/shared_preferences/store_job.h"
+#include "core/utilities/app_paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int storedLines = 100000;
+const QDateTime benchNow(QDate(2026, 12, 15), QTime(12, 0, 0));
+
+// The largest gap between two ticks of a 2 ms timer on this thread while
+// `running` holds.
+class GapMeter {
+public:
+    GapMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_sinceTick.start();
+        m_timer.start();
+    }
+    qint64 stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, m_sinceTick.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+// The longest follow-up of the round, timed by the follow-ups themselves.
+double g_longestApply = 0;
+
+struct ApplyTimer {
+    QElapsedTimer t;
+    ApplyTimer() { t.start(); }
+    ~ApplyTimer() { g_longestApply = std::max(g_longestApply, double(t.nsecsElapsed()) / 1e6); }
+};
+
+// Runs `startJob` (which starts a StoreJob) with the meter on, until the job
+// handed back; gives the longest block, the longest follow-up on the UI
+// thread ("apply_ms") and the job's time.
+void measureJob(benchmark::State &state, const std::function<void()> &startJob)
+{
+    GapMeter meter;
+    double worstBlock = 0;
+    double jobs = 0;
+    g_longestApply = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QElapsedTimer job;
+        meter.start();
+        job.start();
+        // The job starts from the event loop, as a click does.
+        QTimer::singleShot(0, [&] { startJob(); });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (StoreJob::pending() == 0)
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
+        jobs += double(job.elapsed());
+        worstBlock = std::max(worstBlock, double(meter.stop()));
+    }
+    state.counters["block_ms"] = worstBlock;
+    state.counters["apply_ms"] = g_longestApply;
+    state.counters["job_ms"] = jobs / double(state.iterations());
+}
+
+struct DataFolder {
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/window-block-bench-XXXXXX")};
+    DataFolder()
+    {
+        AppPaths::setDataFolderOverride(dir.path() + QStringLiteral("/data"));
+        AppPaths::setDocumentsFolderOverride(dir.path() + QStringLiteral("/documents"));
+        SharedPreferencesHelper::discardLoaded();
+        appData().resetToDefaults();
+    }
+    ~DataFolder()
+    {
+        StoreJob::waitForAll();
+        SharedPreferencesHelper::discardLoaded();
+        appData().resetToDefaults();
+        AppPaths::setDataFolderOverride({});
+        AppPaths::setDocumentsFolderOverride({});
+    }
+};
+
+// The machine's own noise: the same meter over 3 s with no job.
+void BM_Idle(benchmark::State &state)
+{
+    GapMeter meter;
+    double worst = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        meter.start();
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        worst = std::max(worst, double(meter.stop()));
+    }
+    state.counters["block_ms"] = worst;
+}
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// ---- sales return ----------------------------------------------------------
+
+struct SalesShop : DataFolder {
+    SoldItems items{false, [] { return benchNow; }};
+    int next = 0;
+    SalesShop()
+    {
+        ShopStore::write(storedLines);
+        (void)ProductCatalogue::loadProducts();
+        (void)items.loadSales();
+    }
+    QList<SalesModel> pick() { return {ShopStore::soldLine(next++)}; }
+};
+
+void BM_SalesReturn(benchmark::State &state)
+{
+    SalesShop shop;
+    measureJob(state, [&] {
+        const QList<SalesModel> picked = shop.pick();
+        struct Returned {
+            SalesReturns::Outcome outcome;
+            SoldItems::Loaded loaded;
+        };
+        StoreJob::run(
+            [picked] {
+                Returned r{SalesReturns::storeReturn(picked, picked, benchNow), {}};
+                if (r.outcome.ok())
+                    r.loaded = SoldItems::loadedFrom(std::move(r.outcome.remaining));
+                return r;
+            },
+            [&shop](Returned r) {
+                const ApplyTimer timed;
+                SalesReturns::showReturned(r.outcome);
+                if (r.outcome.ok()) {
+                    QList<SalesModel> replaced = shop.items.lines();
+                    shop.items.adopt(std::move(r.loaded));
+                    appData().lists.sales = shop.items.lines();
+                    StoreJob::dropOffThread(std::move(replaced));
+                }
+            });
+    });
+}
+BENCHMARK(BM_SalesReturn)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_SalesReturn_OnUiThread(benchmark::State &state)
+{
+    SalesShop shop;
+    for (auto _ : state) {
+        const QList<SalesModel> picked = shop.pick();
+        SalesReturns::Outcome outcome = SalesReturns::returnLines(picked, picked, benchNow);
+        shop.items.adopt(SoldItems::loadedFrom(outcome.remaining));
+    }
+}
+BENCHMARK(BM_SalesReturn_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// ---- purchase return -------------------------------------------------------
+
+PurchaseModel boughtLine(int i)
+{
+    const int purchase = i / 5;
+    PurchaseModel l;
+    l.purchaseId = QString::number(1000000000LL + purchase);
+    l.invoiceNo = QString::number(purchase + 1).rightJustified(10, QLatin1Char('0'));
+    l.supplierName = QStringLiteral("Supplier %1").arg(purchase % 40);
+    l.paymentMethod = QStringLiteral("Cash");
+    l.barcode = QStringLiteral("62810%1").arg(i % ShopStore::productCount, 5, 10, QLatin1Char('0'));
+    l.item = QStringLiteral("Product %1").arg(i % ShopStore::productCount);
+    l.itemQty = 1.0 + i % 12;
+    // Newest first, as the history is kept.
+    l.purchaseDate = benchNow.date().addDays(-purchase / 20).toString(QStringLiteral("yyyy-MM-dd"));
+    l.cost = 1.0 + i % 100;
+    l.price = l.cost * 1.3;
+    l.taxRate = 15.0;
+    l.billAmount = 500.0;
+    return l;
+}
+
+struct PurchaseShop : DataFolder {
+    PurchaseHistory history{[] { return benchNow; }};
+    int next = 0;
+    PurchaseShop()
+    {
+        ShopStore::write(0);
+        QList<PurchaseModel> lines;
+        lines.reserve(storedLines);
+        for (int i = 0; i < storedLines; ++i)
+            lines.append(boughtLine(i));
+        (void)SharedPreferencesHelper::setString(StoreKeys::purchase, PurchaseModel::listToText(lines));
+        (void)ProductCatalogue::loadProducts();
+        history.adopt(lines);
+    }
+    QList<PurchaseModel> pick() { return {boughtLine(next++)}; }
+};
+
+void BM_PurchaseReturn(benchmark::State &state)
+{
+    PurchaseShop shop;
+    measureJob(state, [&] {
+        const QList<PurchaseModel> picked = shop.pick();
+        StoreJob::run([picked] { return PurchaseReturns::storeReturn(picked, picked, benchNow); },
+                      [&shop](PurchaseReturns::Outcome outcome) {
+                          const ApplyTimer timed;
+                          QList<PurchaseModel> replaced = shop.history.lines();
+                          PurchaseReturns::showReturned(outcome);
+                          if (outcome.ok())
+                              shop.history.adopt(outcome.remaining);
+                          StoreJob::dropOffThread(std::move(replaced));
+                      });
+    });
+}
+BENCHMARK(BM_PurchaseReturn)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_PurchaseReturn_OnUiThread(benchmark::State &state)
+{
+    PurchaseShop shop;
+    for (auto _ : state) {
+        const QList<PurchaseModel> picked = shop.pick();
+        PurchaseReturns::Outcome outcome = PurchaseReturns::returnLines(picked, picked, benchNow);
+        shop.history.adopt(outcome.remaining);
+    }
+}
+BENCHMARK(BM_PurchaseReturn_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// ---- sale ------------------------------------------------------------------
+
+struct SaleShop : DataFolder {
+    int next = 0;
+    SaleShop()
+    {
+        ShopStore::write(storedLines);
+        (void)ProductCatalogue::loadProducts();
+        appData().sale.salesId = QStringLiteral("4000000000");
+    }
+    // A basket of three products.
+    void fillBasket()
+    {
+        AppData &app = appData();
+        app.sale.cartList.clear();
+        for (int k = 0; k < 3; ++k) {
+            CartListModel line;
+            line.barcode =
+                QStringLiteral("62810%1").arg((next * 3 + k) % ShopStore::productCount, 5, 10, QLatin1Char('0'));
+            line.item = QStringLiteral("Mineral water 330 ml");
+            line.itemQty = 1.0;
+            line.price = 1.5;
+            line.taxRate = 15.0;
+            app.sale.cartList.append(line);
+        }
+        ++next;
+    }
+};
+
+CompleteSale::SaleCheckout cashCheckout()
+{
+    CompleteSale::SaleCheckout checkout;
+    checkout.paymentMethod = QStringLiteral("CASH");
+    return checkout;
+}
+
+void BM_Sale(benchmark::State &state)
+{
+    SaleShop shop;
+    measureJob(state, [&] {
+        shop.fillBasket();
+        const CompleteSale::SaleDraft draft = CompleteSale::draftSale(cashCheckout(), [] { return benchNow; });
+        StoreJob::run([draft] { return CompleteSale::storeSale(draft); },
+                      [draft](const CompleteSale::Outcome &outcome) {
+                          const ApplyTimer timed;
+                          if (!outcome.ok())
+                              qFatal("the sale was not stored: %s", qPrintable(outcome.detail));
+                          CompleteSale::showStored(outcome, draft);
+                      });
+    });
+}
+BENCHMARK(BM_Sale)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_Sale_OnUiThread(benchmark::State &state)
+{
+    SaleShop shop;
+    for (auto _ : state) {
+        shop.fillBasket();
+        if (!CompleteSale::completeSale(cashCheckout(), [] { return benchNow; }).ok())
+            state.SkipWithError("the sale was not stored");
+    }
+}
+BENCHMARK(BM_Sale_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// ---- restore ---------------------------------------------------------------
+
+// 300,000 sold lines and 50,000 products: a store of about 190 MB.
+constexpr int restoredLines = 300000;
+
+struct RestoreShop : DataFolder {
+    QString backup = dir.path() + QStringLiteral("/documents/Tindrel");
+    RestoreShop()
+    {
+        ShopStore::write(restoredLines);
+        if (!ManualBackup::backup(AppPaths::dataFolder(), backup))
+            qFatal("no backup was made");
+    }
+};
+
+void BM_RestoreReload(benchmark::State &state)
+{
+    RestoreShop shop;
+    measureJob(state, [&] {
+        StoreJob::run([&shop] { return ManualBackup::restoreStore(shop.backup, AppPaths::dataFolder(), benchNow); },
+                      [](const Status &restored) {
+                          const ApplyTimer timed;
+                          if (!restored)
+                              qFatal("the restore failed: %s", qPrintable(restored.error()));
+                          ManualBackup::forgetUsers();
+                      });
+    });
+}
+BENCHMARK(BM_RestoreReload)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_RestoreReload_OnUiThread(benchmark::State &state)
+{
+    RestoreShop shop;
+    for (auto _ : state) {
+        if (!ManualBackup::restore(shop.backup, AppPaths::dataFolder(), benchNow))
+            state.SkipWithError("the restore failed");
+    }
+}
+BENCHMARK(BM_RestoreReload_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
