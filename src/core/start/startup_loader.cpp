@@ -208,9 +208,9 @@ Status StartupLoader::storeDefaults(const Defaults &absent)
 {
     QList<SharedPreferencesHelper::Change> changes;
     if (absent.countryCode)
-        changes.append({QString::fromLatin1(StoreKeys::countryCode), StoreValue(countryCodeDefault)});
+        changes.append(StoreKeys::countryCode.defaultChange());
     if (absent.invoiceNumber)
-        changes.append({QString::fromLatin1(StoreKeys::invoiceNumber), StoreValue(invoiceNumberDefault)});
+        changes.append(StoreKeys::invoiceNumber.defaultChange());
     if (changes.isEmpty())
         return {};
     const Status st = SharedPreferencesHelper::apply(changes);
@@ -223,9 +223,9 @@ void StartupLoader::showDefaults(const Defaults &stored)
 {
     AppData &d = appData();
     if (stored.countryCode)
-        d.business.countryCode = countryCodeDefault;
+        d.business.countryCode = StoreKeys::countryCode.defaultValue();
     if (stored.invoiceNumber)
-        d.business.invoiceNumber = invoiceNumberDefault;
+        d.business.invoiceNumber = StoreKeys::invoiceNumber.defaultValue();
     if (stored.any())
         d.business.notifyChanged();
 }
