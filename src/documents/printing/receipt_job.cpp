@@ -109,7 +109,7 @@ void ReceiptJob::begin()
     // An A4 receipt printer chosen after the job was handed out: no roll to print on.
     if (m_kind == Kind::Print80mm && !globalPrinters().is80mmPrinter
         && ReceiptPrintRules::receiptPrinterChosen(globalPrinters()))
-        return fail(QStringLiteral("the A4 invoice is not available"));
+        return fail(QStringLiteral("the receipt printer is not an 80 mm printer"));
 
     auto lines = ReceiptPrintRules::loadLastPrint();
     if (!lines)

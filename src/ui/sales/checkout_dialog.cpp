@@ -209,7 +209,6 @@ void CheckoutDialog::chooseTaxMode(bool inclusive)
     taxModeChosen(m_fields, BasketTotals::current());
     showTaxMode();
     showFields();
-    Q_EMIT taxModeSwitched();
 }
 
 void CheckoutDialog::rateEdited(const QString &text)

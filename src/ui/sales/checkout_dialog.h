@@ -32,8 +32,6 @@ public:
 Q_SIGNALS:
     // CHECKOUT with a paid amount; the dialog has closed.
     void checkoutConfirmed(const CheckoutMath::CheckoutDecision &decision);
-    // The tax mode was stored; the screen's total follows it.
-    void taxModeSwitched();
     // Closed without a checkout.
     void cancelled();
 
