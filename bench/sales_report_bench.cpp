@@ -3,6 +3,7 @@
 // collection slip of 100,000 lines (its sums and its one page) under 100 ms;
 // the A4 sales report of 60,000 lines, built in a process of its own, under
 // 300 MB of peak resident memory.
+#include "child_process.h"
 #include "core/sales_records/sales_report.h"
 #include "documents/reports/collection_slip.h"
 #include "documents/reports/sales_report_document.h"
@@ -94,20 +95,6 @@ BENCHMARK(BM_CollectionSlipPdf100000Lines)->Unit(benchmark::kMillisecond);
 
 const char *childFlag = "--one-report";
 
-// The peak resident memory of this process in KiB. Not getrusage's ru_maxrss:
-// Linux carries the parent's peak over fork and exec into the child.
-long peakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 // The child's part: the lines made, then one report timed. Prints
 // "<peak KiB> <peak KiB before the report> <ms> <pdf bytes> <ms until the page
 // count is known> <pages>"; with a path, the PDF is written there too (to
@@ -116,7 +103,7 @@ int oneReport(int count, const QString &pdfPath = {})
 {
     const QList<SalesModel> lines = shownLines(count);
     const ReportContext c = context();
-    const long before = peakResidentKiB();
+    const long before = ChildProcess::peakResidentKiB();
     QElapsedTimer clock;
     clock.start();
     qint64 laidOutMs = -1;
@@ -134,50 +121,9 @@ int oneReport(int count, const QString &pdfPath = {})
         if (!file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size())
             return 1;
     }
-    std::printf("%ld %ld %lld %lld %lld %d\n", peakResidentKiB(), before, static_cast<long long>(ms),
+    std::printf("%ld %ld %lld %lld %lld %d\n", ChildProcess::peakResidentKiB(), before, static_cast<long long>(ms),
                 static_cast<long long>(pdf->size()), static_cast<long long>(laidOutMs), pages);
     return 0;
-}
-
-// This program run again with childFlag and `count`; its standard output, or nothing when it failed.
-std::optional<QByteArray> runChild(int count)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return std::nullopt;
-    const QByteArray lines = QByteArray::number(count);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        char *args[] = {const_cast<char *>("sales_report_bench"), const_cast<char *>(childFlag),
-                        const_cast<char *>(lines.constData()), nullptr};
-        ::execv("/proc/self/exe", args);
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    if (pid < 0) {
-        ::close(out[0]);
-        return std::nullopt;
-    }
-    QByteArray output;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        output.append(buffer, qsizetype(n));
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return output;
 }
 
 // The A4 report of many lines in a fresh process: its time, its peak resident
@@ -188,7 +134,8 @@ void BM_SalesReportPdfPeakMemory(benchmark::State &state)
 {
     double peakMB = 0, linesMB = 0, pdfMB = 0, laidOutMs = 0, pages = 0;
     for (auto _ : state) {
-        const std::optional<QByteArray> output = runChild(int(state.range(0)));
+        const std::optional<QByteArray> output =
+            ChildProcess::runThisProgram({"sales_report_bench", childFlag, QByteArray::number(state.range(0))});
         if (!output) {
             state.SkipWithError("the report in a process of its own failed");
             break;

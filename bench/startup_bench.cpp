@@ -18,6 +18,7 @@
 #include "core/utilities/app_paths.h"
 #include "core/utilities/bounded_json.h"
 
+#include "child_process.h"
 #include "shop_store.h"
 
 #include <benchmark/benchmark.h>
@@ -186,62 +187,6 @@ void BM_StartUpFloorReadAndParse(benchmark::State &state)
     }
 }
 
-// The peak resident memory of this process in KiB. Not getrusage's ru_maxrss:
-// Linux carries the parent's peak over fork and exec into it, so a child of
-// this benchmark (which holds the fixture) would report the parent's.
-long peakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-// This program run again with childFlag; its standard output, or nothing when it failed.
-std::optional<QByteArray> runChild(const char *flag, const QString &folder)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return std::nullopt;
-    const QByteArray path = QFile::encodeName(folder);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        char *args[] = {const_cast<char *>("startup_bench"), const_cast<char *>(flag),
-                        const_cast<char *>(path.constData()), nullptr};
-        ::execv("/proc/self/exe", args);
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    if (pid < 0) {
-        ::close(out[0]);
-        return std::nullopt;
-    }
-    QByteArray output;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        output.append(buffer, qsizetype(n));
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return output;
-}
-
 // One whole start in a process of its own: its peak resident memory, set
 // against the size of the store file, and its time.
 void BM_StartUpPeakMemory(benchmark::State &state)
@@ -254,8 +199,10 @@ void BM_StartUpPeakMemory(benchmark::State &state)
     double restMs = 0;
     double floorRatio = 0;
     for (auto _ : state) {
-        const std::optional<QByteArray> output = runChild(childFlag, f.dir.path());
-        const std::optional<QByteArray> floor = runChild(floorFlag, f.dir.path());
+        const std::optional<QByteArray> output =
+            ChildProcess::runThisProgram({"startup_bench", childFlag, QFile::encodeName(f.dir.path())});
+        const std::optional<QByteArray> floor =
+            ChildProcess::runThisProgram({"startup_bench", floorFlag, QFile::encodeName(f.dir.path())});
         if (!output || !floor) {
             state.SkipWithError("the start in a process of its own failed");
             break;
@@ -285,7 +232,7 @@ int readAndParse(const QString &folder)
     const QByteArray bytes = file.readAll();
     if (!BoundedJson::parse(bytes))
         return 1;
-    std::printf("%ld\n", peakResidentKiB());
+    std::printf("%ld\n", ChildProcess::peakResidentKiB());
     return 0;
 }
 
@@ -301,7 +248,7 @@ int oneStart(const QString &folder)
         return 1;
     const qint64 ms = clock.elapsed();
     backup.waitForFinished();
-    std::printf("%ld %lld %lld %lld\n", peakResidentKiB(), static_cast<long long>(ms),
+    std::printf("%ld %lld %lld %lld\n", ChildProcess::peakResidentKiB(), static_cast<long long>(ms),
                 static_cast<long long>(steps.loadMs), static_cast<long long>(steps.restMs));
     return 0;
 }
