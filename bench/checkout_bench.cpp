@@ -41,29 +41,6 @@ struct Fixture {
     }
 };
 
-// A basket of three lines, as the sales screen leaves it.
-void fillBasket(int round)
-{
-    AppData &app = appData();
-    app.sale.salesId = newSalesId();
-    app.sale.salesDateTime.clear();
-    app.sale.cartList.clear();
-    for (int i = 0; i < 3; ++i) {
-        const ProductsModel p = ShopStore::stockedProduct((round * 3 + i) % ShopStore::productCount);
-        CartListModel l;
-        l.salesId = app.sale.salesId;
-        l.barcode = p.barcode;
-        l.item = p.item;
-        l.category = p.category;
-        l.itemQty = 1.0;
-        l.onHandQty = p.itemQty;
-        l.cost = p.cost;
-        l.price = p.price;
-        l.taxRate = p.taxRate;
-        app.sale.cartList.append(l);
-    }
-}
-
 void BM_CompleteSale(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
@@ -71,13 +48,13 @@ void BM_CompleteSale(benchmark::State &state)
     checkout.paymentMethod = QStringLiteral("CASH");
     checkout.decision.billAmount = 5.175;
     // The first sale of the run reads the history; the ones measured follow it.
-    fillBasket(0);
+    ShopStore::fillBasket(0);
     if (!CompleteSale::completeSale(checkout).ok())
         state.SkipWithError("the sale was not stored");
     int round = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        fillBasket(round++);
+        ShopStore::fillBasket(round++);
         state.ResumeTiming();
         if (!CompleteSale::completeSale(checkout).ok())
             state.SkipWithError("the sale was not stored");
@@ -98,7 +75,7 @@ void firstSaleAfterStart(benchmark::State &state, bool checkedAhead)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fillBasket(round++);
+        ShopStore::fillBasket(round++);
         SharedPreferencesHelper::discardLoaded();
         (void)SharedPreferencesHelper::initialize();
         CompleteSale::forgetVerifiedHistory();

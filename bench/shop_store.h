@@ -9,6 +9,7 @@
 #include "core/models/sales_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
+#include "core/utilities/time_ordered_id.h"
 
 #include <QList>
 #include <QString>
@@ -77,6 +78,30 @@ inline void write(int lines, const std::function<void(SalesModel &, int)> &adjus
     (void)SharedPreferencesHelper::setString(StoreKeys::products, ProductsModel::listToText(products));
     (void)SharedPreferencesHelper::setString(StoreKeys::sales, SalesModel::listToText(sales));
     appData().business.tokenNumber = 1;
+}
+
+// A basket of three lines, as the sales screen leaves it; each round sells
+// other products.
+inline void fillBasket(int round)
+{
+    AppData &app = appData();
+    app.sale.salesId = newSalesId();
+    app.sale.salesDateTime.clear();
+    app.sale.cartList.clear();
+    for (int i = 0; i < 3; ++i) {
+        const ProductsModel p = stockedProduct((round * 3 + i) % productCount);
+        CartListModel l;
+        l.salesId = app.sale.salesId;
+        l.barcode = p.barcode;
+        l.item = p.item;
+        l.category = p.category;
+        l.itemQty = 1.0;
+        l.onHandQty = p.itemQty;
+        l.cost = p.cost;
+        l.price = p.price;
+        l.taxRate = p.taxRate;
+        app.sale.cartList.append(l);
+    }
 }
 
 } // namespace ShopStore

@@ -80,26 +80,10 @@ struct Fixture {
         const QByteArray bytes = file.readAll();
         file.close();
         const QByteArray target = QFile::encodeName(path);
-        const QByteArray temp = target + ".floor";
         const QByteArray folder = QFile::encodeName(dir.path());
         QElapsedTimer t;
         t.start();
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const char *p = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t w = ::write(fd, p, size_t(left));
-            if (w <= 0)
-                break;
-            p += w;
-            left -= w;
-        }
-        ::fsync(fd);
-        ::close(fd);
-        ::rename(temp.constData(), target.constData());
-        const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-        ::fsync(dfd);
-        ::close(dfd);
+        writeFloorOnce(bytes, target, folder);
         return double(t.nsecsElapsed()) / 1e6;
     }
 };
@@ -131,31 +115,9 @@ void report(benchmark::State &state, const std::vector<double> &op, const std::v
 
 // ----- sales -------------------------------------------------------------------
 
-void fillBasket(int round)
-{
-    AppData &app = appData();
-    app.sale.salesId = newSalesId();
-    app.sale.salesDateTime.clear();
-    app.sale.cartList.clear();
-    for (int i = 0; i < 3; ++i) {
-        const ProductsModel p = ShopStore::stockedProduct((round * 3 + i) % ShopStore::productCount);
-        CartListModel l;
-        l.salesId = app.sale.salesId;
-        l.barcode = p.barcode;
-        l.item = p.item;
-        l.category = p.category;
-        l.itemQty = 1.0;
-        l.onHandQty = p.itemQty;
-        l.cost = p.cost;
-        l.price = p.price;
-        l.taxRate = p.taxRate;
-        app.sale.cartList.append(l);
-    }
-}
-
 bool sell(int round)
 {
-    fillBasket(round);
+    ShopStore::fillBasket(round);
     CompleteSale::SaleCheckout checkout;
     checkout.paymentMethod = QStringLiteral("CASH");
     checkout.decision.billAmount = 5.175;

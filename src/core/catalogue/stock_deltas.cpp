@@ -95,35 +95,10 @@ bool indexStored(ProductIndex &index, quint64 generation, const std::optional<QL
     return true;
 }
 
-// The bytes [from, from + length) of a text kept in pieces.
-QByteArray slice(const QList<QByteArray> &pieces, qsizetype from, qsizetype length)
-{
-    QByteArray out;
-    out.reserve(length);
-    for (const QByteArray &piece : pieces) {
-        if (length == 0)
-            break;
-        if (from >= piece.size()) {
-            from -= piece.size();
-            continue;
-        }
-        const qsizetype n = std::min(length, piece.size() - from);
-        out.append(piece.constData() + from, n);
-        length -= n;
-        from = 0;
-    }
-    return out;
-}
-
 // One stored product, from its bytes in the string literal.
 Result<ProductsModel> productAt(const QList<QByteArray> &literal, const ListCheck::Element &element)
 {
-    const QByteArray quoted = '"' + slice(literal, element.literalFrom, element.literalLength) + '"';
-    const Result<Json> text = BoundedJson::parse(quoted);
-    if (!text || !text->is_string())
-        return Result<ProductsModel>::failure(QStringLiteral("a stored product cannot be read"));
-    const std::string &utf8 = text->get_ref<const std::string &>();
-    const Result<Json> json = BoundedJson::parse(utf8.data(), utf8.data() + utf8.size());
+    const Result<Json> json = ListCheck::elementValue(literal, element);
     if (!json)
         return Result<ProductsModel>::failure(json.error());
     return ProductsModel::fromJson(*json);

@@ -649,6 +649,34 @@ private:
 
 } // namespace
 
+Result<Json> elementValue(const QList<QByteArray> &literal, const Element &element)
+{
+    // The element's bytes, quoted again, are a literal of its own.
+    QByteArray quoted;
+    quoted.reserve(element.literalLength + 2);
+    quoted.append('"');
+    qsizetype from = element.literalFrom;
+    qsizetype length = element.literalLength;
+    for (const QByteArray &piece : literal) {
+        if (length == 0)
+            break;
+        if (from >= piece.size()) {
+            from -= piece.size();
+            continue;
+        }
+        const qsizetype n = std::min(length, piece.size() - from);
+        quoted.append(piece.constData() + from, n);
+        length -= n;
+        from = 0;
+    }
+    quoted.append('"');
+    const Result<Json> text = BoundedJson::parse(quoted);
+    if (!text || !text->is_string())
+        return Result<Json>::failure(QStringLiteral("a stored record cannot be read"));
+    const std::string &utf8 = text->get_ref<const std::string &>();
+    return BoundedJson::parse(utf8.data(), utf8.data() + utf8.size());
+}
+
 QList<StoreTextEdit::Replace> cutOut(const QList<ListCheck::Element> &elements, const std::vector<char> &taken)
 {
     // A run of taken lines goes with the separator after it, or, at the end

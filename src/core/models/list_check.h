@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/shared_preferences/store_codec.h"
+#include "core/utilities/bounded_json.h"
+#include "core/utilities/result.h"
 
 #include <QByteArray>
 #include <QList>
@@ -77,6 +79,10 @@ struct Layout {
 class Sink;
 std::optional<Layout> layoutOf(const QList<QByteArray> &literal, std::span<const Rule> rules, const char *indexedMember,
                                Sink *sink = nullptr);
+
+// One record of a stored list, read from its bytes in the store's literal
+// alone (both escapings undone by the reader), without the rest of the list.
+Result<Json> elementValue(const QList<QByteArray> &literal, const Element &element);
 
 // The edit that takes the records marked in `taken` out of a list whose
 // records lie at `elements`, commas and blanks between them included.

@@ -256,12 +256,7 @@ public:
     // The stored line an element holds, read from its bytes alone.
     static Result<Line> lineAt(const QList<QByteArray> &literal, const ListCheck::Element &element)
     {
-        const QByteArray quoted = '"' + slice(literal, element.literalFrom, element.literalLength) + '"';
-        const Result<Json> text = BoundedJson::parse(quoted);
-        if (!text || !text->is_string())
-            return Result<Line>::failure(QStringLiteral("a stored line cannot be read"));
-        const std::string &utf8 = text->template get_ref<const std::string &>();
-        const Result<Json> json = BoundedJson::parse(utf8.data(), utf8.data() + utf8.size());
+        const Result<Json> json = ListCheck::elementValue(literal, element);
         if (!json)
             return Result<Line>::failure(json.error());
         return Line::fromJson(*json);
@@ -283,24 +278,5 @@ private:
         QByteArray escaped;
         appendJsonString(escaped, bytes);
         return escaped.size() - 2;
-    }
-
-    static QByteArray slice(const QList<QByteArray> &pieces, qsizetype from, qsizetype length)
-    {
-        QByteArray out;
-        out.reserve(length);
-        for (const QByteArray &piece : pieces) {
-            if (length == 0)
-                break;
-            if (from >= piece.size()) {
-                from -= piece.size();
-                continue;
-            }
-            const qsizetype n = std::min(length, piece.size() - from);
-            out.append(piece.constData() + from, n);
-            length -= n;
-            from = 0;
-        }
-        return out;
     }
 };
