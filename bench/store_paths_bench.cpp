@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -111,6 +112,35 @@ void report(benchmark::State &state, const std::vector<double> &op, const std::v
     std::sort(sorted.begin(), sorted.end());
     state.counters["p95_ratio"] = sorted[size_t(double(sorted.size() - 1) * 0.95)] / f;
     state.counters["rounds"] = double(op.size());
+}
+
+// Each iteration loads the store afresh and forgets what is known of its
+// lists (`forget`), then times `once(0)`, the first of a run, and `once(1)` to
+// `once(10)`, each followed by the floor; `after(round)` runs untimed after a
+// later round's floor. The ratio is that of the later rounds.
+void firstAndLaterRounds(benchmark::State &state, Fixture &f, const std::function<void()> &forget,
+                         const std::function<bool(int)> &once, const std::function<bool(int)> &after,
+                         const char *failure)
+{
+    std::vector<double> first, op, floor;
+    for (auto _ : state) {
+        SharedPreferencesHelper::discardLoaded();
+        (void)SharedPreferencesHelper::initialize();
+        forget();
+        bool ok = true;
+        first.push_back(timedMs([&] { ok = once(0); }));
+        floor.push_back(f.floorMs());
+        for (int round = 1; round <= 10; ++round) {
+            op.push_back(timedMs([&] { ok = once(round) && ok; }));
+            floor.push_back(f.floorMs());
+            if (after)
+                ok = after(round) && ok;
+        }
+        if (!ok)
+            state.SkipWithError(failure);
+    }
+    report(state, op, floor);
+    state.counters["first_ratio"] = median(first) / median(floor);
 }
 
 // ----- sales -------------------------------------------------------------------
@@ -206,24 +236,9 @@ void BM_Purchase(benchmark::State &state)
 {
     Fixture f;
     writePurchases(state.range(0) == 0);
-    std::vector<double> first, op, floor;
-    for (auto _ : state) {
-        // The first of a run reads the history once; the later ones follow it.
-        SharedPreferencesHelper::discardLoaded();
-        (void)SharedPreferencesHelper::initialize();
-        FORGET_KNOWN(PurchaseModel);
-        bool ok = true;
-        first.push_back(timedMs([&] { ok = buy(0); }));
-        floor.push_back(f.floorMs());
-        for (int round = 1; round <= 10; ++round) {
-            op.push_back(timedMs([&] { ok = ok && buy(round); }));
-            floor.push_back(f.floorMs());
-        }
-        if (!ok)
-            state.SkipWithError("the purchase was not stored");
-    }
-    report(state, op, floor);
-    state.counters["first_ratio"] = median(first) / median(floor);
+    // The first of a run reads the history once; the later ones follow it.
+    firstAndLaterRounds(
+        state, f, [] { FORGET_KNOWN(PurchaseModel); }, buy, {}, "the purchase was not stored");
 }
 BENCHMARK(BM_Purchase)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -235,31 +250,15 @@ void BM_SalesReturn(benchmark::State &state)
 {
     Fixture f;
     ShopStore::write(historyLines);
-    std::vector<double> first, op, floor;
     int next = 0;
-    for (auto _ : state) {
-        SharedPreferencesHelper::discardLoaded();
-        (void)SharedPreferencesHelper::initialize();
-        FORGET_KNOWN(SalesModel);
-        bool ok = true;
-        const auto returnOne = [&] {
-            const QList<SalesModel> picked{ShopStore::soldLine(next++)};
-            ok = ok && SalesReturns::returnLines(picked, picked, returnedAt).ok();
-        };
-        first.push_back(timedMs(returnOne));
-        floor.push_back(f.floorMs());
-        for (int round = 0; round < 10; ++round) {
-            op.push_back(timedMs(returnOne));
-            floor.push_back(f.floorMs());
-            // A sale between two returns leaves the history known.
-            if (round == 4)
-                ok = ok && sell(round);
-        }
-        if (!ok)
-            state.SkipWithError("the return was not stored");
-    }
-    report(state, op, floor);
-    state.counters["first_ratio"] = median(first) / median(floor);
+    const auto returnOne = [&next](int) {
+        const QList<SalesModel> picked{ShopStore::soldLine(next++)};
+        return SalesReturns::returnLines(picked, picked, returnedAt).ok();
+    };
+    // A sale between two returns leaves the history known.
+    const auto sellBetween = [](int round) { return round != 5 || sell(4); };
+    firstAndLaterRounds(
+        state, f, [] { FORGET_KNOWN(SalesModel); }, returnOne, sellBetween, "the return was not stored");
 }
 BENCHMARK(BM_SalesReturn)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -268,30 +267,14 @@ void BM_PurchaseReturn(benchmark::State &state)
     Fixture f;
     const bool newestFirst = state.range(0) == 0;
     writePurchases(newestFirst);
-    std::vector<double> first, op, floor;
     int next = 0;
-    for (auto _ : state) {
-        SharedPreferencesHelper::discardLoaded();
-        (void)SharedPreferencesHelper::initialize();
-        FORGET_KNOWN(PurchaseModel);
-        bool ok = true;
-        const auto returnOne = [&] {
-            const QList<PurchaseModel> picked{boughtLine(next++, newestFirst)};
-            ok = ok && PurchaseReturns::returnLines(picked, picked, returnedAt).ok();
-        };
-        first.push_back(timedMs(returnOne));
-        floor.push_back(f.floorMs());
-        for (int round = 0; round < 10; ++round) {
-            op.push_back(timedMs(returnOne));
-            floor.push_back(f.floorMs());
-            if (round == 4)
-                ok = ok && buy(round);
-        }
-        if (!ok)
-            state.SkipWithError("the return was not stored");
-    }
-    report(state, op, floor);
-    state.counters["first_ratio"] = median(first) / median(floor);
+    const auto returnOne = [&next, newestFirst](int) {
+        const QList<PurchaseModel> picked{boughtLine(next++, newestFirst)};
+        return PurchaseReturns::returnLines(picked, picked, returnedAt).ok();
+    };
+    const auto buyBetween = [](int round) { return round != 5 || buy(4); };
+    firstAndLaterRounds(
+        state, f, [] { FORGET_KNOWN(PurchaseModel); }, returnOne, buyBetween, "the return was not stored");
 }
 BENCHMARK(BM_PurchaseReturn)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -118,17 +118,7 @@ private:
         return static_cast<unsigned char>(*m_p++);
     }
 
-    int hex()
-    {
-        const int c = raw();
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
+    int hex() { return hexDigitValue(raw()); }
 
     int decode()
     {
@@ -537,14 +527,7 @@ private:
                 case 'u': {
                     int code = 0;
                     for (int i = 0; i < 4; ++i) {
-                        const int h = m_in.get();
-                        int d = -1;
-                        if (h >= '0' && h <= '9')
-                            d = h - '0';
-                        else if (h >= 'a' && h <= 'f')
-                            d = h - 'a' + 10;
-                        else if (h >= 'A' && h <= 'F')
-                            d = h - 'A' + 10;
+                        const int d = hexDigitValue(m_in.get());
                         if (d < 0)
                             return false;
                         code = code * 16 + d;

@@ -352,14 +352,7 @@ private:
             return -1;
         int code = 0;
         for (qsizetype i = pos; i < pos + 4; ++i) {
-            const char h = at(i);
-            int d = -1;
-            if (h >= '0' && h <= '9')
-                d = h - '0';
-            else if (h >= 'a' && h <= 'f')
-                d = h - 'a' + 10;
-            else if (h >= 'A' && h <= 'F')
-                d = h - 'A' + 10;
+            const int d = hexDigitValue(at(i));
             if (d < 0)
                 return -1;
             code = code * 16 + d;

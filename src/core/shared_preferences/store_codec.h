@@ -136,6 +136,18 @@ private:
 // its stored record.
 QString textAsStored(const QString &text);
 
+// The value of one hex digit of a \u escape, or -1.
+inline int hexDigitValue(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // Appends text as a JSON string literal (quotes included).
 void appendJsonString(QByteArray &out, const QByteArray &utf8);
 // The shortest text that reads back as the same double, always with a decimal
