@@ -14,6 +14,7 @@
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/password_helper.h"
 
+#include "support/both_sides.h"
 #include "support/kill_rounds.h"
 #include "support/store_fixture.h"
 
@@ -27,10 +28,10 @@
 // (the lines, the keys, which way the stock moves, the lists that show them).
 namespace {
 
-enum class SideId {
-    Sales,
-    Purchase
-};
+using BothSides::bothSides;
+using BothSides::forBoth;
+using BothSides::sideColumn;
+using BothSides::SideId;
 
 const QString stampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QDateTime selectedAt(QDate(2025, 3, 10), QTime(9, 0, 0));
@@ -180,16 +181,6 @@ struct Side<PurchaseModel>
 using SalesReturnSide = Side<SalesModel>;
 using PurchaseReturnSide = Side<PurchaseModel>;
 
-// Runs `run` with the side named by `id`.
-template <typename Run>
-void withSide(SideId id, Run &&run)
-{
-    if (id == SideId::Sales)
-        run(SalesReturnSide());
-    else
-        run(PurchaseReturnSide());
-}
-
 // ----- What either side stores and shows ---------------------------------------
 
 // A line of the given invoice, 15 % tax, paid cash.
@@ -290,29 +281,10 @@ template <typename Case>
 void onEitherSide(Case &&run)
 {
     QFETCH(SideId, side);
-    withSide(side, [&](auto s) {
+    BothSides::withSide<Side>(side, [&](auto s) {
         QVERIFY(seed(s));
         run(s);
     });
-}
-
-void sideColumn()
-{
-    QTest::addColumn<SideId>("side");
-}
-
-// One row of each side for every row the case adds, its name led by the side.
-template <typename AddRows>
-void forBothSides(AddRows addRows)
-{
-    for (const SideId id : {SideId::Sales, SideId::Purchase})
-        withSide(id, [&](auto s) { addRows(id, QLatin1String(s.facts.historyKey) + QLatin1Char('/')); });
-}
-
-void bothSides()
-{
-    sideColumn();
-    forBothSides([](SideId id, const QString &prefix) { QTest::newRow(qPrintable(prefix.chopped(1))) << id; });
 }
 
 UserListModel user(const QString &role)
@@ -349,8 +321,6 @@ int runReturnChild(const QString &historyKey, const QString &folder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(SideId)
-
 class TestLineReturns : public QObject {
     Q_OBJECT
 
@@ -374,7 +344,7 @@ private Q_SLOTS:
         // Where each line of the history is given back after the return: the
         // sales as stored, the purchases newest first.
         QTest::addColumn<QList<int>>("remainingOrder");
-        forBothSides([](SideId id, const QString &side) {
+        forBoth([](SideId id, const QString &side) {
             const QList<int> order = id == SideId::Sales ? QList<int>{1, 2, 3} : QList<int>{3, 1, 2};
             QTest::newRow(qPrintable(side + "other quantity")) << id << false << order;
             QTest::newRow(qPrintable(side + "equal in every field")) << id << true << order;
@@ -424,7 +394,7 @@ private Q_SLOTS:
         sideColumn();
         QTest::addColumn<QList<int>>("picked");
         QTest::addColumn<bool>("spaced");
-        forBothSides([](SideId id, const QString &side) {
+        forBoth([](SideId id, const QString &side) {
             for (const bool spaced : {false, true}) {
                 const QString layout = side + (spaced ? "spaced, " : "compact, ");
                 QTest::newRow(qPrintable(layout + "first")) << id << QList<int>{0} << spaced;
@@ -538,8 +508,8 @@ private Q_SLOTS:
     {
         sideColumn();
         QTest::addColumn<QString>("key");
-        forBothSides([](SideId id, const QString &side) {
-            withSide(id, [&](auto s) {
+        forBoth([](SideId id, const QString &side) {
+            BothSides::withSide<Side>(id, [&](auto s) {
                 for (const char *key : {s.facts.returnKey, "products", s.facts.historyKey})
                     QTest::newRow(qPrintable(side + QLatin1String(key))) << id << QString::fromLatin1(key);
             });
@@ -599,8 +569,8 @@ private Q_SLOTS:
     {
         sideColumn();
         QTest::addColumn<QString>("returns");
-        forBothSides([](SideId id, const QString &side) {
-            withSide(id, [&](auto s) {
+        forBoth([](SideId id, const QString &side) {
+            BothSides::withSide<Side>(id, [&](auto s) {
                 const QString earlier = decltype(s)::Line::listToText({line(s, 9, QStringLiteral("B"), 1)});
                 QTest::newRow(qPrintable(side + "an empty list of blank lines"))
                     << id << QString("[" + QString(32, QLatin1Char('\n')) + " ]");
@@ -657,7 +627,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("cleared");
-        forBothSides([](SideId id, const QString &side) {
+        forBoth([](SideId id, const QString &side) {
             QTest::newRow(qPrintable(side + "admin, right password")) << id << "admin"
                                                                       << "secret" << true;
             QTest::newRow(qPrintable(side + "admin, wrong password")) << id << "Admin"
@@ -899,7 +869,7 @@ private Q_SLOTS:
     void killedReturnsNeverLoseOrDoubleALine()
     {
         QFETCH(SideId, side);
-        withSide(side, [this](auto s) {
+        BothSides::withSide<Side>(side, [this](auto s) {
             using S = decltype(s);
             QList<typename S::Line> lines;
             QList<ProductsModel> products;
