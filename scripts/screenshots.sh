@@ -80,8 +80,8 @@ for shots in "documents/documents_tst_receipt_document" "ui/ui_tst_printer_list"
   "documents/documents_tst_a4_invoice" "ui/ui_tst_a4_invoice_print" "documents/documents_tst_kitchen_ticket" \
   "documents/documents_tst_inventory_list" "documents/documents_tst_document_tables" \
   "ui/ui_tst_inventory_export" "ui/ui_tst_sales_list" \
-  "ui/ui_tst_sales_list_reports" "ui/ui_tst_sales_returns" \
-  "ui/ui_tst_purchase_screen" "ui/ui_tst_purchase_report" "ui/ui_tst_supplier_form" "ui/ui_tst_users" "ui/ui_tst_party_lists" \
+  "ui/ui_tst_sales_list_reports" "ui/ui_tst_return_screens" \
+  "ui/ui_tst_purchase_screen" "ui/ui_tst_supplier_form" "ui/ui_tst_users" "ui/ui_tst_party_lists" \
   "ui/ui_tst_settings_backup"; do
   TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen "$build/tests/$shots" screenshots >/dev/null
 done

@@ -57,7 +57,8 @@ inline Kill killOnce(const QStringList &args, const QString &folder, int maxSlee
     return kill;
 }
 
-// The child of returnRounds(), run as `--return-child <folder>`: returns one
+// The child of returnRounds(), run as `--return-child <historyKey> <folder>`
+// (the key tells a test of both sides which one to return): returns one
 // or two stored lines at a time through `returnLines` (true when it stored
 // them) until no line is left, then idles until it is killed.
 template <typename Line, typename ReturnLines>
@@ -105,7 +106,8 @@ qsizetype returnRounds(const QString &folder, const char *historyKey, const char
     qsizetype lastReturned = 0;
     for (int round = 0; round < 200; ++round) {
         // Long enough for a few returns on a busy machine, short enough to hit writes.
-        const Kill kill = killOnce({QStringLiteral("--return-child"), folder}, folder, 80, true);
+        const Kill kill =
+            killOnce({QStringLiteral("--return-child"), QLatin1String(historyKey), folder}, folder, 80, true);
         if (!kill.crashed) {
             QTest::qFail("the child was not ended by the kill", __FILE__, __LINE__);
             return 0;
