@@ -42,14 +42,10 @@ Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseMo
 
 Outcome clearPurchases(const QString &typedPassword)
 {
-    Outcome outcome = LineReturns::clearKey("_clearPurchase", StoreKeys::purchase, typedPassword);
-    if (outcome.ok()) {
-        AppData &app = appData();
-        app.lists.purchases.clear();
-        app.lists.filteredPurchases.clear();
-        app.lists.selectedPurchases.clear();
-        app.lists.notifyChanged();
-    }
+    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
+    if (outcome.ok())
+        outcome = storePurchasesCleared();
+    showPurchasesCleared(outcome);
     return outcome;
 }
 
@@ -63,6 +59,22 @@ Outcome clearPurchaseReturns(const QString &typedPassword)
         app.lists.notifyChanged();
     }
     return outcome;
+}
+
+Outcome storePurchasesCleared()
+{
+    return LineReturns::storeCleared("_clearPurchase", StoreKeys::purchase);
+}
+
+void showPurchasesCleared(const Outcome &outcome)
+{
+    if (!outcome.ok())
+        return;
+    AppData &app = appData();
+    app.lists.purchases.clear();
+    app.lists.filteredPurchases.clear();
+    app.lists.selectedPurchases.clear();
+    app.lists.notifyChanged();
 }
 
 } // namespace PurchaseReturns

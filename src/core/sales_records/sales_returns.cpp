@@ -39,13 +39,10 @@ Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &
 
 Outcome clearSales(const QString &typedPassword)
 {
-    Outcome outcome = LineReturns::clearKey("_clearSales", StoreKeys::sales, typedPassword);
-    if (outcome.ok()) {
-        AppData &app = appData();
-        app.lists.sales.clear();
-        app.lists.filteredSales.clear();
-        app.lists.notifyChanged();
-    }
+    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
+    if (outcome.ok())
+        outcome = storeSalesCleared();
+    showSalesCleared(outcome);
     return outcome;
 }
 
@@ -59,6 +56,21 @@ Outcome clearSalesReturns(const QString &typedPassword)
         app.lists.notifyChanged();
     }
     return outcome;
+}
+
+Outcome storeSalesCleared()
+{
+    return LineReturns::storeCleared("_clearSales", StoreKeys::sales);
+}
+
+void showSalesCleared(const Outcome &outcome)
+{
+    if (!outcome.ok())
+        return;
+    AppData &app = appData();
+    app.lists.sales.clear();
+    app.lists.filteredSales.clear();
+    app.lists.notifyChanged();
 }
 
 } // namespace SalesReturns

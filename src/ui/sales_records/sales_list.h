@@ -108,6 +108,8 @@ private:
     void afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loaded loaded);
     void _clearSalesDialog();
     void _clearSales(const QString &typedPassword);
+    // On the UI thread once the clearing's write is back.
+    void afterClear(const SalesReturns::Outcome &outcome);
     void endAction();
 
     std::function<void()> m_openSalesReport;

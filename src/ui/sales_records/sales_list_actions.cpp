@@ -159,14 +159,35 @@ void SalesList::_clearSalesDialog()
 
 void SalesList::_clearSales(const QString &typedPassword)
 {
-    const SalesReturns::Outcome outcome = SalesReturns::clearSales(typedPassword);
+    const SalesReturns::Outcome checked = LineReturns::checkClearPassword(typedPassword);
+    if (!checked.ok()) {
+        afterClear(checked);
+        return;
+    }
+    // Written off the window's thread, as a return is; the actions stay off
+    // (m_acting) until the result is back.
+    setCursor(Qt::BusyCursor);
+    StoreJob::run([] { return SalesReturns::storeSalesCleared(); },
+                  [screen = QPointer<SalesList>(this)](const SalesReturns::Outcome &outcome) {
+                      SalesReturns::showSalesCleared(outcome);
+                      if (screen)
+                          screen->afterClear(outcome);
+                  });
+}
+
+void SalesList::afterClear(const SalesReturns::Outcome &outcome)
+{
+    unsetCursor();
     if (!outcome.ok()) {
         if (!outcome.message().isEmpty())
             Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
         endAction();
         return;
     }
+    // The history replaced is freed off the window's thread.
+    QList<SalesModel> replaced = m_items.lines();
     m_items.adopt(SoldItems::Loaded());
+    StoreJob::dropOffThread(std::move(replaced));
     showFilter();
     endAction();
 }

@@ -475,6 +475,8 @@ private Q_SLOTS:
             }
             QTest::keyClick(prompt->field(), Qt::Key_Return);
             QTRY_VERIFY(!modal<PasswordPrompt>());
+            // Written off the window's thread.
+            StoreJob::waitForAll();
             QCOMPARE(stored(S::facts.historyKey), QString());
             QCOMPARE(list->table()->model()->rowCount(), 0);
             QCOMPARE(S::billTotal(list), QStringLiteral("0.00"));
