@@ -51,13 +51,10 @@ Outcome clearPurchases(const QString &typedPassword)
 
 Outcome clearPurchaseReturns(const QString &typedPassword)
 {
-    Outcome outcome = LineReturns::clearKey("_clearPurchaseReturn", StoreKeys::purchaseReturn, typedPassword);
-    if (outcome.ok()) {
-        AppData &app = appData();
-        app.lists.purchaseReturns.clear();
-        app.lists.filteredPurchaseReturns.clear();
-        app.lists.notifyChanged();
-    }
+    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
+    if (outcome.ok())
+        outcome = storePurchaseReturnsCleared();
+    showPurchaseReturnsCleared(outcome);
     return outcome;
 }
 
@@ -74,6 +71,21 @@ void showPurchasesCleared(const Outcome &outcome)
     app.lists.purchases.clear();
     app.lists.filteredPurchases.clear();
     app.lists.selectedPurchases.clear();
+    app.lists.notifyChanged();
+}
+
+Outcome storePurchaseReturnsCleared()
+{
+    return LineReturns::storeCleared("_clearPurchaseReturn", StoreKeys::purchaseReturn);
+}
+
+void showPurchaseReturnsCleared(const Outcome &outcome)
+{
+    if (!outcome.ok())
+        return;
+    AppData &app = appData();
+    app.lists.purchaseReturns.clear();
+    app.lists.filteredPurchaseReturns.clear();
     app.lists.notifyChanged();
 }
 

@@ -48,13 +48,10 @@ Outcome clearSales(const QString &typedPassword)
 
 Outcome clearSalesReturns(const QString &typedPassword)
 {
-    Outcome outcome = LineReturns::clearKey("_clearSalesReturn", StoreKeys::salesReturn, typedPassword);
-    if (outcome.ok()) {
-        AppData &app = appData();
-        app.lists.salesReturns.clear();
-        app.lists.filteredSalesReturns.clear();
-        app.lists.notifyChanged();
-    }
+    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
+    if (outcome.ok())
+        outcome = storeSalesReturnsCleared();
+    showSalesReturnsCleared(outcome);
     return outcome;
 }
 
@@ -70,6 +67,21 @@ void showSalesCleared(const Outcome &outcome)
     AppData &app = appData();
     app.lists.sales.clear();
     app.lists.filteredSales.clear();
+    app.lists.notifyChanged();
+}
+
+Outcome storeSalesReturnsCleared()
+{
+    return LineReturns::storeCleared("_clearSalesReturn", StoreKeys::salesReturn);
+}
+
+void showSalesReturnsCleared(const Outcome &outcome)
+{
+    if (!outcome.ok())
+        return;
+    AppData &app = appData();
+    app.lists.salesReturns.clear();
+    app.lists.filteredSalesReturns.clear();
     app.lists.notifyChanged();
 }
 
