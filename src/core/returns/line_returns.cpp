@@ -35,12 +35,6 @@ Outcome failed(const char *operation, Failure failure, const QString &detail)
     return outcome;
 }
 
-Outcome clearKey(const char *operation, const char *key, const QString &typedPassword)
-{
-    const Outcome checked = checkClearPassword(typedPassword);
-    return checked.ok() ? storeCleared(operation, key) : checked;
-}
-
 Outcome checkClearPassword(const QString &typedPassword)
 {
     Outcome outcome;

@@ -82,11 +82,11 @@ struct Setup {
 
 Outcome failed(const char *operation, Failure failure, const QString &detail);
 
-// Writes "" under `key` when `typedPassword` is the logged-in admin's.
-Outcome clearKey(const char *operation, const char *key, const QString &typedPassword);
-// clearKey in its two halves: the password checked against the login, on the
-// UI thread; then the store's part, which touches nothing but the store and
-// may run off the UI thread (StoreJob).
+// Emptying a list behind the admin's password, in two halves: the password
+// checked against the login, on the UI thread (WrongPassword unless
+// `typedPassword` is the logged-in admin's); then the store's part, which
+// writes "" under `key`, touches nothing but the store and may run off the UI
+// thread (StoreJob).
 Outcome checkClearPassword(const QString &typedPassword);
 Outcome storeCleared(const char *operation, const char *key);
 
