@@ -1,7 +1,7 @@
 // How long the window's thread is held while the store is written: a timer
-// ticks every 2 ms on the UI thread during a sales return, a purchase return
-// (100,000 stored lines each, 50,000 products), a sale (100,000 sold lines)
-// and the restore's reload of a large store, and the largest gap between two
+// ticks every 2 ms on the UI thread during a sales return, a purchase return,
+// a purchase (100,000 stored lines each, 50,000 products), a sale (100,000
+// sold lines) and the restore's reload of a large store, and the largest gap between two
 // ticks is the longest block (counter "block_ms", the worst round). The work
 // runs as the screens run it: the write as a StoreJob, then what the screens
 // do with the result on the UI thread. "job_ms" is the time until the result
@@ -12,6 +12,8 @@
 #include "core/backup/manual_backup.h"
 #include "core/catalogue/product_ops.h"
 #include "core/models/purchase_models.h"
+#include "core/purchase/purchase_basket.h"
+#include "core/purchase/purchase_checkout.h"
 #include "core/purchase/purchase_history.h"
 #include "core/purchase/purchase_returns.h"
 #include "core/sales/complete_sale.h"
@@ -78,9 +80,11 @@ struct ApplyTimer {
 };
 
 // Runs `startJob` (which starts a StoreJob) with the meter on, until the job
-// handed back; gives the longest block, the longest follow-up on the UI
-// thread ("apply_ms") and the job's time.
-void measureJob(benchmark::State &state, const std::function<void()> &startJob)
+// handed back and `settled` holds (what the screen does later, when given);
+// gives the longest block, the longest follow-up on the UI thread
+// ("apply_ms") and the job's time.
+void measureJob(benchmark::State &state, const std::function<void()> &startJob,
+                const std::function<bool()> &settled = {})
 {
     GapMeter meter;
     double worstBlock = 0;
@@ -95,7 +99,7 @@ void measureJob(benchmark::State &state, const std::function<void()> &startJob)
         QTimer::singleShot(0, [&] { startJob(); });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (StoreJob::pending() == 0)
+            if (StoreJob::pending() == 0 && (!settled || settled()))
                 loop.quit();
         });
         poll.start(1);
@@ -265,6 +269,87 @@ void BM_PurchaseReturn_OnUiThread(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PurchaseReturn_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// ---- purchase ----------------------------------------------------------------
+
+// A purchase of three products into the history of 100,000 purchase lines,
+// kept newest first, as the purchase screen stores it: the write as a
+// StoreJob and the basket reset when it is back; with the argument 1 also the
+// screen's second clearing 250 ms later, which reads the catalogue again on
+// the UI thread ("clear_ms", inside "block_ms" then).
+void fillPurchaseBasket(int round)
+{
+    AppData &app = appData();
+    app.purchase.purchaseCartList.clear();
+    for (int k = 0; k < 3; ++k) {
+        PurchaseCartListModel line;
+        line.barcode =
+            QStringLiteral("62810%1").arg((round * 3 + k) % ShopStore::productCount, 5, 10, QLatin1Char('0'));
+        line.item = QStringLiteral("Mineral water 330 ml");
+        line.itemQty = 12.0;
+        line.cost = 1.0;
+        line.price = 1.5;
+        line.taxRate = 15.0;
+        app.purchase.purchaseCartList.append(line);
+    }
+    app.purchase.purchaseSupplierName = QStringLiteral("Supplier 1");
+}
+
+PurchaseBasket::Header purchaseHeader(int round)
+{
+    PurchaseBasket::Header header;
+    header.date = benchNow.date().toString(QStringLiteral("yyyy-MM-dd"));
+    header.invoiceNo = QString::number(90000 + round);
+    return header;
+}
+
+void BM_Purchase(benchmark::State &state)
+{
+    PurchaseShop shop;
+    const bool withClearing = state.range(0) == 1;
+    constexpr int secondClearingMs = 250;
+    bool cleared = false;
+    double longestClear = 0;
+    measureJob(
+        state,
+        [&] {
+            cleared = !withClearing;
+            fillPurchaseBasket(shop.next);
+            const PurchaseCheckout::PurchaseDraft draft =
+                PurchaseCheckout::draftPurchase(purchaseHeader(shop.next++), {QStringLiteral("Cash"), 123.0});
+            StoreJob::run([draft] { return PurchaseCheckout::storePurchase(draft); },
+                          [&](const PurchaseCheckout::Outcome &outcome) {
+                              const ApplyTimer timed;
+                              if (!outcome.ok())
+                                  qFatal("the purchase was not stored: %s", qPrintable(outcome.detail));
+                              PurchaseCheckout::showStored(outcome);
+                              if (!withClearing)
+                                  return;
+                              QTimer::singleShot(secondClearingMs, [&] {
+                                  QElapsedTimer t;
+                                  t.start();
+                                  (void)PurchaseBasket::clearBasket();
+                                  longestClear = std::max(longestClear, double(t.nsecsElapsed()) / 1e6);
+                                  cleared = true;
+                              });
+                          });
+        },
+        [&] { return cleared; });
+    if (withClearing)
+        state.counters["clear_ms"] = longestClear;
+}
+BENCHMARK(BM_Purchase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_Purchase_OnUiThread(benchmark::State &state)
+{
+    PurchaseShop shop;
+    for (auto _ : state) {
+        fillPurchaseBasket(shop.next);
+        if (!PurchaseCheckout::savePurchase(purchaseHeader(shop.next++), {QStringLiteral("Cash"), 123.0}).ok())
+            state.SkipWithError("the purchase was not stored");
+    }
+}
+BENCHMARK(BM_Purchase_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // ---- sale ------------------------------------------------------------------
 

@@ -173,48 +173,74 @@ LocalText Outcome::message() const
     return {};
 }
 
-Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &payment)
+PurchaseDraft draftPurchase(const PurchaseBasket::Header &header, const Payment &payment)
 {
+    PurchaseDraft draft;
     AppData &app = appData();
-    if (app.purchase.purchaseCartList.isEmpty())
-        return failed(Failure::EmptyBasket, QStringLiteral("the purchase basket is empty"));
-    if (!PurchaseBasket::supplierDetailsFilled(header))
-        return failed(Failure::MissingSupplierDetails, QStringLiteral("the date, invoice or supplier is missing"));
+    if (app.purchase.purchaseCartList.isEmpty()) {
+        draft.refused = Failure::EmptyBasket;
+        draft.detail = QStringLiteral("the purchase basket is empty");
+        return draft;
+    }
+    if (!PurchaseBasket::supplierDetailsFilled(header)) {
+        draft.refused = Failure::MissingSupplierDetails;
+        draft.detail = QStringLiteral("the date, invoice or supplier is missing");
+        return draft;
+    }
 
     // One id for the whole purchase, whatever the lines were given when added.
-    QString purchaseId = app.purchase.purchaseId;
-    if (purchaseId.isEmpty())
-        purchaseId = newPurchaseId();
+    draft.purchaseId = app.purchase.purchaseId;
+    if (draft.purchaseId.isEmpty())
+        draft.purchaseId = newPurchaseId();
 
-    const QString invoiceNo = paddedInvoiceNo(header.invoiceNo);
-    QList<PurchaseCartListModel> lines = app.purchase.purchaseCartList;
-    for (PurchaseCartListModel &line : lines) {
-        line.purchaseId = purchaseId;
+    draft.invoiceNo = paddedInvoiceNo(header.invoiceNo);
+    draft.lines = app.purchase.purchaseCartList;
+    for (PurchaseCartListModel &line : draft.lines) {
+        line.purchaseId = draft.purchaseId;
         line.supplierName = app.purchase.purchaseSupplierName;
         line.vatNumber = app.purchase.purchaseSupplierVat;
         line.purchaseDate = header.date;
         line.paymentMethod = payment.paymentMethod;
         line.billAmount = payment.billAmount;
-        line.invoiceNo = invoiceNo;
+        line.invoiceNo = draft.invoiceNo;
     }
+    return draft;
+}
 
-    const Result<HistoryChange> purchases = purchaseChangeFor(lines);
+Outcome storePurchase(const PurchaseDraft &draft)
+{
+    if (draft.refused != Failure::None)
+        return failed(draft.refused, draft.detail);
+
+    const Result<HistoryChange> purchases = purchaseChangeFor(draft.lines);
     if (!purchases)
         return failed(Failure::StoredDataUnreadable, purchases.error());
 
     // Each line raises the first stored product with its barcode, as the basket found it.
     QList<SharedPreferencesHelper::Change> changes;
     changes.append(purchases->change);
-    if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(lines, +1.0)))
+    if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(draft.lines, +1.0)))
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
     if (purchases->after)
         KnownHistory<PurchaseModel>::remember(std::move(*purchases->after));
 
     Outcome outcome;
-    outcome.purchaseId = purchaseId;
-    outcome.invoiceNo = invoiceNo;
-    outcome.lines = std::move(lines);
-    PurchaseBasket::resetState();
+    outcome.purchaseId = draft.purchaseId;
+    outcome.invoiceNo = draft.invoiceNo;
+    outcome.lines = draft.lines;
+    return outcome;
+}
+
+void showStored(const Outcome &outcome)
+{
+    if (outcome.ok())
+        PurchaseBasket::resetState();
+}
+
+Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &payment)
+{
+    Outcome outcome = storePurchase(draftPurchase(header, payment));
+    showStored(outcome);
     return outcome;
 }
 

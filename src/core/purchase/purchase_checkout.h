@@ -115,4 +115,20 @@ struct Outcome {
 // stored purchase finds an empty basket and stores nothing.
 Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &payment);
 
+// savePurchase in three steps, so that the write runs off the UI thread
+// (StoreJob): what the purchase takes of AppData, the basket stamped, on the
+// UI thread (a refusal is kept in it); the store's part, which touches nothing
+// else; and, back on the UI thread, AppData following the store (the basket
+// reset after a stored purchase, nothing after a failure).
+struct PurchaseDraft {
+    Failure refused = Failure::None;
+    QString detail;
+    QString purchaseId;
+    QString invoiceNo;                  // padded
+    QList<PurchaseCartListModel> lines; // the stamped basket
+};
+PurchaseDraft draftPurchase(const PurchaseBasket::Header &header, const Payment &payment);
+Outcome storePurchase(const PurchaseDraft &draft);
+void showStored(const Outcome &outcome);
+
 } // namespace PurchaseCheckout

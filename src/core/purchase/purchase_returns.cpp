@@ -42,27 +42,51 @@ Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseMo
 
 Outcome clearPurchases(const QString &typedPassword)
 {
-    Outcome outcome = LineReturns::clearKey("_clearPurchase", StoreKeys::purchase, typedPassword);
-    if (outcome.ok()) {
-        AppData &app = appData();
-        app.lists.purchases.clear();
-        app.lists.filteredPurchases.clear();
-        app.lists.selectedPurchases.clear();
-        app.lists.notifyChanged();
-    }
+    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
+    if (outcome.ok())
+        outcome = storePurchasesCleared();
+    showPurchasesCleared(outcome);
     return outcome;
 }
 
 Outcome clearPurchaseReturns(const QString &typedPassword)
 {
-    Outcome outcome = LineReturns::clearKey("_clearPurchaseReturn", StoreKeys::purchaseReturn, typedPassword);
-    if (outcome.ok()) {
-        AppData &app = appData();
-        app.lists.purchaseReturns.clear();
-        app.lists.filteredPurchaseReturns.clear();
-        app.lists.notifyChanged();
-    }
+    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
+    if (outcome.ok())
+        outcome = storePurchaseReturnsCleared();
+    showPurchaseReturnsCleared(outcome);
     return outcome;
+}
+
+Outcome storePurchasesCleared()
+{
+    return LineReturns::storeCleared("_clearPurchase", StoreKeys::purchase);
+}
+
+void showPurchasesCleared(const Outcome &outcome)
+{
+    if (!outcome.ok())
+        return;
+    AppData &app = appData();
+    app.lists.purchases.clear();
+    app.lists.filteredPurchases.clear();
+    app.lists.selectedPurchases.clear();
+    app.lists.notifyChanged();
+}
+
+Outcome storePurchaseReturnsCleared()
+{
+    return LineReturns::storeCleared("_clearPurchaseReturn", StoreKeys::purchaseReturn);
+}
+
+void showPurchaseReturnsCleared(const Outcome &outcome)
+{
+    if (!outcome.ok())
+        return;
+    AppData &app = appData();
+    app.lists.purchaseReturns.clear();
+    app.lists.filteredPurchaseReturns.clear();
+    app.lists.notifyChanged();
 }
 
 } // namespace PurchaseReturns

@@ -35,4 +35,13 @@ Outcome clearPurchases(const QString &typedPassword);
 // Writes "" to "purchase_return" the same way; stock stays as returns left it.
 Outcome clearPurchaseReturns(const QString &typedPassword);
 
+// The clearings in their halves, as the return: once the password passed
+// LineReturns::checkClearPassword, the store's part, which may run off the UI
+// thread (StoreJob), then AppData's lists on the UI thread (nothing after a
+// failure).
+Outcome storePurchasesCleared();
+void showPurchasesCleared(const Outcome &outcome);
+Outcome storePurchaseReturnsCleared();
+void showPurchaseReturnsCleared(const Outcome &outcome);
+
 } // namespace PurchaseReturns

@@ -35,13 +35,16 @@ Outcome failed(const char *operation, Failure failure, const QString &detail)
     return outcome;
 }
 
-Outcome clearKey(const char *operation, const char *key, const QString &typedPassword)
+Outcome checkClearPassword(const QString &typedPassword)
 {
-    if (!Access::acceptsCurrentAdminPassword(typedPassword)) {
-        Outcome outcome;
+    Outcome outcome;
+    if (!Access::acceptsCurrentAdminPassword(typedPassword))
         outcome.failure = Failure::WrongPassword;
-        return outcome;
-    }
+    return outcome;
+}
+
+Outcome storeCleared(const char *operation, const char *key)
+{
     if (const Status written = SharedPreferencesHelper::setString(QLatin1String(key), QString()); !written)
         return failed(operation, Failure::WriteFailed, written.error());
     return {};

@@ -82,8 +82,13 @@ struct Setup {
 
 Outcome failed(const char *operation, Failure failure, const QString &detail);
 
-// Writes "" under `key` when `typedPassword` is the logged-in admin's.
-Outcome clearKey(const char *operation, const char *key, const QString &typedPassword);
+// Emptying a list behind the admin's password, in two halves: the password
+// checked against the login, on the UI thread (WrongPassword unless
+// `typedPassword` is the logged-in admin's); then the store's part, which
+// writes "" under `key`, touches nothing but the store and may run off the UI
+// thread (StoreJob).
+Outcome checkClearPassword(const QString &typedPassword);
+Outcome storeCleared(const char *operation, const char *key);
 
 // The catalogue on screen moves as the store did, so the product list and the
 // sales drawer show the new stock while an open basket keeps its own moves.

@@ -39,26 +39,50 @@ Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &
 
 Outcome clearSales(const QString &typedPassword)
 {
-    Outcome outcome = LineReturns::clearKey("_clearSales", StoreKeys::sales, typedPassword);
-    if (outcome.ok()) {
-        AppData &app = appData();
-        app.lists.sales.clear();
-        app.lists.filteredSales.clear();
-        app.lists.notifyChanged();
-    }
+    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
+    if (outcome.ok())
+        outcome = storeSalesCleared();
+    showSalesCleared(outcome);
     return outcome;
 }
 
 Outcome clearSalesReturns(const QString &typedPassword)
 {
-    Outcome outcome = LineReturns::clearKey("_clearSalesReturn", StoreKeys::salesReturn, typedPassword);
-    if (outcome.ok()) {
-        AppData &app = appData();
-        app.lists.salesReturns.clear();
-        app.lists.filteredSalesReturns.clear();
-        app.lists.notifyChanged();
-    }
+    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
+    if (outcome.ok())
+        outcome = storeSalesReturnsCleared();
+    showSalesReturnsCleared(outcome);
     return outcome;
+}
+
+Outcome storeSalesCleared()
+{
+    return LineReturns::storeCleared("_clearSales", StoreKeys::sales);
+}
+
+void showSalesCleared(const Outcome &outcome)
+{
+    if (!outcome.ok())
+        return;
+    AppData &app = appData();
+    app.lists.sales.clear();
+    app.lists.filteredSales.clear();
+    app.lists.notifyChanged();
+}
+
+Outcome storeSalesReturnsCleared()
+{
+    return LineReturns::storeCleared("_clearSalesReturn", StoreKeys::salesReturn);
+}
+
+void showSalesReturnsCleared(const Outcome &outcome)
+{
+    if (!outcome.ok())
+        return;
+    AppData &app = appData();
+    app.lists.salesReturns.clear();
+    app.lists.filteredSalesReturns.clear();
+    app.lists.notifyChanged();
 }
 
 } // namespace SalesReturns

@@ -38,4 +38,13 @@ Outcome clearSales(const QString &typedPassword);
 // Writes "" to "sales_return" the same way; stock stays as returns left it.
 Outcome clearSalesReturns(const QString &typedPassword);
 
+// The clearings in their halves, as the return: once the password passed
+// LineReturns::checkClearPassword, the store's part, which may run off the UI
+// thread (StoreJob), then AppData's lists on the UI thread (nothing after a
+// failure).
+Outcome storeSalesCleared();
+void showSalesCleared(const Outcome &outcome);
+Outcome storeSalesReturnsCleared();
+void showSalesReturnsCleared(const Outcome &outcome);
+
 } // namespace SalesReturns

@@ -282,14 +282,37 @@ void PurchaseReport::_clearPurchaseDialog()
 
 void PurchaseReport::_clearPurchase(const QString &typedPassword)
 {
-    const PurchaseReturns::Outcome outcome = PurchaseReturns::clearPurchases(typedPassword);
+    const PurchaseReturns::Outcome checked = LineReturns::checkClearPassword(typedPassword);
+    if (!checked.ok()) {
+        afterClear(checked);
+        return;
+    }
+    // Written off the window's thread, as a return is; the action stays off
+    // (m_acting) until the result is back.
+    setCursor(Qt::BusyCursor);
+    StoreJob::run([] { return PurchaseReturns::storePurchasesCleared(); },
+                  [screen = QPointer<PurchaseReport>(this)](const PurchaseReturns::Outcome &outcome) {
+                      // The history replaced is freed off the window's thread.
+                      QList<PurchaseModel> replaced = appData().lists.purchases;
+                      PurchaseReturns::showPurchasesCleared(outcome);
+                      if (screen)
+                          screen->afterClear(outcome);
+                      StoreJob::dropOffThread(std::move(replaced));
+                  });
+}
+
+void PurchaseReport::afterClear(const PurchaseReturns::Outcome &outcome)
+{
+    unsetCursor();
     if (!outcome.ok()) {
         if (!outcome.message().isEmpty())
             Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
         endAction();
         return;
     }
+    QList<PurchaseModel> replaced = m_history.lines();
     m_history.clear();
+    StoreJob::dropOffThread(std::move(replaced));
     showFilter();
     endAction();
 }

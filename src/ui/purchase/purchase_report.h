@@ -66,6 +66,8 @@ private:
     void afterReturn(const PurchaseReturns::Outcome &outcome);
     void _clearPurchaseDialog();
     void _clearPurchase(const QString &typedPassword);
+    // On the UI thread once the clearing's write is back.
+    void afterClear(const PurchaseReturns::Outcome &outcome);
     void endAction();
 
     PurchaseHistory m_history;

@@ -17,8 +17,9 @@ ReturnedListScreen::Look look()
     look.searchHint = PurchaseReturnList::searchHint();
     look.cornerText = PurchaseReturnList::cornerText();
     look.loadOperation = QStringLiteral("fetchPurchaseReturn");
-    look.clear = [](const QString &typed) -> LineReturns::Outcome {
-        return PurchaseReturns::clearPurchaseReturns(typed);
+    look.storeCleared = [] { return LineReturns::Outcome(PurchaseReturns::storePurchaseReturnsCleared()); };
+    look.showCleared = [](const LineReturns::Outcome &outcome) {
+        PurchaseReturns::showPurchaseReturnsCleared(outcome);
     };
     return look;
 }

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/number_text.h"
 #include "core/global/global_values.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/utilities/debug_log.h"
 #include "ui/basket/basket_list.h"
 #include "ui/parties/add_supplier.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -150,7 +152,17 @@ PurchaseScreen::PurchaseScreen(QWidget *parent) : BasketScreen(basketSetup(), pa
         showScanned(code, [this, &code] { _afterAdding(PurchaseBasket::findBarcodeItem(code, _lineSource())); });
     });
 
-    addStrip();
+    // The strip runs while a purchase is being stored.
+    QWidget *strip = addStrip();
+    m_progress = new QProgressBar(strip);
+    m_progress->setObjectName(QStringLiteral("progressBar"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(4);
+    m_progress->hide();
+    auto *stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->addWidget(m_progress);
     body()->addWidget(_selectSupplier());
     body()->addWidget(_headerContent());
     body()->addWidget(_selectItemToCart());
@@ -431,7 +443,7 @@ void PurchaseScreen::_afterClear()
 
 void PurchaseScreen::addPurchase()
 {
-    if (m_checkoutDialog)
+    if (m_busy || m_checkoutDialog)
         return;
     switch (PurchaseCheckout::addPurchasePressed(_header())) {
     case PurchaseCheckout::AddPurchase::FillSupplierDetails:
@@ -459,10 +471,38 @@ void PurchaseScreen::addPurchase()
 void PurchaseScreen::_initiateCheckout(const PurchaseCheckout::Payment &payment)
 {
     m_paymentMethod = payment.paymentMethod;
-    if (appData().purchase.purchaseCartList.isEmpty())
+    if (m_busy || appData().purchase.purchaseCartList.isEmpty())
         return;
-    const PurchaseCheckout::Outcome outcome = PurchaseCheckout::savePurchase(_header(), payment);
+    const PurchaseCheckout::PurchaseDraft draft = PurchaseCheckout::draftPurchase(_header(), payment);
+    setBusy(true);
+    scanQueue()->setHeld(true);
+    StoreJob::run([draft] { return PurchaseCheckout::storePurchase(draft); },
+                  [self = QPointer<PurchaseScreen>(this)](const PurchaseCheckout::Outcome &outcome) {
+                      PurchaseCheckout::showStored(outcome);
+                      if (outcome.ok()) {
+                          // Once more a little later, whether or not the tab is
+                          // still shown; the catalogue is read again then, and
+                          // the scans typed meanwhile go to the basket after it.
+                          QTimer::singleShot(clearAfterSaveMs, qApp, [self] {
+                              const Status reloaded = PurchaseBasket::clearBasket();
+                              if (!reloaded)
+                                  DebugLog::write(QStringLiteral("_getProducts error: ") + reloaded.error());
+                              if (!self)
+                                  return;
+                              self->_afterClear();
+                              self->scanQueue()->setHeld(false);
+                          });
+                      }
+                      if (self)
+                          self->_afterStored(outcome);
+                  });
+}
+
+void PurchaseScreen::_afterStored(const PurchaseCheckout::Outcome &outcome)
+{
+    setBusy(false);
     if (!outcome.ok()) {
+        scanQueue()->setHeld(false);
         DebugLog::write(QStringLiteral("_savePurchase error: ") + outcome.detail);
         const LocalText message = outcome.message();
         if (!message.isEmpty())
@@ -473,17 +513,20 @@ void PurchaseScreen::_initiateCheckout(const PurchaseCheckout::Payment &payment)
     // The basket, the sums and the header copies are reset already; the
     // screen empties its own fields.
     _afterClear();
-    // Once more a little later, whether or not the tab is still shown; the
-    // catalogue is read again then.
-    QPointer<PurchaseScreen> self(this);
-    QTimer::singleShot(clearAfterSaveMs, qApp, [self] {
-        const Status reloaded = PurchaseBasket::clearBasket();
-        if (!reloaded)
-            DebugLog::write(QStringLiteral("_getProducts error: ") + reloaded.error());
-        if (self)
-            self->_afterClear();
-    });
     Q_EMIT purchaseSaved();
+}
+
+void PurchaseScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_progress->setVisible(busy);
+    m_addPurchase->setProperty("busy", busy);
+    m_addPurchase->setStyleSheet(Theme::Sales::posButton(busy));
+    // What the stored purchase is made of stays as it is until it is stored.
+    const QList<QWidget *> parts = {m_supplierField,   m_dateField,  m_invoiceField,
+                                    itemSearchField(), basketList(), clearButton()};
+    for (QWidget *part : parts)
+        part->setEnabled(!busy);
 }
 
 PurchaseCheckoutDialog *PurchaseScreen::checkoutDialog() const

@@ -11,6 +11,7 @@
 
 class PurchaseCheckoutDialog;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class SuggestionField;
 
@@ -23,6 +24,12 @@ class SuggestionField;
 // shown. The basket and checkout rules are PurchaseBasket's and
 // PurchaseCheckout's. The Date field opens the date picker on a click, and
 // from the keyboard on Space, F4 or Alt+Down.
+//
+// ADD PURCHASE stores the purchase off the window's thread (StoreJob); until
+// it is stored the screen is busy: the strip runs, ADD PURCHASE takes no tap,
+// the fields, the basket and its clear button are off, and the scans typed
+// meanwhile wait (ScanQueue::setHeld) until the basket has been cleared for
+// the next purchase, so that none is lost or cleared away.
 //
 // Object names: "appBar", "addProductButton", "clearBasketButton",
 // "basketBadge", "supplierField", "supplierCancel", "addSupplierButton",
@@ -58,6 +65,8 @@ public:
     QLineEdit *dateField() const { return m_dateField; }
     QLineEdit *invoiceField() const { return m_invoiceField; }
     QPushButton *addPurchaseButton() const { return m_addPurchase; }
+    // A purchase is being stored.
+    bool busy() const { return m_busy; }
 
 Q_SIGNALS:
     // A purchase was stored and the screen reset for the next one.
@@ -70,6 +79,7 @@ protected:
     void build() override;
     void removeLine(int index) override;
     void clearConfirmed() override;
+    bool removeAllowed() const override { return !m_busy; }
 
 private:
     static Setup basketSetup();
@@ -93,11 +103,15 @@ private:
     // focused, the screen drawn again.
     void _afterClear();
     void _initiateCheckout(const PurchaseCheckout::Payment &payment);
+    // Back on the UI thread once the purchase's write has ended.
+    void _afterStored(const PurchaseCheckout::Outcome &outcome);
+    void setBusy(bool busy);
 
     // Screen state.
     QString m_paymentMethod = QString::fromLatin1(PurchaseCheckout::cashMethod);
     PurchaseCheckout::Fields m_fields;
     QPointer<PurchaseCheckoutDialog> m_checkoutDialog;
+    bool m_busy = false;
 
     // What the supplier suggestions show, row by row.
     QList<SupplierListModel> m_supplierRows;
@@ -106,4 +120,5 @@ private:
     QLineEdit *m_dateField = nullptr;
     QLineEdit *m_invoiceField = nullptr;
     QPushButton *m_addPurchase = nullptr;
+    QProgressBar *m_progress = nullptr;
 };

@@ -51,7 +51,7 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
 
     showChip();
     showTotals();
-    setBusy(true);
+    showBusy();
 
     _getUsers();
     loadSales();
@@ -165,7 +165,7 @@ void SalesList::adoptLoaded(SoldItems::Loaded parsed)
     data.lists.selectedSales.clear();
     m_searchField->setText(m_items.searchText());
     showFilter();
-    setBusy(false);
+    setLoading(false);
     Q_EMIT loaded();
 }
 
@@ -173,13 +173,25 @@ void SalesList::loadFailed(const QString &message)
 {
     DebugLog::write(QStringLiteral("fetchSales error: ") + message);
     Toast::show(this, tr("SALES COULD NOT BE READ"), Toast::Kind::Error, Toast::errorDurationMs, Toast::Place::Bottom);
-    setBusy(false);
+    setLoading(false);
     Q_EMIT loaded();
 }
 
-void SalesList::setBusy(bool busy)
+void SalesList::setLoading(bool loading)
 {
-    m_busy = busy;
+    m_loading = loading;
+    showBusy();
+}
+
+void SalesList::setDocumentsBusy(bool busy)
+{
+    m_documentsBusy = busy;
+    showBusy();
+}
+
+void SalesList::showBusy()
+{
+    const bool busy = isBusy();
     m_progress->setVisible(busy);
     m_middle->setCurrentIndex(busy ? 1 : 0);
     m_documents->refresh();

@@ -35,7 +35,7 @@ public:
     ~SalesList() override;
 
     // Loading, or a document of this screen being made.
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_loading || m_documentsBusy; }
     const SoldItems &soldItems() const { return m_items; }
     const std::function<void()> &openSalesReport() const { return m_openSalesReport; }
 
@@ -86,7 +86,10 @@ private:
     void fetchSales();
     void adoptLoaded(SoldItems::Loaded parsed);
     void loadFailed(const QString &message);
-    void setBusy(bool busy);
+    void setLoading(bool loading);
+    // Any of the documents' jobs running (SalesListDocuments counts them).
+    void setDocumentsBusy(bool busy);
+    void showBusy();
 
     void onTyped(const QString &text);
     // The shown lines changed: the table, the field, the chips and the totals follow.
@@ -105,11 +108,14 @@ private:
     void afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loaded loaded);
     void _clearSalesDialog();
     void _clearSales(const QString &typedPassword);
+    // On the UI thread once the clearing's write is back.
+    void afterClear(const SalesReturns::Outcome &outcome);
     void endAction();
 
     std::function<void()> m_openSalesReport;
     SoldItems m_items;
-    bool m_busy = true;
+    bool m_loading = true;
+    bool m_documentsBusy = false;
     bool m_hadSelection = false;
 
     SalesListDocuments *m_documents = nullptr;

@@ -7,13 +7,13 @@
 #include "core/shared_preferences/store_job.h"
 #include "ui/sales_records/sales_list.h"
 #include "ui/sales_records/sales_list_documents.h"
-#include "ui/widgets/record_table_model.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/sales_records_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/clear_all_prompt.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/record_table_model.h"
 #include "ui/widgets/toast.h"
 
 #include <QDateTime>
@@ -48,7 +48,7 @@ void SalesList::_appBarActions()
     connect(m_deleteAll, &QToolButton::clicked, this, &SalesList::_clearSalesDialog);
     // Cart, then the documents' PDF and print, then delete.
     m_appBar->addAction(m_addToCart);
-    m_documents = new SalesListDocuments(this, [this](bool busy) { setBusy(busy); });
+    m_documents = new SalesListDocuments(this, [this](bool busy) { setDocumentsBusy(busy); });
     m_appBar->addAction(m_deleteAll);
     m_addToCart->hide();
     m_deleteAll->hide();
@@ -73,9 +73,9 @@ void SalesList::showActions()
     if (!m_addToCart || !m_return || !m_searchField)
         return;
     m_addToCart->setVisible(m_items.isInvoiceView());
-    m_addToCart->setEnabled(!m_busy && !m_acting);
+    m_addToCart->setEnabled(!isBusy() && !m_acting);
     m_deleteAll->setVisible(m_items.shownCount() > 0 && m_searchField->text().isEmpty());
-    m_deleteAll->setEnabled(!m_busy && !m_acting);
+    m_deleteAll->setEnabled(!isBusy() && !m_acting);
     // busy does not stop a return; a return or clearing under way does.
     m_return->setVisible(m_items.hasSelection());
     m_return->setEnabled(!m_items.lines().isEmpty() && !m_acting);
@@ -149,7 +149,7 @@ void SalesList::afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loa
 
 void SalesList::_clearSalesDialog()
 {
-    if (m_acting || m_busy)
+    if (m_acting || isBusy())
         return;
     m_acting = true;
     showActions();
@@ -159,14 +159,35 @@ void SalesList::_clearSalesDialog()
 
 void SalesList::_clearSales(const QString &typedPassword)
 {
-    const SalesReturns::Outcome outcome = SalesReturns::clearSales(typedPassword);
+    const SalesReturns::Outcome checked = LineReturns::checkClearPassword(typedPassword);
+    if (!checked.ok()) {
+        afterClear(checked);
+        return;
+    }
+    // Written off the window's thread, as a return is; the actions stay off
+    // (m_acting) until the result is back.
+    setCursor(Qt::BusyCursor);
+    StoreJob::run([] { return SalesReturns::storeSalesCleared(); },
+                  [screen = QPointer<SalesList>(this)](const SalesReturns::Outcome &outcome) {
+                      SalesReturns::showSalesCleared(outcome);
+                      if (screen)
+                          screen->afterClear(outcome);
+                  });
+}
+
+void SalesList::afterClear(const SalesReturns::Outcome &outcome)
+{
+    unsetCursor();
     if (!outcome.ok()) {
         if (!outcome.message().isEmpty())
             Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
         endAction();
         return;
     }
+    // The history replaced is freed off the window's thread.
+    QList<SalesModel> replaced = m_items.lines();
     m_items.adopt(SoldItems::Loaded());
+    StoreJob::dropOffThread(std::move(replaced));
     showFilter();
     endAction();
 }
@@ -180,7 +201,7 @@ void SalesList::endAction()
 
 void SalesList::addToBasket()
 {
-    if (m_busy || m_acting || !m_items.isInvoiceView())
+    if (isBusy() || m_acting || !m_items.isInvoiceView())
         return;
     // The screen is on its way out: a second press must not close the one below.
     m_acting = true;

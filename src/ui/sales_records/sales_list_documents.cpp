@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <memory>
+
 SalesListDocuments::SalesListDocuments(SalesList *list, std::function<void(bool)> setBusy)
     : QObject(list), m_list(list), m_setBusy(std::move(setBusy))
 {
@@ -64,21 +66,31 @@ SalesListDocuments::SalesListDocuments(SalesList *list, std::function<void(bool)
     refresh();
 }
 
-ReceiptScreenHooks SalesListDocuments::hooks()
+ReceiptScreenHooks SalesListDocuments::hooks(SalesListJob::Kind kind)
 {
     QPointer<SalesListDocuments> self(this);
+    // This job's own part of the list's state: another job's end leaves it alone.
+    auto counted = std::make_shared<bool>(false);
     ReceiptScreenHooks h;
-    h.setBusy = [self](bool busy) {
-        if (self && self->m_setBusy)
-            self->m_setBusy(busy);
+    h.setBusy = [self, counted](bool busy) {
+        if (!self || *counted == busy)
+            return;
+        *counted = busy;
+        self->countJob(busy ? 1 : -1);
     };
-    h.jobEnded = [self] {
+    const bool report = kind == SalesListJob::Kind::SalesReport || kind == SalesListJob::Kind::UserSalesReport;
+    const bool reprint = kind == SalesListJob::Kind::ReprintInvoice;
+    h.jobEnded = [self, counted, report, reprint] {
         if (!self)
             return;
-        self->m_report->setText(tr("PRINT SALES REPORT"));
-        if (self->m_setBusy)
-            self->m_setBusy(false);
-        self->setReprinting(false);
+        if (report)
+            self->m_report->setText(tr("PRINT SALES REPORT"));
+        if (reprint)
+            self->setReprinting(false);
+        if (*counted) {
+            *counted = false;
+            self->countJob(-1);
+        }
     };
     // A long report counts its pages on the report button, which waits meanwhile.
     h.showProgress = [self](int done, int pages) {
@@ -101,7 +113,8 @@ void SalesListDocuments::start(SalesListJob::Kind kind, int printerIndex)
 {
     if (!m_list)
         return;
-    SalesListJob *job = SalesListJob::start(m_list, hooks(), kind, m_list->soldItems().shownRecords(), printerIndex);
+    SalesListJob *job =
+        SalesListJob::start(m_list, hooks(kind), kind, m_list->soldItems().shownRecords(), printerIndex);
     connect(job, &SalesListJob::ended, this, &SalesListDocuments::jobEnded);
 }
 
@@ -160,6 +173,14 @@ void SalesListDocuments::salesReportOption()
         }
     });
     dialog->open();
+}
+
+void SalesListDocuments::countJob(int step)
+{
+    const bool wasBusy = m_running > 0;
+    m_running += step;
+    if ((m_running > 0) != wasBusy && m_setBusy)
+        m_setBusy(m_running > 0);
 }
 
 void SalesListDocuments::setReprinting(bool on)

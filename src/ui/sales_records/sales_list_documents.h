@@ -21,12 +21,15 @@ class SalesList;
 // REPORT" ("salesReportButton") opens the report options; it is enabled while
 // the list is not busy and shows a line, and while an A4 report is written it
 // counts its pages ("12 OF 1937 PAGES"). Every job takes the lines shown at
-// the moment it starts and keeps the list busy while it runs.
+// the moment it starts and keeps the list busy while it runs; jobs may run
+// side by side (a reprint during a long report), so the list stays busy until
+// the last of them has ended, and each job's end clears only its own flags.
 class SalesListDocuments : public QObject {
     Q_OBJECT
 public:
     // A child of `list`; the app-bar buttons go onto its bar at once, the
-    // report button where the list places it. `setBusy` is the list's flag.
+    // report button where the list places it. `setBusy` is told whether any
+    // job is running, each time that changes.
     SalesListDocuments(SalesList *list, std::function<void(bool)> setBusy);
 
     QToolButton *shareButton() const { return m_share; }
@@ -45,7 +48,8 @@ Q_SIGNALS:
     void jobEnded(bool ok);
 
 private:
-    ReceiptScreenHooks hooks();
+    ReceiptScreenHooks hooks(SalesListJob::Kind kind);
+    void countJob(int step);
     void start(SalesListJob::Kind kind, int printerIndex = -1);
     void rePrintReceiptDialog();
     void shareInvoiceDialog();
@@ -60,4 +64,5 @@ private:
     QPushButton *m_report = nullptr;
     QPointer<QDialog> m_dialog;
     bool m_reprinting = false;
+    int m_running = 0;
 };

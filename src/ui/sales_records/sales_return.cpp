@@ -16,7 +16,8 @@ ReturnedListScreen::Look look()
     look.searchHint = SalesReturnList::searchHint();
     look.cornerText = SalesReturnList::cornerText();
     look.loadOperation = QStringLiteral("fetchSalesReturn");
-    look.clear = [](const QString &typed) -> LineReturns::Outcome { return SalesReturns::clearSalesReturns(typed); };
+    look.storeCleared = [] { return LineReturns::Outcome(SalesReturns::storeSalesReturnsCleared()); };
+    look.showCleared = [](const LineReturns::Outcome &outcome) { SalesReturns::showSalesReturnsCleared(outcome); };
     return look;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/returned_list_screen.h"
 
+#include "core/shared_preferences/store_job.h"
 #include "core/utilities/debug_log.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/clear_all_prompt.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -96,7 +98,25 @@ void ReturnedListScreen::_clearDialog()
 
 void ReturnedListScreen::_clear(const QString &typedPassword)
 {
-    const LineReturns::Outcome outcome = m_look.clear(typedPassword);
+    const LineReturns::Outcome checked = LineReturns::checkClearPassword(typedPassword);
+    if (!checked.ok()) {
+        afterClear(checked);
+        return;
+    }
+    // CLEAR stays off (m_clearing) until the write is back.
+    setCursor(Qt::BusyCursor);
+    StoreJob::run(
+        [store = m_look.storeCleared] { return store(); },
+        [screen = QPointer<ReturnedListScreen>(this), show = m_look.showCleared](const LineReturns::Outcome &outcome) {
+            show(outcome);
+            if (screen)
+                screen->afterClear(outcome);
+        });
+}
+
+void ReturnedListScreen::afterClear(const LineReturns::Outcome &outcome)
+{
+    unsetCursor();
     if (!outcome.ok() && !outcome.message().isEmpty())
         Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
     if (outcome.ok())

@@ -12,7 +12,8 @@ class TotalsStrip;
 
 // A page of the More dashboard that lists returned lines (sales or purchases):
 // newest return first, a typed search with a cancel icon, the totals strip and
-// CLEAR behind the admin's password. It reads its list at once when it opens:
+// CLEAR behind the admin's password (written off the window's thread, CLEAR
+// off until it is stored). It reads its list at once when it opens:
 // each page calls fetch() at the end of its constructor.
 class ReturnedListScreen : public RecordListScreen {
     Q_OBJECT
@@ -25,7 +26,10 @@ public:
         QString cornerText;
         // For the debug log when the list cannot be read.
         QString loadOperation;
-        std::function<LineReturns::Outcome(const QString &typedPassword)> clear;
+        // CLEAR once the password passed: the store's part, run off the
+        // window's thread (StoreJob), then AppData following the store.
+        std::function<LineReturns::Outcome()> storeCleared;
+        std::function<void(const LineReturns::Outcome &outcome)> showCleared;
     };
 
     ReturnedListScreen(std::unique_ptr<ReturnedList> list, Look look, QWidget *parent = nullptr);
@@ -55,6 +59,7 @@ private:
     void showLines();
     void _clearDialog();
     void _clear(const QString &typedPassword);
+    void afterClear(const LineReturns::Outcome &outcome);
     void endClear();
 
     std::unique_ptr<ReturnedList> m_list;

@@ -4,6 +4,7 @@
 #include "core/parties/party_form.h"
 #include "core/parties/party_lists.h"
 #include "core/purchase/purchase_basket.h"
+#include "core/purchase/purchase_checkout.h"
 #include "core/purchase/purchase_returns.h"
 #include "core/sales/basket.h"
 #include "core/sales/complete_sale.h"
@@ -305,6 +306,18 @@ private Q_SLOTS:
             (void)SharedPreferencesHelper::setString(QStringLiteral("purchase"), PurchaseModel::listToText({l}));
             QVERIFY(PurchaseReturns::storeReturn({l}, {l}, QDateTime::currentDateTime()).ok());
         }) << QStringLiteral("purchase_return");
+        QTest::newRow("purchase") << Change([] {
+            PurchaseCheckout::PurchaseDraft draft;
+            draft.purchaseId = QStringLiteral("P2");
+            draft.invoiceNo = QStringLiteral("0000000001");
+            PurchaseCartListModel l;
+            l.purchaseId = draft.purchaseId;
+            l.barcode = QStringLiteral("22");
+            l.itemQty = 2.0;
+            l.purchaseDate = QStringLiteral("2025-03-01");
+            draft.lines = {l};
+            QVERIFY(PurchaseCheckout::storePurchase(draft).ok());
+        }) << QStringLiteral("purchase");
         QTest::newRow("Products after a restore")
             << Change([] { QVERIFY(ManualBackup::clearStoredPreviousData()); }) << QStringLiteral("country_code");
         QTest::newRow("defaults of a start") << Change([] {

@@ -12,6 +12,8 @@
 #include "ui/start/home_screen.h"
 #include "ui/start/home_tab_bar.h"
 #include "ui/start/more_screen.h"
+#include "ui/widgets/password_prompt.h"
+#include "ui/widgets/period_chips.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 #include "ui/widgets/totals_strip.h"
@@ -24,6 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
@@ -170,6 +175,59 @@ private Q_SLOTS:
         QCOMPARE(report->table()->model()->rowCount(), 1);
         QCOMPARE(report->totalsStrip()->value(3)->text(), QStringLiteral("11.50"));
         QCOMPARE(report->actionButton()->text(), QStringLiteral("CLEAR"));
+    }
+
+    // CLEAR is written off the window's thread: the action stays off until it
+    // is stored, and the lines go only then.
+    void clearingKeepsTheActionOffUntilStored()
+    {
+        PurchaseModel line;
+        line.purchaseId = QStringLiteral("P1");
+        line.invoiceNo = QStringLiteral("0000000001");
+        line.purchaseDate = QStringLiteral("2020-01-01");
+        line.itemQty = 1;
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("purchase"), PurchaseModel::listToText({line})).ok());
+        HomeScreen *home = showHome();
+        home->tabBar()->selectTab(HomeScreen::moreTab);
+        QTest::mouseClick(qobject_cast<MoreScreen *>(home->currentTab())->itemButton(MoreScreen::purchasePage),
+                          Qt::LeftButton);
+        MyNavigator::finishAnimations();
+        auto *report = qobject_cast<PurchaseReport *>(MyNavigator::current());
+        QVERIFY(report);
+        QTRY_VERIFY_WITH_TIMEOUT(!report->isBusy(), 5000);
+        QTest::mouseClick(report->periodChips()->findChild<QPushButton *>(QStringLiteral("periodChip6")),
+                          Qt::LeftButton);
+        QCOMPARE(report->table()->model()->rowCount(), 1);
+        QVERIFY(report->actionButton()->isEnabled());
+
+        // A job started first holds the store's thread: the clearing waits behind it.
+        QSemaphore gate;
+        StoreJob::start([&gate] { gate.acquire(); }, [] {});
+        const auto releaseGate = qScopeGuard([&gate] {
+            gate.release();
+            StoreJob::waitForAll();
+        });
+        QSignalSpy ended(report, &PurchaseReport::actionEnded);
+        QTest::mouseClick(report->actionButton(), Qt::LeftButton);
+        QTRY_VERIFY(modal<ConfirmDialog>());
+        QTest::mouseClick(modal<ConfirmDialog>()->yesButton(), Qt::LeftButton);
+        QTRY_VERIFY(modal<PasswordPrompt>());
+        // No users stored: the empty entry is the admin's.
+        QTest::keyClick(modal<PasswordPrompt>()->field(), Qt::Key_Return);
+        QTRY_VERIFY(!modal<PasswordPrompt>());
+
+        QVERIFY(!report->actionButton()->isEnabled());
+        QTest::mouseClick(report->actionButton(), Qt::LeftButton);
+        QVERIFY(!modal<ConfirmDialog>());
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(report->table()->model()->rowCount(), 1);
+        QCOMPARE(storedLines("purchase").size(), 1);
+
+        gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+        QCOMPARE(RecordListFixtures::stored("purchase"), QString());
+        QCOMPARE(report->table()->model()->rowCount(), 0);
+        QVERIFY(!report->actionButton()->isEnabled());
     }
 };
 

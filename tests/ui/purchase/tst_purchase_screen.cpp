@@ -5,6 +5,7 @@
 #include "core/models/product_models.h"
 #include "core/models/purchase_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
@@ -34,7 +35,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -333,7 +337,8 @@ private Q_SLOTS:
         QSignalSpy saved(screen, &PurchaseScreen::purchaseSaved);
         QTest::mouseClick(checkout->accountButton(), Qt::LeftButton);
         QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
-        QCOMPARE(saved.count(), 1);
+        // Stored off the window's thread.
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
 
         // What the store holds: the first purchase in the basket layout.
         const QJsonArray lines = storedArray("purchase");
@@ -365,6 +370,7 @@ private Q_SLOTS:
         QCOMPARE(screen->totalLabel()->toolTip(), QStringLiteral("SAR 0.00"));
         QVERIFY(child<QLabel>(screen, "basketBadge")->isHidden());
         QVERIFY(appData().purchase.purchaseId != firstId);
+        QVERIFY(UiFixtures::keyboardInAWindow());
         QVERIFY(screen->scanField()->hasFocus());
         // The catalogue read again later holds the stored stock.
         QTest::qWait(PurchaseScreen::clearAfterSaveMs + 100);
@@ -377,6 +383,7 @@ private Q_SLOTS:
         QVERIFY(checkout);
         QTest::mouseClick(checkout->cashButton(), Qt::LeftButton);
         QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+        StoreJob::waitForAll();
         const QJsonArray history = storedArray("purchase");
         QCOMPARE(history.size(), 3);
         QVERIFY(!history.at(0).toObject().contains(QStringLiteral("on_hand_qty")));
@@ -709,6 +716,7 @@ private Q_SLOTS:
         QVERIFY(modal<PurchaseCheckoutDialog>());
         UiFixtures::pressKey(Qt::Key_Return);
         QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+        StoreJob::waitForAll();
         QCOMPARE(storedArray("purchase").at(0).toObject().value(QStringLiteral("payment_method")).toString(),
                  QStringLiteral("Cash"));
         QVERIFY(UiFixtures::keyboardInAWindow());
@@ -729,6 +737,7 @@ private Q_SLOTS:
         QVERIFY(UiFixtures::showsFocusFrame(checkout->accountButton()));
         UiFixtures::pressKey(Qt::Key_Space);
         QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+        StoreJob::waitForAll();
         QCOMPARE(storedArray("purchase").last().toObject().value(QStringLiteral("payment_method")).toString(),
                  QStringLiteral("Account"));
     }
@@ -777,6 +786,7 @@ private Q_SLOTS:
         QCOMPARE(modal<PurchaseCheckoutDialog>()->balanceLine()->text(), QStringLiteral("Change: 0.00"));
         UiFixtures::pressKey(Qt::Key_Return);
         QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+        StoreJob::waitForAll();
 
         const QJsonArray lines = storedArray("purchase");
         QCOMPARE(lines.size(), 2);
@@ -800,6 +810,7 @@ private Q_SLOTS:
         QVERIFY(checkout);
         QTest::mouseClick(checkout->cashButton(), Qt::LeftButton);
         QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+        StoreJob::waitForAll();
 
         QVERIFY(!toastText().isEmpty());
         QCOMPARE(stored("purchase"), broken);
@@ -807,6 +818,64 @@ private Q_SLOTS:
         QCOMPARE(basketBarcodes(), QStringList{"123x1"});
         QCOMPARE(screen->dateField()->text(), QStringLiteral("2024-03-07"));
         QCOMPARE(appData().purchase.purchaseSupplierName, QStringLiteral("Ali Traders"));
+    }
+
+    // The purchase is stored off the window's thread: until then the screen is
+    // busy, and a scan typed meanwhile waits, unanswered, for the next purchase.
+    void theScreenIsBusyUntilThePurchaseIsStored()
+    {
+        PurchaseScreen *screen = showPurchaseTab();
+        fillHeader(screen);
+        scanAndWait(screen, QStringLiteral("123"));
+        PurchaseCheckoutDialog *checkout = openCheckout(screen);
+        QVERIFY(checkout);
+
+        // A job started first holds the store's thread: the purchase waits behind it.
+        QSemaphore gate;
+        StoreJob::start([&gate] { gate.acquire(); }, [] {});
+        const auto releaseGate = qScopeGuard([&gate] {
+            gate.release();
+            StoreJob::waitForAll();
+        });
+        QSignalSpy saved(screen, &PurchaseScreen::purchaseSaved);
+        QTest::mouseClick(checkout->cashButton(), Qt::LeftButton);
+        QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+
+        QVERIFY(screen->busy());
+        QVERIFY(child<QProgressBar>(screen, "progressBar")->isVisible());
+        QVERIFY(screen->addPurchaseButton()->property("busy").toBool());
+        for (const char *name :
+             {"supplierField", "dateField", "invoiceField", "itemSearchField", "basketList", "clearBasketButton"})
+            QVERIFY2(!child<QWidget>(screen, name)->isEnabled(), name);
+        QTest::mouseClick(screen->addPurchaseButton(), Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(!modal<PurchaseCheckoutDialog>());
+        QVERIFY(UiFixtures::keyboardInAWindow());
+        QVERIFY(screen->scanField()->hasFocus());
+        UiFixtures::scanIntoFocus(QStringLiteral("456"));
+        QTest::qWait(PurchaseScreen::scanDelayMs + 100);
+        QCOMPARE(toastText(), QString());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(basketBarcodes(), QStringList{"123x1"});
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(stored("purchase"), QString());
+
+        gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
+        QCOMPARE(storedArray("purchase").size(), 1);
+        QCOMPARE(storedStock("123"), 6.0);
+        QVERIFY(!screen->busy());
+        QVERIFY(!child<QProgressBar>(screen, "progressBar")->isVisible());
+        QVERIFY(!screen->addPurchaseButton()->property("busy").toBool());
+        for (const char *name :
+             {"supplierField", "dateField", "invoiceField", "itemSearchField", "basketList", "clearBasketButton"})
+            QVERIFY2(child<QWidget>(screen, name)->isEnabled(), name);
+        // The waiting scan is the next purchase's first line, once the basket
+        // has been cleared the second time; the stored purchase is without it.
+        QTRY_COMPARE_WITH_TIMEOUT(basketBarcodes(), QStringList{"456x1"}, 10000);
+        QCOMPARE(toastText(), QString());
+        QCOMPARE(storedArray("purchase").size(), 1);
+        QCOMPARE(storedStock("456"), 10.0);
     }
 
     // ---- the supplier form from the screen ----------------------------------------

@@ -33,6 +33,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -412,10 +415,61 @@ private Q_SLOTS:
             prompt->field()->clear();
             QTest::keyClick(prompt->field(), Qt::Key_Return);
             QTRY_VERIFY(!modal<PasswordPrompt>());
+            // Written off the window's thread.
+            StoreJob::waitForAll();
             QCOMPARE(stored(S::facts.returnKey), QString());
             QCOMPARE(returns->table()->model()->rowCount(), 0);
             QVERIFY(!returns->clearButton()->isEnabled());
             QCOMPARE(storedStock(QStringLiteral("111")), 10 + S::facts.stockSign * 2);
+        });
+    }
+
+    // CLEAR of the returned lines is written off the window's thread: CLEAR
+    // stays off until it is stored, and the lines go only then.
+    void clearingTheReturnedLinesKeepsClearOffUntilStored_data() { bothSides(); }
+
+    void clearingTheReturnedLinesKeepsClearOffUntilStored()
+    {
+        QFETCH(SideId, side);
+        BothSides::withSide<Side>(side, [&](auto s) {
+            using S = decltype(s);
+            QVERIFY(SharedPreferencesHelper::setString(QLatin1String(S::facts.returnKey),
+                                                       S::Line::listToText(todaysLines(s)))
+                        .ok());
+            HomeScreen *home = showHome();
+            auto *returns = qobject_cast<typename S::Returned *>(openPage(home, S::facts.returnedPage));
+            QVERIFY(returns);
+            QTRY_COMPARE(returns->table()->model()->rowCount(), 4);
+            QVERIFY(returns->clearButton()->isEnabled());
+
+            // A job started first holds the store's thread: the clearing waits behind it.
+            QSemaphore gate;
+            StoreJob::start([&gate] { gate.acquire(); }, [] {});
+            const auto releaseGate = qScopeGuard([&gate] {
+                gate.release();
+                StoreJob::waitForAll();
+            });
+            QSignalSpy cleared(returns, &ReturnedListScreen::cleared);
+            QTest::mouseClick(returns->clearButton(), Qt::LeftButton);
+            QTRY_VERIFY(modal<ConfirmDialog>());
+            QTest::mouseClick(modal<ConfirmDialog>()->yesButton(), Qt::LeftButton);
+            QTRY_VERIFY(modal<PasswordPrompt>());
+            // No users stored: the empty entry is the admin's.
+            QTest::keyClick(modal<PasswordPrompt>()->field(), Qt::Key_Return);
+            QTRY_VERIFY(!modal<PasswordPrompt>());
+
+            QVERIFY(!returns->clearButton()->isEnabled());
+            QTest::mouseClick(returns->clearButton(), Qt::LeftButton);
+            QVERIFY(!modal<ConfirmDialog>());
+            QCOMPARE(cleared.count(), 0);
+            QCOMPARE(returns->table()->model()->rowCount(), 4);
+            QVERIFY(!stored(S::facts.returnKey).isEmpty());
+
+            gate.release();
+            QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, 10000);
+            QCOMPARE(stored(S::facts.returnKey), QString());
+            QCOMPARE(returns->table()->model()->rowCount(), 0);
+            QVERIFY(!returns->clearButton()->isEnabled());
         });
     }
 
@@ -475,6 +529,8 @@ private Q_SLOTS:
             }
             QTest::keyClick(prompt->field(), Qt::Key_Return);
             QTRY_VERIFY(!modal<PasswordPrompt>());
+            // Written off the window's thread.
+            StoreJob::waitForAll();
             QCOMPARE(stored(S::facts.historyKey), QString());
             QCOMPARE(list->table()->model()->rowCount(), 0);
             QCOMPARE(S::billTotal(list), QStringLiteral("0.00"));

@@ -3,6 +3,7 @@
 #include "core/models/party_models.h"
 #include "core/models/sales_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
@@ -14,8 +15,10 @@
 #include "ui/start/home_tab_bar.h"
 #include "ui/start/more_screen.h"
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/desktop_keys.h"
+#include "ui/widgets/password_prompt.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"
@@ -28,6 +31,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -626,6 +631,46 @@ private Q_SLOTS:
         // The next opening loads again.
         SalesList *again = openLoaded();
         QCOMPARE(again->table()->model()->rowCount(), 2);
+    }
+
+    // Delete all sales is written off the window's thread: the list's actions
+    // stay off until it is stored, and its lines go only then.
+    void deletingAllKeepsTheActionsOffUntilStored()
+    {
+        storeSales(history());
+        SalesList *list = openLoaded();
+        list->tapPeriodChip(list->periodChipCount() - 1);
+        QToolButton *deleteAll = list->deleteAllButton();
+        QVERIFY(deleteAll->isVisible() && deleteAll->isEnabled());
+
+        // A job started first holds the store's thread: the clearing waits behind it.
+        QSemaphore gate;
+        StoreJob::start([&gate] { gate.acquire(); }, [] {});
+        const auto releaseGate = qScopeGuard([&gate] {
+            gate.release();
+            StoreJob::waitForAll();
+        });
+        QSignalSpy ended(list, &SalesList::actionEnded);
+        QTest::mouseClick(deleteAll, Qt::LeftButton);
+        QTRY_VERIFY(UiFixtures::modal<ConfirmDialog>());
+        QTest::mouseClick(UiFixtures::modal<ConfirmDialog>()->yesButton(), Qt::LeftButton);
+        QTRY_VERIFY(UiFixtures::modal<PasswordPrompt>());
+        // No users stored: the empty entry is the admin's.
+        QTest::keyClick(UiFixtures::modal<PasswordPrompt>()->field(), Qt::Key_Return);
+        QTRY_VERIFY(!UiFixtures::modal<PasswordPrompt>());
+
+        QVERIFY(!deleteAll->isEnabled());
+        QTest::mouseClick(deleteAll, Qt::LeftButton);
+        QVERIFY(!UiFixtures::modal<ConfirmDialog>());
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(list->table()->model()->rowCount(), 6);
+        QVERIFY(!SharedPreferencesHelper::getString(QStringLiteral("sales")).value().value_or(QString()).isEmpty());
+
+        gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("sales")).value().value_or(QString()), QString());
+        QCOMPARE(list->table()->model()->rowCount(), 0);
+        QVERIFY(!deleteAll->isVisible());
     }
 
     void screenshots_data() { UiFixtures::screenshotLanguages(); }

@@ -12,6 +12,7 @@
 #include "documents/reports/report_context.h"
 #include "documents/reports/sales_report_document.h"
 #include "ui/l10n/app_localizations.h"
+#include "ui/printing/share_paper_dialog.h"
 #include "ui/sales_records/sales_list.h"
 #include "ui/sales_records/sales_list_documents.h"
 #include "ui/sales_records/sales_report_options_dialog.h"
@@ -27,11 +28,13 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -85,6 +88,17 @@ class TestSalesListReports : public QObject {
     std::unique_ptr<MainWindow> m_window;
     QStringList m_saveAsked;
     QString m_saveFolder;
+    // While set, the save dialog waits for the test to answer: its job cannot end.
+    bool m_holdSave = false;
+    std::function<void(const QString &)> m_heldSave;
+
+    // Answers the save dialog that waits, with the documents folder.
+    void releaseSave()
+    {
+        auto chosen = std::exchange(m_heldSave, {});
+        QVERIFY(chosen);
+        chosen(m_saveFolder + QLatin1Char('/') + m_saveAsked.last());
+    }
 
     SalesList *openLoaded()
     {
@@ -117,6 +131,10 @@ private Q_SLOTS:
         Seams::current().saveFileChooser = [this](QWidget *, const QString &fileName,
                                                   std::function<void(const QString &)> chosen) {
             m_saveAsked << fileName;
+            if (m_holdSave) {
+                m_heldSave = std::move(chosen);
+                return;
+            }
             chosen(m_saveFolder.isEmpty() ? QString() : m_saveFolder + QLatin1Char('/') + fileName);
         };
     }
@@ -137,6 +155,8 @@ private Q_SLOTS:
         globalPrinters().is80mmPrinter = true;
         m_saveAsked.clear();
         m_saveFolder = m_documents.path();
+        m_holdSave = false;
+        m_heldSave = {};
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"), SalesModel::listToText(today())).ok());
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("users"),
                                                    UserListModel::listToText({user("Admin", "2024/01/02 09:00:00 AM"),
@@ -146,6 +166,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        if (m_heldSave)
+            std::exchange(m_heldSave, {})(QString());
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
         Toast::dismiss();
@@ -277,6 +299,75 @@ private Q_SLOTS:
         QVERIFY(docs->reprintButton()->isEnabled());
         QCOMPARE(m_printing.jobs.size(), 1);
         QCOMPARE(m_printing.jobs.first().jobName, QStringLiteral("Tindrel"));
+    }
+
+    // A reprint that ends while the A4 report is still being written leaves
+    // the list busy; the report's own end frees it.
+    void aReprintEndingDuringTheReportLeavesTheListBusy()
+    {
+        SalesList *list = openLoaded();
+        SalesListDocuments *docs = list->documents();
+        list->tapInvoiceCell(0);
+        m_holdSave = true;
+        SalesReportOptionsDialog *options = openOptions(list);
+        QVERIFY(options);
+        tick(options, Report::OverallA4);
+        QSignalSpy ended(docs, &SalesListDocuments::jobEnded);
+        QTest::mouseClick(options->proceedButton(), Qt::LeftButton);
+        // Laid out and written, it waits at the save dialog.
+        QTRY_VERIFY_WITH_TIMEOUT(bool(m_heldSave), 10000);
+        QVERIFY(list->isBusy());
+
+        QTest::mouseClick(docs->reprintButton(), Qt::LeftButton);
+        QVERIFY(docs->currentDialog());
+        QTest::mouseClick(docs->currentDialog()->findChild<QPushButton *>(QStringLiteral("printButton")),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 10000);
+        QCOMPARE(m_printing.jobs.size(), 1);
+        QVERIFY(!docs->reprinting());
+
+        QVERIFY(list->isBusy());
+        QVERIFY(!docs->reportButton()->isEnabled());
+        QVERIFY(!docs->shareButton()->isEnabled());
+        QVERIFY(!list->addToCartButton()->isEnabled());
+        QVERIFY(!list->deleteAllButton()->isEnabled());
+        QCOMPARE(list->findChild<QStackedWidget *>(QStringLiteral("middleContent"))->currentIndex(), 1);
+
+        releaseSave();
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 2, 10000);
+        QVERIFY(!list->isBusy());
+        QVERIFY(docs->reportButton()->isEnabled());
+        QCOMPARE(docs->reportButton()->text(), QStringLiteral("PRINT SALES REPORT"));
+        QVERIFY(docs->shareButton()->isEnabled());
+        QVERIFY(list->addToCartButton()->isEnabled());
+        QCOMPARE(list->findChild<QStackedWidget *>(QStringLiteral("middleContent"))->currentIndex(), 0);
+        QVERIFY(QFile::exists(m_saveFolder + QStringLiteral("/SALES-2025_03_01.pdf")));
+    }
+
+    // The end of another job leaves the reprint that is still being asked for
+    // its flag: the print button stays off.
+    void anotherJobEndingKeepsTheReprintWaiting()
+    {
+        SalesList *list = openLoaded();
+        SalesListDocuments *docs = list->documents();
+        list->tapInvoiceCell(0);
+        m_holdSave = true;
+        QTest::mouseClick(docs->shareButton(), Qt::LeftButton);
+        auto *paper = qobject_cast<SharePaperDialog *>(docs->currentDialog());
+        QVERIFY(paper);
+        paper->findChild<QCheckBox *>(QStringLiteral("rollPaperBox"))->click();
+        QTest::mouseClick(paper->findChild<QPushButton *>(QStringLiteral("doneButton")), Qt::LeftButton);
+        QSignalSpy ended(docs, &SalesListDocuments::jobEnded);
+        QTRY_VERIFY_WITH_TIMEOUT(bool(m_heldSave), 10000);
+
+        QTest::mouseClick(docs->reprintButton(), Qt::LeftButton);
+        QVERIFY(docs->reprinting());
+        QVERIFY(docs->currentDialog());
+        releaseSave();
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 10000);
+        QVERIFY(!list->isBusy());
+        QVERIFY(docs->reprinting());
+        QVERIFY(!docs->reprintButton()->isEnabled());
     }
 
     void screenshots_data() { UiFixtures::screenshotLanguages(); }
