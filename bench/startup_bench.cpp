@@ -9,6 +9,7 @@
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
+#include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/start/first_run.h"
@@ -47,6 +48,9 @@ const char *floorFlag = "--read-and-parse";
 // For profiling: `startup_bench --write-store <folder> <lines>`, then
 // `perf record startup_bench --one-start <folder>`.
 const char *writeFlag = "--write-store";
+// What the peak is made of: `startup_bench --steps <folder>` runs the start's
+// steps one after another and prints the resident memory after each.
+const char *stepsFlag = "--steps";
 
 // Three years of sales ending on the day of the fixture, three lines to a sale.
 void threeYearsOfDates(int lines, SalesModel &line, int i)
@@ -253,6 +257,52 @@ int oneStart(const QString &folder)
     return 0;
 }
 
+// A figure of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
+long statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The start's steps in order, each one ended before the next, with the file's
+// size and the resident memory (now and at its peak) after each, in MB.
+int stepByStep(const QString &folder)
+{
+    Fixture::use(folder);
+    const double file = double(QFile(SharedPreferencesHelper::storeFilePath()).size()) / 1e6;
+    const auto step = [file](const char *name) {
+        const double rss = double(statusKiB("VmRSS:")) * 1024 / 1e6;
+        const double hwm = double(statusKiB("VmHWM:")) * 1024 / 1e6;
+        std::printf("%-40s %8.1f MB (%.2fx)  peak %8.1f MB (%.2fx)\n", name, rss, rss / file, hwm, hwm / file);
+    };
+    std::printf("file %.1f MB\n", file);
+    step("before the load");
+    if (!SharedPreferencesHelper::initialize())
+        return 1;
+    step("store loaded");
+    HomeLoaders::decodeAhead();
+    step("home lists decoded ahead");
+    CompleteSale::checkStoredListsAhead();
+    step("first sale's check ahead");
+    const Result<bool> firstRun = StartupLoader::isFirstRunStart();
+    if (!firstRun || firstRun.value() || !StartupLoader::_getUsers() || !StartupLoader::_getData())
+        return 1;
+    appData().business.taxInclusivePrice = true;
+    if (!HomeLoaders::loadAll())
+        return 1;
+    step("home screen's loaders");
+    if (!BackupManager::backupData())
+        return 1;
+    step("backup at home start");
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_StartUpToHome)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -265,6 +315,8 @@ int main(int argc, char **argv)
         return oneStart(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], floorFlag) == 0)
         return readAndParse(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], stepsFlag) == 0)
+        return stepByStep(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], writeFlag) == 0) {
         Fixture::use(QString::fromLocal8Bit(argv[2]));
         writeStore(std::atoi(argv[3]));

@@ -114,6 +114,45 @@ QString storeProblem(const QByteArray &input)
     return {};
 }
 
+// The check of a file read in pieces (the backup's) says what the check of
+// the whole says, wherever the pieces end: inside a name, an escape, a
+// character or a number.
+QString piecesProblem(const QByteArray &bytes)
+{
+    StoreScan whole;
+    whole.feed(bytes);
+    const StoreScan::Verdict verdict = whole.finish();
+    if (verdict == StoreScan::Verdict::Taken && !StoreDocument::check(bytes))
+        return QStringLiteral("the check in pieces takes a file the check refuses");
+    const uint h = qHash(bytes);
+    for (const qsizetype size : {qsizetype(1), qsizetype(2), qsizetype(5), qsizetype(7 + h % 61)}) {
+        StoreScan scan;
+        for (qsizetype at = 0; at < bytes.size(); at += size)
+            scan.feed(QByteArrayView(bytes).sliced(at, std::min(size, bytes.size() - at)));
+        if (scan.finish() != verdict)
+            return QStringLiteral("the check in pieces of %1 bytes judges otherwise").arg(size);
+    }
+    return {};
+}
+
+QString scanProblem(const QByteArray &input)
+{
+    if (QString problem = piecesProblem(input); !problem.isEmpty())
+        return problem;
+    // The same file as the store writes it back.
+    Result<StoreDocument> read = StoreDocument::parse(input, prefix);
+    if (!read || input.isEmpty())
+        return {};
+    const QByteArray written = read->encodeJoined();
+    StoreScan before;
+    before.feed(input);
+    StoreScan after;
+    after.feed(written);
+    if (before.finish() == StoreScan::Verdict::Taken && after.finish() != StoreScan::Verdict::Taken)
+        return QStringLiteral("the check in pieces refuses a file the store wrote back");
+    return piecesProblem(written);
+}
+
 // A list that is read, written and read again is the same list, and writing
 // it again gives the same text.
 template <typename T>
@@ -347,6 +386,8 @@ QString fileNameProblem(const QString &text)
 QString storeInputProblem(const QByteArray &input)
 {
     if (QString problem = storeProblem(input); !problem.isEmpty())
+        return problem;
+    if (QString problem = scanProblem(input); !problem.isEmpty())
         return problem;
     const QString text = QString::fromUtf8(input);
     // The last sale is only ever read: reading it must simply not crash.

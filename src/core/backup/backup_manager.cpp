@@ -117,12 +117,18 @@ Status mirrorFolder(const QString &source, const QString &target)
             if (!S_ISREG(st.st_mode) || isUnfinishedWrite(name)
                 || name.startsWith(QLatin1String(RunningCopyLock::fileName)))
                 continue;
-            const Result<std::optional<QByteArray>> bytes = RegularFile::read(from, RegularFile::Links::Refuse);
-            if (!bytes)
-                return Status::failure(bytes.error());
-            if (!bytes->has_value())
+            // Copied a piece at a time: the store of years is not held again.
+            bool gone = false;
+            const Status written = writeFileAtomically(to, [&](const ContentWriter &write) {
+                const Result<bool> read = RegularFile::readInPieces(from, RegularFile::Links::Refuse, write);
+                if (!read)
+                    return Status::failure(read.error());
+                gone = !*read;
+                return gone ? Status::failure(from + QStringLiteral(" is gone")) : Status();
+            });
+            if (gone)
                 continue;
-            if (const Status written = writeFileAtomically(to, **bytes); !written)
+            if (!written)
                 return written;
         }
         DebugLog::write(QStringLiteral("Folder backup completed"));
@@ -154,6 +160,55 @@ QString resolvedFolder(const QString &path)
 bool isStoreContent(const QByteArray &bytes)
 {
     return !bytes.isEmpty() && StoreDocument::check(bytes).ok();
+}
+
+// Copies the store file to `target` when the store could load it: true when
+// copied, false when it is not worth a backup (`target` then stays as it was).
+// The copy is made from the bytes that were checked, so a store write that
+// lands in between cannot slip an unchecked file into the backup. A file as
+// the store writes it is checked and copied a piece at a time, beside a store
+// that holds the same file loaded; any other file is read whole and checked by
+// the careful reader.
+Result<bool> copyCheckedStore(const QString &store, const QString &target)
+{
+    enum class Read {
+        AStore,
+        NotAStore,
+        Unsure
+    };
+    std::optional<Read> read;
+    bool writeFailed = false;
+    const Status written = writeFileAtomically(target, [&](const ContentWriter &write) {
+        StoreScan scan;
+        qsizetype size = 0;
+        // Read as the load reads it: a pipe put in its place must not hold the backup.
+        const Result<bool> pieces =
+            RegularFile::readInPieces(store, RegularFile::Links::Follow, [&](QByteArrayView piece) {
+                scan.feed(piece);
+                size += piece.size();
+                writeFailed = !write(piece);
+                return !writeFailed;
+            });
+        if (!pieces || !*pieces || size == 0)
+            read = Read::NotAStore;
+        else
+            read = scan.finish() == StoreScan::Verdict::Taken ? Read::AStore : Read::Unsure;
+        return read == Read::AStore ? Status() : Status::failure(QStringLiteral("not copied"));
+    });
+    if (written)
+        return true;
+    if (writeFailed || !read || *read == Read::AStore)
+        return Result<bool>::failure(written.error());
+    if (*read == Read::NotAStore)
+        return false;
+
+    Result<std::optional<QByteArray>> whole = RegularFile::read(store, RegularFile::Links::Follow);
+    const QByteArray bytes = whole ? std::move(whole).value().value_or(QByteArray()) : QByteArray();
+    if (!isStoreContent(bytes))
+        return false;
+    if (const Status copied = writeFileAtomically(target, bytes); !copied)
+        return Result<bool>::failure(copied.error());
+    return true;
 }
 
 } // namespace
@@ -247,31 +302,19 @@ Status BackupManager::backupData()
     if (!QFileInfo(backupFolder).isDir() && !QDir().mkpath(backupFolder))
         return Status::failure(QStringLiteral("cannot create the backup folder %1").arg(backupFolder));
 
-    // The copy is made from the bytes that were checked, so a store write that
-    // lands in between cannot slip an unchecked file into the backup.
-    // Read as the load reads it: a pipe put in its place must not hold the backup.
-    const QString storePath = SharedPreferencesHelper::storeFilePath();
-    QByteArray bytes;
-    bool usable = _isValidFile(storePath);
-    if (usable) {
-        Result<std::optional<QByteArray>> read = RegularFile::read(storePath, RegularFile::Links::Follow);
-        bytes = read ? std::move(read).value().value_or(QByteArray()) : QByteArray();
-        usable = isStoreContent(bytes);
-    }
-    if (!usable) {
-        DebugLog::write(QStringLiteral("Original file is empty, corrupted, or not readable. Skipping backup."));
-        return {};
-    }
-
     auto failed = [](const Status &status) {
         DebugLog::write(QStringLiteral("Failed to create backup: ") + status.error());
         return status;
     };
-    if (const Status written = writeFileAtomically(backupFilePath(), bytes); !written)
-        return failed(written);
-    // The mirror reads the files again one by one; a store of years is not
-    // held twice meanwhile.
-    bytes = QByteArray();
+    const QString storePath = SharedPreferencesHelper::storeFilePath();
+    const Result<bool> copied =
+        _isValidFile(storePath) ? copyCheckedStore(storePath, backupFilePath()) : Result<bool>(false);
+    if (!copied)
+        return failed(Status::of(copied));
+    if (!*copied) {
+        DebugLog::write(QStringLiteral("Original file is empty, corrupted, or not readable. Skipping backup."));
+        return {};
+    }
 
     const QString documentsCopy = documentsCopyPath();
     if (documentsCopy.isEmpty())

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -458,14 +459,25 @@ bool isBlank(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// Where a string literal starting at `from` (its opening quote) ends, one past
-// its closing quote, when the literal is exactly as appendJsonString() writes
-// it: valid UTF-8, only the escapes it writes. -1 for anything else.
-qsizetype canonicalLiteralEnd(const QByteArray &bytes, qsizetype from)
+// Where the body of a string literal (what follows its opening quote) stops
+// when the literal is exactly as appendJsonString() writes it: valid UTF-8,
+// only the escapes it writes.
+struct LiteralScan {
+    enum Stop {
+        Closed,
+        Bad,
+        Short
+    } stop;
+    // Closed: one past the closing quote; Short: the character the bytes end
+    // in the middle of (or their end), from which the scan goes on.
+    const unsigned char *at;
+};
+
+LiteralScan scanLiteralBody(const unsigned char *p, const unsigned char *const end)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + from + 1;
-    const auto *const end = reinterpret_cast<const unsigned char *>(bytes.constData()) + bytes.size();
     const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    const auto bad = [&p] { return LiteralScan{LiteralScan::Bad, p}; };
+    const auto more = [&p] { return LiteralScan{LiteralScan::Short, p}; };
     while (p < end) {
         // Plain ASCII eight bytes at a time: no quote, backslash, control byte or high bit.
         while (end - p >= 8) {
@@ -482,15 +494,15 @@ qsizetype canonicalLiteralEnd(const QByteArray &bytes, qsizetype from)
             p += 8;
         }
         if (p >= end)
-            return -1;
+            return more();
         const unsigned char c = *p;
         if (c == '"')
-            return qsizetype(p + 1 - reinterpret_cast<const unsigned char *>(bytes.constData()));
+            return LiteralScan{LiteralScan::Closed, p + 1};
         if (c < 0x20)
-            return -1;
+            return bad();
         if (c == '\\') {
             if (end - p < 2)
-                return -1;
+                return more();
             switch (p[1]) {
             case '"':
             case '\\':
@@ -504,19 +516,21 @@ qsizetype canonicalLiteralEnd(const QByteArray &bytes, qsizetype from)
             case 'u': {
                 // Written only for the control bytes without a short form.
                 static const char hex[] = "0123456789abcdef";
-                if (end - p < 6 || p[2] != '0' || p[3] != '0' || (p[4] != '0' && p[4] != '1'))
-                    return -1;
+                if (end - p < 6)
+                    return more();
+                if (p[2] != '0' || p[3] != '0' || (p[4] != '0' && p[4] != '1'))
+                    return bad();
                 const char *digit = std::strchr(hex, p[5]);
                 if (!p[5] || !digit)
-                    return -1;
+                    return bad();
                 const int code = (p[4] - '0') * 16 + int(digit - hex);
                 if (code == '\n' || code == '\r' || code == '\t' || code == '\b' || code == '\f')
-                    return -1;
+                    return bad();
                 p += 6;
                 continue;
             }
             default:
-                return -1;
+                return bad();
             }
         }
         if (c < 0x80) {
@@ -537,17 +551,26 @@ qsizetype canonicalLiteralEnd(const QByteArray &bytes, qsizetype from)
             low = c == 0xF0 ? 0x90 : 0x80;
             high = c == 0xF4 ? 0x8F : 0xBF;
         } else {
-            return -1;
+            return bad();
         }
-        if (end - p <= n || p[1] < low || p[1] > high)
-            return -1;
+        if (end - p <= n)
+            return more();
+        if (p[1] < low || p[1] > high)
+            return bad();
         for (qsizetype i = 2; i <= n; ++i) {
             if (!continuation(p[i]))
-                return -1;
+                return bad();
         }
         p += n + 1;
     }
-    return -1;
+    return more();
+}
+
+bool isScalarByte(char c)
+{
+    // Only what a number, true, false or null is made of: anything else ends
+    // the value and is then found out of place.
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == 'E' || c == '+' || c == '-' || c == '.';
 }
 
 } // namespace
@@ -594,94 +617,188 @@ StoreDocument::Member StoreDocument::memberOf(QByteArray name, Json &value, cons
     return m;
 }
 
-std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &bytes, const QByteArray &prefix,
-                                                           bool build)
+void StoreScan::feed(QByteArrayView piece)
 {
-    // A file as the store writes it: one object of plain member names whose
-    // texts are escaped as the store escapes them. Such a text is taken as it
-    // stands, without a JSON tree or a second copy of it; anything else, or
-    // anything unsure, is left to the reader (nothing). Without `build`, the
-    // file is only read through and an empty document says it would do.
-    StoreDocument doc(prefix);
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
+    if (m_verdict != Verdict::Reading)
+        return;
+    if (m_carry.isEmpty()) {
+        const qsizetype used = read(piece.data(), piece.size(), false);
+        m_offset += used;
+        if (used < piece.size())
+            m_carry = piece.sliced(used).toByteArray();
+        return;
+    }
+    m_carry.append(piece);
+    const qsizetype used = read(m_carry.constData(), m_carry.size(), false);
+    m_offset += used;
+    m_carry.remove(0, used);
+}
+
+StoreScan::Verdict StoreScan::finish()
+{
+    if (m_verdict == Verdict::Reading) {
+        read(m_carry.constData(), m_carry.size(), true);
+        m_carry.clear();
+    }
+    return m_verdict;
+}
+
+qsizetype StoreScan::read(const char *data, qsizetype size, bool last)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     qsizetype i = 0;
     const auto skipBlanks = [&] {
         while (i < size && isBlank(data[i]))
             ++i;
     };
-    skipBlanks();
-    if (i >= size || data[i] != '{')
-        return std::nullopt;
-    ++i;
-    skipBlanks();
-    QSet<QByteArray> names;
-    bool first = true;
-    while (i < size && data[i] != '}') {
-        if (!first) {
-            if (data[i] != ',')
-                return std::nullopt;
-            ++i;
+    for (;;) {
+        if (m_verdict != Verdict::Reading)
+            return size;
+        const auto unsure = [this] { m_verdict = Verdict::Unsure; };
+        // Between two tokens: everything is used, and the next piece goes on.
+        const bool between = m_stage != Stage::Name && m_stage != Stage::Text;
+        if (between) {
             skipBlanks();
+            if (i == size) {
+                if (last)
+                    m_verdict = m_stage == Stage::End ? Verdict::Taken : Verdict::Unsure;
+                return size;
+            }
         }
-        first = false;
-        if (i >= size || data[i] != '"')
-            return std::nullopt;
-        const qsizetype nameEnd = canonicalLiteralEnd(bytes, i);
-        if (nameEnd < 0)
-            return std::nullopt;
-        QByteArray name = bytes.mid(i + 1, nameEnd - i - 2);
-        if (name.contains('\\') || names.contains(name))
-            return std::nullopt; // escaped or repeated names: the reader decides
-        names.insert(name);
-        i = nameEnd;
-        skipBlanks();
-        if (i >= size || data[i] != ':')
-            return std::nullopt;
-        ++i;
-        skipBlanks();
-        if (i >= size)
-            return std::nullopt;
-        const qsizetype valueFrom = i;
-        if (data[i] == '"') {
-            const qsizetype valueEnd = canonicalLiteralEnd(bytes, i);
-            if (valueEnd < 0)
-                return std::nullopt;
-            i = valueEnd;
-            if (!build) {
-                skipBlanks();
-                continue;
-            }
-            if (name.startsWith(prefix)) {
-                doc.m_members.push_back(textMember(std::move(name), bytes.mid(valueFrom, valueEnd - valueFrom)));
-                skipBlanks();
-                continue;
-            }
-        } else if (data[i] == '{' || data[i] == '[') {
-            return std::nullopt; // nested values are the reader's
-        } else {
-            // Only what a number, true, false or null is made of: anything
-            // else ends the value and is then found out of place.
-            while (i < size
-                   && ((data[i] >= '0' && data[i] <= '9') || (data[i] >= 'a' && data[i] <= 'z') || data[i] == 'E'
-                       || data[i] == '+' || data[i] == '-' || data[i] == '.'))
+        switch (m_stage) {
+        case Stage::Open:
+            if (data[i] != '{')
+                return unsure(), size;
+            ++i;
+            m_stage = Stage::FirstMember;
+            break;
+        case Stage::FirstMember:
+            if (data[i] == '}') {
                 ++i;
+                m_stage = Stage::End;
+            } else {
+                m_stage = Stage::Member;
+            }
+            break;
+        case Stage::NextMember:
+            if (data[i] == '}') {
+                ++i;
+                m_stage = Stage::End;
+            } else if (data[i] == ',') {
+                ++i;
+                m_stage = Stage::Member;
+            } else {
+                unsure();
+            }
+            break;
+        case Stage::Member:
+            if (data[i] != '"')
+                return unsure(), size;
+            m_stage = Stage::Name;
+            break;
+        case Stage::Name: {
+            const LiteralScan scan = scanLiteralBody(bytes + i + 1, bytes + size);
+            if (scan.stop == LiteralScan::Short && !last)
+                return i; // the name comes again whole
+            if (scan.stop != LiteralScan::Closed)
+                return unsure(), size;
+            const qsizetype end = scan.at - bytes;
+            m_name = QByteArray(data + i + 1, end - i - 2);
+            if (m_name.contains('\\') || m_names.contains(m_name))
+                return unsure(), size; // escaped or repeated names: the reader decides
+            m_names.insert(m_name);
+            i = end;
+            m_stage = Stage::Colon;
+            break;
         }
-        Result<Json> value = BoundedJson::parse(data + valueFrom, data + i);
-        if (!value)
-            return std::nullopt;
-        if (build)
-            doc.m_members.push_back(memberOf(std::move(name), *value, prefix));
-        skipBlanks();
+        case Stage::Colon:
+            if (data[i] != ':')
+                return unsure(), size;
+            ++i;
+            m_stage = Stage::Value;
+            break;
+        case Stage::Value: {
+            if (data[i] == '"') {
+                m_textFrom = m_offset + i;
+                ++i;
+                m_stage = Stage::Text;
+                break;
+            }
+            if (data[i] == '{' || data[i] == '[')
+                return unsure(), size; // nested values are the reader's
+            qsizetype end = i;
+            while (end < size && isScalarByte(data[end]))
+                ++end;
+            if (end == size && !last)
+                return i; // the value comes again whole
+            Result<Json> value = BoundedJson::parse(data + i, data + end);
+            if (!value)
+                return unsure(), size;
+            if (m_sink)
+                m_sink->other(std::move(m_name), *value);
+            i = end;
+            m_stage = Stage::NextMember;
+            break;
+        }
+        case Stage::Text: {
+            const LiteralScan scan = scanLiteralBody(bytes + i, bytes + size);
+            if (scan.stop == LiteralScan::Short && !last)
+                return scan.at - bytes;
+            if (scan.stop != LiteralScan::Closed)
+                return unsure(), size;
+            i = scan.at - bytes;
+            if (m_sink)
+                m_sink->text(std::move(m_name), m_textFrom, m_offset + i);
+            m_stage = Stage::NextMember;
+            break;
+        }
+        case Stage::End:
+            return unsure(), size; // anything but blanks after the object
+        }
     }
-    if (i >= size)
+}
+
+// Builds the document from what the scan meets, its texts sharing the bytes.
+struct StoreDocument::Builder : StoreScan::Sink {
+    Builder(const QByteArray &bytes, StoreDocument &doc) : bytes(bytes), doc(doc) {}
+
+    void text(QByteArray name, qsizetype from, qsizetype to) override
+    {
+        if (name.startsWith(doc.m_prefix)) {
+            doc.m_members.push_back(textMember(std::move(name), sharedSlice(bytes, from, to - from)));
+            return;
+        }
+        Result<Json> value = BoundedJson::parse(bytes.constData() + from, bytes.constData() + to);
+        if (!value) {
+            failed = true;
+            return;
+        }
+        other(std::move(name), *value);
+    }
+
+    void other(QByteArray name, Json &value) override
+    {
+        doc.m_members.push_back(memberOf(std::move(name), value, doc.m_prefix));
+    }
+
+    const QByteArray &bytes;
+    StoreDocument &doc;
+    bool failed = false;
+};
+
+std::optional<StoreDocument> StoreDocument::parseAsWritten(const QByteArray &bytes, const QByteArray &prefix)
+{
+    // Such a text is taken as it stands, without a JSON tree or a second copy
+    // of it; anything else, or anything unsure, is left to the reader.
+    StoreDocument doc(prefix);
+    Builder builder(bytes, doc);
+    StoreScan scan(&builder);
+    scan.feed(bytes);
+    if (scan.finish() != StoreScan::Verdict::Taken || builder.failed)
         return std::nullopt;
-    ++i; // the closing brace
-    skipBlanks();
-    if (i != size)
-        return std::nullopt;
-    if (build)
-        doc.rebuildIndex();
+    doc.rebuildIndex();
+    doc.m_readFrom = bytes.constData();
+    doc.m_readSize = bytes.size();
     return doc;
 }
 
@@ -690,7 +807,7 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
     StoreDocument doc(prefix);
     if (bytes.isEmpty())
         return doc;
-    if (std::optional<StoreDocument> written = parseAsWritten(bytes, prefix, true))
+    if (std::optional<StoreDocument> written = parseAsWritten(bytes, prefix))
         return std::move(*written);
 
     // Members that are not the store's own are written back as they were read:
@@ -711,7 +828,11 @@ Result<StoreDocument> StoreDocument::parse(const QByteArray &bytes, const QByteA
 
 Status StoreDocument::check(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || parseAsWritten(bytes, {}, false))
+    if (bytes.isEmpty())
+        return {};
+    StoreScan scan;
+    scan.feed(bytes);
+    if (scan.finish() == StoreScan::Verdict::Taken)
         return {};
     const Result<Json::value_t> kind = BoundedJson::check(bytes);
     if (!kind)
@@ -738,8 +859,8 @@ QList<QByteArray> StoreDocument::literalPieces(QByteArray literal)
 {
     if (!literal.endsWith("]\""))
         return {literal};
-    literal.chop(2); // in place: the bytes are not copied
-    return {literal, QByteArrayLiteral("]\"")};
+    // Not chop(): a literal that shares the file's bytes would be copied.
+    return {sharedSlice(literal, 0, literal.size() - 2), QByteArrayLiteral("]\"")};
 }
 
 QByteArray StoreDocument::literalOf(const Member &member)
@@ -827,6 +948,7 @@ void StoreDocument::set(const QString &key, StoreValue value)
         m.text = text;
         m.encoded.clear();
         m.generation = newGeneration();
+        releaseReadBytes();
         return;
     }
     m_index.insert(name, int(m_members.size()));
@@ -937,8 +1059,10 @@ Status StoreDocument::edit(const QString &key, const StoreTextEdit &edit)
     m.encoded = std::move(pieces);
     m.value.reset();
     m.generation = edit.result;
+    releaseReadBytes();
     return {};
 }
+
 bool StoreDocument::remove(const QString &key)
 {
     const auto it = m_index.constFind(fullName(key));
@@ -946,7 +1070,35 @@ bool StoreDocument::remove(const QString &key)
         return false;
     m_members.erase(m_members.begin() + *it);
     rebuildIndex();
+    releaseReadBytes();
     return true;
+}
+
+void StoreDocument::releaseReadBytes()
+{
+    if (!m_readFrom)
+        return;
+    const auto fromRead = [this](const QByteArray &piece) {
+        return std::less_equal<const char *>()(m_readFrom, piece.constData())
+               && std::less<const char *>()(piece.constData(), m_readFrom + m_readSize);
+    };
+    qsizetype kept = 0;
+    for (const Member &m : m_members) {
+        for (const QByteArray &piece : m.encoded)
+            kept += fromRead(piece) ? piece.size() : 0;
+    }
+    // Up to twice what is still used is held for it; copying on every edit
+    // would cost more than it saves.
+    if (2 * kept > m_readSize)
+        return;
+    for (Member &m : m_members) {
+        for (QByteArray &piece : m.encoded) {
+            if (fromRead(piece))
+                piece = QByteArray(piece.constData(), piece.size());
+        }
+    }
+    m_readFrom = nullptr;
+    m_readSize = 0;
 }
 
 void StoreDocument::rebuildIndex()

@@ -4,8 +4,10 @@
 #include "core/utilities/result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -43,6 +45,64 @@ struct StoreTextEdit {
     QByteArray appendedElements;
 };
 
+// Reads a file exactly as the store writes it (one object of plain member
+// names, texts escaped as appendJsonString() escapes them, no nested values),
+// in pieces as they come from the disk, so that whoever only checks or copies
+// the file never holds it whole. Anything else, or anything unsure, ends the
+// reading as Unsure: such a file is left to the careful reader (BoundedJson).
+class StoreScan {
+public:
+    enum class Verdict {
+        Reading,
+        Taken,
+        Unsure
+    };
+
+    // What the scan meets, for a reader that builds from it.
+    struct Sink {
+        virtual ~Sink() = default;
+        // A text: its string literal, quotes included, lies at [from, to) of
+        // the bytes fed so far.
+        virtual void text(QByteArray name, qsizetype from, qsizetype to) = 0;
+        // Any other member, its value read.
+        virtual void other(QByteArray name, Json &value) = 0;
+    };
+
+    explicit StoreScan(Sink *sink = nullptr) : m_sink(sink) {}
+
+    // The next bytes of the file; a piece may end anywhere.
+    void feed(QByteArrayView piece);
+    // Once every byte was fed: Taken when the file is one the store wrote.
+    Verdict finish();
+
+private:
+    enum class Stage {
+        Open,
+        FirstMember,
+        Member,
+        Name,
+        Colon,
+        Value,
+        Text,
+        NextMember,
+        End
+    };
+
+    // Reads on through `data` and gives how many bytes it used; the rest (a
+    // character, a name or a number cut off by the end of the piece) begins
+    // the next call. With `last`, nothing follows.
+    qsizetype read(const char *data, qsizetype size, bool last);
+
+    Sink *m_sink = nullptr;
+    Stage m_stage = Stage::Open;
+    Verdict m_verdict = Verdict::Reading;
+    qsizetype m_offset = 0; // where the bytes read() is given start in the file
+    qsizetype m_textFrom = 0;
+    QByteArray m_name;
+    QSet<QByteArray> m_names;
+    QByteArray m_carry;
+};
+
 // The store file as one JSON object whose members keep the order in which they
 // were first written. Members named with the key prefix are the store's keys;
 // every other member is kept exactly as it was read and written back unchanged.
@@ -50,6 +110,8 @@ struct StoreTextEdit {
 // Each member keeps its encoded text once it has been encoded, so rewriting the
 // file after one change encodes only that member; the rest is copied. A text
 // of the store is kept only as its escaped bytes and decoded when it is read.
+// The texts of a file the store wrote share the bytes it was read from: the
+// file is held once, not once read and again as its texts.
 //
 // Every text has a generation, a number no other content of it ever had in
 // this process (a reload gives new ones), so a caller that worked something
@@ -62,7 +124,8 @@ public:
     // not read, or that is not one JSON object, fails: such a file is kept for
     // the restore, never taken for an empty store.
     static Result<StoreDocument> parse(const QByteArray &bytes, const QByteArray &prefix);
-    // Whether parse() would take the bytes, with nothing built.
+    // Whether parse() would take the bytes, with nothing built. A file that
+    // StoreScan takes in pieces is one this takes too.
     static Status check(const QByteArray &bytes);
 
     const StoreValue *find(const QString &key) const;
@@ -110,7 +173,8 @@ private:
 
     // A file exactly as the store writes it, read without a JSON tree;
     // nothing for any other file, which parse() leaves to the reader.
-    static std::optional<StoreDocument> parseAsWritten(const QByteArray &bytes, const QByteArray &prefix, bool build);
+    static std::optional<StoreDocument> parseAsWritten(const QByteArray &bytes, const QByteArray &prefix);
+    struct Builder;
     static Member memberOf(QByteArray name, Json &value, const QByteArray &prefix);
     // A text member with a new generation, kept as its string literal.
     static Member textMember(QByteArray name, QByteArray literal);
@@ -123,8 +187,14 @@ private:
     static QByteArray literalOf(const Member &member);
     static QList<QByteArray> literalPieces(QByteArray literal);
     void rebuildIndex();
+    // Once most of the texts read from the file were replaced, the few left
+    // are copied out, so that the file's bytes do not stay for them.
+    void releaseReadBytes();
 
     QByteArray m_prefix;
+    // The bytes the document was read from, which its texts share.
+    const char *m_readFrom = nullptr;
+    qsizetype m_readSize = 0;
     std::vector<Member> m_members;
     QHash<QByteArray, int> m_index;
 };

@@ -56,6 +56,17 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes)
 
 Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces)
 {
+    return writeFileAtomically(path, [&pieces](const ContentWriter &write) {
+        for (const QByteArray &piece : pieces) {
+            if (!write(piece))
+                break;
+        }
+        return Status();
+    });
+}
+
+Status writeFileAtomically(const QString &path, const std::function<Status(const ContentWriter &)> &content)
+{
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
@@ -79,9 +90,17 @@ Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces)
         return s;
     };
 
-    for (const QByteArray &piece : pieces) {
-        if (!writeAll(fd, piece.constData(), piece.size()))
-            return fail("cannot write");
+    bool writing = true;
+    const Status made = content([&](QByteArrayView bytes) {
+        writing = writing && writeAll(fd, bytes.data(), bytes.size());
+        return writing;
+    });
+    if (!writing)
+        return fail("cannot write");
+    if (!made) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return made;
     }
     if (::fsync(fd) != 0)
         return fail("cannot sync");

@@ -3,7 +3,11 @@
 #include "core/utilities/result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 // Replaces the file at path with bytes so that a crash at any instant leaves
 // either the old file or the new one: a temporary file in the same folder is
@@ -13,6 +17,13 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 // The same, for content handed over in pieces (no need to join them first).
 Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces);
+
+// The same, for content made as it is written (a copy of a file too large to
+// hold whole): `content` hands its bytes in order to the writer it is given,
+// which gives false once a write failed. The file is replaced only when
+// `content` succeeds; otherwise the old file stays and its failure is given.
+using ContentWriter = std::function<bool(QByteArrayView)>;
+Status writeFileAtomically(const QString &path, const std::function<Status(const ContentWriter &)> &content);
 
 // True for the name of a temporary file that writeFileAtomically makes next to
 // its target: "<name>.tmp-<hex>". Once its writer is gone, such a file is half

@@ -44,36 +44,38 @@ int openWithoutWaiting(const QByteArray &path, int flags)
     }
 }
 
-} // namespace
-
-Result<std::optional<QByteArray>> RegularFile::read(const QString &path, Links links)
+// The file at path opened for reading, once it is known to be a regular file
+// (-1 when nothing is there), and its size when opened.
+Result<int> openRegular(const QString &path, RegularFile::Links links, qsizetype *size)
 {
+    using R = Result<int>;
+    const auto failed = [](const Bytes &failure) { return R::failure(failure.error()); };
     const QByteArray encoded = QFile::encodeName(path);
-    const bool follow = links == Links::Follow;
+    const bool follow = links == RegularFile::Links::Follow;
     struct stat st {};
     if ((follow ? ::stat(encoded.constData(), &st) : ::lstat(encoded.constData(), &st)) != 0) {
         const int error = errno;
         // A link whose file is missing (on a disk not mounted, say) is not
         // the same as no file: what it leads to may come back.
         if (error == ENOENT && (!follow || ::lstat(encoded.constData(), &st) != 0))
-            return std::optional<QByteArray>();
-        return systemFailure(path, error);
+            return -1;
+        return failed(systemFailure(path, error));
     }
     if (!S_ISREG(st.st_mode))
-        return notAFile(path);
+        return failed(notAFile(path));
 
     const int fd = openWithoutWaiting(encoded, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         // Gone since it was looked at: a write renamed another file over it.
         if (errno == ENOENT)
-            return std::optional<QByteArray>();
+            return -1;
         if (errno == ELOOP)
-            return notAFile(path);
-        return systemFailure(path, errno);
+            return failed(notAFile(path));
+        return failed(systemFailure(path, errno));
     }
-    auto fail = [fd](const Bytes &failure) {
+    const auto fail = [fd](const Bytes &failure) {
         ::close(fd);
-        return failure;
+        return R::failure(failure.error());
     };
     if (::fstat(fd, &st) != 0)
         return fail(systemFailure(path, errno));
@@ -82,10 +84,29 @@ Result<std::optional<QByteArray>> RegularFile::read(const QString &path, Links l
     // A regular file reads the same with or without O_NONBLOCK; it only kept
     // the open from waiting on whatever the entry had become.
     (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    *size = qsizetype(st.st_size);
+    return fd;
+}
+
+} // namespace
+
+Result<std::optional<QByteArray>> RegularFile::read(const QString &path, Links links)
+{
+    qsizetype size = 0;
+    const Result<int> opened = openRegular(path, links, &size);
+    if (!opened)
+        return Bytes::failure(opened.error());
+    if (*opened < 0)
+        return std::optional<QByteArray>();
+    const int fd = *opened;
+    auto fail = [fd](const Bytes &failure) {
+        ::close(fd);
+        return failure;
+    };
 
     // Read in place: a store runs to hundreds of megabytes. The file may
     // have grown or shrunk since fstat, so the end is where read says.
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    QByteArray bytes(size, Qt::Uninitialized);
     qsizetype filled = 0;
     char more[16 * 1024];
     for (;;) {
@@ -109,4 +130,33 @@ Result<std::optional<QByteArray>> RegularFile::read(const QString &path, Links l
     bytes.truncate(filled);
     ::close(fd);
     return std::optional<QByteArray>(std::move(bytes));
+}
+
+Result<bool> RegularFile::readInPieces(const QString &path, Links links,
+                                       const std::function<bool(QByteArrayView)> &piece)
+{
+    qsizetype size = 0;
+    const Result<int> opened = openRegular(path, links, &size);
+    if (!opened)
+        return Result<bool>::failure(opened.error());
+    if (*opened < 0)
+        return false;
+    const int fd = *opened;
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return Result<bool>::failure(systemFailure(path, error).error());
+        }
+        if (!piece(QByteArrayView(buffer.constData(), qsizetype(n))))
+            break;
+    }
+    ::close(fd);
+    return true;
 }

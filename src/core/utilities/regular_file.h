@@ -3,8 +3,10 @@
 #include "core/utilities/result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Reads a file that must be a plain file on disk. Opening a pipe waits for a
@@ -22,5 +24,10 @@ enum class Links {
 // all is there. A pipe, device, socket or folder at path fails, and so do a
 // link that leads nowhere (with Links::Follow) and a file that cannot be read.
 Result<std::optional<QByteArray>> read(const QString &path, Links links);
+
+// The same file handed to `piece` a part at a time, so that a copy of a large
+// file never holds it whole; false when nothing at all is there. Reading
+// stops, successfully, when `piece` gives false.
+Result<bool> readInPieces(const QString &path, Links links, const std::function<bool(QByteArrayView)> &piece);
 
 } // namespace RegularFile

@@ -1,5 +1,6 @@
 #include "core/backup/backup_manager.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_codec.h"
 #include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void unfinishedWritesAndTheLockAreNeverCopied();
     void unusableStoreNeverReplacesAGoodBackup_data();
     void unusableStoreNeverReplacesAGoodBackup();
+    void everyStoreTheStoreCanLoadIsCopiedByteForByte_data();
+    void everyStoreTheStoreCanLoadIsCopiedByteForByte();
     void failureInASubfolderEndsOnlyThatSubfolder_data();
     void failureInASubfolderEndsOnlyThatSubfolder();
     void foldersInsideOneAnotherAreRefused_data();
@@ -299,6 +302,63 @@ void BackupTest::unusableStoreNeverReplacesAGoodBackup()
     QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), goodStore);
     // Nothing at all is copied, not even other files.
     QVERIFY(!QFileInfo::exists(copy(QStringLiteral("product_images/new.jpg"))));
+}
+
+// A text of several megabytes as the store writes it: names in both
+// languages, quotes and control bytes, so that pieces of the file end inside
+// escapes and characters.
+QByteArray longStoreText()
+{
+    QByteArray literal;
+    QByteArray text;
+    const QByteArray line =
+        "{\"item_name\":\"\xd8\xb9\xd8\xb5\xd9\x8a\xd8\xb1 \xf0\x9f\x8d\x8a JUICE\\\"1L\\\"\",\"note\":\"a\x01b\tc\"}";
+    text.append('[');
+    for (int i = 0; i < 60000; ++i) {
+        if (i > 0)
+            text.append(',');
+        text.append(line);
+    }
+    text.append(']');
+    appendJsonString(literal, text);
+    return R"({"tindrel.sales":)" + literal + R"(,"tindrel.invoice_number":12})";
+}
+
+void BackupTest::everyStoreTheStoreCanLoadIsCopiedByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("copied");
+    const QByteArray longStore = longStoreText();
+    QVERIFY(longStore.size() > 3 * 1024 * 1024);
+    QTest::newRow("as the store writes it, several megabytes") << longStore << true;
+    // Written by hand or by another tool: the careful reader decides.
+    QTest::newRow("laid out by hand") << QByteArray(
+        "{\n  \"tindrel.invoice_number\" : 12,\n  \"x\": [1, {\"y\": null}]\n}\n")
+                                      << true;
+    QTest::newRow("escapes the store does not write") << QByteArray(R"({"tindrel.a":"\u00e9\/"})") << true;
+    QTest::newRow("several megabytes cut short") << longStore.first(longStore.size() - 20) << false;
+    QTest::newRow("several megabytes and a byte too many") << (longStore + "x") << false;
+    QByteArray badCharacter = longStore;
+    badCharacter[2 * 1024 * 1024 + 5] = '\xff';
+    QTest::newRow("a bad character two megabytes in") << badCharacter << false;
+}
+
+void BackupTest::everyStoreTheStoreCanLoadIsCopiedByteForByte()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, copied);
+    const QString store = SharedPreferencesHelper::storeFilePath();
+    writeFile(store, goodStore);
+    QVERIFY(BackupManager::backupData().ok());
+    writeFile(store, content);
+    QCOMPARE(StoreDocument::check(content).ok(), copied);
+
+    const Status status = BackupManager::backupData();
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+    QCOMPARE(readFile(BackupManager::backupFilePath()), copied ? content : goodStore);
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), copied ? content : goodStore);
+    QCOMPARE(QDir(BackupManager::backupFolderPath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("tindrel_store_backup.json")}));
 }
 
 void BackupTest::failureInASubfolderEndsOnlyThatSubfolder_data()

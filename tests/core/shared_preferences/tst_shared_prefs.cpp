@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -692,6 +693,67 @@ private Q_SLOTS:
         QCOMPARE(SharedPreferencesHelper::getString(key).value(), text);
         QCOMPARE(SharedPreferencesHelper::getInt(QStringLiteral("other")).value(), std::nullopt);
         QCOMPARE(SharedPreferencesHelper::textGeneration(key).value(), generation);
+    }
+
+    void textsReadFromTheFileStayWhateverReplacesTheOthers()
+    {
+        // Texts of a file the store wrote share the bytes read from it. A text
+        // handed out (to another thread) stays as it was, and the texts left
+        // stay right in memory and in the file, as the others are edited,
+        // replaced and removed one by one.
+        QStringList keys = {QStringLiteral("sales"), QStringLiteral("products"), QStringLiteral("customers"),
+                            QStringLiteral("note")};
+        QMap<QString, QString> texts;
+        for (const QString &key : keys) {
+            QString list = QStringLiteral("[");
+            for (int i = 0; i < (key == QLatin1String("note") ? 3 : 4000); ++i)
+                list += QStringLiteral("%1{\"%2\":\"\u0634\u0627\u064a \\\"%3\\\"\"}").arg(i ? "," : "", key).arg(i);
+            texts[key] = list + QLatin1Char(']');
+            QVERIFY(SharedPreferencesHelper::setString(key, texts[key]).ok());
+        }
+        restart();
+        const auto joined = [](const QList<QByteArray> &pieces) {
+            QByteArray all;
+            for (const QByteArray &piece : pieces)
+                all += piece;
+            return all;
+        };
+        QMap<QString, QList<QByteArray>> handedOut;
+        QMap<QString, QByteArray> literals;
+        for (const QString &key : keys) {
+            handedOut[key] = SharedPreferencesHelper::getLiteral(key).value().value();
+            literals[key] = joined(handedOut[key]);
+        }
+        const auto check = [&] {
+            const Result<StoreDocument> written =
+                StoreDocument::parse(readAll(storePath()), QByteArrayLiteral("tindrel."));
+            QVERIFY(written.ok());
+            for (const QString &key : keys) {
+                QCOMPARE(QString::fromUtf8(SharedPreferencesHelper::getUtf8(key).value().value()), texts[key]);
+                QCOMPARE(written->value(key), std::optional<StoreValue>(texts[key]));
+            }
+            for (auto it = handedOut.cbegin(); it != handedOut.cend(); ++it)
+                QCOMPARE(joined(it.value()), literals[it.key()]);
+        };
+
+        const QString sales = QStringLiteral("sales");
+        StoreTextEdit append;
+        append.basedOn = SharedPreferencesHelper::textGeneration(sales).value();
+        append.result = SharedPreferencesHelper::newGeneration();
+        append.appendedElements = R"([{"sales":"new"}])";
+        QVERIFY(SharedPreferencesHelper::apply({{sales, std::nullopt, append}}).ok());
+        texts[sales].chop(1);
+        texts[sales] += QStringLiteral(",{\"sales\":\"new\"}]");
+        check();
+        for (const QString &key : {QStringLiteral("note"), QStringLiteral("products"), QStringLiteral("customers")}) {
+            texts[key] = QStringLiteral("[\"%1\"]").arg(key);
+            QVERIFY(SharedPreferencesHelper::setString(key, texts[key]).ok());
+            check();
+        }
+        QVERIFY(SharedPreferencesHelper::remove(sales).ok());
+        keys.removeOne(sales);
+        check();
+        QVERIFY(!SharedPreferencesHelper::getString(sales).value().has_value());
     }
 
     void aTextKeepsItsGenerationUntilItIsWrittenOrReloaded()
