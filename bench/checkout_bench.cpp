@@ -12,6 +12,9 @@
 //                                   home screen's loaders), untimed.
 //   BM_FirstSaleBeforeTheCheck      the same, the sale coming before the
 //                                   start's check has run.
+// The first write after a load costs more than the later ones on the
+// development machine whoever makes it, so the first-sale rows also give the
+// floor made first after the same start (floor_after_load_ms).
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
@@ -137,8 +140,8 @@ void firstSaleAfterStart(benchmark::State &state, bool checkedAhead)
     Fixture f(int(state.range(0)));
     bool ok = true;
     int round = 0;
-    std::vector<double> op, floor;
-    for (auto _ : state) {
+    std::vector<double> op, floor, floorAfterLoad;
+    const auto start = [&] {
         SharedPreferencesHelper::discardLoaded();
         CompleteSale::forgetVerifiedHistory();
         ok = bool(SharedPreferencesHelper::initialize()) && ok;
@@ -146,12 +149,21 @@ void firstSaleAfterStart(benchmark::State &state, bool checkedAhead)
         if (checkedAhead)
             CompleteSale::checkStoredListsAhead();
         (void)HomeLoaders::loadAll();
+    };
+    for (auto _ : state) {
+        start();
         op.push_back(timedSale(round++, &ok));
         floor.push_back(f.floorMs());
+        // The first write after a load costs more than the next, whoever
+        // makes it: the floor made first after the same start.
+        start();
+        floorAfterLoad.push_back(f.floorMs());
     }
     if (!ok)
         state.SkipWithError("the sale was not stored");
     report(state, op, floor);
+    state.counters["floor_after_load_ms"] = median(floorAfterLoad);
+    state.counters["ratio_to_floor_after_load"] = median(op) / median(floorAfterLoad);
 }
 
 void BM_FirstSaleAfterStart(benchmark::State &state)
