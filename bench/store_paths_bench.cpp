@@ -27,6 +27,7 @@
 #include "core/sales_records/sales_returns.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
+#include "core/start/home_loaders.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/time_ordered_id.h"
 
@@ -114,22 +115,33 @@ void report(benchmark::State &state, const std::vector<double> &op, const std::v
     state.counters["rounds"] = double(op.size());
 }
 
-// Each iteration loads the store afresh and forgets what is known of its
-// lists (`forget`), then times `once(0)`, the first of a run, and `once(1)` to
+// Each iteration starts as the application does: the store loaded afresh,
+// what is known of its lists forgotten (`forget`), then what the start runs
+// once the store is loaded (the home lists decoded ahead, the check ahead of
+// the first sale, purchase and return, the home screen's loaders), untimed.
+// It then times `once(0)`, the first after a start, and `once(1)` to
 // `once(10)`, each followed by the floor; `after(round)` runs untimed after a
-// later round's floor. The ratio is that of the later rounds.
+// later round's floor. The ratio is that of the later rounds; the first
+// ones are set against the floors that followed them.
 void firstAndLaterRounds(benchmark::State &state, Fixture &f, const std::function<void()> &forget,
                          const std::function<bool(int)> &once, const std::function<bool(int)> &after,
                          const char *failure)
 {
-    std::vector<double> first, op, floor;
+    std::vector<double> first, firstFloor, op, floor;
+    // The first rewrite of a file the fixture has just written costs several
+    // floors, whoever makes it: made once untimed.
+    (void)f.floorMs();
     for (auto _ : state) {
         SharedPreferencesHelper::discardLoaded();
         (void)SharedPreferencesHelper::initialize();
         forget();
+        CompleteSale::forgetVerifiedHistory();
+        HomeLoaders::decodeAhead();
+        CompleteSale::checkStoredListsAhead();
+        (void)HomeLoaders::loadAll();
         bool ok = true;
         first.push_back(timedMs([&] { ok = once(0); }));
-        floor.push_back(f.floorMs());
+        firstFloor.push_back(f.floorMs());
         for (int round = 1; round <= 10; ++round) {
             op.push_back(timedMs([&] { ok = once(round) && ok; }));
             floor.push_back(f.floorMs());
@@ -140,7 +152,9 @@ void firstAndLaterRounds(benchmark::State &state, Fixture &f, const std::functio
             state.SkipWithError(failure);
     }
     report(state, op, floor);
-    state.counters["first_ratio"] = median(first) / median(floor);
+    state.counters["first_ms"] = median(first);
+    state.counters["first_floor_ms"] = median(firstFloor);
+    state.counters["first_ratio"] = median(first) / median(firstFloor);
 }
 
 // ----- sales -------------------------------------------------------------------
@@ -240,7 +254,7 @@ void BM_Purchase(benchmark::State &state)
     firstAndLaterRounds(
         state, f, [] { FORGET_KNOWN(PurchaseModel); }, buy, {}, "the purchase was not stored");
 }
-BENCHMARK(BM_Purchase)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Purchase)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // ----- returns ----------------------------------------------------------------------
 
@@ -260,7 +274,7 @@ void BM_SalesReturn(benchmark::State &state)
     firstAndLaterRounds(
         state, f, [] { FORGET_KNOWN(SalesModel); }, returnOne, sellBetween, "the return was not stored");
 }
-BENCHMARK(BM_SalesReturn)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesReturn)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PurchaseReturn(benchmark::State &state)
 {
@@ -276,7 +290,7 @@ void BM_PurchaseReturn(benchmark::State &state)
     firstAndLaterRounds(
         state, f, [] { FORGET_KNOWN(PurchaseModel); }, returnOne, buyBetween, "the return was not stored");
 }
-BENCHMARK(BM_PurchaseReturn)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurchaseReturn)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -75,6 +75,16 @@ public:
         if (std::optional<State> known = take(generation)) {
             if (known->lines)
                 return known;
+            // Where the lines lie is known already (read ahead, or left by a
+            // sale or a purchase): only the lines are read.
+            ListCheck::RecordSink<Line> sink(Line::fields());
+            if (ListCheck::decode(*literal, Line::memberRules(), sink)) {
+                QList<Line> lines = sink.take();
+                if (lines.size() == known->layout.elements.size()) {
+                    known->lines = std::move(lines);
+                    return known;
+                }
+            }
         }
         ListCheck::RecordSink<Line> sink(Line::fields());
         std::optional<ListCheck::Layout> layout =
@@ -82,6 +92,33 @@ public:
         if (!layout)
             return std::nullopt;
         return State{generation, std::move(*layout), sink.take()};
+    }
+
+    // Reads where each line of the stored text of `key` lies, ahead of the
+    // first operation that needs it (at start, off the UI thread), so that
+    // the first purchase is spliced in without reading the text and the
+    // first return reads only the lines. Holds only for the generation read:
+    // a text written meanwhile is newer and read again. False when the text
+    // is absent or not in its writer's layout.
+    static bool readAhead(const QString &key)
+    {
+        // The generation is read before the text: a text written in between
+        // has a newer one, which what is read here never stands for.
+        const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+        if (!generation || *generation == 0 || knows(*generation))
+            return generation && *generation != 0;
+        const auto literal = SharedPreferencesHelper::getLiteral(key);
+        if (!literal)
+            return false;
+        std::optional<ListCheck::Layout> layout =
+            literal->has_value() ? ListCheck::layoutOf(**literal, Line::memberRules(), DatedBy<Line>::member)
+                                 : std::nullopt;
+        if (!layout)
+            return false;
+        // Kept until the history is next written: no room to grow into.
+        layout->elements.squeeze();
+        remember(State{*generation, std::move(*layout), std::nullopt});
+        return true;
     }
 
     // What is known of the text of `generation`, taken out without reading it.

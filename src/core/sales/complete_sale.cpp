@@ -297,6 +297,12 @@ void checkStoredListsAhead()
         }
     }
     StockDeltas::indexAhead();
+    // A purchase goes where the history's order puts it, so it needs to know
+    // where each line lies. The sales history is not read so: a sale only
+    // appends, and a return decodes every line anyway (its caller is given
+    // them back) and finds where they lie in the same pass; kept from the
+    // start, that layout would only add to the start's peak memory.
+    KnownHistory<PurchaseModel>::readAhead(QLatin1String(StoreKeys::purchase));
 }
 
 QFuture<void> checkAhead()

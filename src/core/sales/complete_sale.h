@@ -55,7 +55,7 @@ struct Outcome {
     QList<CartListModel> lines; // the stamped basket
     // The stock each sold product now has in the store.
     QList<StockDeltas::Delta> storedStock;
-    QString salesDate;          // as stamped
+    QString salesDate; // as stamped
     // The numbers now stored, for AppData.
     QString nextInvoice;
     std::optional<qint64> nextToken;
@@ -105,10 +105,13 @@ void showStored(const Outcome &outcome, const SaleDraft &draft);
 // Makes the next sale read the stored history in full, as after a start.
 void forgetVerifiedHistory();
 
-// Checks the stored history and indexes the stored products, as the first
-// sale would, so that after a start the first sale only appends. Run once the
-// store is loaded, off the UI thread; a sale that comes first, or a list
-// written meanwhile, is checked by the sale as before.
+// Checks the stored sales history and indexes the stored products, as the
+// first sale would, and reads where each line of the purchase history lies
+// (KnownHistory), as the first purchase would, so that after a start the
+// first sale only appends and the first purchase is spliced in without
+// reading the history. Run once the store is loaded, off the UI thread; what
+// it read holds only for the generation it read, so an operation that comes
+// first, or a list written meanwhile, is read by the operation as before.
 void checkStoredListsAhead();
 // The same on the thread pool.
 QFuture<void> checkAhead();

@@ -8,12 +8,15 @@
 #include "core/purchase/purchase_history.h"
 #include "core/purchase/purchase_returns.h"
 #include "core/sales/basket.h"
+#include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/app_paths.h"
 
 #include "support/store_fixture.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -398,6 +401,96 @@ private Q_SLOTS:
             QCOMPARE(now.size(), before.size() + (round % 2 == 0 ? 1 : -1));
             before = now;
         }
+    }
+
+    // What the start reads ahead of the first purchase or return holds for
+    // the text it read and for nothing written after it, in the store or on
+    // disk: the operation then works on the text as it now stands.
+    void aHistoryReadAheadHoldsOnlyForTheTextItRead_data()
+    {
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<bool>("purchase"); // or a return
+        for (const bool purchase : {true, false}) {
+            const char *op = purchase ? "purchase" : "return";
+            QTest::addRow("nothing, %s", op) << QString() << purchase;
+            QTest::addRow("rewritten in the store, %s", op) << QStringLiteral("store") << purchase;
+            QTest::addRow("edited on disk and loaded again, %s", op) << QStringLiteral("disk") << purchase;
+        }
+    }
+    void aHistoryReadAheadHoldsOnlyForTheTextItRead()
+    {
+        QFETCH(QString, changed);
+        QFETCH(bool, purchase);
+        const auto line = [](const QString &id, const QString &item, const QString &date) {
+            PurchaseModel l;
+            l.purchaseId = id;
+            l.item = item;
+            l.barcode = QStringLiteral("103");
+            l.itemQty = 1;
+            l.purchaseDate = date;
+            return l;
+        };
+        QList<PurchaseModel> history{line("H0", "Tea", "2024-03-05"), line("H1", "Tea", "2024-03-03"),
+                                     line("H2", "Tea", "2024-03-01")};
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("purchase"), PurchaseModel::listToText(history)).ok());
+        SharedPreferencesHelper::discardLoaded();
+        QVERIFY(SharedPreferencesHelper::initialize().ok());
+        CompleteSale::checkAhead().waitForFinished();
+
+        // Every line moves in the text, and one comes in front.
+        QList<PurchaseModel> now{line("N0", "Coffee", "2024-03-08")};
+        for (PurchaseModel l : history) {
+            l.item = QStringLiteral("Green tea \"%1\"").arg(l.purchaseId);
+            now.append(l);
+        }
+        if (changed == QLatin1String("store")) {
+            QVERIFY(
+                SharedPreferencesHelper::setString(QStringLiteral("purchase"), PurchaseModel::listToText(now)).ok());
+        } else if (changed == QLatin1String("disk")) {
+            QByteArray bytes = fileBytes();
+            const QByteArray before = QJsonDocument(QJsonArray{PurchaseModel::listToText(history)})
+                                          .toJson(QJsonDocument::Compact)
+                                          .sliced(1)
+                                          .chopped(1);
+            const QByteArray after = QJsonDocument(QJsonArray{PurchaseModel::listToText(now)})
+                                         .toJson(QJsonDocument::Compact)
+                                         .sliced(1)
+                                         .chopped(1);
+            QVERIFY(bytes.contains(before));
+            bytes.replace(before, after);
+            QFile file(SharedPreferencesHelper::storeFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes), bytes.size());
+            file.close();
+            SharedPreferencesHelper::discardLoaded();
+            QVERIFY(SharedPreferencesHelper::initialize().ok());
+        } else {
+            now = history;
+        }
+
+        QList<PurchaseModel> expected = now;
+        if (purchase) {
+            scan({{QStringLiteral("101"), 1}});
+            const QString id = appData().purchase.purchaseId;
+            QVERIFY(PurchaseCheckout::savePurchase(header, cash(10)).ok());
+            // Dated 2024-03-07: before the first line bought before it.
+            const qsizetype at = changed.isEmpty() ? 0 : 1;
+            const QList<PurchaseModel> storedNow =
+                PurchaseModel::listFromText(stored(QStringLiteral("purchase"))).value();
+            QCOMPARE(storedNow.at(at).purchaseId, id);
+            expected.insert(at, storedNow.at(at));
+        } else {
+            const QList<PurchaseModel> picked{now.at(1)};
+            const auto returned =
+                PurchaseReturns::returnLines(picked, picked, QDateTime(QDate(2024, 4, 1), QTime(9, 0)));
+            QVERIFY2(returned.ok(), qPrintable(returned.detail));
+            expected.removeAt(1);
+            QCOMPARE(returned.remaining, expected);
+        }
+        const QString text = stored(QStringLiteral("purchase"));
+        QCOMPARE(PurchaseModel::listFromText(text).value(), expected);
+        QCOMPARE(text, PurchaseModel::listToText(expected));
     }
 
     void theStoredStockIgnoresWhatMemoryHolds()
