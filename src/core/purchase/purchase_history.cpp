@@ -91,19 +91,11 @@ PurchaseHistory::Totals PurchaseHistory::totalsOf(const QList<PurchaseModel> &li
 
 QString PurchaseHistory::totalText(const Totals &totals, TotalColumn column)
 {
-    switch (column) {
-    case TotalColumn::Purchase:
-        return QString::number(totals.purchaseCount);
-    case TotalColumn::Cash:
-        return SoldItems::moneyText(totals.cashAmount);
-    case TotalColumn::Account:
-        return SoldItems::moneyText(totals.accountAmount);
-    case TotalColumn::TotalBill:
-        return SoldItems::moneyText(totals.totalBillAmount);
-    case TotalColumn::Tax:
-        return SoldItems::moneyText(totals.taxAmount);
-    }
-    return QString();
+    // In the order of TotalColumn; PURCHASE is the count.
+    static constexpr double Totals::*money[totalColumnCount] = {nullptr, &Totals::cashAmount, &Totals::accountAmount,
+                                                                &Totals::totalBillAmount, &Totals::taxAmount};
+    return column == TotalColumn::Purchase ? QString::number(totals.purchaseCount)
+                                           : SoldItems::moneyText(totals.*money[int(column)]);
 }
 
 // ----- Table ----------------------------------------------------------------------
@@ -308,13 +300,6 @@ QString PurchaseHistory::openInvoice(int row)
     return invoiceNo;
 }
 
-QString PurchaseHistory::shownCellText(int row, Column column) const
-{
-    if (row < 0 || row >= shownCount())
-        return QString();
-    return cellText(shownLine(row), column);
-}
-
 bool PurchaseHistory::showsCheckBox(int row) const
 {
     if (row < 0 || row >= shownCount())
@@ -350,9 +335,4 @@ void PurchaseHistory::calculateSearch()
 void PurchaseHistory::calculatePurchase()
 {
     m_totals = totalsOf(m_lines);
-}
-
-QStringList PurchaseHistory::totalTexts() const
-{
-    return columnTexts(totalColumnCount, [this](int c) { return totalText(m_totals, TotalColumn(c)); });
 }

@@ -98,15 +98,3 @@ PurchaseReturnList::Totals PurchaseReturnList::totalsOf(const QList<PurchaseMode
     const PurchaseHistory::Totals t = PurchaseHistory::totalsOf(lines);
     return {t.purchaseCount, t.cashAmount, t.accountAmount, t.taxAmount, t.totalBillAmount};
 }
-
-QString PurchaseReturnList::shownCellText(int row, Column column) const
-{
-    if (row < 0 || row >= shownCount())
-        return QString();
-    return cellText(shownLine(row), column);
-}
-
-QStringList PurchaseReturnList::totalTexts() const
-{
-    return columnTexts(totalColumnCount, [this](int c) { return totalText(m_totals, TotalColumn(c)); });
-}

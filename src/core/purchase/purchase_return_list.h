@@ -56,9 +56,9 @@ public:
 
     static Totals totalsOf(const QList<PurchaseModel> &lines);
 
-    QString shownCellText(int row, Column column) const;
+    QString shownCellText(int row, Column column) const { return shownCell(*this, row, column); }
     QString cellAt(int row, int column) const override { return shownCellText(row, Column(column)); }
-    QStringList totalTexts() const override;
+    QStringList totalTexts() const override { return totalTextsOf(*this); }
 
     const Totals &totals() const { return m_totals; }
 

@@ -64,6 +64,25 @@ QStringList columnTexts(int count, Text text)
     return texts;
 }
 
+// A shown row's cell through the list's own static cellText(line, column);
+// "" for a row out of range.
+template <typename List>
+QString shownCell(const List &list, int row, typename List::Column column)
+{
+    if (row < 0 || row >= list.shownCount())
+        return QString();
+    return List::cellText(list.shownLine(row), column);
+}
+
+// The values under a list's totals strip through its own static
+// totalText(totals, column), in the strip's order.
+template <typename List>
+QStringList totalTextsOf(const List &list)
+{
+    return columnTexts(List::totalColumnCount,
+                       [&list](int c) { return List::totalText(list.totals(), typename List::TotalColumn(c)); });
+}
+
 // A list of stored records as a table shows it: the shown lines, numbered
 // from the bottom up, their cells and the totals strip beneath. The one table
 // model of the record lists works through this interface only.

@@ -34,23 +34,26 @@ const RecordColumn totalList[SalesReturnList::totalColumnCount] = {
 };
 const RecordColumns totalTable("SalesReturnList", totalList);
 
+// The sold-items list's figures of the line, added to `totals` (its count aside).
+void addLine(SalesReturnList::Totals &totals, const SalesModel &line)
+{
+    const SoldItems::Figures f = SoldItems::figuresOf(line);
+    totals.taxTotal += f.tax;
+    totals.profitTotal += f.profit;
+    totals.returnTotal += f.bill;
+}
+
 } // namespace
 
 SalesReturnList::SalesReturnList() : ReturnedLines(StoreKeys::salesReturn, columnTable, totalTable) {}
 
 QString SalesReturnList::totalText(const Totals &totals, TotalColumn column)
 {
-    switch (column) {
-    case TotalColumn::Products:
-        return QString::number(totals.productCount);
-    case TotalColumn::Tax:
-        return SoldItems::moneyText(totals.taxTotal);
-    case TotalColumn::ProfitAdjustment:
-        return SoldItems::moneyText(totals.profitTotal);
-    case TotalColumn::ReturnAmount:
-        return SoldItems::moneyText(totals.returnTotal);
-    }
-    return QString();
+    // In the order of TotalColumn; PRODUCTS is the count.
+    static constexpr double Totals::*money[totalColumnCount] = {nullptr, &Totals::taxTotal, &Totals::profitTotal,
+                                                                &Totals::returnTotal};
+    return column == TotalColumn::Products ? QString::number(totals.productCount)
+                                           : SoldItems::moneyText(totals.*money[int(column)]);
 }
 
 QString SalesReturnList::cornerText()
@@ -101,25 +104,9 @@ SalesReturnList::Totals SalesReturnList::totalsOf(const QList<SalesModel> &lines
 {
     Totals t;
     t.productCount = lines.size();
-    for (const SalesModel &l : lines) {
-        const SoldItems::Figures f = SoldItems::figuresOf(l);
-        t.taxTotal += f.tax;
-        t.profitTotal += f.profit;
-        t.returnTotal += f.bill;
-    }
+    for (const SalesModel &l : lines)
+        addLine(t, l);
     return t;
-}
-
-QString SalesReturnList::shownCellText(int row, Column column) const
-{
-    if (row < 0 || row >= shownCount())
-        return QString();
-    return cellText(shownLine(row), column);
-}
-
-QStringList SalesReturnList::totalTexts() const
-{
-    return columnTexts(totalColumnCount, [this](int c) { return totalText(m_totals, TotalColumn(c)); });
 }
 
 void SalesReturnList::shownChanged()
@@ -127,11 +114,7 @@ void SalesReturnList::shownChanged()
     // Summed in place: a search over a long list copies no record.
     Totals t;
     t.productCount = shownCount();
-    for (LineId id : shownIds()) {
-        const SoldItems::Figures f = SoldItems::figuresOf(lines().at(id));
-        t.taxTotal += f.tax;
-        t.profitTotal += f.profit;
-        t.returnTotal += f.bill;
-    }
+    for (LineId id : shownIds())
+        addLine(t, lines().at(id));
     m_totals = t;
 }

@@ -56,9 +56,9 @@ public:
     // The sums of `lines`, unrounded, in their order.
     static Totals totalsOf(const QList<SalesModel> &lines);
 
-    QString shownCellText(int row, Column column) const;
+    QString shownCellText(int row, Column column) const { return shownCell(*this, row, column); }
     QString cellAt(int row, int column) const override { return shownCellText(row, Column(column)); }
-    QStringList totalTexts() const override;
+    QStringList totalTexts() const override { return totalTextsOf(*this); }
 
     // Of the shown lines: zero when none is shown.
     const Totals &totals() const { return m_totals; }

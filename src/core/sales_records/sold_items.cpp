@@ -185,25 +185,16 @@ LocalText SoldItems::totalLabel(TotalColumn column)
 
 QString SoldItems::totalText(const Totals &totals, TotalColumn column)
 {
-    switch (column) {
-    case TotalColumn::Sales:
-        return QString::number(totals.salesCount);
-    case TotalColumn::Cash:
-        return moneyText(totals.cashTotal);
-    case TotalColumn::Credit:
-        return moneyText(totals.creditTotal);
-    case TotalColumn::Account:
-        return moneyText(totals.accountTotal);
-    case TotalColumn::Card:
-        return moneyText(totals.cardTotal);
-    case TotalColumn::TotalBill:
-        return moneyText(totals.billTotal);
-    case TotalColumn::Tax:
-        return moneyText(totals.taxTotal);
-    case TotalColumn::Profit:
-        return moneyText(totals.profitTotal);
-    }
-    return QString();
+    // In the order of TotalColumn; SALES is the count.
+    static constexpr double Totals::*money[totalColumnCount] = {nullptr,
+                                                                &Totals::cashTotal,
+                                                                &Totals::creditTotal,
+                                                                &Totals::accountTotal,
+                                                                &Totals::cardTotal,
+                                                                &Totals::billTotal,
+                                                                &Totals::taxTotal,
+                                                                &Totals::profitTotal};
+    return column == TotalColumn::Sales ? QString::number(totals.salesCount) : moneyText(totals.*money[int(column)]);
 }
 
 LocalText SoldItems::columnHeader(Column column)
@@ -628,9 +619,4 @@ SoldItems::Totals SoldItems::totalsOfShown() const
 void SoldItems::calculateTotals()
 {
     m_totals = totalsOfShown();
-}
-
-QStringList SoldItems::totalTexts() const
-{
-    return columnTexts(totalColumnCount, [this](int c) { return totalText(m_totals, TotalColumn(c)); });
 }

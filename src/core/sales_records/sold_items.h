@@ -252,7 +252,7 @@ public:
     // ----- Totals of the shown lines ---------------------------------------
 
     const Totals &totals() const { return m_totals; }
-    QStringList totalTexts() const override;
+    QStringList totalTexts() const override { return totalTextsOf(*this); }
     // The calculator button, and after a return or clearing: totals of the
     // shown lines; zero when none is shown. The bill and the tax are counted
     // sale by sale, each sale's shown lines figured as its receipt figures

@@ -4,10 +4,10 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/purchase_styles.h"
 #include "ui/theme/sales_styles.h"
+#include "ui/widgets/checkout_frame.h"
 #include "ui/widgets/pattern_line_edit.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,20 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-void setTextIfChanged(QLineEdit *field, const QString &text)
-{
-    if (field->text() != text)
-        field->setText(text);
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(Theme::Sales::checkoutCaption());
-    return label;
-}
 
 QPushButton *methodButton(const QString &name, const QString &text, QWidget *parent)
 {
@@ -54,12 +40,8 @@ QPushButton *methodButton(const QString &name, const QString &text, QWidget *par
 PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &fields, QWidget *parent)
     : QDialog(parent), m_fields(fields)
 {
-    setObjectName(QStringLiteral("purchaseCheckoutDialog"));
-    setModal(true);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
     const QString title = tr("CHECKOUT SALE");
-    setWindowTitle(title);
+    CheckoutFrame::setUp(this, QStringLiteral("purchaseCheckoutDialog"), title);
     // 350 wide, narrower only when the window is.
     const int room = parent ? parent->window()->width() - 20 : 350;
     setFixedWidth(std::clamp(room, 200, 350));
@@ -98,17 +80,10 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
     connect(m_paidField, &QLineEdit::textEdited, this, [this](const QString &text) { m_fields.paidText = text; });
     connect(m_paidField, &QLineEdit::returnPressed, this, &PurchaseCheckoutDialog::paidReturned);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    grid->addWidget(caption(tr("Paid Amount"), this), 0, 0);
-    grid->addWidget(caption(tr("Tax Inclusive"), this), 0, 1);
-    grid->addWidget(m_paidField, 1, 0);
-    grid->addWidget(m_totalField, 1, 1);
+    QGridLayout *grid =
+        CheckoutFrame::fieldPair(tr("Paid Amount"), m_paidField, tr("Tax Inclusive"), m_totalField, 10, this);
 
-    m_balanceLine = new QLabel(this);
-    m_balanceLine->setObjectName(QStringLiteral("balanceLine"));
-    m_balanceLine->setAlignment(Qt::AlignCenter);
-    m_balanceLine->setMinimumHeight(28);
+    m_balanceLine = CheckoutFrame::balanceLine(this);
     m_balanceLine->setWordWrap(true);
 
     m_accountButton = methodButton(QStringLiteral("accountButton"), tr("ACCOUNT"), this);
@@ -131,10 +106,7 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
     layout->addWidget(m_balanceLine);
     layout->addLayout(buttons);
 
-    connect(this, &QDialog::rejected, this, [this] {
-        if (!m_chosen)
-            Q_EMIT cancelled();
-    });
+    CheckoutFrame::cancelUnlessConfirmed(this, m_chosen, &PurchaseCheckoutDialog::cancelled);
     showFields();
     m_paidField->setFocus(Qt::OtherFocusReason);
 }
@@ -149,29 +121,22 @@ bool PurchaseCheckoutDialog::eventFilter(QObject *watched, QEvent *event)
             PurchaseCheckout::totalTapped(m_fields);
             showFields();
         }
-    } else if (event->type() == QEvent::FocusOut && watched == m_paidField) {
-        // Another application taking the focus is not the user leaving the field.
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
-            PurchaseCheckout::balanceAmount(m_fields);
-            showFields();
-        }
+    } else if (CheckoutFrame::paidLeft(watched, event, m_paidField)) {
+        PurchaseCheckout::balanceAmount(m_fields);
+        showFields();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-// The first Enter works the balance out, as leaving the field does; the
-// next one, with that balance shown, is CASH. An empty field goes to CASH at
-// once, which asks for the amount.
+// Enter confirms as CASH.
 void PurchaseCheckoutDialog::paidReturned()
 {
-    const bool balanceShown = !m_fields.balanceText.isEmpty() && m_balancedPaid == m_fields.paidText;
-    if (m_fields.paidText.trimmed().isEmpty() || balanceShown) {
-        choose(QString::fromLatin1(PurchaseCheckout::cashMethod));
-        return;
-    }
-    PurchaseCheckout::balanceAmount(m_fields);
-    showFields();
-    m_balancedPaid = m_fields.paidText;
+    CheckoutFrame::paidEntered(
+        m_fields, m_balancedPaid, [this] { choose(QString::fromLatin1(PurchaseCheckout::cashMethod)); },
+        [this] {
+            PurchaseCheckout::balanceAmount(m_fields);
+            showFields();
+        });
 }
 
 void PurchaseCheckoutDialog::choose(const QString &method)
@@ -180,17 +145,14 @@ void PurchaseCheckoutDialog::choose(const QString &method)
         return;
     const std::optional<PurchaseCheckout::Payment> payment = PurchaseCheckout::methodPressed(m_fields, method);
     showFields();
-    if (!payment)
-        return;
-    m_chosen = true;
-    done(QDialog::Accepted);
-    Q_EMIT paymentChosen(*payment);
+    CheckoutFrame::closeWith(this, m_chosen, payment,
+                             [this](const PurchaseCheckout::Payment &chosen) { Q_EMIT paymentChosen(chosen); });
 }
 
 void PurchaseCheckoutDialog::showFields()
 {
-    setTextIfChanged(m_paidField, m_fields.paidText);
-    setTextIfChanged(m_totalField, m_fields.totalText);
+    CheckoutFrame::showText(m_paidField, m_fields.paidText);
+    CheckoutFrame::showText(m_totalField, m_fields.totalText);
     m_balanceLine->setText(m_fields.balanceText.text());
     m_balanceLine->setStyleSheet(Theme::Sales::balanceLine(m_fields.balanceIsGreen()));
 }

@@ -4,13 +4,13 @@
 #include "core/sales/complete_sale.h"
 #include "ui/sales/checkout_dialog_parts.h"
 #include "ui/theme/sales_styles.h"
+#include "ui/widgets/checkout_frame.h"
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/pattern_line_edit.h"
 #include "ui/widgets/toast.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,32 +25,13 @@ using CheckoutDialogParts::divider;
 using CheckoutDialogParts::iconButton;
 using CheckoutDialogParts::titleLabel;
 
-namespace {
-
-QLabel *fieldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(Theme::Sales::checkoutCaption());
-    return label;
-}
-
-void setTextIfChanged(QLineEdit *field, const QString &text)
-{
-    if (field->text() != text)
-        field->setText(text);
-}
-
-} // namespace
+using CheckoutFrame::fieldPair;
+using CheckoutFrame::showText;
 
 CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : QDialog(parent), m_fields(fields)
 {
-    setObjectName(QStringLiteral("checkoutDialog"));
-    setModal(true);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
     const QString title = tr("CHECKOUT SALE");
-    setWindowTitle(title);
+    CheckoutFrame::setUp(this, QStringLiteral("checkoutDialog"), title);
     setFixedWidth(350);
     setStyleSheet(Theme::Sales::checkoutDialog());
 
@@ -101,30 +82,17 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
         });
     connect(m_paidField, &QLineEdit::returnPressed, this, &CheckoutDialog::paidReturned);
 
-    auto *discountGrid = new QGridLayout;
-    discountGrid->setHorizontalSpacing(12);
-    discountGrid->addWidget(fieldLabel(tr("Disc. Rate%"), this), 0, 0);
-    discountGrid->addWidget(fieldLabel(tr("Disc. Amount"), this), 0, 1);
-    discountGrid->addWidget(m_rateField, 1, 0);
-    discountGrid->addWidget(m_amountField, 1, 1);
+    QGridLayout *discountGrid = fieldPair(tr("Disc. Rate%"), m_rateField, tr("Disc. Amount"), m_amountField, 12, this);
 
     m_discountMessage = new QLabel(this);
     m_discountMessage->setObjectName(QStringLiteral("discountMessage"));
     m_discountMessage->setWordWrap(true);
     m_discountMessage->setAlignment(Qt::AlignCenter);
 
-    auto *paidGrid = new QGridLayout;
-    paidGrid->setHorizontalSpacing(12);
-    paidGrid->addWidget(fieldLabel(tr("Paid Amount"), this), 0, 0);
-    // The total carries this label in both modes.
-    paidGrid->addWidget(fieldLabel(tr("Tax Inclusive"), this), 0, 1);
-    paidGrid->addWidget(m_paidField, 1, 0);
-    paidGrid->addWidget(m_totalField, 1, 1);
+    // The total carries "Tax Inclusive" in both modes.
+    QGridLayout *paidGrid = fieldPair(tr("Paid Amount"), m_paidField, tr("Tax Inclusive"), m_totalField, 12, this);
 
-    m_balanceLine = new QLabel(this);
-    m_balanceLine->setObjectName(QStringLiteral("balanceLine"));
-    m_balanceLine->setAlignment(Qt::AlignCenter);
-    m_balanceLine->setMinimumHeight(28);
+    m_balanceLine = CheckoutFrame::balanceLine(this);
 
     m_checkoutButton = new QPushButton(tr("CHECKOUT"), this);
     m_checkoutButton->setObjectName(QStringLiteral("checkoutSaleButton"));
@@ -149,10 +117,7 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
     layout->addWidget(m_balanceLine);
     layout->addWidget(m_checkoutButton);
 
-    connect(this, &QDialog::rejected, this, [this] {
-        if (!m_confirmed)
-            Q_EMIT cancelled();
-    });
+    CheckoutFrame::cancelUnlessConfirmed(this, m_confirmed, &CheckoutDialog::cancelled);
 
     dialogOpened(m_fields);
     showTaxMode();
@@ -161,16 +126,15 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
     DesktopKeys::focusOnOpen(this, m_paidField);
 }
 
+// Enter confirms as CHECKOUT.
 void CheckoutDialog::paidReturned()
 {
-    const bool balanceShown = !m_fields.balanceText.isEmpty() && m_balancedPaid == m_fields.paidText;
-    if (m_fields.paidText.trimmed().isEmpty() || balanceShown) {
-        checkout();
-        return;
-    }
-    balanceAmount(m_fields);
-    showFields();
-    m_balancedPaid = m_fields.paidText;
+    CheckoutFrame::paidEntered(
+        m_fields, m_balancedPaid, [this] { checkout(); },
+        [this] {
+            balanceAmount(m_fields);
+            showFields();
+        });
 }
 
 bool CheckoutDialog::eventFilter(QObject *watched, QEvent *event)
@@ -186,12 +150,9 @@ bool CheckoutDialog::eventFilter(QObject *watched, QEvent *event)
             totalCopiedToPaid(m_fields);
             showFields();
         }
-    } else if (event->type() == QEvent::FocusOut && watched == m_paidField) {
-        // Another application taking the focus is not the cashier leaving the field.
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
-            balanceAmount(m_fields);
-            showFields();
-        }
+    } else if (CheckoutFrame::paidLeft(watched, event, m_paidField)) {
+        balanceAmount(m_fields);
+        showFields();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -231,11 +192,8 @@ void CheckoutDialog::checkout()
         return;
     const std::optional<CheckoutDecision> decision = checkoutPressed(m_fields, BasketTotals::current());
     showFields();
-    if (!decision)
-        return;
-    m_confirmed = true;
-    done(QDialog::Accepted);
-    Q_EMIT checkoutConfirmed(*decision);
+    CheckoutFrame::closeWith(this, m_confirmed, decision,
+                             [this](const CheckoutDecision &confirmed) { Q_EMIT checkoutConfirmed(confirmed); });
 }
 
 void CheckoutDialog::showTaxMode()
@@ -247,10 +205,10 @@ void CheckoutDialog::showTaxMode()
 
 void CheckoutDialog::showFields()
 {
-    setTextIfChanged(m_rateField, m_fields.discountRateText);
-    setTextIfChanged(m_amountField, m_fields.discountAmountText);
-    setTextIfChanged(m_paidField, m_fields.paidText);
-    setTextIfChanged(m_totalField, m_fields.totalText);
+    showText(m_rateField, m_fields.discountRateText);
+    showText(m_amountField, m_fields.discountAmountText);
+    showText(m_paidField, m_fields.paidText);
+    showText(m_totalField, m_fields.totalText);
     m_discountMessage->setText(m_fields.discountMessage.text());
     m_discountMessage->setVisible(!m_fields.discountMessage.isEmpty());
     m_balanceLine->setText(m_fields.balanceText.text());

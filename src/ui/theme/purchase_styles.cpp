@@ -2,6 +2,7 @@
 
 #include "ui/theme/focus_frame.h"
 #include "ui/theme/sales_records_styles.h"
+#include "ui/theme/sales_styles.h"
 
 using namespace Theme;
 
@@ -19,11 +20,8 @@ QString Theme::Purchase::basketBadge()
 
 QString Theme::Purchase::fieldBar()
 {
-    return QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 6px;"
-                          " padding: 6px; font-size: %4px; }"
-                          "QLineEdit:focus { border: 2px solid %3; }")
-        .arg(css(Colour::surface), css(Colour::outline), css(Colour::primary))
-        .arg(TextSize::emphasis);
+    return Sales::barField(QStringLiteral("QLineEdit"))
+           + QStringLiteral("QLineEdit:focus { border: 2px solid %1; }").arg(css(Colour::primary));
 }
 
 QString Theme::Purchase::purchaseRow(bool selected)
@@ -61,16 +59,11 @@ QString Theme::Purchase::quantityBox()
 
 QString Theme::Purchase::checkoutDialog()
 {
-    return QStringLiteral("PurchaseCheckoutDialog { background-color: %1; }"
-                          "QLineEdit { font-size: %5px; padding: 6px; border: 1px solid %2; border-radius: 4px;"
-                          " background-color: %1; }"
-                          "QLineEdit[readOnly=\"true\"] { background-color: %3; }"
-                          "QPushButton#accountButton, QPushButton#cashButton { color: %6; background-color: %4;"
-                          " border: none; border-radius: 4px; font-size: %7px; font-weight: bold; }")
-               .arg(css(Colour::surface), css(Colour::muted), css(Colour::field), css(Colour::primary))
-               .arg(TextSize::emphasis)
-               .arg(css(Colour::onPrimary))
-               .arg(TextSize::title)
+    return Sales::checkoutFields(QStringLiteral("PurchaseCheckoutDialog"))
+           + QStringLiteral("QPushButton#accountButton, QPushButton#cashButton { color: %1; background-color: %2;"
+                            " border: none; border-radius: 4px; font-size: %3px; font-weight: bold; }")
+                 .arg(css(Colour::onPrimary), css(Colour::primary))
+                 .arg(TextSize::title)
            + focusFrame(QStringLiteral("QPushButton#accountButton"))
            + focusFrame(QStringLiteral("QPushButton#cashButton"));
 }

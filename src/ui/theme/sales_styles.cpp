@@ -4,10 +4,7 @@
 
 using namespace Theme;
 
-namespace {
-
-// A white field with a thin border, as the bars of the sales screen have them.
-QString barField(const QString &selector)
+QString Theme::Sales::barField(const QString &selector)
 {
     return selector
            + QStringLiteral(" { background: %1; border: 1px solid %2; border-radius: 6px;"
@@ -15,8 +12,6 @@ QString barField(const QString &selector)
                  .arg(css(Colour::surface), css(Colour::outline))
                  .arg(TextSize::emphasis);
 }
-
-} // namespace
 
 QString Theme::Sales::cartScreen()
 {
@@ -129,20 +124,26 @@ QString Theme::Sales::paymentChipRow()
 
 QString Theme::Sales::checkoutDialog()
 {
-    return QStringLiteral("CheckoutDialog { background-color: %1; }"
-                          "QLineEdit { font-size: %6px; padding: 6px; border: 1px solid %2; border-radius: 4px;"
-                          " background-color: %1; }"
-                          "QLineEdit[readOnly=\"true\"] { background-color: %3; }"
-                          "QCheckBox { font-size: %7px; }"
-                          "QLabel#discountMessage { color: %4; font-size: %7px; }"
-                          "QPushButton#checkoutSaleButton { color: %5; background-color: %4; border: none;"
-                          " border-radius: 4px; font-size: %8px; font-weight: bold; }")
-               .arg(css(Colour::surface), css(Colour::muted), css(Colour::field), css(Colour::error),
-                    css(Colour::onPrimary))
-               .arg(TextSize::emphasis)
-               .arg(TextSize::body)
-               .arg(TextSize::title)
+    return checkoutFields(QStringLiteral("CheckoutDialog"))
+           + QStringLiteral("QCheckBox { font-size: %3px; }"
+                            "QLabel#discountMessage { color: %1; font-size: %3px; }"
+                            "QPushButton#checkoutSaleButton { color: %2; background-color: %1; border: none;"
+                            " border-radius: 4px; font-size: %4px; font-weight: bold; }")
+                 .arg(css(Colour::error), css(Colour::onPrimary))
+                 .arg(TextSize::body)
+                 .arg(TextSize::title)
            + focusFrame(QStringLiteral("QPushButton#checkoutSaleButton"));
+}
+
+QString Theme::Sales::checkoutFields(const QString &dialogClass)
+{
+    return dialogClass
+           + QStringLiteral(" { background-color: %1; }"
+                            "QLineEdit { font-size: %4px; padding: 6px; border: 1px solid %2; border-radius: 4px;"
+                            " background-color: %1; }"
+                            "QLineEdit[readOnly=\"true\"] { background-color: %3; }")
+                 .arg(css(Colour::surface), css(Colour::muted), css(Colour::field))
+                 .arg(TextSize::emphasis);
 }
 
 QString Theme::Sales::checkoutTitle()

@@ -4,11 +4,13 @@
 
 // The named styles of the sales screen, its drawer and checkout dialogs; its
 // basket rows have the basket's (basket_styles.h). The purchase screen shares
-// those of the parts it has alike: the pos bar's action button, the checkout
-// captions and balance line.
+// those of the parts it has alike: the pos bar's action button, the bars'
+// fields, and the checkout's amount fields, captions and balance line.
 namespace Theme::Sales {
 
 // ---- the screen ----------------------------------------------------------------
+// A white field with a thin border, as the bars have them, for the fields `selector` names.
+QString barField(const QString &selector);
 QString cartScreen();
 // The count over the clear-basket button.
 QString basketBadge();
@@ -36,6 +38,8 @@ QString paymentMethodDialog();
 // The row of payment chips, which scrolls sideways.
 QString paymentChipRow();
 QString checkoutDialog();
+// A checkout dialog's background and its amount fields, read-only ones shaded.
+QString checkoutFields(const QString &dialogClass);
 QString checkoutTitle();
 QString checkoutDivider();
 // The captions over the amount fields.
