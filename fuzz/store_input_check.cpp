@@ -1,5 +1,6 @@
 #include "store_input_check.h"
 
+#include "core/models/json_lists.h"
 #include "core/models/list_check.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/product_ops.h"
 #include "core/shared_preferences/store_keys.h"
+#include "core/utilities/bounded_json.h"
 
 #include <QHash>
 #include <QMap>

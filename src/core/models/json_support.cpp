@@ -1,4 +1,5 @@
 #include "core/models/json_support.h"
+#include "core/utilities/bounded_json.h"
 
 #include <limits>
 

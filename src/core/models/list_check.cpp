@@ -1,4 +1,5 @@
 #include "core/models/list_check.h"
+#include "core/utilities/bounded_json.h"
 
 #include <charconv>
 #include <cmath>

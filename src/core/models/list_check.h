@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/shared_preferences/store_codec.h"
-#include "core/utilities/bounded_json.h"
+#include "core/utilities/json_value.h"
 #include "core/utilities/result.h"
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 #include "core/models/party_models.h"
 
+#include "core/models/json_lists.h"
 #include "core/models/record_fields.h"
 
 Result<CustomerListModel> CustomerListModel::fromJson(const Json &object)

@@ -1,5 +1,6 @@
 #include "core/models/product_models.h"
 
+#include "core/models/json_lists.h"
 #include "core/models/record_fields.h"
 
 Result<ProductsModel> ProductsModel::fromJson(const Json &object)

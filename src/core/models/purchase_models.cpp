@@ -1,5 +1,6 @@
 #include "core/models/purchase_models.h"
 
+#include "core/models/json_lists.h"
 #include "core/models/record_fields.h"
 
 std::span<const ListCheck::Field<PurchaseCartListModel>> PurchaseCartListModel::fields()

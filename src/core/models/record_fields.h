@@ -2,6 +2,7 @@
 
 #include "core/models/json_support.h"
 #include "core/models/list_check.h"
+#include "core/utilities/bounded_json.h"
 
 #include <QString>
 #include <QVariant>

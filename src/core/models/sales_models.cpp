@@ -1,5 +1,6 @@
 #include "core/models/sales_models.h"
 
+#include "core/models/json_lists.h"
 #include "core/models/record_fields.h"
 
 std::span<const ListCheck::Field<CartListModel>> CartListModel::fields()

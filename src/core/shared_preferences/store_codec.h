@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utilities/bounded_json.h"
+#include "core/utilities/json_value.h"
 #include "core/utilities/result.h"
 
 #include <QByteArray>

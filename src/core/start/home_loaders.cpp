@@ -2,6 +2,7 @@
 
 #include "core/global/global_currency.h"
 #include "core/global/global_values.h"
+#include "core/models/json_lists.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
 #include "core/parties/party_lists.h"

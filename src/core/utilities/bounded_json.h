@@ -1,14 +1,11 @@
 #pragma once
 
+#include "core/utilities/json_value.h"
 #include "core/utilities/result.h"
 
 #include <QByteArray>
 
 #include <nlohmann/json.hpp>
-
-// Objects keep their members in insertion order, so a record writes its keys
-// in the order its readers and the stored files expect.
-using Json = nlohmann::ordered_json;
 
 // The one JSON reader for what Tindrel reads from disk: the store file, its
 // backup copies and the record lists inside them. Whatever the bytes hold, it

@@ -1,3 +1,4 @@
+#include "core/models/json_lists.h"
 #include "core/models/list_check.h"
 #include "core/models/product_models.h"
 #include "core/models/purchase_models.h"
