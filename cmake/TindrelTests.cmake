@@ -9,9 +9,9 @@ function(tindrel_add_test_dir prefix)
     add_executable(${target} "${src}")
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    # Unoptimised, with line tables only: a test's own code is thin calls into the libraries, which
-    # keep -O2 -g, and its backtrace and a breakpoint by line still work. Half the compile time.
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+    # Unoptimised: a test's own code is thin calls into the libraries, which keep -O2, and it
+    # compiles in half the time.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINDREL_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}"
