@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 // One safe write of `bytes` to `target` and nothing else: write, fsync, rename
 // and an fsync of `folder`.
 inline void writeFloorOnce(const QByteArray &bytes, const QByteArray &target, const QByteArray &folder)
@@ -44,4 +47,30 @@ inline void measureWriteFloor(benchmark::State &state, const QString &storeFile,
     for (auto _ : state)
         writeFloorOnce(bytes, target, folder);
     state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// The median of a run's rounds.
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// An operation paired with its floor, measured alternating in one process:
+// the medians, their ratio, and the spreads that say how far to trust it.
+inline void reportPaired(benchmark::State &state, const std::vector<double> &op, const std::vector<double> &floor)
+{
+    const double m = median(op);
+    const double f = median(floor);
+    state.counters["op_ms"] = m;
+    state.counters["floor_ms"] = f;
+    state.counters["ratio"] = m / f;
+    state.counters["slowest_ratio"] = *std::max_element(op.begin(), op.end()) / f;
+    // The machine's own spread: the slowest floor against the median one.
+    state.counters["slowest_floor"] = *std::max_element(floor.begin(), floor.end()) / f;
+    std::vector<double> sorted = op;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["p95_ratio"] = sorted[size_t(double(sorted.size() - 1) * 0.95)] / f;
+    state.counters["rounds"] = double(op.size());
 }

@@ -40,13 +40,6 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
 // A shop's store: settings, a catalogue and a sales history of `lines` lines.
 struct Fixture {
     QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/checkout-bench-XXXXXX")};
@@ -104,17 +97,6 @@ double timedSale(int round, bool *ok)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void report(benchmark::State &state, const std::vector<double> &op, const std::vector<double> &floor)
-{
-    const double m = median(op);
-    const double f = median(floor);
-    state.counters["op_ms"] = m;
-    state.counters["floor_ms"] = f;
-    state.counters["ratio"] = m / f;
-    state.counters["slowest_ratio"] = *std::max_element(op.begin(), op.end()) / f;
-    state.counters["rounds"] = double(op.size());
-}
-
 void BM_CompleteSale(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
@@ -128,7 +110,7 @@ void BM_CompleteSale(benchmark::State &state)
     }
     if (!ok)
         state.SkipWithError("the sale was not stored");
-    report(state, op, floor);
+    reportPaired(state, op, floor);
 }
 
 // The first sale after a start: each round loads the store again and runs
@@ -161,7 +143,7 @@ void firstSaleAfterStart(benchmark::State &state, bool checkedAhead)
     }
     if (!ok)
         state.SkipWithError("the sale was not stored");
-    report(state, op, floor);
+    reportPaired(state, op, floor);
     state.counters["floor_after_load_ms"] = median(floorAfterLoad);
     state.counters["ratio_to_floor_after_load"] = median(op) / median(floorAfterLoad);
 }

@@ -48,13 +48,6 @@ namespace {
 
 constexpr int historyLines = 100000;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
 struct Fixture {
     QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/store-paths-bench-XXXXXX")};
 
@@ -99,22 +92,6 @@ double timedMs(Op op)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void report(benchmark::State &state, const std::vector<double> &op, const std::vector<double> &floor)
-{
-    const double m = median(op);
-    const double f = median(floor);
-    state.counters["op_ms"] = m;
-    state.counters["floor_ms"] = f;
-    state.counters["ratio"] = m / f;
-    state.counters["slowest_ratio"] = *std::max_element(op.begin(), op.end()) / f;
-    // The machine's own spread: the slowest floor against the median one.
-    state.counters["slowest_floor"] = *std::max_element(floor.begin(), floor.end()) / f;
-    std::vector<double> sorted = op;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["p95_ratio"] = sorted[size_t(double(sorted.size() - 1) * 0.95)] / f;
-    state.counters["rounds"] = double(op.size());
-}
-
 // Each iteration starts as the application does: the store loaded afresh,
 // what is known of its lists forgotten (`forget`), then what the start runs
 // once the store is loaded (the home lists decoded ahead, the check ahead of
@@ -151,7 +128,7 @@ void firstAndLaterRounds(benchmark::State &state, Fixture &f, const std::functio
         if (!ok)
             state.SkipWithError(failure);
     }
-    report(state, op, floor);
+    reportPaired(state, op, floor);
     state.counters["first_ms"] = median(first);
     state.counters["first_floor_ms"] = median(firstFloor);
     state.counters["first_ratio"] = median(first) / median(firstFloor);
@@ -183,7 +160,7 @@ void BM_Sales200(benchmark::State &state)
             floor.push_back(f.floorMs());
         }
     }
-    report(state, op, floor);
+    reportPaired(state, op, floor);
 }
 BENCHMARK(BM_Sales200)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -64,12 +65,20 @@ void BasketScreen::showEvent(QShowEvent *event)
 
 // ---- the regions -----------------------------------------------------------------
 
-QWidget *BasketScreen::addStrip()
+QProgressBar *BasketScreen::addStrip()
 {
     auto *strip = new QWidget(this);
     strip->setFixedHeight(4);
     m_body->addWidget(strip);
-    return strip;
+    auto *progress = new QProgressBar(strip);
+    progress->setObjectName(QStringLiteral("progressBar"));
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedHeight(4);
+    auto *stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->addWidget(progress);
+    return progress;
 }
 
 void BasketScreen::addBasketList()

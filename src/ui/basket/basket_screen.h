@@ -19,6 +19,7 @@
 class AppBar;
 class AppDataArea;
 class BasketList;
+class QProgressBar;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -135,8 +136,9 @@ protected:
 
     // The column the tab adds its bars to; the app bar goes over it.
     QVBoxLayout *body() const { return m_body; }
-    // The 4 pixel strip at the top of the body, whatever runs in it.
-    QWidget *addStrip();
+    // The 4 pixel strip at the top of the body and the busy bar in it; the
+    // strip keeps its rows whether or not the bar runs.
+    QProgressBar *addStrip();
     // The basket list, its rows wired to the edits, into the body.
     void addBasketList();
     // The app bar with the add-product and the clear-basket buttons (the tab

@@ -153,16 +153,8 @@ PurchaseScreen::PurchaseScreen(QWidget *parent) : BasketScreen(basketSetup(), pa
     });
 
     // The strip runs while a purchase is being stored.
-    QWidget *strip = addStrip();
-    m_progress = new QProgressBar(strip);
-    m_progress->setObjectName(QStringLiteral("progressBar"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
+    m_progress = addStrip();
     m_progress->hide();
-    auto *stripLayout = new QVBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    stripLayout->addWidget(m_progress);
     body()->addWidget(_selectSupplier());
     body()->addWidget(_headerContent());
     body()->addWidget(_selectItemToCart());

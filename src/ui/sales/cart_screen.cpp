@@ -150,16 +150,7 @@ CartScreen::CartScreen(QWidget *parent) : BasketScreen(basketSetup(this), parent
         holdBasket();
     });
 
-    // The strip keeps its 4 rows whether or not the progress bar runs.
-    QWidget *strip = addStrip();
-    m_progress = new QProgressBar(strip);
-    m_progress->setObjectName(QStringLiteral("progressBar"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
-    auto *stripLayout = new QVBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    stripLayout->addWidget(m_progress);
+    m_progress = addStrip();
     body()->addWidget(_selectCustomer());
     body()->addWidget(_selectItemToCart());
     addBasketList();
