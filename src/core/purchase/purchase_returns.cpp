@@ -65,13 +65,8 @@ Outcome storePurchasesCleared()
 
 void showPurchasesCleared(const Outcome &outcome)
 {
-    if (!outcome.ok())
-        return;
     AppData &app = appData();
-    app.lists.purchases.clear();
-    app.lists.filteredPurchases.clear();
-    app.lists.selectedPurchases.clear();
-    app.lists.notifyChanged();
+    LineReturns::showCleared(outcome, app.lists.purchases, app.lists.filteredPurchases, app.lists.selectedPurchases);
 }
 
 Outcome storePurchaseReturnsCleared()
@@ -81,12 +76,8 @@ Outcome storePurchaseReturnsCleared()
 
 void showPurchaseReturnsCleared(const Outcome &outcome)
 {
-    if (!outcome.ok())
-        return;
     AppData &app = appData();
-    app.lists.purchaseReturns.clear();
-    app.lists.filteredPurchaseReturns.clear();
-    app.lists.notifyChanged();
+    LineReturns::showCleared(outcome, app.lists.purchaseReturns, app.lists.filteredPurchaseReturns);
 }
 
 } // namespace PurchaseReturns

@@ -50,6 +50,11 @@ Outcome storeCleared(const char *operation, const char *key)
     return {};
 }
 
+void tellListsChanged()
+{
+    appData().lists.notifyChanged();
+}
+
 void moveShownStock(const QList<StockDeltas::Delta> &deltas)
 {
     AppData &app = appData();

@@ -89,6 +89,17 @@ Outcome failed(const char *operation, Failure failure, const QString &detail);
 // thread (StoreJob).
 Outcome checkClearPassword(const QString &typedPassword);
 Outcome storeCleared(const char *operation, const char *key);
+// Then, on the UI thread, once it is stored: the lists on screen emptied and
+// their change told once.
+void tellListsChanged();
+template <typename... Lists>
+void showCleared(const Outcome &outcome, Lists &...lists)
+{
+    if (!outcome.ok())
+        return;
+    (lists.clear(), ...);
+    tellListsChanged();
+}
 
 // The catalogue on screen moves as the store did, so the product list and the
 // sales drawer show the new stock while an open basket keeps its own moves.

@@ -62,12 +62,8 @@ Outcome storeSalesCleared()
 
 void showSalesCleared(const Outcome &outcome)
 {
-    if (!outcome.ok())
-        return;
     AppData &app = appData();
-    app.lists.sales.clear();
-    app.lists.filteredSales.clear();
-    app.lists.notifyChanged();
+    LineReturns::showCleared(outcome, app.lists.sales, app.lists.filteredSales);
 }
 
 Outcome storeSalesReturnsCleared()
@@ -77,12 +73,8 @@ Outcome storeSalesReturnsCleared()
 
 void showSalesReturnsCleared(const Outcome &outcome)
 {
-    if (!outcome.ok())
-        return;
     AppData &app = appData();
-    app.lists.salesReturns.clear();
-    app.lists.filteredSalesReturns.clear();
-    app.lists.notifyChanged();
+    LineReturns::showCleared(outcome, app.lists.salesReturns, app.lists.filteredSalesReturns);
 }
 
 } // namespace SalesReturns
