@@ -76,21 +76,10 @@ struct Fixture {
     }
 };
 
-bool sell(int round)
-{
-    ShopStore::fillBasket(round);
-    CompleteSale::SaleCheckout checkout;
-    checkout.paymentMethod = QStringLiteral("CASH");
-    checkout.decision.billAmount = 5.175;
-    return CompleteSale::completeSale(checkout).ok();
-}
-
 double timedSale(int round, bool *ok)
 {
     ShopStore::fillBasket(round);
-    CompleteSale::SaleCheckout checkout;
-    checkout.paymentMethod = QStringLiteral("CASH");
-    checkout.decision.billAmount = 5.175;
+    const CompleteSale::SaleCheckout checkout = ShopStore::cashCheckout();
     QElapsedTimer t;
     t.start();
     *ok = CompleteSale::completeSale(checkout).ok() && *ok;
@@ -101,7 +90,7 @@ void BM_CompleteSale(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
     // The first sale of the run checks the history; the ones measured follow it.
-    bool ok = sell(0);
+    bool ok = ShopStore::sell(0);
     int round = 1;
     std::vector<double> op, floor;
     for (auto _ : state) {

@@ -7,6 +7,8 @@
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
+#include "core/sales/basket.h"
+#include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/utilities/time_ordered_id.h"
@@ -90,18 +92,28 @@ inline void fillBasket(int round)
     app.sale.cartList.clear();
     for (int i = 0; i < 3; ++i) {
         const ProductsModel p = stockedProduct((round * 3 + i) % productCount);
-        CartListModel l;
+        CartListModel l = BasketEngine<SaleSide>::lineFor(p, SalesBasket::LineSource());
         l.salesId = app.sale.salesId;
-        l.barcode = p.barcode;
-        l.item = p.item;
         l.category = p.category;
         l.itemQty = 1.0;
         l.onHandQty = p.itemQty;
-        l.cost = p.cost;
-        l.price = p.price;
-        l.taxRate = p.taxRate;
         app.sale.cartList.append(l);
     }
+}
+
+// The sale of the basket fillBasket() filled, paid in cash.
+inline CompleteSale::SaleCheckout cashCheckout()
+{
+    CompleteSale::SaleCheckout checkout;
+    checkout.paymentMethod = QStringLiteral("CASH");
+    checkout.decision.billAmount = 5.175;
+    return checkout;
+}
+
+inline bool sell(int round)
+{
+    fillBasket(round);
+    return CompleteSale::completeSale(cashCheckout()).ok();
 }
 
 } // namespace ShopStore

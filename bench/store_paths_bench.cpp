@@ -136,25 +136,16 @@ void firstAndLaterRounds(benchmark::State &state, Fixture &f, const std::functio
 
 // ----- sales -------------------------------------------------------------------
 
-bool sell(int round)
-{
-    ShopStore::fillBasket(round);
-    CompleteSale::SaleCheckout checkout;
-    checkout.paymentMethod = QStringLiteral("CASH");
-    checkout.decision.billAmount = 5.175;
-    return CompleteSale::completeSale(checkout).ok();
-}
-
 void BM_Sales200(benchmark::State &state)
 {
     Fixture f;
     ShopStore::write(historyLines);
-    (void)sell(0); // the first of the run checks the history
+    (void)ShopStore::sell(0); // the first of the run checks the history
     std::vector<double> op, floor;
     for (auto _ : state) {
         for (int round = 1; round <= 200; ++round) {
             bool ok = true;
-            op.push_back(timedMs([&] { ok = sell(round); }));
+            op.push_back(timedMs([&] { ok = ShopStore::sell(round); }));
             if (!ok)
                 state.SkipWithError("the sale was not stored");
             floor.push_back(f.floorMs());
@@ -208,13 +199,8 @@ bool buy(int round)
     app.purchase.purchaseCartList.clear();
     for (int i = 0; i < 3; ++i) {
         const ProductsModel p = ShopStore::stockedProduct((round * 3 + i) % ShopStore::productCount);
-        PurchaseCartListModel l;
-        l.barcode = p.barcode;
-        l.item = p.item;
+        PurchaseCartListModel l = BasketEngine<PurchaseSide>::lineFor(p, PurchaseBasket::LineSource());
         l.itemQty = 12.0;
-        l.cost = p.cost;
-        l.price = p.price;
-        l.taxRate = p.taxRate;
         app.purchase.purchaseCartList.append(l);
     }
     PurchaseBasket::Header header;
@@ -247,7 +233,7 @@ void BM_SalesReturn(benchmark::State &state)
         return SalesReturns::returnLines(picked, picked, returnedAt).ok();
     };
     // A sale between two returns leaves the history known.
-    const auto sellBetween = [](int round) { return round != 5 || sell(4); };
+    const auto sellBetween = [](int round) { return round != 5 || ShopStore::sell(4); };
     firstAndLaterRounds(
         state, f, [] { FORGET_KNOWN(SalesModel); }, returnOne, sellBetween, "the return was not stored");
 }
