@@ -16,6 +16,7 @@
 #include "core/global/global_values.h"
 #include "core/models/purchase_models.h"
 #include "core/purchase/purchase_checkout.h"
+#include "core/purchase/purchase_history.h"
 #include "core/purchase/purchase_returns.h"
 #if __has_include("core/returns/known_history.h")
 #include "core/returns/known_history.h"
@@ -25,6 +26,7 @@
 #endif
 #include "core/sales/complete_sale.h"
 #include "core/sales_records/sales_returns.h"
+#include "core/sales_records/sold_items.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/start/home_loaders.h"
@@ -42,6 +44,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -97,12 +100,13 @@ double timedMs(Op op)
 // once the store is loaded (the home lists decoded ahead, the check ahead of
 // the first sale, purchase and return, the home screen's loaders), untimed.
 // It then times `once(0)`, the first after a start, and `once(1)` to
-// `once(10)`, each followed by the floor; `after(round)` runs untimed after a
-// later round's floor. The ratio is that of the later rounds; the first
-// ones are set against the floors that followed them.
+// `once(10)`, each followed by the floor; `before(round)`, when given, runs
+// untimed before each, and `after(round)` untimed after a later round's
+// floor. The ratio is that of the later rounds; the first ones are set
+// against the floors that followed them.
 void firstAndLaterRounds(benchmark::State &state, Fixture &f, const std::function<void()> &forget,
                          const std::function<bool(int)> &once, const std::function<bool(int)> &after,
-                         const char *failure)
+                         const char *failure, const std::function<void(int)> &before = {})
 {
     std::vector<double> first, firstFloor, op, floor;
     // The first rewrite of a file the fixture has just written costs several
@@ -117,9 +121,13 @@ void firstAndLaterRounds(benchmark::State &state, Fixture &f, const std::functio
         CompleteSale::checkStoredListsAhead();
         (void)HomeLoaders::loadAll();
         bool ok = true;
+        if (before)
+            before(0);
         first.push_back(timedMs([&] { ok = once(0); }));
         firstFloor.push_back(f.floorMs());
         for (int round = 1; round <= 10; ++round) {
+            if (before)
+                before(round);
             op.push_back(timedMs([&] { ok = once(round) && ok; }));
             floor.push_back(f.floorMs());
             if (after)
@@ -223,19 +231,80 @@ BENCHMARK(BM_Purchase)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisec
 
 const QDateTime returnedAt(QDate(2026, 12, 15), QTime(9, 0, 0));
 
+#if __has_include("core/returns/stored_history.h")
+// A return is made from the list on screen: its lines, read untimed as the
+// list reads them when opened (again after a sale or purchase, as a list
+// opened then), and the returned ones taken out of them as the list does.
+template <typename List, typename Line>
+struct FromTheList {
+    std::optional<List> list;
+    QList<typename List::LineId> returned;
+    quint64 returnedGeneration = 0;
+
+    void before(int round, const QString &key)
+    {
+        const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+        const quint64 stored = generation ? *generation : 0;
+        if (round == 0 || !list || (returnedGeneration != stored && list->storedGeneration() != stored)) {
+            list.emplace();
+            (void)list->load();
+        } else if (!returned.isEmpty()) {
+            list->dropLines(returned, returnedGeneration);
+        }
+        returned.clear();
+        returnedGeneration = 0;
+    }
+    LineReturns::ShownHistory<Line> shown() const { return {list->lines(), list->storedGeneration()}; }
+    // The line's id in the list, taken out after the return.
+    void pick(const Line &line)
+    {
+        const qsizetype id = list->lines().indexOf(line);
+        if (id >= 0)
+            returned.append(id);
+    }
+    template <typename Outcome>
+    bool took(const Outcome &outcome)
+    {
+        if (!outcome.ok())
+            return false;
+        if (outcome.cutFromShown)
+            returnedGeneration = outcome.historyGeneration;
+        else
+            returned.clear(), list.reset();
+        return true;
+    }
+};
+
+struct SoldList : SoldItems {
+    SoldList() : SoldItems(false) {}
+    Status load() { return loadSales(); }
+};
+#endif
+
 void BM_SalesReturn(benchmark::State &state)
 {
     Fixture f;
     ShopStore::write(historyLines);
     int next = 0;
+    // A sale between two returns leaves the history known.
+    const auto sellBetween = [](int round) { return round != 5 || ShopStore::sell(4); };
+#if __has_include("core/returns/stored_history.h")
+    FromTheList<SoldList, SalesModel> from;
+    const auto returnOne = [&next, &from](int) {
+        const QList<SalesModel> picked{ShopStore::soldLine(next++)};
+        from.pick(picked.constFirst());
+        return from.took(SalesReturns::storeReturn(picked, picked, returnedAt, from.shown()));
+    };
+    const auto before = [&from](int round) { from.before(round, QLatin1String(StoreKeys::sales)); };
+#else
     const auto returnOne = [&next](int) {
         const QList<SalesModel> picked{ShopStore::soldLine(next++)};
         return SalesReturns::returnLines(picked, picked, returnedAt).ok();
     };
-    // A sale between two returns leaves the history known.
-    const auto sellBetween = [](int round) { return round != 5 || ShopStore::sell(4); };
+    const std::function<void(int)> before;
+#endif
     firstAndLaterRounds(
-        state, f, [] { FORGET_KNOWN(SalesModel); }, returnOne, sellBetween, "the return was not stored");
+        state, f, [] { FORGET_KNOWN(SalesModel); }, returnOne, sellBetween, "the return was not stored", before);
 }
 BENCHMARK(BM_SalesReturn)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -245,13 +314,24 @@ void BM_PurchaseReturn(benchmark::State &state)
     const bool newestFirst = state.range(0) == 0;
     writePurchases(newestFirst);
     int next = 0;
+    const auto buyBetween = [](int round) { return round != 5 || buy(4); };
+#if __has_include("core/returns/stored_history.h")
+    FromTheList<PurchaseHistory, PurchaseModel> from;
+    const auto returnOne = [&next, &from, newestFirst](int) {
+        const QList<PurchaseModel> picked{boughtLine(next++, newestFirst)};
+        from.pick(picked.constFirst());
+        return from.took(PurchaseReturns::storeReturn(picked, picked, returnedAt, from.shown()));
+    };
+    const auto before = [&from](int round) { from.before(round, QLatin1String(StoreKeys::purchase)); };
+#else
     const auto returnOne = [&next, newestFirst](int) {
         const QList<PurchaseModel> picked{boughtLine(next++, newestFirst)};
         return PurchaseReturns::returnLines(picked, picked, returnedAt).ok();
     };
-    const auto buyBetween = [](int round) { return round != 5 || buy(4); };
+    const std::function<void(int)> before;
+#endif
     firstAndLaterRounds(
-        state, f, [] { FORGET_KNOWN(PurchaseModel); }, returnOne, buyBetween, "the return was not stored");
+        state, f, [] { FORGET_KNOWN(PurchaseModel); }, returnOne, buyBetween, "the return was not stored", before);
 }
 BENCHMARK(BM_PurchaseReturn)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 

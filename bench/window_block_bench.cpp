@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -149,38 +151,75 @@ BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // ---- sales return ----------------------------------------------------------
 
+// The ids in a list of the lines a bench picks one after another, found
+// before the clock runs, as a screen has them from its selection; a line
+// taken out moves the ids after it up by one.
+struct PickedIds {
+    std::vector<qsizetype> ids;
+    template <typename Line, typename Make>
+    PickedIds(const QList<Line> &lines, Make line)
+    {
+        for (int i = 0; i < 30; ++i)
+            ids.push_back(lines.indexOf(line(i)));
+    }
+    qsizetype take(int i)
+    {
+        const qsizetype id = ids.at(size_t(i));
+        for (qsizetype &later : ids) {
+            if (later > id)
+                --later;
+        }
+        return id;
+    }
+};
+
 struct SalesShop : DataFolder {
     SoldItems items{false, [] { return benchNow; }};
     int next = 0;
+    std::optional<PickedIds> ids;
     SalesShop()
     {
         ShopStore::write(storedLines);
         (void)ProductCatalogue::loadProducts();
         (void)items.loadSales();
+        appData().lists.sales = items.lines();
+        ids.emplace(items.lines(), &ShopStore::soldLine);
     }
-    QList<SalesModel> pick() { return {ShopStore::soldLine(next++)}; }
+    QList<SalesModel> pick() { return {ShopStore::soldLine(next)}; }
+    qsizetype pickedId() { return ids->take(next++); }
 };
 
+// As the sold-items list runs it: the return cut from the list's lines, which
+// then takes the returned line out of its own.
 void BM_SalesReturn(benchmark::State &state)
 {
     SalesShop shop;
     measureJob(state, [&] {
         const QList<SalesModel> picked = shop.pick();
+        const QList<SoldItems::LineId> ids{shop.pickedId()};
         struct Returned {
             SalesReturns::Outcome outcome;
             SoldItems::Loaded loaded;
         };
         StoreJob::run(
-            [picked] {
-                Returned r{SalesReturns::storeReturn(picked, picked, benchNow), {}};
-                if (r.outcome.ok())
+            [picked, shown = LineReturns::ShownHistory<SalesModel>{shop.items.lines(),
+                                                                   shop.items.storedGeneration()}]() mutable {
+                Returned r{SalesReturns::storeReturn(picked, picked, benchNow, shown), {}};
+                shown = {};
+                if (r.outcome.ok() && !r.outcome.cutFromShown) {
                     r.loaded = SoldItems::loadedFrom(std::move(r.outcome.remaining));
+                    r.loaded.generation = r.outcome.historyGeneration;
+                }
                 return r;
             },
-            [&shop](Returned r) {
+            [&shop, ids](Returned r) {
                 const ApplyTimer timed;
                 SalesReturns::showReturned(r.outcome);
-                if (r.outcome.ok()) {
+                if (r.outcome.ok() && r.outcome.cutFromShown) {
+                    appData().lists.sales.clear();
+                    shop.items.dropLines(ids, r.outcome.historyGeneration);
+                    appData().lists.sales = shop.items.lines();
+                } else if (r.outcome.ok()) {
                     QList<SalesModel> replaced = shop.items.lines();
                     shop.items.adopt(std::move(r.loaded));
                     appData().lists.sales = shop.items.lines();
@@ -236,25 +275,44 @@ struct PurchaseShop : DataFolder {
             lines.append(boughtLine(i));
         (void)SharedPreferencesHelper::setString(StoreKeys::purchase, PurchaseModel::listToText(lines));
         (void)ProductCatalogue::loadProducts();
-        history.adopt(lines);
+        (void)history.load();
+        appData().lists.purchases = history.lines();
+        ids.emplace(history.lines(), &boughtLine);
     }
-    QList<PurchaseModel> pick() { return {boughtLine(next++)}; }
+    std::optional<PickedIds> ids;
+    QList<PurchaseModel> pick() { return {boughtLine(next)}; }
+    qsizetype pickedId() { return ids->take(next++); }
 };
 
+// As the purchase report runs it: the return cut from the report's lines.
 void BM_PurchaseReturn(benchmark::State &state)
 {
     PurchaseShop shop;
     measureJob(state, [&] {
         const QList<PurchaseModel> picked = shop.pick();
-        StoreJob::run([picked] { return PurchaseReturns::storeReturn(picked, picked, benchNow); },
-                      [&shop](PurchaseReturns::Outcome outcome) {
-                          const ApplyTimer timed;
-                          QList<PurchaseModel> replaced = shop.history.lines();
-                          PurchaseReturns::showReturned(outcome);
-                          if (outcome.ok())
-                              shop.history.adopt(outcome.remaining);
-                          StoreJob::dropOffThread(std::move(replaced));
-                      });
+        const QList<PurchaseHistory::LineId> ids{shop.pickedId()};
+        StoreJob::run(
+            [picked, shown = LineReturns::ShownHistory<PurchaseModel>{shop.history.lines(),
+                                                                      shop.history.storedGeneration()}]() mutable {
+                PurchaseReturns::Outcome outcome = PurchaseReturns::storeReturn(picked, picked, benchNow, shown);
+                shown = {};
+                return outcome;
+            },
+            [&shop, ids](PurchaseReturns::Outcome outcome) {
+                const ApplyTimer timed;
+                QList<PurchaseModel> replaced;
+                if (!outcome.cutFromShown)
+                    replaced = shop.history.lines();
+                PurchaseReturns::showReturned(outcome);
+                if (outcome.ok() && outcome.cutFromShown) {
+                    appData().lists.purchases.clear();
+                    shop.history.dropLines(ids, outcome.historyGeneration);
+                    appData().lists.purchases = shop.history.lines();
+                } else if (outcome.ok()) {
+                    shop.history.adopt(outcome.remaining, outcome.historyGeneration);
+                }
+                StoreJob::dropOffThread(std::move(replaced));
+            });
     });
 }
 BENCHMARK(BM_PurchaseReturn)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

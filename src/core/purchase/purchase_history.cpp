@@ -1,6 +1,7 @@
 #include "core/purchase/purchase_history.h"
 
 #include "core/purchase/purchase_checkout.h"
+#include "core/returns/known_history.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 
@@ -146,9 +147,9 @@ QString PurchaseHistory::cellText(const PurchaseModel &line, Column column)
 
 // ----- Loading ------------------------------------------------------------------------
 
-Result<std::optional<QList<QByteArray>>> PurchaseHistory::readStoredText()
+Result<StoredHistoryText> PurchaseHistory::readStoredText()
 {
-    return SharedPreferencesHelper::getLiteral(StoreKeys::purchase);
+    return KnownHistory<PurchaseModel>::readStored(QLatin1String(StoreKeys::purchase));
 }
 
 bool PurchaseHistory::isNewer(const PurchaseModel &a, const PurchaseModel &b)
@@ -159,6 +160,14 @@ bool PurchaseHistory::isNewer(const PurchaseModel &a, const PurchaseModel &b)
 void PurchaseHistory::sortNewestFirst(QList<PurchaseModel> &lines)
 {
     std::stable_sort(lines.begin(), lines.end(), &isNewer);
+}
+
+Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const StoredHistoryText &stored)
+{
+    Result<QList<PurchaseModel>> parsed = KnownHistory<PurchaseModel>::decodeRemembering(stored);
+    if (parsed)
+        sortNewestFirst(*parsed);
+    return parsed;
 }
 
 Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral)
@@ -190,7 +199,7 @@ Status PurchaseHistory::load()
     Result<QList<PurchaseModel>> parsed = parseStoredText(*stored);
     if (!parsed)
         return Status::failure(parsed.error());
-    adopt(std::move(*parsed));
+    adopt(std::move(*parsed), stored->generation);
     return Status();
 }
 
@@ -203,10 +212,18 @@ Status PurchaseHistory::loadFromText(const std::optional<QString> &storedText)
     return Status();
 }
 
-void PurchaseHistory::adopt(QList<PurchaseModel> lines)
+void PurchaseHistory::dropLines(const QList<LineId> &ids, quint64 generation)
+{
+    QList<PurchaseModel> kept = std::move(m_lines);
+    eraseIds(kept, sortedIds(ids, kept.size()));
+    adopt(std::move(kept), generation);
+}
+
+void PurchaseHistory::adopt(QList<PurchaseModel> lines, quint64 generation)
 {
     const bool first = !m_loaded;
     m_loaded = true;
+    m_generation = generation;
     m_lines = std::move(lines);
     resetSelection(m_lines.size());
     if (first) {
@@ -222,6 +239,7 @@ void PurchaseHistory::adopt(QList<PurchaseModel> lines)
 
 void PurchaseHistory::clear()
 {
+    m_generation = 0;
     m_lines.clear();
     m_shown.clear();
     resetSelection(0);

@@ -3,6 +3,7 @@
 #include "core/l10n/local_text.h"
 #include "core/models/purchase_models.h"
 #include "core/records/returnable_list.h"
+#include "core/returns/stored_history.h"
 #include "core/sales_records/sold_items.h"
 #include "core/utilities/result.h"
 
@@ -78,10 +79,12 @@ public:
 
     // ----- Loading ------------------------------------------------------------
 
-    // Reads "purchase" from the store as it keeps it (no copy of the text).
-    static Result<std::optional<QList<QByteArray>>> readStoredText();
+    // Reads "purchase" from the store as it keeps it (no copy of the text),
+    // with its generation.
+    static Result<StoredHistoryText> readStoredText();
     // Absent or "" gives no lines; a text that is not a list of purchase lines
     // fails. Newest purchase_date first, equal dates in their stored order.
+    static Result<QList<PurchaseModel>> parseStoredText(const StoredHistoryText &stored);
     static Result<QList<PurchaseModel>> parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral);
     static Result<QList<PurchaseModel>> parseStoredText(const std::optional<QString> &storedText);
     // Newest purchase_date first; stable.
@@ -97,7 +100,10 @@ public:
     // Takes sorted lines; the selection is cleared (the ids are new). The
     // first load with lines shows TODAY's and totals them; a later load runs
     // the chip in force again and totals every line (after a return).
-    void adopt(QList<PurchaseModel> lines);
+    void adopt(QList<PurchaseModel> lines, quint64 generation = 0);
+    // After a return cut from these lines: the returned ones taken out in
+    // place, as a later load, the lines now being of the text of `generation`.
+    void dropLines(const QList<LineId> &ids, quint64 generation);
     // After a clear: no lines, five zeros; the chip and the field stay.
     void clear();
 

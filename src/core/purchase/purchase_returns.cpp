@@ -6,7 +6,8 @@
 
 namespace PurchaseReturns {
 
-Outcome storeReturn(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now)
+Outcome storeReturn(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now,
+                    const LineReturns::ShownHistory<PurchaseModel> &shown)
 {
     LineReturns::Setup<PurchaseModel> setup{
         "_returnPurchase",
@@ -18,7 +19,7 @@ Outcome storeReturn(const QList<PurchaseModel> &selected, const QList<PurchaseMo
          QT_TRANSLATE_NOOP("PurchaseReturns", "NOT RETURNED: THE PURCHASES HAVE CHANGED, PLEASE TRY AGAIN")},
         &PurchaseHistory::isNewer,
     };
-    return LineReturns::returnLines(setup, selected, stamped, now);
+    return LineReturns::returnLines(setup, selected, stamped, now, shown);
 }
 
 void showReturned(const Outcome &outcome)
@@ -27,7 +28,9 @@ void showReturned(const Outcome &outcome)
         return;
     LineReturns::moveShownStock(outcome.stockMoves);
     AppData &app = appData();
-    app.lists.purchases = outcome.remaining;
+    // Cut from the report's lines, the report takes them out of its own.
+    if (!outcome.cutFromShown)
+        app.lists.purchases = outcome.remaining;
     app.lists.selectedPurchases.clear();
     app.lists.purchaseReturns = outcome.allReturns;
     app.lists.notifyChanged();

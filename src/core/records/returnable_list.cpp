@@ -45,6 +45,19 @@ QList<ReturnableList::LineId> ReturnableList::selectedIds() const
     return ids;
 }
 
+std::vector<ReturnableList::LineId> ReturnableList::sortedIds(const QList<LineId> &ids, qsizetype lineCount)
+{
+    std::vector<LineId> sorted;
+    sorted.reserve(size_t(ids.size()));
+    for (LineId id : ids) {
+        if (id >= 0 && id < lineCount)
+            sorted.push_back(id);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return sorted;
+}
+
 void ReturnableList::resetSelection(qsizetype lineCount)
 {
     m_selection.clear();

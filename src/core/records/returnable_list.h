@@ -45,6 +45,11 @@ public:
     // In the order they were picked.
     QList<LineId> selectedIds() const;
 
+    // The generation of the stored text the lines were read from (0: not
+    // known). A return made from lines of the text as stored cuts them out
+    // without reading the history again.
+    quint64 storedGeneration() const { return m_generation; }
+
 protected:
     // The line belongs to the invoice last opened.
     virtual bool isOfOpenedInvoice(LineId id) const = 0;
@@ -68,7 +73,31 @@ protected:
         return out;
     }
 
+    // The entries of `container` at `ids` (ascending, distinct) taken out in
+    // place, the others keeping their order: a list of a hundred thousand
+    // lines is not copied for a few.
+    template <typename Container>
+    static void eraseIds(Container &container, const std::vector<LineId> &ids)
+    {
+        auto next = ids.cbegin();
+        qsizetype kept = 0;
+        const qsizetype size = qsizetype(container.size());
+        for (qsizetype i = 0; i < size; ++i) {
+            if (next != ids.cend() && *next == i) {
+                ++next;
+                continue;
+            }
+            if (kept != i)
+                container[kept] = std::move(container[i]);
+            ++kept;
+        }
+        container.resize(kept);
+    }
+    // `ids` sorted ascending without repeats, those out of range left out.
+    static std::vector<LineId> sortedIds(const QList<LineId> &ids, qsizetype lineCount);
+
     std::vector<LineId> m_shown;
+    quint64 m_generation = 0;
 
 private:
     void pick(LineId id, const QDateTime &at);

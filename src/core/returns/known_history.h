@@ -3,11 +3,13 @@
 #include "core/models/list_check.h"
 #include "core/models/purchase_models.h"
 #include "core/models/sales_models.h"
+#include "core/returns/stored_history.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/bounded_json.h"
 #include "core/utilities/result.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -119,6 +121,74 @@ public:
         layout->elements.squeeze();
         remember(State{*generation, std::move(*layout), std::nullopt});
         return true;
+    }
+
+    // The stored text of `key` with its generation. The generation is read
+    // first: a text written in between is newer than the generation given
+    // with it, so lines read from it are never taken for a later text.
+    static Result<StoredHistoryText> readStored(const QString &key)
+    {
+        const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
+        if (!generation)
+            return Result<StoredHistoryText>::failure(generation.error());
+        auto literal = SharedPreferencesHelper::getLiteral(key);
+        if (!literal)
+            return Result<StoredHistoryText>::failure(literal.error());
+        return StoredHistoryText{*generation, std::move(*literal)};
+    }
+
+    // The lines of a text read so, in stored order, as Line::listFromLiteral
+    // gives them. Where each lies is remembered on the way for the text's
+    // generation, so that a return made from these lines finds its own
+    // without decoding the history again.
+    static Result<QList<Line>> decodeRemembering(const StoredHistoryText &stored)
+    {
+        if (stored.generation != 0 && stored.literal && !knows(stored.generation)) {
+            ListCheck::RecordSink<Line> sink(Line::fields());
+            std::optional<ListCheck::Layout> layout =
+                ListCheck::layoutOf(*stored.literal, Line::memberRules(), DatedBy<Line>::member, &sink);
+            if (layout) {
+                layout->elements.squeeze();
+                remember(State{stored.generation, std::move(*layout), std::nullopt});
+                return sink.take();
+            }
+        }
+        return Line::listFromLiteral(stored.literal);
+    }
+
+    // The stored line equal to each of `selected`, in its order, the first not
+    // yet taken: marked in the result, one per element of the layout; nothing
+    // when one of them is not stored. Only the lines of a selected line's date
+    // are read, not the history.
+    static std::optional<std::vector<char>> locate(const State &state, const QList<QByteArray> &literal,
+                                                   const QList<Line> &selected)
+    {
+        const QList<ListCheck::Element> &elements = state.layout.elements;
+        std::vector<char> taken(size_t(elements.size()), 0);
+        // A date shared by several selected lines is read once.
+        QHash<qsizetype, Line> read;
+        for (const Line &wanted : selected) {
+            const QByteArray date = DatedBy<Line>::of(wanted).toUtf8();
+            bool found = false;
+            for (qsizetype i = 0; i < elements.size() && !found; ++i) {
+                if (taken[size_t(i)] || elements.at(i).key != date)
+                    continue;
+                auto it = read.constFind(i);
+                if (it == read.constEnd()) {
+                    Result<Line> line = lineAt(literal, elements.at(i));
+                    if (!line)
+                        return std::nullopt;
+                    it = read.insert(i, std::move(*line));
+                }
+                if (*it == wanted) {
+                    taken[size_t(i)] = 1;
+                    found = true;
+                }
+            }
+            if (!found)
+                return std::nullopt;
+        }
+        return taken;
     }
 
     // What is known of the text of `generation`, taken out without reading it.

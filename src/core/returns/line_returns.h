@@ -56,13 +56,29 @@ struct LinesOutcome : Outcome {
     LinesOutcome(const Outcome &outcome) : Outcome(outcome) {}
 
     // After a return: the history as now stored and the returned lines as
-    // appended.
+    // appended. Left empty when the return was made from the shown history
+    // (cutFromShown).
     QList<Line> remaining;
+    // The history as now stored is the shown lines less the selected ones
+    // (one equal line each): the list takes them out of what it shows, which
+    // costs no decode of the history.
+    bool cutFromShown = false;
+    // The generation of the history as now stored, where the return cut it
+    // (0 when not known): the list's lines, once updated, are of it.
+    quint64 historyGeneration = 0;
     QList<Line> returned;
     // The whole list of returns as now stored.
     QList<Line> allReturns;
     // How the stored stock moved, for the catalogue on screen (moveShownStock).
     QList<StockDeltas::Delta> stockMoves;
+};
+
+// The history as a list on screen read it: every stored line, in the list's
+// order, and the generation of the text it was read from (0: not known).
+template <typename Line>
+struct ShownHistory {
+    QList<Line> lines;
+    quint64 generation = 0;
 };
 
 // What differs between the sales and the purchase side.
@@ -112,10 +128,12 @@ void moveShownStock(const QList<StockDeltas::Delta> &deltas);
 // take two), and moves the stored stock of the first product with its barcode
 // by its quantity (a product that is gone is skipped). Touches the store only,
 // so it may run off the UI thread: the catalogue in memory (moveShownStock
-// with the outcome's stockMoves) and AppData's lists are the caller's.
+// with the outcome's stockMoves) and AppData's lists are the caller's. With
+// `shown` read from the history as stored, the selected lines are found by
+// their date and cut out without decoding the rest (cutFromShown).
 template <typename Line>
 LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &selected, const QList<Line> &stamped,
-                               const QDateTime &now)
+                               const QDateTime &now, const ShownHistory<Line> &shown = {})
 {
     using Out = LinesOutcome<Line>;
     const char *op = setup.operation;
@@ -153,11 +171,32 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
             failed(op, Failure::Unreadable, historyGeneration ? historyLiteral.error() : historyGeneration.error()));
     using Known = KnownHistory<Line>;
     // Taken out, so that the lines are changed in place; put back once written.
-    std::optional<typename Known::State> known = Known::takeWithLines(*historyGeneration, *historyLiteral);
+    std::optional<typename Known::State> known;
+    std::vector<char> taken;
+    bool cutFromShown = false;
+    if (shown.generation != 0 && shown.generation == *historyGeneration && *historyLiteral) {
+        known = Known::take(*historyGeneration, *historyLiteral);
+        if (known && !known->lines) {
+            if (auto located = Known::locate(*known, **historyLiteral, selected)) {
+                taken = std::move(*located);
+                cutFromShown = true;
+            }
+        }
+        if (!cutFromShown && known) {
+            // A selected line not found by its date: the full read below
+            // tells whether it is gone.
+            Known::remember(std::move(*known));
+            known.reset();
+        }
+    }
     QList<Line> stored;
     QList<ListCheck::Element> elements;
+    if (!cutFromShown)
+        known = Known::takeWithLines(*historyGeneration, *historyLiteral);
     bool cuttable = known.has_value();
-    if (known) {
+    if (cutFromShown) {
+        // The lines are found: nothing more of the history is read.
+    } else if (known) {
         stored = std::move(*known->lines);
         known->lines.reset();
     } else if (*historyGeneration != 0 && *historyLiteral) {
@@ -180,21 +219,23 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
     if (!returnGeneration)
         return Out(failed(op, Failure::Unreadable, returnGeneration.error()));
 
-    std::vector<char> taken(size_t(stored.size()), 0);
-    for (const Line &line : selected) {
-        qsizetype found = -1;
-        for (qsizetype i = 0; i < stored.size(); ++i) {
-            if (!taken[size_t(i)] && stored.at(i) == line) {
-                found = i;
-                break;
+    if (!cutFromShown) {
+        taken.assign(size_t(stored.size()), 0);
+        for (const Line &line : selected) {
+            qsizetype found = -1;
+            for (qsizetype i = 0; i < stored.size(); ++i) {
+                if (!taken[size_t(i)] && stored.at(i) == line) {
+                    found = i;
+                    break;
+                }
             }
+            if (found < 0) {
+                Out out(failed(op, Failure::Changed, QStringLiteral("a selected line is no longer stored")));
+                out.changedMessage = setup.changedMessage;
+                return out;
+            }
+            taken[size_t(found)] = 1;
         }
-        if (found < 0) {
-            Out out(failed(op, Failure::Changed, QStringLiteral("a selected line is no longer stored")));
-            out.changedMessage = setup.changedMessage;
-            return out;
-        }
-        taken[size_t(found)] = 1;
     }
     QList<Line> remaining = std::move(stored);
     qsizetype kept = 0;
@@ -235,7 +276,8 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
         if (known) {
             auto [cuts, state] = Known::cut(std::move(*known), taken, cut.result);
             cut.replaced = std::move(cuts);
-            state.lines = remaining;
+            if (!cutFromShown)
+                state.lines = remaining;
             after = std::move(state);
         } else {
             cut.replaced = ListCheck::cutOut(elements, taken);
@@ -255,6 +297,7 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
     } else {
         changes.append({returnKey, StoreValue(Line::listToText(allReturns))});
     }
+    const quint64 historyWritten = cuttable ? changes.constFirst().edit->result : 0;
     if (const Status written = SharedPreferencesHelper::apply(changes); !written)
         return Out(failed(op, Failure::WriteFailed, written.error()));
     if (after)
@@ -265,6 +308,8 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
     Out outcome;
     outcome.stockMoves = deltas;
     outcome.remaining = std::move(remaining);
+    outcome.cutFromShown = cutFromShown;
+    outcome.historyGeneration = historyWritten;
     outcome.returned = std::move(appended);
     outcome.allReturns = std::move(allReturns);
     return outcome;

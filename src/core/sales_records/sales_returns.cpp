@@ -5,7 +5,8 @@
 
 namespace SalesReturns {
 
-Outcome storeReturn(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now)
+Outcome storeReturn(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now,
+                    const LineReturns::ShownHistory<SalesModel> &shown)
 {
     const LineReturns::Setup<SalesModel> setup{
         "_returnSales",
@@ -16,7 +17,7 @@ Outcome storeReturn(const QList<SalesModel> &selected, const QList<SalesModel> &
         {"SalesReturns", QT_TRANSLATE_NOOP("SalesReturns", "NOT RETURNED: THE SALES HAVE CHANGED, PLEASE TRY AGAIN")},
         {},
     };
-    return LineReturns::returnLines(setup, selected, stamped, now);
+    return LineReturns::returnLines(setup, selected, stamped, now, shown);
 }
 
 void showReturned(const Outcome &outcome)

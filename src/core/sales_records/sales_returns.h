@@ -29,7 +29,10 @@ Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &
 // returnLines in its two halves: the store's part, which touches nothing but
 // the store and may run off the UI thread (StoreJob), and what follows it on
 // the UI thread, the catalogue and AppData's lists (nothing after a failure).
-Outcome storeReturn(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now);
+// With `shown`, the list's lines read from the history as stored, the
+// lines are cut out without decoding the history (LineReturns::returnLines).
+Outcome storeReturn(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now,
+                    const LineReturns::ShownHistory<SalesModel> &shown = {});
 void showReturned(const Outcome &outcome);
 
 // Writes "" to "sales" when `typedPassword` is the logged-in admin's; the

@@ -1,6 +1,7 @@
 #include "core/sales_records/sold_items.h"
 
 #include "core/catalogue/number_text.h"
+#include "core/returns/known_history.h"
 #include "core/sales/sale_money.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
@@ -239,9 +240,9 @@ QString SoldItems::quantityText(double value)
 
 // ----- Loading --------------------------------------------------------------
 
-Result<std::optional<QList<QByteArray>>> SoldItems::readStoredText()
+Result<StoredHistoryText> SoldItems::readStoredText()
 {
-    return SharedPreferencesHelper::getLiteral(StoreKeys::sales);
+    return KnownHistory<SalesModel>::readStored(QLatin1String(StoreKeys::sales));
 }
 
 namespace {
@@ -255,6 +256,14 @@ Result<SoldItems::Loaded> loadedOrFailure(Result<QList<SalesModel>> parsed)
 }
 
 } // namespace
+
+Result<SoldItems::Loaded> SoldItems::parseStoredText(const StoredHistoryText &stored)
+{
+    Result<Loaded> loaded = loadedOrFailure(KnownHistory<SalesModel>::decodeRemembering(stored));
+    if (loaded)
+        loaded->generation = stored.generation;
+    return loaded;
+}
 
 Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral)
 {
@@ -296,7 +305,7 @@ SoldItems::SoldItems(bool hasUsers, Clock clock)
 
 Status SoldItems::loadSales()
 {
-    Result<std::optional<QList<QByteArray>>> text = readStoredText();
+    Result<StoredHistoryText> text = readStoredText();
     if (!text)
         return Status::failure(QStringLiteral("The stored sales cannot be read: %1").arg(text.error()));
     Result<Loaded> loaded = parseStoredText(*text);
@@ -315,8 +324,24 @@ Status SoldItems::loadFromText(const std::optional<QString> &storedText)
     return Status();
 }
 
+void SoldItems::dropLines(const QList<LineId> &ids, quint64 generation)
+{
+    const std::vector<LineId> sorted = sortedIds(ids, m_lines.size());
+    Loaded kept;
+    kept.lines = std::move(m_lines);
+    kept.figures = std::move(m_figures);
+    kept.payments = std::move(m_payments);
+    eraseIds(kept.lines, sorted);
+    eraseIds(kept.figures, sorted);
+    eraseIds(kept.payments, sorted);
+    // A sale may lose its last line: numbered again by adopt().
+    kept.generation = generation;
+    adopt(std::move(kept));
+}
+
 void SoldItems::adopt(Loaded loaded)
 {
+    m_generation = loaded.generation;
     m_lines = std::move(loaded.lines);
     m_figures = std::move(loaded.figures);
     m_payments = std::move(loaded.payments);

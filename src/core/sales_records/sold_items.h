@@ -3,6 +3,7 @@
 #include "core/l10n/local_text.h"
 #include "core/models/sales_models.h"
 #include "core/records/returnable_list.h"
+#include "core/returns/stored_history.h"
 #include "core/sales/sale_money.h"
 #include "core/utilities/result.h"
 
@@ -152,12 +153,16 @@ public:
         // sales first appear.
         std::vector<qsizetype> sales;
         qsizetype saleCount = 0;
+        // Of the stored text the lines were read from (0: not known).
+        quint64 generation = 0;
     };
 
-    // Reads "sales" from the store as it keeps it (no copy of the text).
-    static Result<std::optional<QList<QByteArray>>> readStoredText();
+    // Reads "sales" from the store as it keeps it (no copy of the text), with
+    // its generation.
+    static Result<StoredHistoryText> readStoredText();
     // Parses and sorts a stored "sales" text. Absent or "" gives no lines; a
-    // text that is not a list of sale lines fails. Pure: safe on any thread.
+    // text that is not a list of sale lines fails. Safe on any thread.
+    static Result<Loaded> parseStoredText(const StoredHistoryText &stored);
     static Result<Loaded> parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral);
     static Result<Loaded> parseStoredText(const std::optional<QString> &storedText);
     // The same for lines already parsed (what a return left stored).
@@ -175,6 +180,10 @@ public:
     // the search text empty. A later load (after a return) runs the filter in
     // force again. Totals follow the shown lines.
     void adopt(Loaded loaded);
+    // After a return cut from these lines: the returned ones taken out in
+    // place, as a later load (the filter in force again), the lines now being
+    // of the text of `generation`.
+    void dropLines(const QList<LineId> &ids, quint64 generation);
 
     bool isLoaded() const { return m_loaded; }
     // Every loaded line, newest first; a LineId is a position in it. line(),

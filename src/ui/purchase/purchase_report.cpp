@@ -114,17 +114,18 @@ void PurchaseReport::fetchPurchase()
         return;
     }
     // A long history is parsed away from the window.
+    const quint64 generation = stored->generation;
     runAway([text = std::move(stored.value())] { return PurchaseHistory::parseStoredText(text); },
-            [this](Result<QList<PurchaseModel>> parsed) { adoptLoaded(std::move(parsed)); });
+            [this, generation](Result<QList<PurchaseModel>> parsed) { adoptLoaded(std::move(parsed), generation); });
 }
 
-void PurchaseReport::adoptLoaded(Result<QList<PurchaseModel>> parsed)
+void PurchaseReport::adoptLoaded(Result<QList<PurchaseModel>> parsed, quint64 generation)
 {
     if (!parsed) {
         DebugLog::write(QStringLiteral("fetchPurchase error: ") + parsed.error());
         Toast::show(this, tr("PURCHASES COULD NOT BE READ"), Toast::Kind::Error, Toast::errorDurationMs);
     } else {
-        m_history.adopt(std::move(parsed.value()));
+        m_history.adopt(std::move(parsed.value()), generation);
     }
     appData().lists.purchases = m_history.lines();
     m_searchField->setText(m_history.searchText());
@@ -244,19 +245,28 @@ void PurchaseReport::_returnPurchase()
     // The store is written off the window's thread; the action stays off
     // (m_acting) until the result is back.
     setCursor(Qt::BusyCursor);
-    StoreJob::run([selected = m_history.selectedLines(), stamped = m_history.selectedCopies(),
-                   now = QDateTime::currentDateTime()] { return PurchaseReturns::storeReturn(selected, stamped, now); },
-                  [screen = QPointer<PurchaseReport>(this)](PurchaseReturns::Outcome outcome) {
-                      // The history replaced is freed off the window's thread.
-                      QList<PurchaseModel> replaced = appData().lists.purchases;
-                      PurchaseReturns::showReturned(outcome);
-                      if (screen)
-                          screen->afterReturn(outcome);
-                      StoreJob::dropOffThread(std::move(replaced));
-                  });
+    StoreJob::run(
+        [selected = m_history.selectedLines(), stamped = m_history.selectedCopies(), now = QDateTime::currentDateTime(),
+         shown = LineReturns::ShownHistory<PurchaseModel>{m_history.lines(), m_history.storedGeneration()}]() mutable {
+            PurchaseReturns::Outcome outcome = PurchaseReturns::storeReturn(selected, stamped, now, shown);
+            // Let go here, so that the report takes its lines out in place.
+            shown = {};
+            return outcome;
+        },
+        [screen = QPointer<PurchaseReport>(this), ids = m_history.selectedIds()](PurchaseReturns::Outcome outcome) {
+            // The history replaced is freed off the window's thread.
+            QList<PurchaseModel> replaced;
+            if (!outcome.cutFromShown)
+                replaced = appData().lists.purchases;
+            PurchaseReturns::showReturned(outcome);
+            if (screen)
+                screen->afterReturn(outcome, ids);
+            StoreJob::dropOffThread(std::move(replaced));
+        });
 }
 
-void PurchaseReport::afterReturn(const PurchaseReturns::Outcome &outcome)
+void PurchaseReport::afterReturn(const PurchaseReturns::Outcome &outcome,
+                                 const QList<PurchaseHistory::LineId> &returnedIds)
 {
     unsetCursor();
     if (!outcome.ok()) {
@@ -264,9 +274,16 @@ void PurchaseReport::afterReturn(const PurchaseReturns::Outcome &outcome)
         endAction();
         return;
     }
-    QList<PurchaseModel> replaced = m_history.lines();
-    m_history.adopt(outcome.remaining);
-    StoreJob::dropOffThread(std::move(replaced));
+    if (outcome.cutFromShown) {
+        // Not shared while the lines are taken out, or they would be copied.
+        appData().lists.purchases.clear();
+        m_history.dropLines(returnedIds, outcome.historyGeneration);
+        appData().lists.purchases = m_history.lines();
+    } else {
+        QList<PurchaseModel> replaced = m_history.lines();
+        m_history.adopt(outcome.remaining, outcome.historyGeneration);
+        StoreJob::dropOffThread(std::move(replaced));
+    }
     m_searchField->setText(m_history.searchText());
     showFilter();
     endAction();

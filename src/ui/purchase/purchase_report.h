@@ -52,7 +52,7 @@ private:
     QWidget *_bottomContent();
 
     void fetchPurchase();
-    void adoptLoaded(Result<QList<PurchaseModel>> parsed);
+    void adoptLoaded(Result<QList<PurchaseModel>> parsed, quint64 generation = 0);
     void setBusy(bool busy);
     void onTyped(const QString &text);
     void showFilter();
@@ -63,7 +63,7 @@ private:
     void _returnPurchaseDialog();
     void _returnPurchase();
     // On the UI thread once the return's write is back.
-    void afterReturn(const PurchaseReturns::Outcome &outcome);
+    void afterReturn(const PurchaseReturns::Outcome &outcome, const QList<PurchaseHistory::LineId> &returnedIds);
     void _clearPurchaseDialog();
     void _clearPurchase(const QString &typedPassword);
     // On the UI thread once the clearing's write is back.

@@ -105,7 +105,8 @@ private:
     void _returnSalesDialog();
     void _returnSales();
     // On the UI thread once the return's write is back.
-    void afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loaded loaded);
+    void afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loaded loaded,
+                     const QList<SoldItems::LineId> &returnedIds);
     void _clearSalesDialog();
     void _clearSales(const QString &typedPassword);
     // On the UI thread once the clearing's write is back.

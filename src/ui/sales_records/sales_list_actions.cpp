@@ -97,8 +97,9 @@ void SalesList::_returnSales()
 {
     // The selection is taken and dropped before anything is written, so that
     // nothing can return it a second time.
+    const QList<SoldItems::LineId> ids = m_items.selectedIds();
     QList<SalesModel> selected;
-    for (SoldItems::LineId id : m_items.selectedIds())
+    for (SoldItems::LineId id : ids)
         selected.append(m_items.line(id));
     const QList<SalesModel> stamped = m_items.selectedCopies();
     m_items.clearSelection();
@@ -115,20 +116,26 @@ void SalesList::_returnSales()
         SoldItems::Loaded loaded;
     };
     StoreJob::run(
-        [selected, stamped, now = QDateTime::currentDateTime()] {
-            Returned r{SalesReturns::storeReturn(selected, stamped, now), {}};
-            if (r.outcome.ok())
+        [selected, stamped, now = QDateTime::currentDateTime(),
+         shown = LineReturns::ShownHistory<SalesModel>{m_items.lines(), m_items.storedGeneration()}]() mutable {
+            Returned r{SalesReturns::storeReturn(selected, stamped, now, shown), {}};
+            // Let go here, so that the list takes its lines out in place.
+            shown = {};
+            if (r.outcome.ok() && !r.outcome.cutFromShown) {
                 r.loaded = SoldItems::loadedFrom(std::move(r.outcome.remaining));
+                r.loaded.generation = r.outcome.historyGeneration;
+            }
             return r;
         },
-        [screen = QPointer<SalesList>(this)](Returned r) {
+        [screen = QPointer<SalesList>(this), ids](Returned r) {
             SalesReturns::showReturned(r.outcome);
             if (screen)
-                screen->afterReturn(r.outcome, std::move(r.loaded));
+                screen->afterReturn(r.outcome, std::move(r.loaded), ids);
         });
 }
 
-void SalesList::afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loaded loaded)
+void SalesList::afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loaded loaded,
+                            const QList<SoldItems::LineId> &returnedIds)
 {
     unsetCursor();
     if (!outcome.ok()) {
@@ -136,11 +143,17 @@ void SalesList::afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loa
         endAction();
         return;
     }
-    // The history replaced is freed off the window's thread.
-    QList<SalesModel> replaced = m_items.lines();
-    m_items.adopt(std::move(loaded));
+    if (outcome.cutFromShown) {
+        // Not shared while the lines are taken out, or they would be copied.
+        appData().lists.sales.clear();
+        m_items.dropLines(returnedIds, outcome.historyGeneration);
+    } else {
+        // The history replaced is freed off the window's thread.
+        QList<SalesModel> replaced = m_items.lines();
+        m_items.adopt(std::move(loaded));
+        StoreJob::dropOffThread(std::move(replaced));
+    }
     appData().lists.sales = m_items.lines();
-    StoreJob::dropOffThread(std::move(replaced));
     // The highlighted chip again: the screen leaves the invoice view.
     m_searchField->setText(m_items.selectPeriod(m_items.selectedPeriod(), appData().session.shiftId));
     showFilter();

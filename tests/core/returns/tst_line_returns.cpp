@@ -90,6 +90,11 @@ struct Side<SalesModel> : SideTypes<SalesModel, SalesReturnList, SoldItems, &Sal
     {
         return SalesReturns::returnLines(selected, stamped, now);
     }
+    static SalesReturns::Outcome returnFromList(const QList<SalesModel> &selected, const QList<SalesModel> &stamped,
+                                                const QDateTime &now, const SoldItems &list)
+    {
+        return SalesReturns::storeReturn(selected, stamped, now, {list.lines(), list.storedGeneration()});
+    }
     static SalesReturns::Outcome clearHistory(const QString &typed) { return SalesReturns::clearSales(typed); }
     static SalesReturns::Outcome clearReturns(const QString &typed) { return SalesReturns::clearSalesReturns(typed); }
     static const QList<SalesModel> &shownReturns() { return appData().lists.salesReturns; }
@@ -149,6 +154,12 @@ struct Side<PurchaseModel>
                                                 const QList<PurchaseModel> &stamped, const QDateTime &now)
     {
         return PurchaseReturns::returnLines(selected, stamped, now);
+    }
+    static PurchaseReturns::Outcome returnFromList(const QList<PurchaseModel> &selected,
+                                                   const QList<PurchaseModel> &stamped, const QDateTime &now,
+                                                   const PurchaseHistory &list)
+    {
+        return PurchaseReturns::storeReturn(selected, stamped, now, {list.lines(), list.storedGeneration()});
     }
     static PurchaseReturns::Outcome clearHistory(const QString &typed)
     {
@@ -449,6 +460,95 @@ private Q_SLOTS:
                 QCOMPARE(after, Line::listToText(left));
             for (const QString &record : leftRecords)
                 QVERIFY2(after.contains(record), qPrintable(after));
+        });
+    }
+
+    // A return made from the list's own lines, read from the history as
+    // stored, finds the selected lines by their date and cuts them out: the
+    // store ends as a full read would leave it, and the list, taking the lines
+    // out of what it holds, holds what a fresh load gives.
+    void aReturnFromTheListsLinesLeavesWhatAFullReadLeaves_data()
+    {
+        sideColumn();
+        QTest::addColumn<QList<int>>("picked");
+        QTest::addColumn<bool>("changedSinceLoad");
+        forBoth([](SideId id, const QString &side) {
+            QTest::newRow(qPrintable(side + "one line")) << id << QList<int>{2} << false;
+            QTest::newRow(qPrintable(side + "one of two equal lines")) << id << QList<int>{1} << false;
+            QTest::newRow(qPrintable(side + "both equal lines")) << id << QList<int>{1, 0} << false;
+            QTest::newRow(qPrintable(side + "lines of two days")) << id << QList<int>{3, 2} << false;
+            QTest::newRow(qPrintable(side + "a line stored since the load")) << id << QList<int>{2} << true;
+        });
+    }
+
+    void aReturnFromTheListsLinesLeavesWhatAFullReadLeaves()
+    {
+        QFETCH(QList<int>, picked);
+        QFETCH(bool, changedSinceLoad);
+        onEitherSide([&](auto side) {
+            using S = decltype(side);
+            using Line = typename S::Line;
+            auto lines = history(side);
+            lines[1].itemQty = 2; // the first two lines are equal in every field
+            const char *key = S::facts.historyKey;
+            QVERIFY(SharedPreferencesHelper::setString(key, Line::listToText(lines)).ok());
+            const auto clock = [] { return returnedAt; };
+            auto list = S::historyList(clock);
+            QVERIFY(S::load(list).ok());
+            QVERIFY(list.storedGeneration() != 0);
+            if (changedSinceLoad) {
+                lines.append(line(side, 3, QStringLiteral("B"), 5, secondDay));
+                QVERIFY(SharedPreferencesHelper::setString(key, Line::listToText(lines)).ok());
+            }
+
+            QList<Line> chosen;
+            QList<ReturnableList::LineId> ids;
+            for (int i : picked) {
+                chosen.append(lines.at(i));
+                for (qsizetype id = 0; id < list.lines().size(); ++id) {
+                    if (list.line(id) == lines.at(i) && !ids.contains(id)) {
+                        ids.append(id);
+                        break;
+                    }
+                }
+            }
+            QCOMPARE(ids.size(), picked.size());
+            const auto outcome = S::returnFromList(chosen, stamped(side, chosen), returnedAt, list);
+            QVERIFY2(outcome.ok(), qPrintable(outcome.detail));
+
+            auto left = lines;
+            QList<int> gone = picked;
+            std::sort(gone.begin(), gone.end(), std::greater<int>());
+            for (int i : gone)
+                left.removeAt(i);
+            QCOMPARE(storedText(key), Line::listToText(left));
+            QCOMPARE(outcome.historyGeneration, SharedPreferencesHelper::textGeneration(key).value());
+            QCOMPARE(stockOf(QStringLiteral("B")), 10.0 + S::facts.stockSign * (picked.contains(2) ? 1 : 0));
+
+            // A list read before a later write holds other lines than the
+            // store: it is given the history as now stored.
+            QCOMPARE(outcome.cutFromShown, !changedSinceLoad);
+            if (outcome.cutFromShown) {
+                QVERIFY(outcome.remaining.isEmpty());
+                list.dropLines(ids, outcome.historyGeneration);
+            } else {
+                S::adopt(list, outcome.remaining);
+            }
+            auto fresh = S::historyList(clock);
+            QVERIFY(S::load(fresh).ok());
+            QCOMPARE(list.lines(), fresh.lines());
+            if (!changedSinceLoad)
+                QCOMPARE(list.storedGeneration(), fresh.storedGeneration());
+
+            // The list as it now stands returns from its lines again.
+            if (!changedSinceLoad && !left.isEmpty()) {
+                const QList<Line> next{left.constLast()};
+                const auto again = S::returnFromList(next, next, returnedAt, list);
+                QVERIFY2(again.ok(), qPrintable(again.detail));
+                QVERIFY(again.cutFromShown);
+                left.removeLast();
+                QCOMPARE(storedText(key), Line::listToText(left));
+            }
         });
     }
 
