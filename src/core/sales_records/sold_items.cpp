@@ -331,10 +331,15 @@ void SoldItems::dropLines(const QList<LineId> &ids, quint64 generation)
     kept.lines = std::move(m_lines);
     kept.figures = std::move(m_figures);
     kept.payments = std::move(m_payments);
+    kept.sales = std::move(m_sales);
     eraseIds(kept.lines, sorted);
     eraseIds(kept.figures, sorted);
     eraseIds(kept.payments, sorted);
-    // A sale may lose its last line: numbered again by adopt().
+    eraseIds(kept.sales, sorted);
+    // The sales keep their numbers (numbering them again would hold the
+    // window): one that lost all its lines leaves a number the totals never
+    // meet.
+    kept.saleCount = m_saleCount;
     kept.generation = generation;
     adopt(std::move(kept));
 }

@@ -537,6 +537,11 @@ private Q_SLOTS:
             auto fresh = S::historyList(clock);
             QVERIFY(S::load(fresh).ok());
             QCOMPARE(list.lines(), fresh.lines());
+            // Totalled as a list given the history back after a return.
+            auto reloaded = S::historyList(clock);
+            QVERIFY(S::load(reloaded).ok());
+            S::adopt(reloaded, fresh.lines());
+            QCOMPARE(list.totalTexts(), reloaded.totalTexts());
             if (!changedSinceLoad)
                 QCOMPARE(list.storedGeneration(), fresh.storedGeneration());
 
