@@ -82,11 +82,9 @@ struct ApplyTimer {
 };
 
 // Runs `startJob` (which starts a StoreJob) with the meter on, until the job
-// handed back and `settled` holds (what the screen does later, when given);
-// gives the longest block, the longest follow-up on the UI thread
+// handed back; gives the longest block, the longest follow-up on the UI thread
 // ("apply_ms") and the job's time.
-void measureJob(benchmark::State &state, const std::function<void()> &startJob,
-                const std::function<bool()> &settled = {})
+void measureJob(benchmark::State &state, const std::function<void()> &startJob)
 {
     GapMeter meter;
     double worstBlock = 0;
@@ -101,7 +99,7 @@ void measureJob(benchmark::State &state, const std::function<void()> &startJob,
         QTimer::singleShot(0, [&] { startJob(); });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (StoreJob::pending() == 0 && (!settled || settled()))
+            if (StoreJob::pending() == 0)
                 loop.quit();
         });
         poll.start(1);
@@ -332,9 +330,9 @@ BENCHMARK(BM_PurchaseReturn_OnUiThread)->Unit(benchmark::kMillisecond)->Iteratio
 
 // A purchase of three products into the history of 100,000 purchase lines,
 // kept newest first, as the purchase screen stores it: the write as a
-// StoreJob and the basket reset when it is back; with the argument 1 also the
-// screen's second clearing 250 ms later, which reads the catalogue again on
-// the UI thread ("clear_ms", inside "block_ms" then).
+// StoreJob and, when it is back, the one clearing for the next purchase, which
+// sets the bought products' stored stock in the catalogue of 50,000 products
+// ("clear_ms", inside "apply_ms").
 void fillPurchaseBasket(int round)
 {
     AppData &app = appData();
@@ -364,39 +362,25 @@ PurchaseBasket::Header purchaseHeader(int round)
 void BM_Purchase(benchmark::State &state)
 {
     PurchaseShop shop;
-    const bool withClearing = state.range(0) == 1;
-    constexpr int secondClearingMs = 250;
-    bool cleared = false;
     double longestClear = 0;
-    measureJob(
-        state,
-        [&] {
-            cleared = !withClearing;
-            fillPurchaseBasket(shop.next);
-            const PurchaseCheckout::PurchaseDraft draft =
-                PurchaseCheckout::draftPurchase(purchaseHeader(shop.next++), {QStringLiteral("Cash"), 123.0});
-            StoreJob::run([draft] { return PurchaseCheckout::storePurchase(draft); },
-                          [&](const PurchaseCheckout::Outcome &outcome) {
-                              const ApplyTimer timed;
-                              if (!outcome.ok())
-                                  qFatal("the purchase was not stored: %s", qPrintable(outcome.detail));
-                              PurchaseCheckout::showStored(outcome);
-                              if (!withClearing)
-                                  return;
-                              QTimer::singleShot(secondClearingMs, [&] {
-                                  QElapsedTimer t;
-                                  t.start();
-                                  (void)PurchaseBasket::clearBasket();
-                                  longestClear = std::max(longestClear, double(t.nsecsElapsed()) / 1e6);
-                                  cleared = true;
-                              });
-                          });
-        },
-        [&] { return cleared; });
-    if (withClearing)
-        state.counters["clear_ms"] = longestClear;
+    measureJob(state, [&] {
+        fillPurchaseBasket(shop.next);
+        const PurchaseCheckout::PurchaseDraft draft =
+            PurchaseCheckout::draftPurchase(purchaseHeader(shop.next++), {QStringLiteral("Cash"), 123.0});
+        StoreJob::run([draft] { return PurchaseCheckout::storePurchase(draft); },
+                      [&](const PurchaseCheckout::Outcome &outcome) {
+                          const ApplyTimer timed;
+                          if (!outcome.ok())
+                              qFatal("the purchase was not stored: %s", qPrintable(outcome.detail));
+                          QElapsedTimer t;
+                          t.start();
+                          PurchaseCheckout::showStored(outcome);
+                          longestClear = std::max(longestClear, double(t.nsecsElapsed()) / 1e6);
+                      });
+    });
+    state.counters["clear_ms"] = longestClear;
 }
-BENCHMARK(BM_Purchase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Purchase)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_Purchase_OnUiThread(benchmark::State &state)
 {

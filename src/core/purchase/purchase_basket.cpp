@@ -216,12 +216,26 @@ Status PurchaseBasket::clearBasket()
     return reloaded;
 }
 
-void PurchaseBasket::resetState()
+void PurchaseBasket::clearAfterPurchase(const QList<StockDeltas::Delta> &storedStock)
 {
     engine().empty();
     clearHeader();
-    appData().lists.purchases.clear();
+    AppData &data = appData();
+    data.lists.purchases.clear();
     generatePurchaseId();
+    for (const StockDeltas::Delta &stock : storedStock) {
+        const ProductRef product = engine().productOf(stock.barcode);
+        if (!product)
+            continue;
+        // The sales basket's units stay off the shown stock, as it moved them.
+        double sold = 0.0;
+        for (const CartListModel &line : std::as_const(data.sale.cartList)) {
+            if (line.barcode == product->barcode)
+                sold += line.itemQty;
+        }
+        product->itemQty = stock.qty + SaleSide::stockStep * sold;
+    }
+    data.catalogue.notifyChanged();
     changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/basket/basket_engine.h"
+#include "core/catalogue/stock_deltas.h"
 #include "core/l10n/local_text.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
@@ -163,18 +164,21 @@ public:
 
     // ---- clearing ----------------------------------------------------------
 
-    // The clear-basket button (and 250 ms after a stored purchase): sums 0,
-    // the supplier field and the four header copies emptied, no lines, a new
-    // purchase id, then "products" read again into AppData::products (stored
-    // order), which takes the basket's unsaved raises back out. Absent or ""
-    // leaves the catalogue as it is; a stored list that cannot be read is a
-    // failure, with the basket cleared all the same and the catalogue in
-    // memory as it was. The screen empties its own fields.
+    // The clear-basket button: sums 0, the supplier field and the four header
+    // copies emptied, no lines, a new purchase id, then "products" read again
+    // into AppData::products (stored order), which takes the basket's unsaved
+    // raises back out. Absent or "" leaves the catalogue as it is; a stored
+    // list that cannot be read is a failure, with the basket cleared all the
+    // same and the catalogue in memory as it was. The screen empties its own
+    // fields.
     static Status clearBasket();
-    // The reset right after a stored purchase: sums 0, header copies and
+    // The one clearing after a stored purchase: sums 0, header copies and
     // supplier field emptied, AppData::purchases emptied, no lines, a new
-    // purchase id. The products are not read here.
-    static void resetState();
+    // purchase id. The bought products take the stock the store now has for
+    // them (PurchaseCheckout::Outcome::storedStock), less what an open sales
+    // basket takes of them in memory; the rest of the catalogue, which the
+    // purchase did not change, stays as it is, and "products" is not read.
+    static void clearAfterPurchase(const QList<StockDeltas::Delta> &storedStock);
 
     // ---- purchase id -------------------------------------------------------
 

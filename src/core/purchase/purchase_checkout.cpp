@@ -219,12 +219,13 @@ Outcome storePurchase(const PurchaseDraft &draft)
     // Each line raises the first stored product with its barcode, as the basket found it.
     QList<SharedPreferencesHelper::Change> changes;
     changes.append(purchases->change);
-    if (const auto error = StockDeltas::saveWithStock(changes, StockDeltas::ofLines(draft.lines, +1.0)))
+    Outcome outcome;
+    if (const auto error =
+            StockDeltas::saveWithStock(changes, StockDeltas::ofLines(draft.lines, +1.0), &outcome.storedStock))
         return failed(error->unreadable ? Failure::StoredDataUnreadable : Failure::WriteFailed, error->detail);
     if (purchases->after)
         KnownHistory<PurchaseModel>::remember(std::move(*purchases->after));
 
-    Outcome outcome;
     outcome.purchaseId = draft.purchaseId;
     outcome.invoiceNo = draft.invoiceNo;
     outcome.lines = draft.lines;
@@ -234,7 +235,7 @@ Outcome storePurchase(const PurchaseDraft &draft)
 void showStored(const Outcome &outcome)
 {
     if (outcome.ok())
-        PurchaseBasket::resetState();
+        PurchaseBasket::clearAfterPurchase(outcome.storedStock);
 }
 
 Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &payment)

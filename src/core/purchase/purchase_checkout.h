@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/stock_deltas.h"
 #include "core/l10n/local_text.h"
 #include "core/models/purchase_models.h"
 #include "core/purchase/purchase_basket.h"
@@ -89,6 +90,9 @@ struct Outcome {
     QString purchaseId;
     QString invoiceNo;                  // padded
     QList<PurchaseCartListModel> lines; // the stamped basket
+    // The stock each bought product now has in the store, once per product,
+    // for the catalogue on screen.
+    QList<StockDeltas::Delta> storedStock;
 
     bool ok() const { return failure == Failure::None; }
     // The red toast of a failure; empty for a stored purchase.
@@ -105,10 +109,10 @@ struct Outcome {
 // when it is kept newest first, otherwise at the end) without reading the
 // rest of it, or else by rewriting the whole list.
 //
-// On success the basket is reset (PurchaseBasket::resetState: no lines, sums
-// 0, header and supplier emptied, a new purchase id); the screen empties its
-// fields and runs PurchaseBasket::clearBasket 250 ms later. AppData::products
-// keeps its in-memory raises, which the store now holds too.
+// On success the basket is cleared once (PurchaseBasket::clearAfterPurchase:
+// no lines, sums 0, header and supplier emptied, a new purchase id, the bought
+// products showing their stored stock) and the screen empties its fields; the
+// rest of the catalogue in memory is not read again.
 //
 // On failure nothing in AppData or the store changes: the basket, its lines
 // and the header stay, so the user can try again. A second press after a
@@ -119,7 +123,7 @@ Outcome savePurchase(const PurchaseBasket::Header &header, const Payment &paymen
 // (StoreJob): what the purchase takes of AppData, the basket stamped, on the
 // UI thread (a refusal is kept in it); the store's part, which touches nothing
 // else; and, back on the UI thread, AppData following the store (the basket
-// reset after a stored purchase, nothing after a failure).
+// cleared after a stored purchase, nothing after a failure).
 struct PurchaseDraft {
     Failure refused = Failure::None;
     QString detail;

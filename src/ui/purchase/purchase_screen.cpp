@@ -18,7 +18,6 @@
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -470,21 +469,8 @@ void PurchaseScreen::_initiateCheckout(const PurchaseCheckout::Payment &payment)
     scanQueue()->setHeld(true);
     StoreJob::run([draft] { return PurchaseCheckout::storePurchase(draft); },
                   [self = QPointer<PurchaseScreen>(this)](const PurchaseCheckout::Outcome &outcome) {
+                      // The basket is cleared whether or not the tab is still shown.
                       PurchaseCheckout::showStored(outcome);
-                      if (outcome.ok()) {
-                          // Once more a little later, whether or not the tab is
-                          // still shown; the catalogue is read again then, and
-                          // the scans typed meanwhile go to the basket after it.
-                          QTimer::singleShot(clearAfterSaveMs, qApp, [self] {
-                              const Status reloaded = PurchaseBasket::clearBasket();
-                              if (!reloaded)
-                                  DebugLog::write(QStringLiteral("_getProducts error: ") + reloaded.error());
-                              if (!self)
-                                  return;
-                              self->_afterClear();
-                              self->scanQueue()->setHeld(false);
-                          });
-                      }
                       if (self)
                           self->_afterStored(outcome);
                   });
@@ -502,9 +488,11 @@ void PurchaseScreen::_afterStored(const PurchaseCheckout::Outcome &outcome)
         build();
         return;
     }
-    // The basket, the sums and the header copies are reset already; the
-    // screen empties its own fields.
+    // The basket, the sums and the header copies are cleared already; the
+    // screen empties its own fields, and only then do the scans typed
+    // meanwhile go to the next purchase.
     _afterClear();
+    scanQueue()->setHeld(false);
     Q_EMIT purchaseSaved();
 }
 

@@ -29,7 +29,9 @@ class SuggestionField;
 // it is stored the screen is busy: the strip runs, ADD PURCHASE takes no tap,
 // the fields, the basket and its clear button are off, and the scans typed
 // meanwhile wait (ScanQueue::setHeld) until the basket has been cleared for
-// the next purchase, so that none is lost or cleared away.
+// the next purchase, so that none is lost or cleared away. The clearing is
+// one step, when the purchase is stored: the bought products show their
+// stored stock and nothing typed after it is cleared away.
 //
 // Object names: "appBar", "addProductButton", "clearBasketButton",
 // "basketBadge", "supplierField", "supplierCancel", "addSupplierButton",
@@ -39,9 +41,6 @@ class SuggestionField;
 class PurchaseScreen : public BasketScreen {
     Q_OBJECT
 public:
-    // After a stored purchase, the basket is cleared once more this much later.
-    static constexpr int clearAfterSaveMs = 250;
-
     explicit PurchaseScreen(QWidget *parent = nullptr);
 
     // ---- actions (what the controls do) -------------------------------------

@@ -169,6 +169,9 @@ private Q_SLOTS:
         QTest::newRow("purchase cleared, catalogue read again")
             << Change([] { (void)PurchaseBasket::clearBasket(); })
             << QStringList{QStringLiteral("catalogue"), QStringLiteral("purchase")};
+        QTest::newRow("purchase stored, the bought stock shown") << Change([] {
+            PurchaseBasket::clearAfterPurchase({{QStringLiteral("22"), 9.0}});
+        }) << QStringList{QStringLiteral("catalogue"), QStringLiteral("purchase")};
 
         QTest::newRow("products loaded") << Change([] { (void)HomeLoaders::getProducts(); })
                                          << QStringList{QStringLiteral("catalogue")};

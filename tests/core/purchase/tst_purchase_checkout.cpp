@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -513,6 +514,57 @@ private Q_SLOTS:
         // Clearing afterwards reads the stored stock back.
         QVERIFY(PurchaseBasket::clearBasket().ok());
         QCOMPARE(PurchaseBasket::productOf(QStringLiteral("101"))->itemQty, 7.0);
+    }
+
+    // After a purchase the catalogue in memory is set, not read again: the
+    // bought products show the stock now stored, less an open sales basket's
+    // units; every other record keeps what memory held, although another
+    // writer changed the stored list since it was read.
+    void afterAPurchaseOnlyTheBoughtProductsShowTheStoredStock_data()
+    {
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<double>("shown");
+        // Stored 4 by the other writer, 3 bought, 2 in the sales basket.
+        QTest::newRow("bought and in the sales basket") << "101" << 5.0;
+        // Stored 0, 1 bought.
+        QTest::newRow("bought only") << "102" << 1.0;
+        // Stored 20 by the other writer, not bought, 1 in the sales basket.
+        QTest::newRow("not bought, changed in the store") << "103" << 1.5;
+    }
+
+    void afterAPurchaseOnlyTheBoughtProductsShowTheStoredStock()
+    {
+        QFETCH(QString, barcode);
+        QFETCH(double, shown);
+        scan({{QStringLiteral("101"), 3}, {QStringLiteral("102"), 1}});
+        SalesBasket sales;
+        for (const char *code : {"101", "103", "101"})
+            QCOMPARE(sales.handleScan(QLatin1String(code), {}).outcome, SalesBasket::ScanOutcome::Added);
+        QList<ProductsModel> changed = catalogue;
+        changed[0].itemQty = 4.0;
+        changed[2].itemQty = 20.0;
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(changed)).ok());
+        const QList<ProductRef> records = appData().catalogue.products;
+
+        QSignalSpy catalogueTold(&appData().catalogue, &AppDataArea::changed);
+        const PurchaseCheckout::Outcome out = PurchaseCheckout::savePurchase(header, cash(35.5));
+        QVERIFY2(out.ok(), qPrintable(out.detail));
+
+        QCOMPARE(out.storedStock.size(), 2);
+        QCOMPARE(out.storedStock.at(0).barcode, QStringLiteral("101"));
+        QCOMPARE(out.storedStock.at(0).qty, 7.0);
+        QCOMPARE(out.storedStock.at(1).barcode, QStringLiteral("102"));
+        QCOMPARE(out.storedStock.at(1).qty, 1.0);
+        QCOMPARE(storedStock(QStringLiteral("103")), 20.0);
+
+        QCOMPARE(PurchaseBasket::productOf(barcode)->itemQty, shown);
+        // The same records, set in place: nothing was read again.
+        QVERIFY(ProductCatalogue::isSameList(appData().catalogue.products, records));
+        QCOMPARE(catalogueTold.count(), 1);
+        QVERIFY(appData().purchase.purchaseCartList.isEmpty());
+        // The sales basket keeps its lines.
+        QCOMPARE(appData().sale.cartList.size(), 2);
     }
 
     void aPurchaseWithoutSupplierDetailsIsRefused_data()

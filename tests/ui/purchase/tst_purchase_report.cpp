@@ -100,7 +100,7 @@ class TestPurchaseReport : public QObject {
         QTest::mouseClick(modal<PurchaseCheckoutDialog>()->cashButton(), Qt::LeftButton);
         QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
         QTRY_COMPARE(storedLines("purchase").size(), 2);
-        QTest::qWait(PurchaseScreen::clearAfterSaveMs + 50);
+        StoreJob::waitForAll();
     }
 
     HomeScreen *showHome()

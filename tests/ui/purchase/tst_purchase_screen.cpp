@@ -4,6 +4,7 @@
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
 #include "core/models/purchase_models.h"
+#include "core/sales/basket.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_job.h"
 #include "core/utilities/app_paths.h"
@@ -246,8 +247,8 @@ private Q_SLOTS:
         Toast::dismiss();
         UiFixtures::closeModals();
         m_window.reset();
-        // The second clearing after a save may still be due.
-        QTest::qWait(PurchaseScreen::clearAfterSaveMs + 50);
+        // A purchase still being stored ends, and its follow-up runs, before its folder goes.
+        StoreJob::waitForAll();
         m_data.close();
         appData().resetToDefaults();
         AppLocalizations::load(QStringLiteral("en"));
@@ -372,8 +373,7 @@ private Q_SLOTS:
         QVERIFY(appData().purchase.purchaseId != firstId);
         QVERIFY(UiFixtures::keyboardInAWindow());
         QVERIFY(screen->scanField()->hasFocus());
-        // The catalogue read again later holds the stored stock.
-        QTest::qWait(PurchaseScreen::clearAfterSaveMs + 100);
+        // The catalogue shows the stored stock at once.
         QCOMPARE(stockOf("123"), 9.0);
 
         // A second purchase rewrites the list in the history layout, with cash.
@@ -723,7 +723,6 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->scanField()->hasFocus());
 
         // Tab from the paid field: ACCOUNT, then CASH, each framed; Space presses it.
-        QTest::qWait(PurchaseScreen::clearAfterSaveMs + 50);
         fillHeader(screen);
         scanAndWait(screen, QStringLiteral("456"));
         checkout = openCheckout(screen);
@@ -871,11 +870,87 @@ private Q_SLOTS:
              {"supplierField", "dateField", "invoiceField", "itemSearchField", "basketList", "clearBasketButton"})
             QVERIFY2(child<QWidget>(screen, name)->isEnabled(), name);
         // The waiting scan is the next purchase's first line, once the basket
-        // has been cleared the second time; the stored purchase is without it.
+        // has been cleared; the stored purchase is without it.
         QTRY_COMPARE_WITH_TIMEOUT(basketBarcodes(), QStringList{"456x1"}, 10000);
         QCOMPARE(toastText(), QString());
         QCOMPARE(storedArray("purchase").size(), 1);
         QCOMPARE(storedStock("456"), 10.0);
+    }
+
+    // Clearing after a purchase is one step, when it is stored: what the user
+    // enters once the screen is free again is the next purchase's.
+    void whatIsEnteredRightAfterAPurchaseStays()
+    {
+        PurchaseScreen *screen = showPurchaseTab();
+        fillHeader(screen);
+        scanAndWait(screen, QStringLiteral("123"));
+        QSignalSpy saved(screen, &PurchaseScreen::purchaseSaved);
+        PurchaseCheckoutDialog *checkout = openCheckout(screen);
+        QVERIFY(checkout);
+        QTest::mouseClick(checkout->cashButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
+        QCOMPARE(screen->dateField()->text(), QString());
+        QCOMPARE(screen->supplierField()->text(), QString());
+
+        chooseSupplier(screen, QStringLiteral("0669"));
+        pickDate(screen, QDate(2024, 3, 9));
+        QTest::keyClicks(screen->invoiceField(), QStringLiteral("555"));
+        // Well past any later clearing.
+        QTest::qWait(400);
+        QCOMPARE(screen->supplierField()->text(), QStringLiteral("Zed Co - 0669999"));
+        QCOMPARE(appData().purchase.purchaseSupplierName, QStringLiteral("Zed Co"));
+        QCOMPARE(screen->dateField()->text(), QStringLiteral("2024-03-09"));
+        QCOMPARE(appData().purchase.purchaseDate, QStringLiteral("2024-03-09"));
+        QCOMPARE(screen->invoiceField()->text(), QStringLiteral("555"));
+        QCOMPARE(appData().purchase.purchaseInvoiceNo, QStringLiteral("555"));
+
+        pickInSearch(screen, QStringLiteral("bread"));
+        scanAndWait(screen, QStringLiteral("789"));
+        QCOMPARE(basketBarcodes(), (QStringList{"456x1", "789x1"}));
+        QTest::qWait(400);
+        QCOMPARE(basketBarcodes(), (QStringList{"456x1", "789x1"}));
+        QCOMPARE(stockOf("456"), 11.0);
+        QCOMPARE(stockOf("789"), 1.0);
+    }
+
+    // The catalogue on screen follows the purchase without reading the stored
+    // products again: the bought product shows its stored stock less what the
+    // open sales basket takes, the rest stays as memory held it although
+    // another writer changed the stored list since.
+    void aPurchaseSetsOnlyTheBoughtStockOnScreen()
+    {
+        SalesBasket sales;
+        QCOMPARE(sales.handleScan(QStringLiteral("123"), {}).outcome, SalesBasket::ScanOutcome::Added);
+        QCOMPARE(sales.handleScan(QStringLiteral("456"), {}).outcome, SalesBasket::ScanOutcome::Added);
+        QList<ProductsModel> changed = catalogue();
+        changed[0].itemQty = 8.0;
+        changed[2].itemQty = 40.0;
+        QVERIFY(
+            SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText(changed)).ok());
+        const QList<ProductRef> records = appData().catalogue.products;
+
+        PurchaseScreen *screen = showPurchaseTab();
+        fillHeader(screen);
+        scanAndWait(screen, QStringLiteral("123"));
+        scanAndWait(screen, QStringLiteral("123"));
+        QCOMPARE(stockOf("123"), 6.0);
+        QSignalSpy saved(screen, &PurchaseScreen::purchaseSaved);
+        PurchaseCheckoutDialog *checkout = openCheckout(screen);
+        QVERIFY(checkout);
+        QTest::mouseClick(checkout->cashButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
+
+        QCOMPARE(storedStock("123"), 10.0);
+        QCOMPARE(storedStock("789"), 40.0);
+        for (int look = 0; look < 2; ++look) {
+            QCOMPARE(stockOf("123"), 9.0);
+            QCOMPARE(stockOf("456"), 9.0);
+            QCOMPARE(stockOf("789"), 0.0);
+            QVERIFY(ProductCatalogue::isSameList(appData().catalogue.products, records));
+            // Again once any later clearing would have come.
+            QTest::qWait(400);
+        }
+        QCOMPARE(appData().sale.cartList.size(), 2);
     }
 
     // ---- the supplier form from the screen ----------------------------------------
