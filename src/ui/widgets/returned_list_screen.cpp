@@ -28,11 +28,9 @@ ReturnedListScreen::~ReturnedListScreen() = default;
 
 QWidget *ReturnedListScreen::_searchField()
 {
-    QWidget *row = searchRow(m_look.searchHint.text(), AppIcon::Cancel);
-    m_searchAction->setObjectName(QStringLiteral("cancelButton"));
-    connect(m_searchAction, &QAction::triggered, this, &ReturnedListScreen::cancelSearch);
-    connect(m_searchField, &QLineEdit::textEdited, this, &ReturnedListScreen::onTyped);
-    return row;
+    return searchRow(
+        m_look.searchHint.text(), AppIcon::Cancel, QStringLiteral("cancelButton"), [this] { cancelSearch(); },
+        [this](const QString &text) { onTyped(text); });
 }
 
 QWidget *ReturnedListScreen::_bottomContent()
