@@ -24,7 +24,11 @@ ReturnedListScreen::ReturnedListScreen(std::unique_ptr<ReturnedList> list, Look 
     layOut(strip, title, search, middle, _bottomContent());
 }
 
-ReturnedListScreen::~ReturnedListScreen() = default;
+ReturnedListScreen::~ReturnedListScreen()
+{
+    if (m_look.forget)
+        m_look.forget();
+}
 
 QWidget *ReturnedListScreen::_searchField()
 {
@@ -57,7 +61,8 @@ void ReturnedListScreen::fetch()
         DebugLog::write(m_look.loadOperation + QStringLiteral(" error: ") + status.error());
         Toast::show(this, tr("RETURNS COULD NOT BE READ"), Toast::Kind::Error, Toast::errorDurationMs);
     }
-    mirrorLoaded();
+    if (m_look.mirror)
+        m_look.mirror(*m_list);
     showLines();
 }
 
