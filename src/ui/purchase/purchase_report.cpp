@@ -41,11 +41,9 @@ PurchaseReport::PurchaseReport(PurchaseHistory::Clock clock, QWidget *parent)
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
 
     QWidget *strip = progressStrip(true);
-    QWidget *title = titleBar(PurchaseHistory::titleText().text(), m_history.periodChips());
-    connect(m_chips, &PeriodChips::tapped, this, &PurchaseReport::tapPeriodChip);
-    QWidget *search = calculatorSearch(PurchaseHistory::searchHint().text(), tr("Total the shown purchases"));
-    QWidget *middle = pickableTable(QStringLiteral("purchaseTable"), PurchaseHistory::cornerText(),
-                                    int(Column::InvoiceNo), int(Column::Supplier));
+    QWidget *title = periodTitle();
+    QWidget *search = calculatorSearch(tr("Total the shown purchases"));
+    QWidget *middle = pickableTable(QStringLiteral("purchaseTable"), int(Column::InvoiceNo), int(Column::Supplier));
     layOut(strip, title, search, middle, _bottomContent());
 
     m_chips->setSelected(m_history.selectedPeriod());

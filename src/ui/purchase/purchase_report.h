@@ -34,7 +34,7 @@ public:
     QPushButton *actionButton() const { return m_action; }
 
     // The cells' and row headers' taps are PickableListScreen's.
-    void tapPeriodChip(int index);
+    void tapPeriodChip(int index) override;
     void calculateSearch() override;
 
 Q_SIGNALS:

@@ -43,12 +43,10 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
 
     QWidget *strip = progressStrip(true);
     strip->setObjectName(QStringLiteral("progressStrip"));
-    QWidget *title = titleBar(SoldItems::titleText().text(), m_items.periodChips());
-    connect(m_chips, &PeriodChips::tapped, this, &SalesList::tapPeriodChip);
-    QWidget *search = calculatorSearch(SoldItems::searchHint().text(), tr("Total the shown sales"));
+    QWidget *title = periodTitle();
+    QWidget *search = calculatorSearch(tr("Total the shown sales"));
     search->setObjectName(QStringLiteral("searchRow"));
-    QWidget *middle =
-        pickableTable(QStringLiteral("salesTable"), SoldItems::cornerText(), int(Column::InvoiceNo), int(Column::Date));
+    QWidget *middle = pickableTable(QStringLiteral("salesTable"), int(Column::InvoiceNo), int(Column::Date));
     middle->setObjectName(QStringLiteral("middleContent"));
     layOut(strip, title, search, middle, _bottomContent());
 

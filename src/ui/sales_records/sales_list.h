@@ -50,7 +50,7 @@ public:
 
     // What a tap does, for the table and for tests (the cells' and row
     // headers' taps are PickableListScreen's).
-    void tapPeriodChip(int index);
+    void tapPeriodChip(int index) override;
     // The calculator button of the search field.
     void calculateSearch() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/period_chips.h"
 #include "ui/widgets/record_list_screen.h"
 
 #include <QAction>
@@ -39,23 +40,32 @@ public:
     }
     // The calculator at the end of the search field: totals the shown lines.
     virtual void calculateSearch() = 0;
+    // A period chip: the field shows what it searches for.
+    virtual void tapPeriodChip(int index) = 0;
 
 protected:
     // `list` is the page's member, read only once the page is made.
     PickableListScreen(List &list, QWidget *parent) : RecordListScreen(parent), m_list(list) {}
 
-    // The search field, with the calculator at its end.
-    QWidget *calculatorSearch(const QString &hint, const QString &toolTip)
+    // The list's title, with its period chips.
+    QWidget *periodTitle()
+    {
+        QWidget *bar = titleBar(List::titleText().text(), m_list.periodChips());
+        connect(m_chips, &PeriodChips::tapped, this, [this](int index) { tapPeriodChip(index); });
+        return bar;
+    }
+    // The list's search field, with the calculator at its end.
+    QWidget *calculatorSearch(const QString &toolTip)
     {
         QWidget *row = searchRow(
-            hint, AppIcon::Calculator, QStringLiteral("calculatorButton"), [this] { calculateSearch(); },
-            [this](const QString &text) { onTyped(text); });
+            List::searchHint().text(), AppIcon::Calculator, QStringLiteral("calculatorButton"),
+            [this] { calculateSearch(); }, [this](const QString &text) { onTyped(text); });
         m_searchAction->setToolTip(toolTip);
         return row;
     }
     // The list's table over the loading spinner, its invoice and day cells
     // and its row headers answering taps.
-    QStackedWidget *pickableTable(const QString &name, const QString &cornerText, int invoiceColumn, int dayColumn)
+    QStackedWidget *pickableTable(const QString &name, int invoiceColumn, int dayColumn)
     {
         const auto cellTapped = [this, invoiceColumn, dayColumn](int row, int column) {
             if (column == invoiceColumn)
@@ -63,7 +73,7 @@ protected:
             else if (column == dayColumn)
                 tapDayCell(row);
         };
-        return tableOverSpinner(name, &m_list, cornerText,
+        return tableOverSpinner(name, &m_list, List::cornerText(),
                                 {cellTapped, [this](int row) { tapRowHeader(row); }, [this] { longPressRowHeader(); }});
     }
 
