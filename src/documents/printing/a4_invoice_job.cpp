@@ -19,16 +19,6 @@ QString failedText(A4InvoiceJob::Mode mode)
                : QCoreApplication::translate("A4InvoiceJob", "COULD NOT PRINT THE INVOICE");
 }
 
-// The printer of a job: the receipt printer by name, or a listed one by position.
-Result<PrinterInfo> printerAt(int index)
-{
-    const QList<PrinterInfo> &list = globalPrinters().printerList;
-    if (index < 0 || index >= list.size())
-        return Result<PrinterInfo>::failure(
-            QStringLiteral("printer %1 is not in the list of %2 printers").arg(index).arg(list.size()));
-    return list[index];
-}
-
 } // namespace
 
 A4InvoiceJob::A4InvoiceJob(QObject *screen, ReceiptScreenHooks hooks, Mode mode, Target target, int index)
@@ -89,8 +79,9 @@ void A4InvoiceJob::sendToPrinter()
     // A shop that has not chosen a printer yet is told where to choose one.
     if (m_target == Target::ReceiptPrinter && !ReceiptPrintRules::receiptPrinterChosen(globalPrinters()))
         return failWith(QStringLiteral("no receipt printer chosen"), ReceiptPrintRules::noPrinterChosenText());
-    const Result<PrinterInfo> printer =
-        m_target == Target::ReceiptPrinter ? ReceiptPrintRules::receiptPrinter(globalPrinters()) : printerAt(m_index);
+    const Result<PrinterInfo> printer = m_target == Target::ReceiptPrinter
+                                            ? ReceiptPrintRules::receiptPrinter(globalPrinters())
+                                            : listedPrinter(m_index);
     if (!printer)
         return fail(printer.error());
     if (!printer->isAvailable) {

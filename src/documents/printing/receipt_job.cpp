@@ -18,27 +18,11 @@
 
 namespace {
 
-// The share's page: fixed margins, a larger font and wider item columns than the print's.
-ReceiptPageSettings sharePageSettings()
-{
-    ReceiptPageSettings page;
-    page.marginLeft = 5.0;
-    page.marginRight = 5.0;
-    page.marginTop = 10.0;
-    page.marginBottom = 10.0;
-    page.baseFontSize = 10.0;
-    page.amountColumnWidth = 20.44;
-    page.quantityColumnWidth = 17.42;
-    page.priceColumnWidth = 17.42;
-    page.numberColumnWidth = 13.4;
-    return page;
-}
-
 Result<QByteArray> defaultBuilder(const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind kind)
 {
     ReceiptContext context = ReceiptContext::fromAppData();
     if (kind == ReceiptJob::Kind::Share80mm)
-        context.page = sharePageSettings();
+        context.page = ReceiptPageSettings::forShare();
     return buildReceiptPdf(lines, context);
 }
 

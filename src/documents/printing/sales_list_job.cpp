@@ -34,31 +34,6 @@ bool isShare(Kind kind)
            || kind == Kind::UserSalesReport;
 }
 
-// The share's page of the 80 mm receipt: fixed margins, larger type and wider item columns.
-ReceiptPageSettings sharePage()
-{
-    ReceiptPageSettings page;
-    page.marginLeft = 5.0;
-    page.marginRight = 5.0;
-    page.marginTop = 10.0;
-    page.marginBottom = 10.0;
-    page.baseFontSize = 10.0;
-    page.amountColumnWidth = 20.44;
-    page.quantityColumnWidth = 17.42;
-    page.priceColumnWidth = 17.42;
-    page.numberColumnWidth = 13.4;
-    return page;
-}
-
-Result<PrinterInfo> listedPrinter(int index)
-{
-    const QList<PrinterInfo> &list = globalPrinters().printerList;
-    if (index < 0 || index >= list.size())
-        return Result<PrinterInfo>::failure(
-            QStringLiteral("printer %1 is not in the list of %2 printers").arg(index).arg(list.size()));
-    return list[index];
-}
-
 } // namespace
 
 SalesListJob::SalesListJob(QObject *screen, ReceiptScreenHooks hooks, Kind kind, QList<SalesModel> lines,
@@ -151,7 +126,7 @@ Result<QByteArray> SalesListJob::buildDocument()
         return buildA4InvoicePdf(m_lines, ReceiptContext::fromAppData());
     case Kind::Share80mmInvoice: {
         ReceiptContext context = ReceiptContext::fromAppData();
-        context.page = sharePage();
+        context.page = ReceiptPageSettings::forShare();
         return buildReceiptPdf(receiptLines(m_lines), context);
     }
     case Kind::CollectionSlip:

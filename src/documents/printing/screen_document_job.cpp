@@ -1,5 +1,6 @@
 #include "documents/printing/screen_document_job.h"
 
+#include "core/global/global_printer.h"
 #include "core/utilities/debug_log.h"
 
 ScreenDocumentJob::ScreenDocumentJob(QObject *screen, ReceiptScreenHooks hooks)
@@ -43,4 +44,13 @@ void ScreenDocumentJob::end(bool ok)
         m_hooks.jobEnded();
     Q_EMIT ended(ok);
     deleteLater();
+}
+
+Result<PrinterInfo> ScreenDocumentJob::listedPrinter(int index)
+{
+    const QList<PrinterInfo> &list = globalPrinters().printerList;
+    if (index < 0 || index >= list.size())
+        return Result<PrinterInfo>::failure(
+            QStringLiteral("printer %1 is not in the list of %2 printers").arg(index).arg(list.size()));
+    return list[index];
 }

@@ -2,6 +2,8 @@
 
 #include "core/utilities/result.h"
 
+struct PrinterInfo;
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -62,6 +64,8 @@ protected:
     // Once only: the screen's flags cleared (while it exists), ended(), and
     // the job deleted later.
     void end(bool ok);
+    // The printer listed at `index` in the printer settings.
+    static Result<PrinterInfo> listedPrinter(int index);
 
     QPointer<QObject> m_screen;
     ReceiptScreenHooks m_hooks;

@@ -310,6 +310,21 @@ ReceiptPageSettings ReceiptPageSettings::forPrint(double storedLeft, double stor
     return s;
 }
 
+ReceiptPageSettings ReceiptPageSettings::forShare()
+{
+    ReceiptPageSettings page;
+    page.marginLeft = 5.0;
+    page.marginRight = 5.0;
+    page.marginTop = 10.0;
+    page.marginBottom = 10.0;
+    page.baseFontSize = 10.0;
+    page.amountColumnWidth = 20.44;
+    page.quantityColumnWidth = 17.42;
+    page.priceColumnWidth = 17.42;
+    page.numberColumnWidth = 13.4;
+    return page;
+}
+
 ReceiptContext ReceiptContext::fromAppData()
 {
     const AppData &app = appData();

@@ -24,6 +24,8 @@ struct ReceiptPageSettings {
 
     // The sales screen's print: the fixed margins plus the stored ones.
     static ReceiptPageSettings forPrint(double storedLeft, double storedTop, double storedRight, double storedBottom);
+    // The share's page: fixed margins, larger type and wider item columns than the print's.
+    static ReceiptPageSettings forShare();
 };
 
 // Everything the receipt reads besides its lines: the business, the

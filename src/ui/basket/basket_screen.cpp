@@ -414,11 +414,11 @@ void BasketScreen::showPicture(int index)
 
 void BasketScreen::askRemove(int index)
 {
-    if (!removeAllowed())
+    if (busy())
         return;
     QPointer<BasketScreen> self(this);
     ConfirmDialog *dialog = BasketScreenParts::askRemoveItem(this, [self, index] {
-        if (self && self->removeAllowed())
+        if (self && !self->busy())
             self->removeLine(index);
     });
     if (!m_setup.removeDialogName.isEmpty())

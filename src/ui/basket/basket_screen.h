@@ -66,6 +66,8 @@ public:
     // Draws the screen again and then empties the item search field; what
     // the forms opened from the screen call after storing.
     virtual void refresh() = 0;
+    // The tab is storing what it holds: a remove cross does nothing meanwhile.
+    virtual bool busy() const { return false; }
 
     int selectedRow() const { return m_selectedRow; }
     QLineEdit *scanField() const { return m_scan; }
@@ -127,8 +129,6 @@ protected:
     virtual void removeLine(int index) = 0;
     // The basket after YES to clearing it, or at once when it is empty.
     virtual void clearConfirmed() = 0;
-    // Whether a remove cross is taken now.
-    virtual bool removeAllowed() const { return true; }
     // What Tab reaches after the rows' quantities and before the scan field.
     virtual QList<QWidget *> tabsAfterList() const { return {}; }
 

@@ -1,10 +1,12 @@
 #include "ui/parties/party_list_screen.h"
 
-#include "core/parties/party_lists.h"
-#include "ui/parties/party_table_model.h"
+#include "core/utilities/debug_log.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/parties_styles.h"
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/redraw_on_change.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -38,4 +40,24 @@ PartyListScreen::PartyListScreen(const QString &title, const QString &addText, Q
 {
     connect(appBar(), &AppBar::backPressed, this, [] { MyNavigator::pop(); });
     setProperty("role", QStringLiteral("partyList"));
+}
+
+void PartyListScreen::followLists()
+{
+    new RedrawOnChange(this, {&appData().lists}, [this] { refresh(); });
+}
+
+void PartyListScreen::logLoad(const Status &loaded, const char *operation)
+{
+    if (!loaded)
+        DebugLog::write(QLatin1String(operation) + QStringLiteral(" error: ") + loaded.error());
+}
+
+void PartyListScreen::openForm(const std::function<QWidget *(std::function<void()> refresh)> &form)
+{
+    const QPointer<PartyListScreen> self(this);
+    MyNavigator::push(form([self] {
+        if (self)
+            self->refresh();
+    }));
 }

@@ -76,3 +76,20 @@ void PrintReceiptDialog::reject()
     QDialog::reject();
     Q_EMIT closeChosen();
 }
+
+PrintReceiptDialog *PrintReceiptDialog::askReprint(QWidget *parent, QObject *context,
+                                                   const std::function<void()> &print,
+                                                   const std::function<void()> &chooseA4,
+                                                   const std::function<void()> &dropped)
+{
+    auto *dialog = new PrintReceiptDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &PrintReceiptDialog::printChosen, context, print);
+    connect(dialog, &PrintReceiptDialog::selectA4PrinterChosen, context, [chooseA4, dropped] {
+        chooseA4();
+        dropped();
+    });
+    connect(dialog, &PrintReceiptDialog::closeChosen, context, dropped);
+    dialog->open();
+    return dialog;
+}

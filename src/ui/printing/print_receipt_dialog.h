@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 // The modal dialogs "PRINT RECEIPT" (after a sale and for a reprint) and
 // "PRINT THE LAST KOT AGAIN?": Close on the left, the print icon (a list icon
 // for the kitchen tickets) on the right. A click outside does not close them;
@@ -16,6 +18,12 @@ public:
     };
 
     explicit PrintReceiptDialog(QWidget *parent = nullptr, Purpose purpose = Purpose::Receipt);
+
+    // The receipt's reprint, opened over `parent` and deleted once closed:
+    // PRINT runs `print`; "Select A4 Printer ..." runs `chooseA4` and then
+    // `dropped`, and so does CLOSE without it; none of them once `context` is gone.
+    static PrintReceiptDialog *askReprint(QWidget *parent, QObject *context, const std::function<void()> &print,
+                                          const std::function<void()> &chooseA4, const std::function<void()> &dropped);
 
 Q_SIGNALS:
     void closeChosen();

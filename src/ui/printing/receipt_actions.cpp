@@ -121,17 +121,10 @@ void ReceiptActions::printReceiptDialog()
 
 void ReceiptActions::rePrintReceiptDialog()
 {
-    auto *dialog = new PrintReceiptDialog(m_screen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialog = dialog;
     // The reprint flag stays set until the job ends.
-    connect(dialog, &PrintReceiptDialog::printChosen, this, [this] { doReceiptPrint(true); });
-    connect(dialog, &PrintReceiptDialog::selectA4PrinterChosen, this, [this] {
-        printerListDialog(m_screen, hooks());
-        setReprinting(false);
-    });
-    connect(dialog, &PrintReceiptDialog::closeChosen, this, [this] { setReprinting(false); });
-    dialog->open();
+    m_dialog = PrintReceiptDialog::askReprint(
+        m_screen, this, [this] { doReceiptPrint(true); }, [this] { printerListDialog(m_screen, hooks()); },
+        [this] { setReprinting(false); });
 }
 
 void ReceiptActions::shareInvoiceDialog()

@@ -4,7 +4,6 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/purchase_styles.h"
 #include "ui/theme/sales_styles.h"
-#include "ui/widgets/checkout_frame.h"
 #include "ui/widgets/pattern_line_edit.h"
 
 #include <QEvent>
@@ -38,16 +37,14 @@ QPushButton *methodButton(const QString &name, const QString &text, QWidget *par
 } // namespace
 
 PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &fields, QWidget *parent)
-    : QDialog(parent), m_fields(fields)
+    : CheckoutFrame(QStringLiteral("purchaseCheckoutDialog"), tr("CHECKOUT SALE"), parent), m_fields(fields)
 {
-    const QString title = tr("CHECKOUT SALE");
-    CheckoutFrame::setUp(this, QStringLiteral("purchaseCheckoutDialog"), title);
     // 350 wide, narrower only when the window is.
     const int room = parent ? parent->window()->width() - 20 : 350;
     setFixedWidth(std::clamp(room, 200, 350));
     setStyleSheet(Theme::Purchase::checkoutDialog());
 
-    auto *heading = new QLabel(title, this);
+    auto *heading = new QLabel(windowTitle(), this);
     heading->setObjectName(QStringLiteral("checkoutTitle"));
     heading->setStyleSheet(Theme::Purchase::checkoutTitle());
     auto *close = new QToolButton(this);
@@ -65,25 +62,15 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(Theme::Purchase::checkoutDivider());
 
-    m_paidField = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
-    m_paidField->setObjectName(QStringLiteral("paidField"));
-    m_totalField = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
-    m_totalField->setObjectName(QStringLiteral("totalField"));
-    m_totalField->setReadOnly(true);
-    m_totalField->setFocusPolicy(Qt::NoFocus);
-    for (QLineEdit *field : {m_paidField, m_totalField}) {
-        field->setAlignment(Qt::AlignCenter);
-        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto *paid = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
+    takeAmounts(paid, new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this));
+    watchFields({m_paidField, m_totalField});
+    for (QLineEdit *field : {m_paidField, m_totalField})
         field->setMinimumWidth(100);
-        field->installEventFilter(this);
-    }
     connect(m_paidField, &QLineEdit::textEdited, this, [this](const QString &text) { m_fields.paidText = text; });
-    connect(m_paidField, &QLineEdit::returnPressed, this, &PurchaseCheckoutDialog::paidReturned);
+    connect(m_paidField, &QLineEdit::returnPressed, this, [this] { paidEntered(m_fields); });
 
-    QGridLayout *grid =
-        CheckoutFrame::fieldPair(tr("Paid Amount"), m_paidField, tr("Tax Inclusive"), m_totalField, 10, this);
-
-    m_balanceLine = CheckoutFrame::balanceLine(this);
+    QGridLayout *grid = fieldPair(tr("Paid Amount"), m_paidField, tr("Tax Inclusive"), m_totalField, 10, this);
     m_balanceLine->setWordWrap(true);
 
     m_accountButton = methodButton(QStringLiteral("accountButton"), tr("ACCOUNT"), this);
@@ -105,54 +92,43 @@ PurchaseCheckoutDialog::PurchaseCheckoutDialog(const PurchaseCheckout::Fields &f
     layout->addLayout(grid);
     layout->addWidget(m_balanceLine);
     layout->addLayout(buttons);
-
-    CheckoutFrame::cancelUnlessConfirmed(this, m_chosen, &PurchaseCheckoutDialog::cancelled);
     showFields();
     m_paidField->setFocus(Qt::OtherFocusReason);
 }
 
-bool PurchaseCheckoutDialog::eventFilter(QObject *watched, QEvent *event)
+void PurchaseCheckoutDialog::fieldPressed(QObject *field)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_paidField) {
-            PurchaseCheckout::paidTapped(m_fields);
-            showFields();
-        } else if (watched == m_totalField) {
-            PurchaseCheckout::totalTapped(m_fields);
-            showFields();
-        }
-    } else if (CheckoutFrame::paidLeft(watched, event, m_paidField)) {
-        PurchaseCheckout::balanceAmount(m_fields);
-        showFields();
-    }
-    return QDialog::eventFilter(watched, event);
+    if (field == m_paidField)
+        PurchaseCheckout::paidTapped(m_fields);
+    else if (field == m_totalField)
+        PurchaseCheckout::totalTapped(m_fields);
+    showFields();
 }
 
-// Enter confirms as CASH.
-void PurchaseCheckoutDialog::paidReturned()
+void PurchaseCheckoutDialog::showBalance()
 {
-    CheckoutFrame::paidEntered(
-        m_fields, m_balancedPaid, [this] { choose(QString::fromLatin1(PurchaseCheckout::cashMethod)); },
-        [this] {
-            PurchaseCheckout::balanceAmount(m_fields);
-            showFields();
-        });
+    PurchaseCheckout::balanceAmount(m_fields);
+    showFields();
+}
+
+void PurchaseCheckoutDialog::confirmByEnter()
+{
+    choose(QString::fromLatin1(PurchaseCheckout::cashMethod));
 }
 
 void PurchaseCheckoutDialog::choose(const QString &method)
 {
-    if (m_chosen)
+    if (isConfirmed())
         return;
     const std::optional<PurchaseCheckout::Payment> payment = PurchaseCheckout::methodPressed(m_fields, method);
     showFields();
-    CheckoutFrame::closeWith(this, m_chosen, payment,
-                             [this](const PurchaseCheckout::Payment &chosen) { Q_EMIT paymentChosen(chosen); });
+    closeWith(payment, [this](const PurchaseCheckout::Payment &chosen) { Q_EMIT paymentChosen(chosen); });
 }
 
 void PurchaseCheckoutDialog::showFields()
 {
-    CheckoutFrame::showText(m_paidField, m_fields.paidText);
-    CheckoutFrame::showText(m_totalField, m_fields.totalText);
+    showText(m_paidField, m_fields.paidText);
+    showText(m_totalField, m_fields.totalText);
     m_balanceLine->setText(m_fields.balanceText.text());
     m_balanceLine->setStyleSheet(Theme::Sales::balanceLine(m_fields.balanceIsGreen()));
 }

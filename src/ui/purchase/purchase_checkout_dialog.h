@@ -1,11 +1,8 @@
 #pragma once
 
 #include "core/purchase/purchase_checkout.h"
+#include "ui/widgets/checkout_frame.h"
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The purchase's checkout: the amount paid beside the read-only total, the
@@ -21,40 +18,30 @@ class QPushButton;
 // Object names: "purchaseCheckoutDialog", "checkoutTitle",
 // "checkoutCloseButton", "paidField", "totalField", "balanceLine",
 // "accountButton", "cashButton".
-class PurchaseCheckoutDialog : public QDialog {
+class PurchaseCheckoutDialog : public CheckoutFrame {
     Q_OBJECT
 public:
     // `fields` as ADD PURCHASE left them.
     explicit PurchaseCheckoutDialog(const PurchaseCheckout::Fields &fields, QWidget *parent = nullptr);
 
     const PurchaseCheckout::Fields &fields() const { return m_fields; }
-    QLineEdit *paidField() const { return m_paidField; }
-    QLineEdit *totalField() const { return m_totalField; }
-    QLabel *balanceLine() const { return m_balanceLine; }
     QPushButton *accountButton() const { return m_accountButton; }
     QPushButton *cashButton() const { return m_cashButton; }
 
 Q_SIGNALS:
-    // ACCOUNT or CASH with a paid amount; the dialog has closed.
+    // ACCOUNT or CASH with a paid amount; the dialog has closed. Closed
+    // without a payment, it emits cancelled().
     void paymentChosen(const PurchaseCheckout::Payment &payment);
-    // Closed without a payment.
-    void cancelled();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fieldPressed(QObject *field) override;
+    void showBalance() override;
+    // Enter confirms as CASH.
+    void confirmByEnter() override;
     void choose(const QString &method);
-    void paidReturned();
     void showFields();
 
     PurchaseCheckout::Fields m_fields;
-    QLineEdit *m_paidField = nullptr;
-    QLineEdit *m_totalField = nullptr;
-    QLabel *m_balanceLine = nullptr;
     QPushButton *m_accountButton = nullptr;
     QPushButton *m_cashButton = nullptr;
-    bool m_chosen = false;
-    // The paid text whose balance Enter showed last.
-    QString m_balancedPaid;
 };

@@ -33,7 +33,7 @@
 using Column = PurchaseHistory::Column;
 
 PurchaseReport::PurchaseReport(PurchaseHistory::Clock clock, QWidget *parent)
-    : RecordListScreen(parent), m_history(std::move(clock))
+    : PickableListScreen(m_history, parent), m_history(std::move(clock))
 {
     setObjectName(QStringLiteral("purchaseReport"));
     setStyleSheet(Theme::SalesRecords::salesList() + Theme::Purchase::historyScreen());
@@ -41,10 +41,9 @@ PurchaseReport::PurchaseReport(PurchaseHistory::Clock clock, QWidget *parent)
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });
 
     QWidget *strip = progressStrip(true);
-    QWidget *title = titleBar(PurchaseHistory::titleText().text(), m_history.periodChips());
-    connect(m_chips, &PeriodChips::tapped, this, &PurchaseReport::tapPeriodChip);
-    QWidget *search = _searchField();
-    QWidget *middle = _middleContent();
+    QWidget *title = periodTitle();
+    QWidget *search = calculatorSearch(tr("Total the shown purchases"));
+    QWidget *middle = pickableTable(QStringLiteral("purchaseTable"), int(Column::InvoiceNo), int(Column::Supplier));
     layOut(strip, title, search, middle, _bottomContent());
 
     m_chips->setSelected(m_history.selectedPeriod());
@@ -60,36 +59,6 @@ PurchaseReport::~PurchaseReport()
     data.lists.purchases.clear();
     data.lists.filteredPurchases.clear();
     data.lists.selectedPurchases.clear();
-}
-
-QWidget *PurchaseReport::_searchField()
-{
-    QWidget *row = searchRow(PurchaseHistory::searchHint().text(), AppIcon::Calculator);
-    m_searchAction->setObjectName(QStringLiteral("calculatorButton"));
-    m_searchAction->setToolTip(tr("Total the shown purchases"));
-    connect(m_searchAction, &QAction::triggered, this, &PurchaseReport::calculateSearch);
-    // Only the user's changes search; texts put there by chips and taps do not.
-    connect(m_searchField, &QLineEdit::textEdited, this, &PurchaseReport::onTyped);
-    return row;
-}
-
-QWidget *PurchaseReport::_middleContent()
-{
-    m_middle = new QStackedWidget(this);
-    recordTable(m_middle, QStringLiteral("purchaseTable"), &m_history, PurchaseHistory::cornerText());
-    connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
-        if (column == int(Column::InvoiceNo))
-            tapInvoiceCell(row);
-        else if (column == int(Column::Supplier))
-            tapSupplierCell(row);
-    });
-    auto *presses = new RowHeaderPresses(m_table);
-    connect(presses, &RowHeaderPresses::tapped, this, &PurchaseReport::tapRowHeader);
-    connect(presses, &RowHeaderPresses::longPressed, this, &PurchaseReport::longPressRowHeader);
-
-    m_middle->addWidget(m_table);
-    m_middle->addWidget(LoadingSpinner::page(m_middle));
-    return m_middle;
 }
 
 QWidget *PurchaseReport::_bottomContent()
@@ -137,52 +106,17 @@ void PurchaseReport::adoptLoaded(Result<QList<PurchaseModel>> parsed, quint64 ge
 void PurchaseReport::setBusy(bool busy)
 {
     m_busy = busy;
-    m_progress->setVisible(busy);
-    m_middle->setCurrentIndex(busy ? 1 : 0);
+    showLoading(busy);
     showAction();
-}
-
-void PurchaseReport::onTyped(const QString &text)
-{
-    m_history.typedSearch(text);
-    showFilter();
 }
 
 void PurchaseReport::tapPeriodChip(int index)
 {
-    m_searchField->setText(m_history.selectPeriod(index));
-    showFilter();
+    showSearch(m_history.selectPeriod(index));
 }
 
-void PurchaseReport::tapSupplierCell(int row)
+void PurchaseReport::picksChanged()
 {
-    if (row < 0 || row >= m_history.shownCount())
-        return;
-    m_searchField->setText(m_history.showDay(row));
-    showFilter();
-}
-
-void PurchaseReport::tapInvoiceCell(int row)
-{
-    if (row < 0 || row >= m_history.shownCount())
-        return;
-    m_searchField->setText(m_history.openInvoice(row));
-    showFilter();
-}
-
-void PurchaseReport::tapRowHeader(int row)
-{
-    if (row < 0 || row >= m_history.shownCount())
-        return;
-    m_history.toggleRow(row);
-    m_model->selectionChanged();
-    showAction();
-}
-
-void PurchaseReport::longPressRowHeader()
-{
-    m_history.toggleInvoice();
-    m_model->selectionChanged();
     showAction();
 }
 

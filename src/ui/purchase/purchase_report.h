@@ -2,9 +2,8 @@
 
 #include "core/purchase/purchase_history.h"
 #include "core/purchase/purchase_returns.h"
-#include "ui/widgets/record_list_screen.h"
+#include "ui/widgets/pickable_list_screen.h"
 
-class QStackedWidget;
 class TotalsStrip;
 
 // The purchase report, the second page of the More dashboard: the stored
@@ -15,7 +14,7 @@ class TotalsStrip;
 // admin's password. It reads "purchase" a second after it opens, as the
 // sold-items list does, so that the slide-in runs smoothly, and parses it on
 // the thread pool: 100,000 lines take about a second.
-class PurchaseReport : public RecordListScreen {
+class PurchaseReport : public PickableListScreen<PurchaseHistory> {
     Q_OBJECT
 public:
     static constexpr int loadDelayMs = 1000;
@@ -34,12 +33,9 @@ public:
     // RETURN while lines are picked, CLEAR otherwise.
     QPushButton *actionButton() const { return m_action; }
 
-    void tapSupplierCell(int row);
-    void tapInvoiceCell(int row);
-    void tapRowHeader(int row);
-    void longPressRowHeader();
-    void tapPeriodChip(int index);
-    void calculateSearch();
+    // The cells' and row headers' taps are PickableListScreen's.
+    void tapPeriodChip(int index) override;
+    void calculateSearch() override;
 
 Q_SIGNALS:
     void loaded();
@@ -47,15 +43,13 @@ Q_SIGNALS:
     void actionEnded();
 
 private:
-    QWidget *_searchField();
-    QWidget *_middleContent();
     QWidget *_bottomContent();
 
     void fetchPurchase();
     void adoptLoaded(Result<QList<PurchaseModel>> parsed, quint64 generation = 0);
     void setBusy(bool busy);
-    void onTyped(const QString &text);
-    void showFilter();
+    void showFilter() override;
+    void picksChanged() override;
     void showTotals();
     void showAction();
 
@@ -75,7 +69,6 @@ private:
     // A return or clear from its confirmation to its end.
     bool m_acting = false;
 
-    QStackedWidget *m_middle = nullptr;
     QPushButton *m_action = nullptr;
     TotalsStrip *m_totals = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "ui/purchase/purchase_return.h"
 
-#include "core/global/global_values.h"
 #include "core/purchase/purchase_returns.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/purchase_styles.h"
@@ -11,16 +10,11 @@ namespace {
 
 ReturnedListScreen::Look look()
 {
-    ReturnedListScreen::Look look;
-    look.tableName = QStringLiteral("purchaseReturnTable");
-    look.title = PurchaseReturnList::titleText();
-    look.searchHint = PurchaseReturnList::searchHint();
-    look.cornerText = PurchaseReturnList::cornerText();
-    look.loadOperation = QStringLiteral("fetchPurchaseReturn");
-    look.storeCleared = [] { return LineReturns::Outcome(PurchaseReturns::storePurchaseReturnsCleared()); };
-    look.showCleared = [](const LineReturns::Outcome &outcome) {
-        PurchaseReturns::showPurchaseReturnsCleared(outcome);
-    };
+    ReturnedListScreen::Look look = ReturnedListScreen::lookOf<PurchaseReturnList>(
+        QStringLiteral("purchaseReturnTable"), QStringLiteral("fetchPurchaseReturn"),
+        &RecordListFields::purchaseReturns, &RecordListFields::filteredPurchaseReturns);
+    look.storeCleared = &PurchaseReturns::storePurchaseReturnsCleared;
+    look.showCleared = &PurchaseReturns::showPurchaseReturnsCleared;
     return look;
 }
 
@@ -33,16 +27,4 @@ PurchaseReturn::PurchaseReturn(QWidget *parent)
     connect(appBar(), &AppBar::backPressed, this, [] { MyNavigator::pop(); });
     setStyleSheet(Theme::SalesRecords::salesList() + Theme::Purchase::historyScreen());
     fetch();
-}
-
-PurchaseReturn::~PurchaseReturn()
-{
-    AppData &data = appData();
-    data.lists.purchaseReturns.clear();
-    data.lists.filteredPurchaseReturns.clear();
-}
-
-void PurchaseReturn::mirrorLoaded()
-{
-    appData().lists.purchaseReturns = returns().lines();
 }

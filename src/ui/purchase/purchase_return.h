@@ -7,16 +7,10 @@
 // sent back to a supplier, newest return first, a search over purchase dates
 // and invoice numbers, the totals of all returned lines whatever the search
 // shows, and CLEAR behind the admin's password. It reads "purchase_return" at
-// once when it opens.
+// once when it opens; AppData's purchase-return lists follow it and are
+// emptied with it.
 class PurchaseReturn : public ReturnedListScreen {
     Q_OBJECT
 public:
     explicit PurchaseReturn(QWidget *parent = nullptr);
-    // Empties AppData's purchase-return lists.
-    ~PurchaseReturn() override;
-
-    const PurchaseReturnList &returns() const { return static_cast<const PurchaseReturnList &>(list()); }
-
-private:
-    void mirrorLoaded() override;
 };

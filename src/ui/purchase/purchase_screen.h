@@ -65,7 +65,7 @@ public:
     QLineEdit *invoiceField() const { return m_invoiceField; }
     QPushButton *addPurchaseButton() const { return m_addPurchase; }
     // A purchase is being stored.
-    bool busy() const { return m_busy; }
+    bool busy() const override { return m_busy; }
 
 Q_SIGNALS:
     // A purchase was stored and the screen reset for the next one.
@@ -78,7 +78,6 @@ protected:
     void build() override;
     void removeLine(int index) override;
     void clearConfirmed() override;
-    bool removeAllowed() const override { return !m_busy; }
 
 private:
     static Setup basketSetup();

@@ -51,7 +51,7 @@ public:
 
     // Set while a sale is stored or a document of it is made: CHECKOUT takes
     // no tap and the remove cross does nothing; the progress strip runs.
-    bool busy() const { return m_busy; }
+    bool busy() const override { return m_busy; }
     void setBusy(bool busy);
     // While a sale is being stored the scans typed wait (ScanQueue::setHeld).
     void holdScans(bool held);
@@ -118,7 +118,6 @@ protected:
     void build() override;
     void removeLine(int index) override;
     void clearConfirmed() override;
-    bool removeAllowed() const override { return !m_busy; }
     // The held-sale buttons.
     QList<QWidget *> tabsAfterList() const override;
 

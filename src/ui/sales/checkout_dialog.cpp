@@ -4,7 +4,6 @@
 #include "core/sales/complete_sale.h"
 #include "ui/sales/checkout_dialog_parts.h"
 #include "ui/theme/sales_styles.h"
-#include "ui/widgets/checkout_frame.h"
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/pattern_line_edit.h"
 #include "ui/widgets/toast.h"
@@ -25,18 +24,14 @@ using CheckoutDialogParts::divider;
 using CheckoutDialogParts::iconButton;
 using CheckoutDialogParts::titleLabel;
 
-using CheckoutFrame::fieldPair;
-using CheckoutFrame::showText;
-
-CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : QDialog(parent), m_fields(fields)
+CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent)
+    : CheckoutFrame(QStringLiteral("checkoutDialog"), tr("CHECKOUT SALE"), parent), m_fields(fields)
 {
-    const QString title = tr("CHECKOUT SALE");
-    CheckoutFrame::setUp(this, QStringLiteral("checkoutDialog"), title);
     setFixedWidth(350);
     setStyleSheet(Theme::Sales::checkoutDialog());
 
     auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(titleLabel(QStringLiteral("checkoutTitle"), title, this), 1);
+    titleRow->addWidget(titleLabel(QStringLiteral("checkoutTitle"), windowTitle(), this), 1);
     auto *close = iconButton(QStringLiteral("checkoutCloseButton"), AppIcon::Cancel, Theme::Colour::error, this);
     close->setToolTip(tr("Close"));
     titleRow->addWidget(close);
@@ -59,17 +54,9 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
     m_rateField->setObjectName(QStringLiteral("discountRateField"));
     m_amountField = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
     m_amountField->setObjectName(QStringLiteral("discountAmountField"));
-    m_paidField = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
-    m_paidField->setObjectName(QStringLiteral("paidField"));
-    m_totalField = new QLineEdit(this);
-    m_totalField->setObjectName(QStringLiteral("totalField"));
-    m_totalField->setReadOnly(true);
-    m_totalField->setFocusPolicy(Qt::NoFocus);
-    for (QLineEdit *field : {m_rateField, m_amountField, m_paidField, m_totalField}) {
-        field->setAlignment(Qt::AlignCenter);
-        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        field->installEventFilter(this);
-    }
+    auto *paid = new PatternLineEdit(AppData::amountPattern, PatternLineEdit::Mode::WholeText, this);
+    takeAmounts(paid, new QLineEdit(this));
+    watchFields({m_rateField, m_amountField, m_paidField, m_totalField});
     connect(m_rateField, &QLineEdit::textEdited, this, &CheckoutDialog::rateEdited);
     connect(m_amountField, &QLineEdit::textEdited, this, &CheckoutDialog::amountEdited);
     connect(m_paidField, &QLineEdit::textEdited, this, [this](const QString &text) { m_fields.paidText = text; });
@@ -80,7 +67,7 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
             m_paidField->setFocus(Qt::OtherFocusReason);
             m_paidField->selectAll();
         });
-    connect(m_paidField, &QLineEdit::returnPressed, this, &CheckoutDialog::paidReturned);
+    connect(m_paidField, &QLineEdit::returnPressed, this, [this] { paidEntered(m_fields); });
 
     QGridLayout *discountGrid = fieldPair(tr("Disc. Rate%"), m_rateField, tr("Disc. Amount"), m_amountField, 12, this);
 
@@ -91,8 +78,6 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
 
     // The total carries "Tax Inclusive" in both modes.
     QGridLayout *paidGrid = fieldPair(tr("Paid Amount"), m_paidField, tr("Tax Inclusive"), m_totalField, 12, this);
-
-    m_balanceLine = CheckoutFrame::balanceLine(this);
 
     m_checkoutButton = new QPushButton(tr("CHECKOUT"), this);
     m_checkoutButton->setObjectName(QStringLiteral("checkoutSaleButton"));
@@ -117,8 +102,6 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
     layout->addWidget(m_balanceLine);
     layout->addWidget(m_checkoutButton);
 
-    CheckoutFrame::cancelUnlessConfirmed(this, m_confirmed, &CheckoutDialog::cancelled);
-
     dialogOpened(m_fields);
     showTaxMode();
     showFields();
@@ -126,35 +109,21 @@ CheckoutDialog::CheckoutDialog(const CheckoutFields &fields, QWidget *parent) : 
     DesktopKeys::focusOnOpen(this, m_paidField);
 }
 
-// Enter confirms as CHECKOUT.
-void CheckoutDialog::paidReturned()
+void CheckoutDialog::fieldPressed(QObject *field)
 {
-    CheckoutFrame::paidEntered(
-        m_fields, m_balancedPaid, [this] { checkout(); },
-        [this] {
-            balanceAmount(m_fields);
-            showFields();
-        });
+    if (field == m_rateField || field == m_amountField)
+        discountReset(m_fields, BasketTotals::current());
+    else if (field == m_paidField)
+        paidCleared(m_fields);
+    else if (field == m_totalField)
+        totalCopiedToPaid(m_fields);
+    showFields();
 }
 
-bool CheckoutDialog::eventFilter(QObject *watched, QEvent *event)
+void CheckoutDialog::showBalance()
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_rateField || watched == m_amountField) {
-            discountReset(m_fields, BasketTotals::current());
-            showFields();
-        } else if (watched == m_paidField) {
-            paidCleared(m_fields);
-            showFields();
-        } else if (watched == m_totalField) {
-            totalCopiedToPaid(m_fields);
-            showFields();
-        }
-    } else if (CheckoutFrame::paidLeft(watched, event, m_paidField)) {
-        balanceAmount(m_fields);
-        showFields();
-    }
-    return QDialog::eventFilter(watched, event);
+    balanceAmount(m_fields);
+    showFields();
 }
 
 void CheckoutDialog::chooseTaxMode(bool inclusive)
@@ -188,12 +157,11 @@ void CheckoutDialog::amountEdited(const QString &text)
 
 void CheckoutDialog::checkout()
 {
-    if (m_confirmed)
+    if (isConfirmed())
         return;
     const std::optional<CheckoutDecision> decision = checkoutPressed(m_fields, BasketTotals::current());
     showFields();
-    CheckoutFrame::closeWith(this, m_confirmed, decision,
-                             [this](const CheckoutDecision &confirmed) { Q_EMIT checkoutConfirmed(confirmed); });
+    closeWith(decision, [this](const CheckoutDecision &confirmed) { Q_EMIT checkoutConfirmed(confirmed); });
 }
 
 void CheckoutDialog::showTaxMode()

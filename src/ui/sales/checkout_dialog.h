@@ -1,12 +1,9 @@
 #pragma once
 
 #include "core/sales/checkout_math.h"
-
-#include <QDialog>
+#include "ui/widgets/checkout_frame.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // "CHECKOUT SALE": the tax mode, a discount as a rate or an amount, the paid
@@ -21,7 +18,7 @@ class QPushButton;
 // tax-mode box stores the mode at once. CHECKOUT with an empty paid field
 // asks for it and stays; otherwise the dialog closes and reports the
 // decision. The close icon closes it and changes nothing else.
-class CheckoutDialog : public QDialog {
+class CheckoutDialog : public CheckoutFrame {
     Q_OBJECT
 public:
     // `fields` as the CHECKOUT tap left them; the dialog opens them.
@@ -30,20 +27,19 @@ public:
     const CheckoutMath::CheckoutFields &fields() const { return m_fields; }
 
 Q_SIGNALS:
-    // CHECKOUT with a paid amount; the dialog has closed.
+    // CHECKOUT with a paid amount; the dialog has closed. Closed without a
+    // checkout, it emits cancelled().
     void checkoutConfirmed(const CheckoutMath::CheckoutDecision &decision);
-    // Closed without a checkout.
-    void cancelled();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fieldPressed(QObject *field) override;
+    void showBalance() override;
+    // Enter confirms as CHECKOUT.
+    void confirmByEnter() override { checkout(); }
     void chooseTaxMode(bool inclusive);
     void rateEdited(const QString &text);
     void amountEdited(const QString &text);
     void checkout();
-    void paidReturned();
     void showFields();
     void showTaxMode();
 
@@ -53,11 +49,5 @@ private:
     QLineEdit *m_rateField = nullptr;
     QLineEdit *m_amountField = nullptr;
     QLabel *m_discountMessage = nullptr;
-    QLineEdit *m_paidField = nullptr;
-    QLineEdit *m_totalField = nullptr;
-    QLabel *m_balanceLine = nullptr;
     QPushButton *m_checkoutButton = nullptr;
-    bool m_confirmed = false;
-    // The paid text whose balance Enter showed last.
-    QString m_balancedPaid;
 };

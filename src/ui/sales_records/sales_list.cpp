@@ -31,7 +31,7 @@ using Column = SoldItems::Column;
 using SalesListParts::pixelFont;
 
 SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clock, QWidget *parent)
-    : RecordListScreen(parent),
+    : PickableListScreen(m_items, parent),
       m_openSalesReport(std::move(openSalesReport)),
       m_items(!appData().lists.users.isEmpty(), std::move(clock))
 {
@@ -43,10 +43,11 @@ SalesList::SalesList(std::function<void()> openSalesReport, SoldItems::Clock clo
 
     QWidget *strip = progressStrip(true);
     strip->setObjectName(QStringLiteral("progressStrip"));
-    QWidget *title = titleBar(SoldItems::titleText().text(), m_items.periodChips());
-    connect(m_chips, &PeriodChips::tapped, this, &SalesList::tapPeriodChip);
-    QWidget *search = _searchField();
-    QWidget *middle = _middleContent();
+    QWidget *title = periodTitle();
+    QWidget *search = calculatorSearch(tr("Total the shown sales"));
+    search->setObjectName(QStringLiteral("searchRow"));
+    QWidget *middle = pickableTable(QStringLiteral("salesTable"), int(Column::InvoiceNo), int(Column::Date));
+    middle->setObjectName(QStringLiteral("middleContent"));
     layOut(strip, title, search, middle, _bottomContent());
 
     showChip();
@@ -73,41 +74,6 @@ QPushButton *SalesList::periodChip(int index) const
 int SalesList::periodChipCount() const
 {
     return m_chips->count();
-}
-
-QWidget *SalesList::_searchField()
-{
-    QWidget *row = searchRow(SoldItems::searchHint().text(), AppIcon::Calculator);
-    row->setObjectName(QStringLiteral("searchRow"));
-    m_searchAction->setObjectName(QStringLiteral("calculatorButton"));
-    m_searchAction->setToolTip(tr("Total the shown sales"));
-    connect(m_searchAction, &QAction::triggered, this, &SalesList::calculateSearch);
-    // Only the user's changes search; texts put there by chips and taps do not.
-    connect(m_searchField, &QLineEdit::textEdited, this, &SalesList::onTyped);
-    return row;
-}
-
-QWidget *SalesList::_middleContent()
-{
-    m_middle = new QStackedWidget(this);
-    m_middle->setObjectName(QStringLiteral("middleContent"));
-
-    recordTable(m_middle, QStringLiteral("salesTable"), &m_items, SoldItems::cornerText());
-    connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
-        if (column == int(Column::InvoiceNo))
-            tapInvoiceCell(row);
-        else if (column == int(Column::Date))
-            tapDateCell(row);
-    });
-    auto *presses = new RowHeaderPresses(m_table);
-    connect(presses, &RowHeaderPresses::tapped, this, &SalesList::tapRowHeader);
-    connect(presses, &RowHeaderPresses::longPressed, this, &SalesList::longPressRowHeader);
-
-    QWidget *spinnerPage = LoadingSpinner::page(m_middle);
-
-    m_middle->addWidget(m_table);
-    m_middle->addWidget(spinnerPage);
-    return m_middle;
 }
 
 QWidget *SalesList::_bottomContent()
@@ -191,56 +157,18 @@ void SalesList::setDocumentsBusy(bool busy)
 
 void SalesList::showBusy()
 {
-    const bool busy = isBusy();
-    m_progress->setVisible(busy);
-    m_middle->setCurrentIndex(busy ? 1 : 0);
+    showLoading(isBusy());
     m_documents->refresh();
     showActions();
 }
 
-void SalesList::onTyped(const QString &text)
-{
-    m_items.typedSearch(text);
-    showFilter();
-}
-
 void SalesList::tapPeriodChip(int index)
 {
-    const QString text = m_items.selectPeriod(index, appData().session.shiftId);
-    m_searchField->setText(text);
-    showFilter();
+    showSearch(m_items.selectPeriod(index, appData().session.shiftId));
 }
 
-void SalesList::tapInvoiceCell(int row)
+void SalesList::picksChanged()
 {
-    if (row < 0 || row >= m_items.shownCount())
-        return;
-    m_searchField->setText(m_items.openInvoice(row));
-    showFilter();
-}
-
-void SalesList::tapDateCell(int row)
-{
-    if (row < 0 || row >= m_items.shownCount())
-        return;
-    m_searchField->setText(m_items.showDay(row));
-    showFilter();
-}
-
-void SalesList::tapRowHeader(int row)
-{
-    if (row < 0 || row >= m_items.shownCount())
-        return;
-    m_items.toggleRow(row);
-    m_model->selectionChanged();
-    m_hadSelection = m_items.hasSelection();
-    Q_EMIT selectionChanged();
-}
-
-void SalesList::longPressRowHeader()
-{
-    m_items.toggleInvoice();
-    m_model->selectionChanged();
     m_hadSelection = m_items.hasSelection();
     Q_EMIT selectionChanged();
 }

@@ -2,7 +2,7 @@
 
 #include "core/sales_records/sales_returns.h"
 #include "core/sales_records/sold_items.h"
-#include "ui/widgets/record_list_screen.h"
+#include "ui/widgets/pickable_list_screen.h"
 #include "ui/widgets/row_header_presses.h"
 
 #include <QList>
@@ -10,7 +10,6 @@
 #include <functional>
 
 class QLabel;
-class QStackedWidget;
 class QToolButton;
 class SalesListDocuments;
 
@@ -19,7 +18,7 @@ class SalesListDocuments;
 // totals of the shown lines beneath. A tap on an invoice cell shows that
 // invoice alone; the row headers then select its lines for a return. Made anew
 // at every opening; it reads "sales" again each time, a second after it opens.
-class SalesList : public RecordListScreen {
+class SalesList : public PickableListScreen<SoldItems> {
     Q_OBJECT
 public:
     static constexpr int loadDelayMs = 1000;
@@ -49,14 +48,11 @@ public:
     // The value shown under the totals strip's column (SoldItems::TotalColumn).
     QLabel *totalValue(int column) const { return m_totalValues.value(column); }
 
-    // What a tap does, for the table and for tests.
-    void tapInvoiceCell(int row);
-    void tapDateCell(int row);
-    void tapRowHeader(int row);
-    void longPressRowHeader();
-    void tapPeriodChip(int index);
+    // What a tap does, for the table and for tests (the cells' and row
+    // headers' taps are PickableListScreen's).
+    void tapPeriodChip(int index) override;
     // The calculator button of the search field.
-    void calculateSearch();
+    void calculateSearch() override;
 
     // Returning, clearing and re-adding (sales_list_actions.cpp).
     // "Add all items to cart": shown in the invoice view.
@@ -77,8 +73,6 @@ Q_SIGNALS:
     void actionEnded();
 
 private:
-    QWidget *_searchField();
-    QWidget *_middleContent();
     QWidget *_bottomContent();
 
     void _getUsers();
@@ -91,9 +85,9 @@ private:
     void setDocumentsBusy(bool busy);
     void showBusy();
 
-    void onTyped(const QString &text);
     // The shown lines changed: the table, the field, the chips and the totals follow.
-    void showFilter();
+    void showFilter() override;
+    void picksChanged() override;
     void showTotals();
     void showChip();
 
@@ -120,7 +114,6 @@ private:
     bool m_hadSelection = false;
 
     SalesListDocuments *m_documents = nullptr;
-    QStackedWidget *m_middle = nullptr;
     QList<QLabel *> m_totalValues;
 
     // A return or clearing from its confirmation to its end: a second press does nothing.

@@ -120,17 +120,10 @@ void SalesListDocuments::start(SalesListJob::Kind kind, int printerIndex)
 
 void SalesListDocuments::rePrintReceiptDialog()
 {
-    auto *dialog = new PrintReceiptDialog(m_list);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialog = dialog;
     // The reprint flag stays set until the job ends.
-    connect(dialog, &PrintReceiptDialog::printChosen, this, [this] { start(SalesListJob::Kind::ReprintInvoice); });
-    connect(dialog, &PrintReceiptDialog::selectA4PrinterChosen, this, [this] {
-        printerListDialog();
-        setReprinting(false);
-    });
-    connect(dialog, &PrintReceiptDialog::closeChosen, this, [this] { setReprinting(false); });
-    dialog->open();
+    m_dialog = PrintReceiptDialog::askReprint(
+        m_list, this, [this] { start(SalesListJob::Kind::ReprintInvoice); }, [this] { printerListDialog(); },
+        [this] { setReprinting(false); });
 }
 
 void SalesListDocuments::printerListDialog()

@@ -1,6 +1,5 @@
 #include "ui/sales_records/sales_return.h"
 
-#include "core/global/global_values.h"
 #include "core/sales_records/sales_returns.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/sales_records_styles.h"
@@ -10,14 +9,11 @@ namespace {
 
 ReturnedListScreen::Look look()
 {
-    ReturnedListScreen::Look look;
-    look.tableName = QStringLiteral("salesReturnTable");
-    look.title = SalesReturnList::titleText();
-    look.searchHint = SalesReturnList::searchHint();
-    look.cornerText = SalesReturnList::cornerText();
-    look.loadOperation = QStringLiteral("fetchSalesReturn");
-    look.storeCleared = [] { return LineReturns::Outcome(SalesReturns::storeSalesReturnsCleared()); };
-    look.showCleared = [](const LineReturns::Outcome &outcome) { SalesReturns::showSalesReturnsCleared(outcome); };
+    ReturnedListScreen::Look look = ReturnedListScreen::lookOf<SalesReturnList>(
+        QStringLiteral("salesReturnTable"), QStringLiteral("fetchSalesReturn"), &RecordListFields::salesReturns,
+        &RecordListFields::filteredSalesReturns);
+    look.storeCleared = &SalesReturns::storeSalesReturnsCleared;
+    look.showCleared = &SalesReturns::showSalesReturnsCleared;
     return look;
 }
 
@@ -29,16 +25,4 @@ SalesReturn::SalesReturn(QWidget *parent) : ReturnedListScreen(std::make_unique<
     connect(appBar(), &AppBar::backPressed, this, [] { MyNavigator::pop(); });
     setStyleSheet(Theme::SalesRecords::salesList() + Theme::SalesRecords::actionButtons());
     fetch();
-}
-
-SalesReturn::~SalesReturn()
-{
-    AppData &data = appData();
-    data.lists.salesReturns.clear();
-    data.lists.filteredSalesReturns.clear();
-}
-
-void SalesReturn::mirrorLoaded()
-{
-    appData().lists.salesReturns = returns().lines();
 }

@@ -20,13 +20,17 @@ QLabel *caption(const QString &text, QWidget *parent)
 
 } // namespace
 
-void CheckoutFrame::setUp(QDialog *dialog, const QString &name, const QString &title)
+CheckoutFrame::CheckoutFrame(const QString &name, const QString &title, QWidget *parent) : QDialog(parent)
 {
-    dialog->setObjectName(name);
-    dialog->setModal(true);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAttribute(Qt::WA_StyledBackground);
-    dialog->setWindowTitle(title);
+    setObjectName(name);
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowTitle(title);
+    connect(this, &QDialog::rejected, this, [this] {
+        if (!m_confirmed)
+            Q_EMIT cancelled();
+    });
 }
 
 QGridLayout *CheckoutFrame::fieldPair(const QString &leftCaption, QWidget *left, const QString &rightCaption,
@@ -41,23 +45,44 @@ QGridLayout *CheckoutFrame::fieldPair(const QString &leftCaption, QWidget *left,
     return grid;
 }
 
-QLabel *CheckoutFrame::balanceLine(QWidget *parent)
-{
-    auto *line = new QLabel(parent);
-    line->setObjectName(QStringLiteral("balanceLine"));
-    line->setAlignment(Qt::AlignCenter);
-    line->setMinimumHeight(28);
-    return line;
-}
-
 void CheckoutFrame::showText(QLineEdit *field, const QString &text)
 {
     if (field->text() != text)
         field->setText(text);
 }
 
-bool CheckoutFrame::paidLeft(QObject *watched, QEvent *event, const QLineEdit *paidField)
+void CheckoutFrame::takeAmounts(QLineEdit *paid, QLineEdit *total)
 {
-    return event->type() == QEvent::FocusOut && watched == paidField
-           && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason;
+    m_paidField = paid;
+    m_paidField->setObjectName(QStringLiteral("paidField"));
+    m_totalField = total;
+    m_totalField->setObjectName(QStringLiteral("totalField"));
+    m_totalField->setReadOnly(true);
+    m_totalField->setFocusPolicy(Qt::NoFocus);
+    m_balanceLine = new QLabel(this);
+    m_balanceLine->setObjectName(QStringLiteral("balanceLine"));
+    m_balanceLine->setAlignment(Qt::AlignCenter);
+    m_balanceLine->setMinimumHeight(28);
+}
+
+void CheckoutFrame::watchFields(std::initializer_list<QLineEdit *> fields)
+{
+    for (QLineEdit *field : fields) {
+        field->setAlignment(Qt::AlignCenter);
+        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        field->installEventFilter(this);
+    }
+}
+
+bool CheckoutFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        fieldPressed(watched);
+    } else if (event->type() == QEvent::FocusOut && watched == m_paidField
+               && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        // The user left the paid field; another application taking the focus
+        // is not the user leaving it.
+        showBalance();
+    }
+    return QDialog::eventFilter(watched, event);
 }

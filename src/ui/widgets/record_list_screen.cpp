@@ -3,7 +3,9 @@
 #include "ui/theme/sales_records_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/data_table.h"
+#include "ui/widgets/loading_spinner.h"
 #include "ui/widgets/period_chips.h"
+#include "ui/widgets/row_header_presses.h"
 #include "ui/widgets/sales_cell_delegate.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 RecordListScreen::RecordListScreen(QWidget *parent) : QWidget(parent)
@@ -61,7 +64,9 @@ QWidget *RecordListScreen::titleBar(const QString &title, const QList<SoldItems:
     return bar;
 }
 
-QWidget *RecordListScreen::searchRow(const QString &hint, AppIcon trailingIcon)
+QWidget *RecordListScreen::searchRow(const QString &hint, AppIcon trailingIcon, const QString &actionName,
+                                     const std::function<void()> &pressed,
+                                     const std::function<void(const QString &)> &typed)
 {
     auto *row = new QWidget(this);
     m_searchField = new QLineEdit(row);
@@ -71,6 +76,9 @@ QWidget *RecordListScreen::searchRow(const QString &hint, AppIcon trailingIcon)
     m_searchField->addAction(appIcon(AppIcon::Search, Theme::Colour::primary), QLineEdit::LeadingPosition);
     m_searchAction =
         m_searchField->addAction(appIcon(trailingIcon, Theme::Colour::primary), QLineEdit::TrailingPosition);
+    m_searchAction->setObjectName(actionName);
+    connect(m_searchAction, &QAction::triggered, this, pressed);
+    connect(m_searchField, &QLineEdit::textEdited, this, typed);
 
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 4, 16, 8);
@@ -101,6 +109,30 @@ void RecordListScreen::setUpTable(const RecordColumns &columns, const QString &c
             m_table->setColumnFit(c, DataTable::ColumnFit(int(columns.at(c).fit)));
     }
     m_table->setCellsActivateRows(false);
+}
+
+QStackedWidget *RecordListScreen::newMiddle()
+{
+    m_middle = new QStackedWidget(this);
+    return m_middle;
+}
+
+QStackedWidget *RecordListScreen::stackTable(const Taps &taps)
+{
+    connect(m_table, &DataTable::cellClicked, this, taps.cell);
+    auto *presses = new RowHeaderPresses(m_table);
+    connect(presses, &RowHeaderPresses::tapped, this, taps.rowHeader);
+    connect(presses, &RowHeaderPresses::longPressed, this, taps.rowHeaderHeld);
+    QWidget *spinnerPage = LoadingSpinner::page(m_middle);
+    m_middle->addWidget(m_table);
+    m_middle->addWidget(spinnerPage);
+    return m_middle;
+}
+
+void RecordListScreen::showLoading(bool loading)
+{
+    m_progress->setVisible(loading);
+    m_middle->setCurrentIndex(loading ? 1 : 0);
 }
 
 QWidget *RecordListScreen::bottomStrip()

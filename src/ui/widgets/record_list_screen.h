@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class AppBar;
@@ -19,6 +20,7 @@ class QAction;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 
 // The frame of a page of the More dashboard that lists records (the sold
 // items, the purchase report, the returned items): the app bar, a strip under
@@ -46,8 +48,11 @@ protected:
     QWidget *progressStrip(bool withBar);
     // The title, with the period chips at its end; centred when there are none.
     QWidget *titleBar(const QString &title, const QList<SoldItems::PeriodChip> &chips = {});
-    // The search field, its search icon and one action at its end.
-    QWidget *searchRow(const QString &hint, AppIcon trailingIcon);
+    // The search field, its search icon and one action at its end, named
+    // `actionName`, that runs `pressed`. `typed` takes the user's changes only,
+    // not the texts that chips and taps put there.
+    QWidget *searchRow(const QString &hint, AppIcon trailingIcon, const QString &actionName,
+                       const std::function<void()> &pressed, const std::function<void(const QString &)> &typed);
     // The list's table with its model, columns and corner.
     template <typename List>
     DataTable *recordTable(QWidget *parent, const QString &name, const List *list, const QString &cornerText)
@@ -57,6 +62,22 @@ protected:
         setUpTable(list->columns(), cornerText);
         return table;
     }
+    // What taps on a table of pickable lines do: on a cell, on a row header,
+    // and a long press on a row header.
+    struct Taps {
+        std::function<void(int row, int column)> cell;
+        std::function<void(int row)> rowHeader;
+        std::function<void()> rowHeaderHeld;
+    };
+    // The list's table over the loading spinner that showLoading() turns to.
+    template <typename List>
+    QStackedWidget *tableOverSpinner(const QString &name, const List *list, const QString &cornerText, const Taps &taps)
+    {
+        recordTable(newMiddle(), name, list, cornerText);
+        return stackTable(taps);
+    }
+    // The progress bar and the spinner while loading, the table otherwise.
+    void showLoading(bool loading);
     // The bottom strip, its row laid out; the page adds its buttons and totals.
     QWidget *bottomStrip();
     // RETURN or CLEAR at the start of the bottom strip.
@@ -89,8 +110,12 @@ protected:
     QAction *m_searchAction = nullptr;
     DataTable *m_table = nullptr;
     RecordTableModel *m_model = nullptr;
+    // The table and the loading spinner (tableOverSpinner).
+    QStackedWidget *m_middle = nullptr;
 
 private:
+    QStackedWidget *newMiddle();
+    QStackedWidget *stackTable(const Taps &taps);
     DataTable *newTable(QWidget *parent, const QString &name);
     void setUpTable(const RecordColumns &columns, const QString &cornerText);
 };

@@ -24,15 +24,17 @@ ReturnedListScreen::ReturnedListScreen(std::unique_ptr<ReturnedList> list, Look 
     layOut(strip, title, search, middle, _bottomContent());
 }
 
-ReturnedListScreen::~ReturnedListScreen() = default;
+ReturnedListScreen::~ReturnedListScreen()
+{
+    if (m_look.forget)
+        m_look.forget();
+}
 
 QWidget *ReturnedListScreen::_searchField()
 {
-    QWidget *row = searchRow(m_look.searchHint.text(), AppIcon::Cancel);
-    m_searchAction->setObjectName(QStringLiteral("cancelButton"));
-    connect(m_searchAction, &QAction::triggered, this, &ReturnedListScreen::cancelSearch);
-    connect(m_searchField, &QLineEdit::textEdited, this, &ReturnedListScreen::onTyped);
-    return row;
+    return searchRow(
+        m_look.searchHint.text(), AppIcon::Cancel, QStringLiteral("cancelButton"), [this] { cancelSearch(); },
+        [this](const QString &text) { onTyped(text); });
 }
 
 QWidget *ReturnedListScreen::_bottomContent()
@@ -59,7 +61,8 @@ void ReturnedListScreen::fetch()
         DebugLog::write(m_look.loadOperation + QStringLiteral(" error: ") + status.error());
         Toast::show(this, tr("RETURNS COULD NOT BE READ"), Toast::Kind::Error, Toast::errorDurationMs);
     }
-    mirrorLoaded();
+    if (m_look.mirror)
+        m_look.mirror(*m_list);
     showLines();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/global/global_values.h"
 #include "core/l10n/local_text.h"
 #include "core/returns/line_returns.h"
 #include "core/returns/returned_list.h"
@@ -30,7 +31,33 @@ public:
         // window's thread (StoreJob), then AppData following the store.
         std::function<LineReturns::Outcome()> storeCleared;
         std::function<void(const LineReturns::Outcome &outcome)> showCleared;
+        // AppData's copy of the list after every read; emptied with the page.
+        std::function<void(const ReturnedList &list)> mirror;
+        std::function<void()> forget;
     };
+
+    // The look of a page over `List`: its texts are the list's own, and
+    // AppData's `all` (and `filtered`, emptied with it) follow the list.
+    template <typename List, typename Line>
+    static Look lookOf(const QString &tableName, const QString &loadOperation, QList<Line> RecordListFields::*all,
+                       QList<Line> RecordListFields::*filtered)
+    {
+        Look look;
+        look.tableName = tableName;
+        look.title = List::titleText();
+        look.searchHint = List::searchHint();
+        look.cornerText = List::cornerText();
+        look.loadOperation = loadOperation;
+        look.mirror = [all](const ReturnedList &list) {
+            appData().lists.*all = static_cast<const List &>(list).lines();
+        };
+        look.forget = [all, filtered] {
+            RecordListFields &lists = appData().lists;
+            (lists.*all).clear();
+            (lists.*filtered).clear();
+        };
+        return look;
+    }
 
     ReturnedListScreen(std::unique_ptr<ReturnedList> list, Look look, QWidget *parent = nullptr);
     ~ReturnedListScreen() override;
@@ -46,8 +73,6 @@ protected:
     const ReturnedList &list() const { return *m_list; }
     // Reads the list and shows it; a list that cannot be read says so in a red toast.
     void fetch();
-    // After every read, for AppData's copy of the list.
-    virtual void mirrorLoaded() {}
 
 private:
     QWidget *_searchField();

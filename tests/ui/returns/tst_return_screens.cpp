@@ -128,6 +128,10 @@ struct Side<SalesModel> : SideTypes<SalesModel, SalesList, SalesReturn> {
         MoreScreen::setPageFactory(facts.returnedPage, [] { return new SalesReturn; });
     }
 
+    // AppData's copies of the returned lines.
+    static QList<SalesModel> &returnedCopy() { return appData().lists.salesReturns; }
+    static QList<SalesModel> &filteredReturnedCopy() { return appData().lists.filteredSalesReturns; }
+
     static const SalesModel &shownLine(SalesList *list, int row) { return list->soldItems().shownLine(row); }
     static bool hasSelection(SalesList *list) { return list->soldItems().hasSelection(); }
     static QPushButton *returnButton(SalesList *list) { return list->returnButton(); }
@@ -176,6 +180,9 @@ struct Side<PurchaseModel> : SideTypes<PurchaseModel, PurchaseReport, PurchaseRe
         MoreScreen::setPageFactory(facts.historyPage, [] { return new PurchaseReport; });
         MoreScreen::setPageFactory(facts.returnedPage, [] { return new PurchaseReturn; });
     }
+
+    static QList<PurchaseModel> &returnedCopy() { return appData().lists.purchaseReturns; }
+    static QList<PurchaseModel> &filteredReturnedCopy() { return appData().lists.filteredPurchaseReturns; }
 
     static const PurchaseModel &shownLine(PurchaseReport *report, int row) { return report->history().shownLine(row); }
     static bool hasSelection(PurchaseReport *report) { return report->history().hasSelection(); }
@@ -426,6 +433,27 @@ private Q_SLOTS:
 
     // CLEAR of the returned lines is written off the window's thread: CLEAR
     // stays off until it is stored, and the lines go only then.
+    void theReturnedPageHoldsAppDatasCopyOnlyWhileOpen_data() { bothSides(); }
+
+    void theReturnedPageHoldsAppDatasCopyOnlyWhileOpen()
+    {
+        QFETCH(SideId, side);
+        BothSides::withSide<Side>(side, [](auto s) {
+            using S = decltype(s);
+            const QList<typename S::Line> stored = todaysLines(s);
+            QVERIFY(SharedPreferencesHelper::setString(QLatin1String(S::facts.returnKey), S::Line::listToText(stored))
+                        .ok());
+            // A view left over from an earlier opening.
+            S::filteredReturnedCopy() = stored.mid(1);
+            auto page = std::make_unique<typename S::Returned>();
+            QCOMPARE(S::returnedCopy().size(), stored.size());
+            QCOMPARE(page->table()->model()->rowCount(), int(stored.size()));
+            page.reset();
+            QVERIFY(S::returnedCopy().isEmpty());
+            QVERIFY(S::filteredReturnedCopy().isEmpty());
+        });
+    }
+
     void clearingTheReturnedLinesKeepsClearOffUntilStored_data() { bothSides(); }
 
     void clearingTheReturnedLinesKeepsClearOffUntilStored()
