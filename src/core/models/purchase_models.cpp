@@ -1,7 +1,10 @@
 #include "core/models/purchase_models.h"
 
-#include "core/models/json_lists.h"
-#include "core/models/record_fields.h"
+#include "core/models/stored_line_codec.h"
+
+template class WrittenLine<PurchaseCartListModel>;
+template class WrittenLine<PurchaseModel>;
+template class HistoryLine<PurchaseModel, PurchaseCartListModel>;
 
 std::span<const ListCheck::Field<PurchaseCartListModel>> PurchaseCartListModel::fields()
 {
@@ -27,26 +30,6 @@ std::span<const ListCheck::Field<PurchaseCartListModel>> PurchaseCartListModel::
     return table;
 }
 
-Json PurchaseCartListModel::toJson() const
-{
-    return RecordFields::write(*this);
-}
-
-Json PurchaseCartListModel::encodeToJson(const QList<PurchaseCartListModel> &records)
-{
-    return encodeList(records);
-}
-
-QString PurchaseCartListModel::listToText(const QList<PurchaseCartListModel> &records)
-{
-    return encodeJsonText(encodeToJson(records));
-}
-
-Result<PurchaseModel> PurchaseModel::fromJson(const Json &object)
-{
-    return RecordFields::read<PurchaseModel>(object);
-}
-
 std::span<const ListCheck::Field<PurchaseModel>> PurchaseModel::fields()
 {
     using ListCheck::field;
@@ -70,62 +53,11 @@ std::span<const ListCheck::Field<PurchaseModel>> PurchaseModel::fields()
     return table;
 }
 
-std::span<const ListCheck::Rule> PurchaseModel::memberRules()
-{
-    static const std::vector<ListCheck::Rule> rules = ListCheck::rulesOf(fields());
-    return rules;
-}
-
-Json PurchaseModel::toJson() const
-{
-    return RecordFields::write(*this);
-}
-
-Json PurchaseModel::encodeToJson(const QList<PurchaseModel> &records)
-{
-    return encodeList(records);
-}
-
-Result<QList<PurchaseModel>> PurchaseModel::listFromText(const std::optional<QString> &storedText)
-{
-    return decodeStoredList<PurchaseModel>(storedText);
-}
-
-Result<QList<PurchaseModel>> PurchaseModel::listFromLiteral(const std::optional<QList<QByteArray>> &literal)
-{
-    return decodeStoredLiteral<PurchaseModel>(literal);
-}
-
-QString PurchaseModel::listToText(const QList<PurchaseModel> &records)
-{
-    return encodeJsonText(encodeToJson(records));
-}
-
-PurchaseModel PurchaseModel::fromCartLine(const PurchaseCartListModel &line)
-{
-    return RecordFields::copied<PurchaseModel>(line);
-}
-
 Result<StoredPurchases> appendPurchaseToStoredText(const std::optional<QString> &storedText,
                                                    const QList<PurchaseCartListModel> &basket)
 {
-    StoredPurchases stored;
-    if (!storedText || storedText->isEmpty()) {
-        stored.text = PurchaseCartListModel::listToText(basket);
-        stored.purchases.reserve(basket.size());
-        for (const PurchaseCartListModel &line : basket)
-            stored.purchases.append(PurchaseModel::fromCartLine(line));
-        return stored;
-    }
-
-    Result<QList<PurchaseModel>> history = PurchaseModel::listFromText(storedText);
-    if (!history)
-        return Result<StoredPurchases>::failure(
-            QStringLiteral("the stored purchases cannot be read: %1").arg(history.error()));
-    stored.purchases = std::move(history).value();
-    stored.purchases.reserve(stored.purchases.size() + basket.size());
-    for (const PurchaseCartListModel &line : basket)
-        stored.purchases.append(PurchaseModel::fromCartLine(line));
-    stored.text = PurchaseModel::listToText(stored.purchases);
-    return stored;
+    Result<PurchaseModel::Appended> appended = PurchaseModel::appendToStoredText(storedText, basket, "purchases");
+    if (!appended)
+        return Result<StoredPurchases>::failure(appended.error());
+    return StoredPurchases{std::move(appended->text), std::move(appended->lines)};
 }

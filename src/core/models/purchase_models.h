@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/json_support.h"
+#include "core/models/stored_line.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +10,7 @@
 
 // One line of the purchase basket. Only ever written: stored lines are read
 // back as PurchaseModel.
-class PurchaseCartListModel {
+class PurchaseCartListModel : public WrittenLine<PurchaseCartListModel> {
 public:
     QString purchaseId;
     QString invoiceNo;
@@ -29,9 +30,6 @@ public:
 
     // Every member, in the order toJson() writes them.
     static std::span<const ListCheck::Field<PurchaseCartListModel>> fields();
-    Json toJson() const;
-    static Json encodeToJson(const QList<PurchaseCartListModel> &records);
-    static QString listToText(const QList<PurchaseCartListModel> &records);
 
     bool operator==(const PurchaseCartListModel &) const = default;
 };
@@ -39,7 +37,7 @@ public:
 // One purchase line as kept in the history, keys "purchase" and
 // "purchase_return". Reads the basket layout too, ignoring its "on_hand_qty"
 // and "image".
-class PurchaseModel {
+class PurchaseModel : public HistoryLine<PurchaseModel, PurchaseCartListModel> {
 public:
     QString purchaseId;
     QString invoiceNo;
@@ -57,21 +55,10 @@ public:
     double taxRate = 0.0;
     double billAmount = 0.0;
 
-    static Result<PurchaseModel> fromJson(const Json &object);
     // Every member, in the order toJson() writes them: the one list of what
-    // is read and written.
+    // is read and written. A basket line's stock and picture are not copied
+    // into it.
     static std::span<const ListCheck::Field<PurchaseModel>> fields();
-    static std::span<const ListCheck::Rule> memberRules();
-    Json toJson() const;
-    static Json encodeToJson(const QList<PurchaseModel> &records);
-
-    static Result<QList<PurchaseModel>> listFromText(const std::optional<QString> &storedText);
-    static Result<QList<PurchaseModel>> listFromLiteral(const std::optional<QList<QByteArray>> &literal);
-    static QString listToText(const QList<PurchaseModel> &records);
-
-    // The history line of a basket line: every member the two share copied
-    // (so not the stock nor the picture), not yet returned.
-    static PurchaseModel fromCartLine(const PurchaseCartListModel &line);
 
     bool operator==(const PurchaseModel &) const = default;
 };
@@ -84,9 +71,7 @@ struct StoredPurchases {
     QList<PurchaseModel> purchases;
 };
 
-// Appends a purchase basket to the stored "purchase" text, by the same two
-// layouts as the sales: absent or "" takes the basket layout, anything else is
-// read, appended to and written in the history layout. An unreadable stored
-// text fails, so it is never replaced.
+// Appends a purchase basket to the stored "purchase" text
+// (HistoryLine::appendToStoredText).
 Result<StoredPurchases> appendPurchaseToStoredText(const std::optional<QString> &storedText,
                                                    const QList<PurchaseCartListModel> &basket);

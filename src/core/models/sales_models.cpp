@@ -1,7 +1,10 @@
 #include "core/models/sales_models.h"
 
-#include "core/models/json_lists.h"
-#include "core/models/record_fields.h"
+#include "core/models/stored_line_codec.h"
+
+template class WrittenLine<CartListModel>;
+template class WrittenLine<SalesModel>;
+template class HistoryLine<SalesModel, CartListModel>;
 
 std::span<const ListCheck::Field<CartListModel>> CartListModel::fields()
 {
@@ -37,26 +40,6 @@ std::span<const ListCheck::Field<CartListModel>> CartListModel::fields()
     return table;
 }
 
-Json CartListModel::toJson() const
-{
-    return RecordFields::write(*this);
-}
-
-Json CartListModel::encodeToJson(const QList<CartListModel> &records)
-{
-    return encodeList(records);
-}
-
-QString CartListModel::listToText(const QList<CartListModel> &records)
-{
-    return encodeJsonText(encodeToJson(records));
-}
-
-Result<SalesModel> SalesModel::fromJson(const Json &object)
-{
-    return RecordFields::read<SalesModel>(object);
-}
-
 std::span<const ListCheck::Field<SalesModel>> SalesModel::fields()
 {
     using ListCheck::field;
@@ -89,42 +72,6 @@ std::span<const ListCheck::Field<SalesModel>> SalesModel::fields()
         field("third_party_invoice", &M::thirdPartyInvoice),
     };
     return table;
-}
-
-std::span<const ListCheck::Rule> SalesModel::memberRules()
-{
-    static const std::vector<ListCheck::Rule> rules = ListCheck::rulesOf(fields());
-    return rules;
-}
-
-Json SalesModel::toJson() const
-{
-    return RecordFields::write(*this);
-}
-
-Json SalesModel::encodeToJson(const QList<SalesModel> &records)
-{
-    return encodeList(records);
-}
-
-Result<QList<SalesModel>> SalesModel::listFromText(const std::optional<QString> &storedText)
-{
-    return decodeStoredList<SalesModel>(storedText);
-}
-
-Result<QList<SalesModel>> SalesModel::listFromLiteral(const std::optional<QList<QByteArray>> &literal)
-{
-    return decodeStoredLiteral<SalesModel>(literal);
-}
-
-QString SalesModel::listToText(const QList<SalesModel> &records)
-{
-    return encodeJsonText(encodeToJson(records));
-}
-
-SalesModel SalesModel::fromCartLine(const CartListModel &line)
-{
-    return RecordFields::copied<SalesModel>(line);
 }
 
 std::span<const ListCheck::Field<ReceiptPrintModel>> ReceiptPrintModel::fields()
@@ -170,24 +117,8 @@ Result<QList<ReceiptPrintModel>> ReceiptPrintModel::listFromText(const std::opti
 
 Result<StoredSales> appendSaleToStoredText(const std::optional<QString> &storedText, const QList<CartListModel> &basket)
 {
-    StoredSales stored;
-    if (!storedText || storedText->isEmpty()) {
-        // The first sale keeps the basket's own layout; its history lines are
-        // what any reader of that text gets back.
-        stored.text = CartListModel::listToText(basket);
-        stored.sales.reserve(basket.size());
-        for (const CartListModel &line : basket)
-            stored.sales.append(SalesModel::fromCartLine(line));
-        return stored;
-    }
-
-    Result<QList<SalesModel>> history = SalesModel::listFromText(storedText);
-    if (!history)
-        return Result<StoredSales>::failure(QStringLiteral("the stored sales cannot be read: %1").arg(history.error()));
-    stored.sales = std::move(history).value();
-    stored.sales.reserve(stored.sales.size() + basket.size());
-    for (const CartListModel &line : basket)
-        stored.sales.append(SalesModel::fromCartLine(line));
-    stored.text = SalesModel::listToText(stored.sales);
-    return stored;
+    Result<SalesModel::Appended> appended = SalesModel::appendToStoredText(storedText, basket, "sales");
+    if (!appended)
+        return Result<StoredSales>::failure(appended.error());
+    return StoredSales{std::move(appended->text), std::move(appended->lines)};
 }

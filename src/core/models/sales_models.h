@@ -2,6 +2,7 @@
 
 #include "core/models/json_support.h"
 #include "core/models/list_check.h"
+#include "core/models/stored_line.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +11,7 @@
 
 // One line of the sales basket. Only ever written: stored basket lines are
 // read back as SalesModel (from "sales") or ReceiptPrintModel ("last_print").
-class CartListModel {
+class CartListModel : public WrittenLine<CartListModel> {
 public:
     QString customerName;
     QString contact;
@@ -41,16 +42,13 @@ public:
 
     // Every member, in the order toJson() writes them.
     static std::span<const ListCheck::Field<CartListModel>> fields();
-    Json toJson() const;
-    static Json encodeToJson(const QList<CartListModel> &records);
-    static QString listToText(const QList<CartListModel> &records);
 
     bool operator==(const CartListModel &) const = default;
 };
 
 // One sold line as kept in the history, keys "sales" and "sales_return".
 // Reads both the basket layout (its "on_hand_qty" ignored) and its own.
-class SalesModel {
+class SalesModel : public HistoryLine<SalesModel, CartListModel> {
 public:
     QString customerName;
     QString contact;
@@ -79,21 +77,9 @@ public:
     QString taxInclusive = QStringLiteral("false");
     bool thirdPartyInvoice = false;
 
-    static Result<SalesModel> fromJson(const Json &object);
     // Every member, in the order toJson() writes them: the one list of what
     // is read and written.
     static std::span<const ListCheck::Field<SalesModel>> fields();
-    static std::span<const ListCheck::Rule> memberRules();
-    Json toJson() const;
-    static Json encodeToJson(const QList<SalesModel> &records);
-
-    static Result<QList<SalesModel>> listFromText(const std::optional<QString> &storedText);
-    static Result<QList<SalesModel>> listFromLiteral(const std::optional<QList<QByteArray>> &literal);
-    static QString listToText(const QList<SalesModel> &records);
-
-    // The history line of a basket line: every member the two share copied,
-    // not yet returned.
-    static SalesModel fromCartLine(const CartListModel &line);
 
     bool operator==(const SalesModel &) const = default;
 };
@@ -142,9 +128,6 @@ struct StoredSales {
     QList<SalesModel> sales;
 };
 
-// Appends a basket to the stored "sales" text. A key that is absent or holds
-// "" takes the basket in its own layout; otherwise the stored history is read,
-// the basket appended as history lines and the whole list written in the
-// history layout. An unreadable stored text fails, so it is never replaced.
+// Appends a basket to the stored "sales" text (HistoryLine::appendToStoredText).
 Result<StoredSales> appendSaleToStoredText(const std::optional<QString> &storedText,
                                            const QList<CartListModel> &basket);

@@ -307,15 +307,7 @@ using SalesSearch::containsLower;
 
 QList<qsizetype> searchSuppliers(const QList<SupplierListModel> &suppliers, const QString &text)
 {
-    const QString needle = text.toLower();
-    const bool byContact = ScanText::isNumeric(text, false);
-    QList<qsizetype> found;
-    for (qsizetype i = 0; i < suppliers.size(); ++i) {
-        const SupplierListModel &s = suppliers.at(i);
-        if (containsLower(byContact ? s.contactNo : s.name, needle))
-            found.append(i);
-    }
-    return found;
+    return SalesSearch::searchParties(suppliers, text);
 }
 
 QList<ProductRef> searchItems(const QList<ProductRef> &products, const QString &text)

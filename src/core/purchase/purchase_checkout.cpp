@@ -15,11 +15,7 @@ namespace {
 
 Outcome failed(Failure failure, const QString &detail)
 {
-    DebugLog::write(QStringLiteral("_savePurchase error: ") + detail);
-    Outcome outcome;
-    outcome.failure = failure;
-    outcome.detail = detail;
-    return outcome;
+    return DebugLog::failed<Outcome>("_savePurchase error: ", failure, detail);
 }
 
 // What a purchase does to "purchase", and what is then known of it.

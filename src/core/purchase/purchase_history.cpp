@@ -187,7 +187,7 @@ Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const std::optiona
 }
 
 PurchaseHistory::PurchaseHistory(Clock clock)
-    : ReturnableList(columnTable, totalTable, std::move(clock)), m_chips(SoldItems::buildPeriodChips(false))
+    : RecordListOf(columnTable, totalTable, std::move(clock)), m_chips(SoldItems::buildPeriodChips(false))
 {
 }
 

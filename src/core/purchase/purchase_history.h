@@ -20,7 +20,7 @@
 //
 // A LineId is a position in lines(). Rows count from 0 at the top of the shown
 // list.
-class PurchaseHistory : public ReturnableList {
+class PurchaseHistory : public RecordListOf<PurchaseHistory, ReturnableList> {
 public:
     using Period = SoldItems::Period;
 
@@ -134,9 +134,6 @@ public:
     // ----- Shown lines --------------------------------------------------------
 
     const PurchaseModel &shownLine(int row) const { return m_lines.at(shownId(row)); }
-    // "" for a row out of range.
-    QString shownCellText(int row, Column column) const { return shownCell(*this, row, column); }
-    QString cellAt(int row, int column) const override { return shownCellText(row, Column(column)); }
     // The row is a line of the opened purchase: it carries a check box.
     bool showsCheckBox(int row) const override;
 
@@ -151,7 +148,6 @@ public:
     // ----- Totals ---------------------------------------------------------------
 
     const Totals &totals() const { return m_totals; }
-    QStringList totalTexts() const override { return totalTextsOf(*this); }
     // The calculator icon: totals of the shown lines.
     void calculateSearch();
     // Totals of every line.

@@ -35,7 +35,7 @@ const RecordColumns totalTable("PurchaseReturnList", totalList);
 
 } // namespace
 
-PurchaseReturnList::PurchaseReturnList() : ReturnedLines(StoreKeys::purchaseReturn, columnTable, totalTable) {}
+PurchaseReturnList::PurchaseReturnList() : RecordListOf(StoreKeys::purchaseReturn, columnTable, totalTable) {}
 
 QString PurchaseReturnList::totalText(const Totals &totals, TotalColumn column)
 {

@@ -12,7 +12,8 @@
 // and invoice number, and the totals of every returned line whatever the
 // search shows.
 class PurchaseReturnList
-    : public ReturnedLines<PurchaseModel, &PurchaseModel::purchaseReturnDate, &PurchaseModel::purchaseDate> {
+    : public RecordListOf<PurchaseReturnList, ReturnedLines<PurchaseModel, &PurchaseModel::purchaseReturnDate,
+                                                            &PurchaseModel::purchaseDate>> {
 public:
     PurchaseReturnList();
 
@@ -55,10 +56,6 @@ public:
     static QString cellText(const PurchaseModel &line, Column column);
 
     static Totals totalsOf(const QList<PurchaseModel> &lines);
-
-    QString shownCellText(int row, Column column) const { return shownCell(*this, row, column); }
-    QString cellAt(int row, int column) const override { return shownCellText(row, Column(column)); }
-    QStringList totalTexts() const override { return totalTextsOf(*this); }
 
     const Totals &totals() const { return m_totals; }
 

@@ -110,3 +110,24 @@ private:
     const RecordColumns &m_columns;
     const RecordColumns &m_totalColumns;
 };
+
+// The cells and totals texts of a list whose cells come from its own static
+// cellText(line, column): such a list derives from RecordListOf<itself, Base>,
+// Base a RecordList, and gives cellText, totalText, shownLine and totals.
+template <typename List, typename Base>
+class RecordListOf : public Base {
+public:
+    using Base::Base;
+
+    // The shown row's cell; "" for a row out of range.
+    template <typename Column>
+    QString shownCellText(int row, Column column) const
+    {
+        return shownCell(list(), row, column);
+    }
+    QString cellAt(int row, int column) const override { return shownCell(list(), row, typename List::Column(column)); }
+    QStringList totalTexts() const override { return totalTextsOf(list()); }
+
+private:
+    const List &list() const { return static_cast<const List &>(*this); }
+};

@@ -19,11 +19,7 @@ namespace {
 
 Outcome failed(Failure failure, const QString &detail)
 {
-    DebugLog::write(QStringLiteral("_saveSales error: ") + detail);
-    Outcome outcome;
-    outcome.failure = failure;
-    outcome.detail = detail;
-    return outcome;
+    return DebugLog::failed<Outcome>("_saveSales error: ", failure, detail);
 }
 
 // The generation of the "sales" text this process last wrote or checked. A

@@ -48,17 +48,26 @@ QList<ProductRef> categoryFilter(const QList<ProductRef> &products, const QStrin
     });
 }
 
-QList<qsizetype> searchCustomers(const QList<CustomerListModel> &customers, const QString &text)
+template <typename Party>
+QList<qsizetype> searchParties(const QList<Party> &parties, const QString &text)
 {
     const QString needle = text.toLower();
     const bool byContact = ScanText::isNumeric(text, false);
     QList<qsizetype> found;
-    for (qsizetype i = 0; i < customers.size(); ++i) {
-        const CustomerListModel &c = customers.at(i);
-        if (containsLower(byContact ? c.contactNo : c.name, needle))
+    for (qsizetype i = 0; i < parties.size(); ++i) {
+        const Party &p = parties.at(i);
+        if (containsLower(byContact ? p.contactNo : p.name, needle))
             found.append(i);
     }
     return found;
+}
+
+template QList<qsizetype> searchParties(const QList<CustomerListModel> &, const QString &);
+template QList<qsizetype> searchParties(const QList<SupplierListModel> &, const QString &);
+
+QList<qsizetype> searchCustomers(const QList<CustomerListModel> &customers, const QString &text)
+{
+    return searchParties(customers, text);
 }
 
 QString customerFieldText(const CustomerListModel &customer)

@@ -26,9 +26,14 @@ QList<ProductRef> drawerSearch(const QList<ProductRef> &products, const QString 
 // case; barcodes are not searched.
 QList<ProductRef> categoryFilter(const QList<ProductRef> &products, const QString &categoryName);
 
-// The customer bar: for a text that reads as a number, the customers whose
-// contact number contains it; otherwise those whose name contains it; all in
-// lower case. Gives positions in `customers`.
+// The party bars, customers here and suppliers on the purchase screen: for a
+// text that reads as a number, the parties whose contact number contains it;
+// otherwise those whose name contains it; all in lower case. Gives positions
+// in `parties`. Built for CustomerListModel and SupplierListModel.
+template <typename Party>
+QList<qsizetype> searchParties(const QList<Party> &parties, const QString &text);
+
+// The customer bar: searchParties over the customers.
 QList<qsizetype> searchCustomers(const QList<CustomerListModel> &customers, const QString &text);
 
 // What the customer field shows once a customer is chosen: "name - contact".

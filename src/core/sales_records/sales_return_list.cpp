@@ -45,7 +45,7 @@ void addLine(SalesReturnList::Totals &totals, const SalesModel &line)
 
 } // namespace
 
-SalesReturnList::SalesReturnList() : ReturnedLines(StoreKeys::salesReturn, columnTable, totalTable) {}
+SalesReturnList::SalesReturnList() : RecordListOf(StoreKeys::salesReturn, columnTable, totalTable) {}
 
 QString SalesReturnList::totalText(const Totals &totals, TotalColumn column)
 {

@@ -11,7 +11,9 @@
 // "sales_return", newest return first, a search over their sale date and
 // invoice number, and the totals of the shown lines. A line's figures are the
 // sold-items list's (SoldItems::figuresOf).
-class SalesReturnList : public ReturnedLines<SalesModel, &SalesModel::salesReturnDate, &SalesModel::salesDate> {
+class SalesReturnList
+    : public RecordListOf<SalesReturnList,
+                          ReturnedLines<SalesModel, &SalesModel::salesReturnDate, &SalesModel::salesDate>> {
 public:
     SalesReturnList();
 
@@ -55,10 +57,6 @@ public:
 
     // The sums of `lines`, unrounded, in their order.
     static Totals totalsOf(const QList<SalesModel> &lines);
-
-    QString shownCellText(int row, Column column) const { return shownCell(*this, row, column); }
-    QString cellAt(int row, int column) const override { return shownCellText(row, Column(column)); }
-    QStringList totalTexts() const override { return totalTextsOf(*this); }
 
     // Of the shown lines: zero when none is shown.
     const Totals &totals() const { return m_totals; }

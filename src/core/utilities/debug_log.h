@@ -13,4 +13,16 @@ void write(const QString &line);
 void setSink(Sink sink);
 // Sends the toolkit's own messages to the discarding log too.
 void silenceToolkit();
+
+// The outcome of an operation that failed for `failure`, its `detail` logged
+// after `prefix` (the name the log knows the operation by).
+template <typename Outcome, typename Failure>
+Outcome failed(const char *prefix, Failure failure, const QString &detail)
+{
+    write(QLatin1String(prefix) + detail);
+    Outcome outcome;
+    outcome.failure = failure;
+    outcome.detail = detail;
+    return outcome;
+}
 } // namespace DebugLog

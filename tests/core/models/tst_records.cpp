@@ -660,12 +660,13 @@ void TestRecords::unreadableStoredListBlocksAppend()
     const Result<StoredSales> sales =
         appendSaleToStoredText(stored, {cartLine(QStringLiteral("1111111111"), QStringLiteral("6281007"), 1.0)});
     QVERIFY(!sales.ok());
-    QVERIFY(!sales.error().isEmpty());
+    QVERIFY2(sales.error().startsWith(QLatin1String("the stored sales cannot be read: ")), qPrintable(sales.error()));
 
     const Result<StoredPurchases> purchases = appendPurchaseToStoredText(
         stored, {purchaseLine(QStringLiteral("1111111111"), QStringLiteral("6281007"), 1.0)});
     QVERIFY(!purchases.ok());
-    QVERIFY(!purchases.error().isEmpty());
+    QVERIFY2(purchases.error().startsWith(QLatin1String("the stored purchases cannot be read: ")),
+             qPrintable(purchases.error()));
 }
 
 void TestRecords::fieldTablesNameEachMemberOnceWithItsField()
