@@ -1,6 +1,7 @@
 #include "documents/layout/layout_kit.h"
 
 #include <QBuffer>
+#include <QFileDevice>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMutex>
@@ -820,14 +821,13 @@ QList<double> columnFractions(const QList<QList<Cell>> &rows, double width, cons
     return widths;
 }
 
-Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount,
-                            const std::function<void(QPainter &painter, int page)> &paint)
+Status writePdf(QIODevice &device, QSizeF pageSize, const QString &title, int pageCount,
+                const std::function<void(QPainter &painter, int page)> &paint)
 {
-    QByteArray bytes;
+    const Status failed = Status::failure(QStringLiteral("The document could not be written."));
+    const qint64 start = device.pos();
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&device);
         writer.setResolution(72);
         writer.setCreator(QStringLiteral("Tindrel"));
         writer.setTitle(title);
@@ -835,17 +835,34 @@ Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&writer))
-            return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+            return failed;
         painter.setRenderHint(QPainter::Antialiasing, true);
         for (int page = 0; page < pageCount; ++page) {
             if (page > 0 && !writer.newPage())
-                return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+                return failed;
             paint(painter, page);
         }
-        painter.end();
+        if (!painter.end())
+            return failed;
     }
-    if (bytes.isEmpty())
-        return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+    // The writer does not report a failed write of its device: a full disk shows on the file.
+    if (auto *file = qobject_cast<QFileDevice *>(&device);
+        file && (!file->flush() || file->error() != QFileDevice::NoError))
+        return failed;
+    if (device.pos() == start)
+        return failed;
+    return {};
+}
+
+Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount,
+                            const std::function<void(QPainter &painter, int page)> &paint)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const Status written = writePdf(buffer, pageSize, title, pageCount, paint);
+    if (!written)
+        return Result<QByteArray>::failure(written.error());
     return bytes;
 }
 
