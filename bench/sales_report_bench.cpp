@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -95,34 +96,39 @@ BENCHMARK(BM_CollectionSlipPdf100000Lines)->Unit(benchmark::kMillisecond);
 
 const char *childFlag = "--one-report";
 
-// The child's part: the lines made, then one report timed. Prints
+// The child's part: the lines made, then one report timed, written to a file
+// as the sold-items list writes it (the PDF is never held whole). Prints
 // "<peak KiB> <peak KiB before the report> <ms> <pdf bytes> <ms until the page
-// count is known> <pages>"; with a path, the PDF is written there too (to
-// compare two builds' documents).
+// count is known> <pages> <peak KiB once the pages are painted>"; with a path, the PDF is left there (to compare two
+// builds' documents), else it is written in the current folder and removed.
 int oneReport(int count, const QString &pdfPath = {})
 {
     const QList<SalesModel> lines = shownLines(count);
     const ReportContext c = context();
+    const QString path =
+        pdfPath.isEmpty() ? QStringLiteral("one-report-%1.pdf").arg(QCoreApplication::applicationPid()) : pdfPath;
     const long before = ChildProcess::peakResidentKiB();
     QElapsedTimer clock;
     clock.start();
     qint64 laidOutMs = -1;
     int pages = 0;
-    const Result<QByteArray> pdf = SalesReportDocument::buildPdf(lines, c, [&](int done, int count) {
+    long paintedKiB = 0;
+    const Status written = SalesReportDocument::writePdf(path, lines, c, [&](int done, int count) {
         if (done == 0)
             laidOutMs = clock.elapsed();
+        // The last page is painted before the file is finished.
+        if (done == count - 1)
+            paintedKiB = ChildProcess::peakResidentKiB();
         pages = count;
     });
     const qint64 ms = clock.elapsed();
-    if (!pdf)
+    const qint64 size = QFileInfo(path).size();
+    if (pdfPath.isEmpty())
+        QFile::remove(path);
+    if (!written)
         return 1;
-    if (!pdfPath.isEmpty()) {
-        QFile file(pdfPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size())
-            return 1;
-    }
-    std::printf("%ld %ld %lld %lld %lld %d\n", ChildProcess::peakResidentKiB(), before, static_cast<long long>(ms),
-                static_cast<long long>(pdf->size()), static_cast<long long>(laidOutMs), pages);
+    std::printf("%ld %ld %lld %lld %lld %d %ld\n", ChildProcess::peakResidentKiB(), before, static_cast<long long>(ms),
+                static_cast<long long>(size), static_cast<long long>(laidOutMs), pages, paintedKiB);
     return 0;
 }
 
@@ -132,7 +138,7 @@ int oneReport(int count, const QString &pdfPath = {})
 // count until then).
 void BM_SalesReportPdfPeakMemory(benchmark::State &state)
 {
-    double peakMB = 0, linesMB = 0, pdfMB = 0, laidOutMs = 0, pages = 0;
+    double peakMB = 0, linesMB = 0, pdfMB = 0, laidOutMs = 0, pages = 0, paintedMB = 0;
     for (auto _ : state) {
         const std::optional<QByteArray> output =
             ChildProcess::runThisProgram({"sales_report_bench", childFlag, QByteArray::number(state.range(0))});
@@ -147,12 +153,14 @@ void BM_SalesReportPdfPeakMemory(benchmark::State &state)
         pdfMB = figures.value(3).toDouble() / 1e6;
         laidOutMs = figures.value(4).toDouble();
         pages = figures.value(5).toDouble();
+        paintedMB = figures.value(6).toDouble() / 1024.0;
     }
     state.counters["peak_MB"] = peakMB;
     state.counters["peak_before_report_MB"] = linesMB;
     state.counters["pdf_MB"] = pdfMB;
     state.counters["pages"] = pages;
     state.counters["pages_known_ms"] = laidOutMs;
+    state.counters["peak_pages_painted_MB"] = paintedMB;
 }
 BENCHMARK(BM_SalesReportPdfPeakMemory)->Arg(60000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

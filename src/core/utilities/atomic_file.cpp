@@ -1,6 +1,7 @@
 #include "core/utilities/atomic_file.h"
 
 #include "core/utilities/debug_log.h"
+#include "core/utilities/regular_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -120,6 +121,28 @@ Status writeFileAtomically(const QString &path, const std::function<Status(const
     if (!syncFolder(folder))
         DebugLog::write(errnoText("writeFileAtomically error: cannot sync the folder of", path));
     return {};
+}
+
+Status moveFileAtomically(const QString &from, const QString &path)
+{
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    if (::rename(QFile::encodeName(from).constData(), target.constData()) == 0) {
+        if (!syncFolder(QFile::encodeName(info.absolutePath())))
+            DebugLog::write(errnoText("moveFileAtomically error: cannot sync the folder of", path));
+        return {};
+    }
+    if (errno != EXDEV)
+        return Status::failure(errnoText("cannot replace", path));
+    const Status copied = writeFileAtomically(path, [&from](const ContentWriter &write) {
+        const Result<bool> read = RegularFile::readInPieces(from, RegularFile::Links::Refuse, write);
+        if (!read)
+            return Status::failure(read.error());
+        return *read ? Status() : Status::failure(from + QStringLiteral(" is gone"));
+    });
+    if (copied && !QFile::remove(from))
+        DebugLog::write(QStringLiteral("moveFileAtomically error: cannot remove ") + from);
+    return copied;
 }
 
 bool isUnfinishedWrite(const QString &fileName)

@@ -25,6 +25,13 @@ Status writeFileAtomically(const QString &path, const QList<QByteArray> &pieces)
 using ContentWriter = std::function<bool(QByteArrayView)>;
 Status writeFileAtomically(const QString &path, const std::function<Status(const ContentWriter &)> &content);
 
+// Puts the finished file at `from` in the place of `path`: renamed when both
+// are on one file system (`from` must have been synced, as writeFileAtomically
+// leaves it), else copied a piece at a time as writeFileAtomically writes.
+// Either way `path` holds the old file or the new one at any instant; on
+// failure it is untouched and `from` stays where it was.
+Status moveFileAtomically(const QString &from, const QString &path);
+
 // True for the name of a temporary file that writeFileAtomically makes next to
 // its target: "<name>.tmp-<hex>". Once its writer is gone, such a file is half
 // of a write that never ended.

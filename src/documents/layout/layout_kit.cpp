@@ -1,6 +1,7 @@
 #include "documents/layout/layout_kit.h"
 
 #include <QBuffer>
+#include <QFileDevice>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMutex>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 // Outside any namespace: Q_INIT_RESOURCE declares a global function.
 static void initDocumentFontResources()
@@ -820,14 +822,38 @@ QList<double> columnFractions(const QList<QList<Cell>> &rows, double width, cons
     return widths;
 }
 
-Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount,
-                            const std::function<void(QPainter &painter, int page)> &paint)
+namespace {
+
+// The writer compresses each page through buffers of megabytes taken and
+// given back per page. glibc serves such a block from fresh pages (mapped, or
+// the heap's top given back and taken again) until a block that large has
+// once been freed: then it keeps them. Writing into memory freed such blocks
+// as the bytes grew; written to a file, the page faults made a long report
+// 1.4 times as slow. One block taken and freed first does what the growing
+// bytes did.
+void keepLargeBlocks()
 {
-    QByteArray bytes;
+#ifdef __GLIBC__
+    static const bool done = [] {
+        // Through a volatile pointer, or the pair is optimised away.
+        void *volatile block = std::malloc(24 << 20);
+        std::free(block);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
+}
+
+} // namespace
+
+Status writePdf(QIODevice &device, QSizeF pageSize, const QString &title, int pageCount,
+                const std::function<void(QPainter &painter, int page)> &paint)
+{
+    keepLargeBlocks();
+    const Status failed = Status::failure(QStringLiteral("The document could not be written."));
+    const qint64 start = device.pos();
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&device);
         writer.setResolution(72);
         writer.setCreator(QStringLiteral("Tindrel"));
         writer.setTitle(title);
@@ -835,17 +861,34 @@ Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&writer))
-            return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+            return failed;
         painter.setRenderHint(QPainter::Antialiasing, true);
         for (int page = 0; page < pageCount; ++page) {
             if (page > 0 && !writer.newPage())
-                return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+                return failed;
             paint(painter, page);
         }
-        painter.end();
+        if (!painter.end())
+            return failed;
     }
-    if (bytes.isEmpty())
-        return Result<QByteArray>::failure(QStringLiteral("The document could not be written."));
+    // The writer does not report a failed write of its device: a full disk shows on the file.
+    if (auto *file = qobject_cast<QFileDevice *>(&device);
+        file && (!file->flush() || file->error() != QFileDevice::NoError))
+        return failed;
+    if (device.pos() == start)
+        return failed;
+    return {};
+}
+
+Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount,
+                            const std::function<void(QPainter &painter, int page)> &paint)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const Status written = writePdf(buffer, pageSize, title, pageCount, paint);
+    if (!written)
+        return Result<QByteArray>::failure(written.error());
     return bytes;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
 class QPainter;
 class QPaintDevice;
 class QRectF;
@@ -42,6 +43,10 @@ QPaintDevice *measureDevice();
 // as one PDF, `paint` called once per page with the painter in points.
 Result<QByteArray> writePdf(QSizeF pageSize, const QString &title, int pageCount,
                             const std::function<void(QPainter &painter, int page)> &paint);
+// The same written to `device` (open for writing) as the pages are painted, so
+// that a long document is not held in memory.
+Status writePdf(QIODevice &device, QSizeF pageSize, const QString &title, int pageCount,
+                const std::function<void(QPainter &painter, int page)> &paint);
 
 // One page of `pageSize` points painted into a white image at `dpi`; its
 // logical resolution is 72 dpi so fonts measure in points as on the page.

@@ -1,8 +1,11 @@
 #include "documents/layout/paged_layout.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -446,6 +449,26 @@ Result<QImage> PagedDocument::renderPage(int index, int dpi) const
     return paintImage(pageSize, dpi, [&](QPainter &painter) { paintPage(painter, index); });
 }
 
+namespace {
+
+// Whole points: the writer keeps no fractions; the exact size is set on the finished file.
+QSizeF writerPageSize(QSizeF pageSize)
+{
+    return QSizeF(std::round(pageSize.width()), std::round(pageSize.height()));
+}
+
+// Paints each page and tells `progress` of it; the last page is done when the file is.
+std::function<void(QPainter &, int)> pagesTold(const PagedDocument &doc, const PageProgress &progress)
+{
+    return [&doc, progress, count = int(doc.pages.size())](QPainter &painter, int page) {
+        doc.paintPage(painter, page);
+        if (progress && page + 1 < count)
+            progress(page + 1, count);
+    };
+}
+
+} // namespace
+
 Result<QByteArray> PagedDocument::toPdf(const QString &title, const PageProgress &progress) const
 {
     if (pages.isEmpty())
@@ -453,20 +476,39 @@ Result<QByteArray> PagedDocument::toPdf(const QString &title, const PageProgress
     const int count = int(pages.size());
     if (progress)
         progress(0, count);
-    // The writer keeps whole points; the exact size is set on the finished file.
-    const Result<QByteArray> bytes = writePdf(QSizeF(std::round(pageSize.width()), std::round(pageSize.height())),
-                                              title, count, [&](QPainter &painter, int page) {
-                                                  paintPage(painter, page);
-                                                  // The last page is done when the file is.
-                                                  if (progress && page + 1 < count)
-                                                      progress(page + 1, count);
-                                              });
+    const Result<QByteArray> bytes = writePdf(writerPageSize(pageSize), title, count, pagesTold(*this, progress));
     if (!bytes)
         return bytes;
     Result<QByteArray> finished = PdfOutline::finish(*bytes, outline, pageSize);
     if (finished && progress)
         progress(count, count);
     return finished;
+}
+
+Status PagedDocument::writePdfFile(const QString &path, const QString &title, const PageProgress &progress) const
+{
+    if (pages.isEmpty())
+        return Status::failure(QStringLiteral("The document has no pages."));
+    const int count = int(pages.size());
+    if (progress)
+        progress(0, count);
+    QFile raw(unfinishedFileBeside(path));
+    if (!raw.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return Status::failure(QStringLiteral("cannot create %1: %2").arg(raw.fileName(), raw.errorString()));
+    const auto removeRaw = qScopeGuard([&raw] { raw.remove(); });
+    const Status written = writePdf(raw, writerPageSize(pageSize), title, count, pagesTold(*this, progress));
+    raw.close();
+    if (!written)
+        return written;
+    const Status finished = PdfOutline::finishFile(raw.fileName(), path, outline, pageSize);
+    if (finished && progress)
+        progress(count, count);
+    return finished;
+}
+
+QString unfinishedFileBeside(const QString &path)
+{
+    return path + QStringLiteral(".tmp-") + QString::number(QRandomGenerator::global()->generate(), 16);
 }
 
 } // namespace Layout

@@ -121,7 +121,16 @@ struct PagedDocument {
     // is one, streams compressed. `title` goes into the document information.
     // Pages are painted one after the other, each from its own blocks.
     Result<QByteArray> toPdf(const QString &title, const PageProgress &progress = {}) const;
+    // The same document written to the file at `path` rather than held: the
+    // pages go to a file beside it as they are painted, and the finished
+    // document replaces `path` atomically. On failure `path` is as it was and
+    // nothing is left beside it.
+    Status writePdfFile(const QString &path, const QString &title, const PageProgress &progress = {}) const;
 };
+
+// A name beside `path` for a file being made, "<path>.tmp-<hex>": the name of
+// an unfinished write, which no backup copies and the next start removes.
+QString unfinishedFileBeside(const QString &path);
 
 class PagedLayout {
 public:

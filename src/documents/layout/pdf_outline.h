@@ -31,6 +31,11 @@ struct Entry {
 // drawn from the top stays in place. The document is written compressed.
 Result<QByteArray> finish(const QByteArray &pdf, const QList<Entry> &entries, QSizeF mediaBox = {});
 
+// The same from the file at `input` (read as it is needed, not whole) to the
+// file at `output`, which is replaced atomically: on failure it is left as it
+// was and no temporary file stays.
+Status finishFile(const QString &input, const QString &output, const QList<Entry> &entries, QSizeF mediaBox = {});
+
 // The outline of `pdf` as a flat list in reading order, with levels from 1;
 // for tests and checks.
 Result<QList<Entry>> read(const QByteArray &pdf);

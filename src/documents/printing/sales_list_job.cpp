@@ -3,6 +3,7 @@
 #include "core/global/global_printer.h"
 #include "core/printing/receipt_print_rules.h"
 #include "core/sales_records/sales_report.h"
+#include "core/utilities/app_paths.h"
 #include "documents/invoice/a4_invoice.h"
 #include "documents/printing/printing_service.h"
 #include "documents/printing/receipt_job.h"
@@ -12,6 +13,8 @@
 #include "documents/reports/sales_report_document.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -40,6 +43,13 @@ SalesListJob::SalesListJob(QObject *screen, ReceiptScreenHooks hooks, Kind kind,
                            int printerIndex)
     : ScreenDocumentJob(screen, std::move(hooks)), m_kind(kind), m_lines(std::move(lines)), m_printerIndex(printerIndex)
 {
+}
+
+SalesListJob::~SalesListJob()
+{
+    // Whatever the save did not take, or a failure left.
+    if (!m_reportFile.isEmpty())
+        QFile::remove(m_reportFile);
 }
 
 SalesListJob *SalesListJob::start(QObject *screen, ReceiptScreenHooks hooks, Kind kind, QList<SalesModel> lines,
@@ -150,33 +160,47 @@ void SalesListJob::build()
 }
 
 // The report is laid out and written on a pool thread from copies of the
-// lines and the business's details; its progress and its bytes come back to
-// this thread, while the job still exists (it ends only after them).
+// lines and the business's details, into a file of the data folder named as
+// an unfinished write (no backup copies it, the next start removes what a
+// crash left); its progress and its outcome come back to this thread, while
+// the job still exists (it ends only after them).
 void SalesListJob::buildAway()
 {
+    const QString folder = AppPaths::dataFolder();
+    const QString base = folder.isEmpty() || !QDir().mkpath(folder) ? QDir::tempPath() : folder;
+    m_reportFile = Layout::unfinishedFileBeside(QDir(base).filePath(QStringLiteral("sales-report.pdf")));
     const QPointer<SalesListJob> self(this);
     const bool perUser = m_kind == Kind::UserSalesReport;
-    QThreadPool::globalInstance()->start([self, perUser, lines = m_lines, context = ReportContext::fromAppData()] {
-        const Layout::PageProgress progress = [self](int done, int pages) {
+    QThreadPool::globalInstance()->start(
+        [self, perUser, path = m_reportFile, lines = m_lines, context = ReportContext::fromAppData()] {
+            const Layout::PageProgress progress = [self](int done, int pages) {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [self, done, pages] {
+                        if (self && self->m_screen && self->m_hooks.showProgress)
+                            self->m_hooks.showProgress(done, pages);
+                    },
+                    Qt::QueuedConnection);
+            };
+            const Status written = perUser ? SalesReportDocument::writeUserPdf(path, lines, context, progress)
+                                           : SalesReportDocument::writePdf(path, lines, context, progress);
             QMetaObject::invokeMethod(
                 qApp,
-                [self, done, pages] {
-                    if (self && self->m_screen && self->m_hooks.showProgress)
-                        self->m_hooks.showProgress(done, pages);
+                [self, written] {
+                    if (self)
+                        self->reportWritten(written);
                 },
                 Qt::QueuedConnection);
-        };
-        auto pdf =
-            std::make_shared<Result<QByteArray>>(perUser ? SalesReportDocument::buildUserPdf(lines, context, progress)
-                                                         : SalesReportDocument::buildPdf(lines, context, progress));
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, pdf] {
-                if (self)
-                    self->built(std::move(*pdf));
-            },
-            Qt::QueuedConnection);
-    });
+        });
+}
+
+void SalesListJob::reportWritten(const Status &written)
+{
+    if (!written)
+        return fail(written.error());
+    const QString fileName =
+        m_kind == Kind::SalesReport ? SalesReport::reportFileName(m_lines) : SalesReport::userReportFileName();
+    shareFileThenEnd(fileName, m_reportFile, failedText(m_kind));
 }
 
 void SalesListJob::built(Result<QByteArray> pdf)
@@ -186,16 +210,8 @@ void SalesListJob::built(Result<QByteArray> pdf)
     m_pdf = std::move(pdf).value();
 
     const SalesModel &first = m_lines.first();
-    if (isShare(m_kind)) {
-        QString fileName;
-        if (m_kind == Kind::SalesReport)
-            fileName = SalesReport::reportFileName(m_lines);
-        else if (m_kind == Kind::UserSalesReport)
-            fileName = SalesReport::userReportFileName();
-        else
-            fileName = ReceiptPrintRules::shareFileName(receiptLines({first}).first());
-        return shareThenEnd(fileName, m_pdf, failedText(m_kind));
-    }
+    if (isShare(m_kind))
+        return shareThenEnd(ReceiptPrintRules::shareFileName(receiptLines({first}).first()), m_pdf, failedText(m_kind));
 
     switch (m_kind) {
     case Kind::ReprintInvoice:

@@ -21,7 +21,8 @@
 //     80 mm roll whatever paper that printer takes);
 //   - or handed to the screen's save dialog: the listed invoice (80 mm or A4,
 //     "Sales_Invoice_<date>_<invoice>.pdf") or an A4 sales report
-//     ("SALES-<date>.pdf", "SALES REPORT - USER BASED.pdf").
+//     ("SALES-<date>.pdf", "SALES REPORT - USER BASED.pdf"), a report by way
+//     of a file rather than in memory (ReceiptScreenHooks::shareFile).
 // A printer listed as unavailable gets the "PRINTER NOT CONNECTED ..." toast;
 // every other failure (no lines, no printer chosen, a refused job, a file not
 // written) a red toast. At the end the screen's flags are cleared together.
@@ -42,6 +43,8 @@ public:
 
     // Starts at once; `printerIndex` is the position in GlobalPrinters::printerList
     // of PrintA4InvoiceOn and is not used by the others.
+    ~SalesListJob() override;
+
     static SalesListJob *start(QObject *screen, ReceiptScreenHooks hooks, Kind kind, QList<SalesModel> lines,
                                int printerIndex = -1);
 
@@ -58,6 +61,7 @@ private:
     void build();
     void buildAway();
     void built(Result<QByteArray> pdf);
+    void reportWritten(const Status &written);
     Result<QByteArray> buildDocument();
     void print(const QString &jobName, const QPageSize &pageSize);
     void fail(const QString &message);
@@ -67,4 +71,6 @@ private:
     int m_printerIndex;
     bool m_roll = false; // the invoice reprint goes on an 80 mm roll
     QByteArray m_pdf;
+    // Where a report is written before it is saved; removed with the job.
+    QString m_reportFile;
 };

@@ -27,12 +27,26 @@ void ScreenDocumentJob::shareThenEnd(const QString &fileName, const QByteArray &
         return failWith(QStringLiteral("no file name"), failureToast);
     if (!m_hooks.share)
         return failWith(QStringLiteral("nowhere to save the document"), failureToast);
-    m_hooks.share(fileName, pdf, this, [this, failureToast](const Status &saved) {
+    m_hooks.share(fileName, pdf, this, savedThenEnd(failureToast));
+}
+
+void ScreenDocumentJob::shareFileThenEnd(const QString &fileName, const QString &pdfPath, const QString &failureToast)
+{
+    if (fileName.isEmpty())
+        return failWith(QStringLiteral("no file name"), failureToast);
+    if (!m_hooks.shareFile)
+        return failWith(QStringLiteral("nowhere to save the document"), failureToast);
+    m_hooks.shareFile(fileName, pdfPath, this, savedThenEnd(failureToast));
+}
+
+std::function<void(const Status &)> ScreenDocumentJob::savedThenEnd(const QString &failureToast)
+{
+    return [this, failureToast](const Status &saved) {
         if (saved)
             end(true);
         else
             failWith(saved.error(), failureToast);
-    });
+    };
 }
 
 void ScreenDocumentJob::end(bool ok)

@@ -38,6 +38,12 @@ struct ReceiptScreenHooks {
     std::function<void(const QString &fileName, const QByteArray &pdf, QObject *context,
                        std::function<void(const Status &saved)> saved)>
         share;
+    // The same for a document already written to the file at `pdfPath` (a
+    // long report, too large to hold): the file is moved to where the user
+    // saves it. Optional; the job that writes such a file removes what is left.
+    std::function<void(const QString &fileName, const QString &pdfPath, QObject *context,
+                       std::function<void(const Status &saved)> saved)>
+        shareFile;
     // For the kitchen tickets that follow a printed receipt.
     KitchenScreenHooks kitchen;
 };
@@ -61,6 +67,8 @@ protected:
     // once it is written or the dialog is cancelled; without a name, a dialog to
     // ask or a written file, the job fails with `failureToast`.
     void shareThenEnd(const QString &fileName, const QByteArray &pdf, const QString &failureToast);
+    // The same for the document written to the file at `pdfPath`.
+    void shareFileThenEnd(const QString &fileName, const QString &pdfPath, const QString &failureToast);
     // Once only: the screen's flags cleared (while it exists), ended(), and
     // the job deleted later.
     void end(bool ok);
@@ -71,5 +79,8 @@ protected:
     ReceiptScreenHooks m_hooks;
 
 private:
+    // Ends the job once the save dialog's file is written, or fails it.
+    std::function<void(const Status &)> savedThenEnd(const QString &failureToast);
+
     bool m_ended = false;
 };

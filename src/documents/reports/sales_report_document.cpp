@@ -329,4 +329,22 @@ Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportCont
     return doc->toPdf(Texts::userReportTitleEnglish, progress);
 }
 
+Status writePdf(const QString &path, const QList<SalesModel> &lines, const ReportContext &context,
+                const PageProgress &progress)
+{
+    const Result<PagedDocument> doc = layOut(lines, context);
+    if (!doc)
+        return Status::failure(doc.error());
+    return doc->writePdfFile(path, Texts::reportTitleEnglish, progress);
+}
+
+Status writeUserPdf(const QString &path, const QList<SalesModel> &lines, const ReportContext &context,
+                    const PageProgress &progress)
+{
+    const Result<PagedDocument> doc = layOutPerUser(lines, context);
+    if (!doc)
+        return Status::failure(doc.error());
+    return doc->writePdfFile(path, Texts::userReportTitleEnglish, progress);
+}
+
 } // namespace SalesReportDocument

@@ -39,4 +39,12 @@ Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext 
 Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context,
                                 const Layout::PageProgress &progress = {});
 
+// The same documents written to the file at `path` (replaced atomically)
+// rather than held in memory, so that nothing of them grows with the pages
+// but the lines (Layout::PagedDocument::writePdfFile).
+Status writePdf(const QString &path, const QList<SalesModel> &lines, const ReportContext &context,
+                const Layout::PageProgress &progress = {});
+Status writeUserPdf(const QString &path, const QList<SalesModel> &lines, const ReportContext &context,
+                    const Layout::PageProgress &progress = {});
+
 } // namespace SalesReportDocument

@@ -106,6 +106,10 @@ ReceiptScreenHooks SalesListDocuments::hooks(SalesListJob::Kind kind)
                        std::function<void(const Status &)> saved) {
         SavePdfDialog::save(target, fileName, pdf, context, std::move(saved));
     };
+    h.shareFile = [target](const QString &fileName, const QString &pdfPath, QObject *context,
+                           std::function<void(const Status &)> saved) {
+        SavePdfDialog::saveFile(target, fileName, pdfPath, context, std::move(saved));
+    };
     return h;
 }
 

@@ -56,3 +56,14 @@ void SavePdfDialog::save(QWidget *parent, const QString &fileName, const QByteAr
         done(path.isEmpty() ? Status() : writeFileAtomically(path, pdf));
     });
 }
+
+void SavePdfDialog::saveFile(QWidget *parent, const QString &fileName, const QString &pdfPath, QObject *context,
+                             std::function<void(const Status &saved)> done)
+{
+    const QPointer<QObject> guard(context);
+    ask(parent, fileName, [guard, pdfPath, done = std::move(done)](const QString &path) {
+        if (!guard)
+            return;
+        done(path.isEmpty() ? Status() : moveFileAtomically(pdfPath, path));
+    });
+}

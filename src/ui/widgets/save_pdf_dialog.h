@@ -26,4 +26,9 @@ void ask(QWidget *parent, const QString &fileName, Chosen chosen);
 void save(QWidget *parent, const QString &fileName, const QByteArray &pdf, QObject *context,
           std::function<void(const Status &saved)> done);
 
+// The same for a PDF already written to the file at `pdfPath`, which is moved
+// there (moveFileAtomically) rather than read back into memory.
+void saveFile(QWidget *parent, const QString &fileName, const QString &pdfPath, QObject *context,
+              std::function<void(const Status &saved)> done);
+
 } // namespace SavePdfDialog

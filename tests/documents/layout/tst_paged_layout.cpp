@@ -1,6 +1,7 @@
 #include "documents/layout/paged_layout.h"
 #include "documents/layout/pdf_outline.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -108,6 +109,9 @@ private Q_SLOTS:
     void tooTallFails_data();
     void tooTallFails();
     void outlineRoundTripsThroughThePdf();
+    void aWrittenFileIsTheDocumentOfTheBytes();
+    void aFailedFileWriteLeavesNothingBehind_data();
+    void aFailedFileWriteLeavesNothingBehind();
     void columnsFollowTheirWidestCell();
     void columnsShareTheWidth_data();
     void columnsShareTheWidth();
@@ -283,6 +287,99 @@ void TestPagedLayout::outlineRoundTripsThroughThePdf()
     QVERIFY(info.waitForFinished(30000));
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     QCOMPARE(out.count(QRegularExpression(QStringLiteral("size:\\s+595\\.28 x 841\\.89 pts"))), 2);
+}
+
+// The file way reads and writes the PDF through files: the same pages, outline
+// and exact media box as the bytes.
+void TestPagedLayout::aWrittenFileIsTheDocumentOfTheBytes()
+{
+    PagedLayout doc = framedLayout();
+    doc.addBlock(gap(10), QStringLiteral("Invoice"), 1);
+    doc.addTable(rowsTable(120));
+    doc.addBlock(gap(10), QStringLiteral("توقيع"), 2);
+    const Result<PagedDocument> laid = doc.layOut();
+    QVERIFY(laid.ok());
+    QVERIFY(laid->pages.size() >= 3);
+    const Result<QByteArray> bytes = laid->toPdf(QStringLiteral("Test"));
+    QVERIFY(bytes.ok());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("paged.pdf"));
+    QList<int> told;
+    const Status written = laid->writePdfFile(path, QStringLiteral("Test"), [&](int done, int) { told << done; });
+    QVERIFY2(written.ok(), qPrintable(written.error()));
+    QCOMPARE(told.size(), laid->pages.size() + 1);
+    QCOMPARE(told.last(), int(laid->pages.size()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("paged.pdf")});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray fromFile = file.readAll();
+
+    const Result<QList<PdfOutline::Entry>> expected = PdfOutline::read(*bytes);
+    const Result<QList<PdfOutline::Entry>> actual = PdfOutline::read(fromFile);
+    QVERIFY(expected.ok() && actual.ok());
+    QCOMPARE(expected->size(), 2);
+    QCOMPARE(*actual, *expected);
+    // The same objects but the file's ID and dates: as long to within a few bytes.
+    QVERIFY2(qAbs(fromFile.size() - bytes->size()) < 64, qPrintable(QString::number(fromFile.size() - bytes->size())));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (poppler-utils) checks the pages");
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"),
+               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("999"), path});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    QCOMPARE(out.count(QRegularExpression(QStringLiteral("size:\\s+595\\.28 x 841\\.89 pts"))), laid->pages.size());
+    QVERIFY(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(laid->pages.size()))));
+}
+
+void TestPagedLayout::aFailedFileWriteLeavesNothingBehind_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("outline past the pages") << "outline";
+    QTest::newRow("no pages") << "empty";
+    QTest::newRow("folder missing") << "folder";
+    QTest::newRow("target is a folder") << "target folder";
+}
+
+// A saved file is the user's: a write that fails leaves the old file as it
+// was and no temporary file beside it, whichever step failed.
+void TestPagedLayout::aFailedFileWriteLeavesNothingBehind()
+{
+    QFETCH(QString, fault);
+    PagedLayout layout = framedLayout();
+    layout.addTable(rowsTable(60));
+    Result<PagedDocument> doc = layout.layOut();
+    QVERIFY(doc.ok());
+    if (fault == QLatin1String("outline"))
+        doc->outline = {{QStringLiteral("Nowhere"), int(doc->pages.size()) + 3, 0, 1}};
+    if (fault == QLatin1String("empty"))
+        doc->pages.clear();
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("kept.pdf"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old report") == 14);
+    old.close();
+    if (fault == QLatin1String("folder"))
+        path = dir.filePath(QStringLiteral("gone/report.pdf"));
+    if (fault == QLatin1String("target folder")) {
+        path = dir.filePath(QStringLiteral("taken.pdf"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.pdf")));
+    }
+    QList<int> told;
+    QVERIFY(!doc->writePdfFile(path, QStringLiteral("Test"), [&](int done, int) { told << done; }).ok());
+
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.removeOne(QStringLiteral("taken.pdf"));
+    QCOMPARE(left, QStringList{QStringLiteral("kept.pdf")});
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old report"));
+    if (fault == QLatin1String("target folder"))
+        QVERIFY(QDir(dir.filePath(QStringLiteral("taken.pdf"))).isEmpty());
+    // Never told the document is whole.
+    QVERIFY(!told.contains(int(doc->pages.size())) || doc->pages.isEmpty());
 }
 
 void TestPagedLayout::columnsFollowTheirWidestCell()

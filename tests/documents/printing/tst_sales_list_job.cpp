@@ -5,6 +5,8 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/sales/tax_qr.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/atomic_file.h"
 #include "documents/printing/fake_printing_service.h"
 #include "documents/printing/print_seams.h"
 #include "documents/printing/receipt_job.h"
@@ -12,6 +14,7 @@
 
 #include "support/pdf_text.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -63,6 +66,10 @@ class TestSalesListJob : public QObject {
     QStringList m_toasts;
     QStringList m_shared;
     QTemporaryDir m_dir;
+    // Where a report is written before it is saved.
+    QTemporaryDir m_data;
+    // What the save dialog does with a written report: "save", "cancel" or "fail".
+    QString m_save;
 
     ReceiptScreenHooks hooks()
     {
@@ -77,6 +84,13 @@ class TestSalesListJob : public QObject {
                          std::function<void(const Status &)> saved) {
             m_shared << fileName;
             saved(Status());
+        };
+        h.shareFile = [this](const QString &fileName, const QString &pdfPath, QObject *,
+                             std::function<void(const Status &)> saved) {
+            m_shared << fileName;
+            if (m_save == QLatin1String("fail"))
+                return saved(Status::failure(QStringLiteral("disk full")));
+            saved(m_save == QLatin1String("cancel") ? Status() : moveFileAtomically(pdfPath, m_dir.filePath(fileName)));
         };
         return h;
     }
@@ -106,6 +120,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        QVERIFY(m_data.isValid());
+        AppPaths::setDataFolderOverride(m_data.path());
         PrintSeams::current().printing = &m_printing;
         // Were they called, the tickets would show here.
         PrintSeams::current().kitchenTickets = [this](QObject *, std::function<void()> done) {
@@ -114,7 +130,18 @@ private Q_SLOTS:
         };
     }
 
-    void cleanupTestCase() { PrintSeams::current().reset(); }
+    void cleanupTestCase()
+    {
+        PrintSeams::current().reset();
+        AppPaths::setDataFolderOverride(QString());
+    }
+
+    // What the data folder holds once the jobs are gone.
+    QStringList dataLeft()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QDir(m_data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     void init()
     {
@@ -132,6 +159,7 @@ private Q_SLOTS:
         m_ends = 0;
         m_toasts.clear();
         m_shared.clear();
+        m_save = QStringLiteral("save");
     }
 
     void cleanup() { delete m_screen; }
@@ -269,6 +297,40 @@ private Q_SLOTS:
         QCOMPARE(m_shared, QStringList{QStringLiteral("SALES-2024_05_01.pdf")});
         QCOMPARE(m_toasts, QStringList());
         QVERIFY(!m_busy);
+    }
+
+    void reportFileLeavesNothingBehind_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QStringList>("toasts");
+        const QStringList failed{SalesListJob::failedText(Kind::SalesReport)};
+        QTest::newRow("saved") << Kind::SalesReport << "save" << QStringList();
+        QTest::newRow("per user, saved") << Kind::UserSalesReport << "save" << QStringList();
+        QTest::newRow("dialog cancelled") << Kind::SalesReport << "cancel" << QStringList();
+        QTest::newRow("file not written") << Kind::UserSalesReport << "fail" << failed;
+    }
+
+    // A report goes to the saved file by way of a file of its own, never
+    // whole in memory; whatever the save does, that file does not stay.
+    void reportFileLeavesNothingBehind()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, save);
+        QFETCH(QStringList, toasts);
+        m_save = save;
+        QVERIFY(runJob(kind, shownInvoice()));
+        QCOMPARE(m_toasts, toasts);
+        QCOMPARE(dataLeft(), QStringList());
+        QVERIFY(!m_busy);
+        QCOMPARE(m_ends, 1);
+        QFile saved(m_dir.filePath(m_shared.value(0)));
+        QCOMPARE(saved.exists(), save == QLatin1String("save"));
+        if (saved.exists()) {
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QVERIFY(saved.readAll().startsWith("%PDF-"));
+            saved.remove();
+        }
     }
 
     void failuresSayWhy_data()

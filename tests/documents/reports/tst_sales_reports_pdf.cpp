@@ -283,10 +283,11 @@ private Q_SLOTS:
         const QList<SalesModel> lines = manyLines(1500);
         QList<QPair<int, int>> told;
         const Layout::PageProgress progress = [&](int done, int pages) { told.append({done, pages}); };
-        const QString path = write(perUser ? SalesReportDocument::buildUserPdf(lines, context(), progress)
-                                           : SalesReportDocument::buildPdf(lines, context(), progress),
-                                   QStringLiteral("long.pdf"));
-        QVERIFY(!path.isEmpty());
+        // Written as the sold-items list writes it: by way of files, never whole in memory.
+        const QString path = m_dir.filePath(QStringLiteral("long.pdf"));
+        const Status written = perUser ? SalesReportDocument::writeUserPdf(path, lines, context(), progress)
+                                       : SalesReportDocument::writePdf(path, lines, context(), progress);
+        QVERIFY2(written.ok(), qPrintable(written.error()));
         const int count = pages(info(path));
         QVERIFY2(count >= 40, qPrintable(QString::number(count)));
         QCOMPARE(told.size(), count + 1);
@@ -318,12 +319,59 @@ private Q_SLOTS:
         }
     }
 
+    void aWrittenFileIsTheDocumentOfTheBytes_data()
+    {
+        QTest::addColumn<bool>("perUser");
+        QTest::newRow("overall") << false;
+        QTest::newRow("per user") << true;
+    }
+
+    // The report written to a file has the pages, the texts, the sheet size
+    // and the outline of the one made in memory.
+    void aWrittenFileIsTheDocumentOfTheBytes()
+    {
+        QFETCH(bool, perUser);
+        const QList<SalesModel> lines = manyLines(200) + shownLines();
+        const QString fromBytes = write(perUser ? SalesReportDocument::buildUserPdf(lines, context())
+                                                : SalesReportDocument::buildPdf(lines, context()),
+                                        QStringLiteral("bytes.pdf"));
+        QVERIFY(!fromBytes.isEmpty());
+        const QString fromFile = m_dir.filePath(QStringLiteral("file.pdf"));
+        QVERIFY(perUser ? SalesReportDocument::writeUserPdf(fromFile, lines, context()).ok()
+                        : SalesReportDocument::writePdf(fromFile, lines, context()).ok());
+
+        // Dates aside, pdfinfo tells the same of both, page by page.
+        const auto pagesOf = [](const QString &path) {
+            QString out = QString::fromUtf8(
+                run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                QStringLiteral("9999"), QStringLiteral("-box"), path})
+                    .out);
+            return out.remove(QRegularExpression(QStringLiteral("(CreationDate|ModDate|File size):[^\\n]*\\n")));
+        };
+        const QString expected = pagesOf(fromBytes);
+        QVERIFY(pages(expected) >= 4);
+        QVERIFY(expected.contains(QStringLiteral("MediaBox: ")));
+        QCOMPARE(pagesOf(fromFile), expected);
+        QCOMPARE(text(fromFile), text(fromBytes));
+
+        QFile a(fromBytes), b(fromFile);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const auto outline = PdfOutline::read(b.readAll());
+        QVERIFY(outline.ok());
+        QCOMPARE(*outline, *PdfOutline::read(a.readAll()));
+        QCOMPARE(outline->size(), perUser ? 0 : 1);
+    }
+
     void noLinesNoDocument()
     {
         QVERIFY(!CollectionSlip::buildPdf({}, context()).ok());
         QVERIFY(!CollectionSlip::buildUserPdf({}, context()).ok());
         QVERIFY(!SalesReportDocument::buildPdf({}, context()).ok());
         QVERIFY(!SalesReportDocument::buildUserPdf({}, context()).ok());
+        const QString path = m_dir.filePath(QStringLiteral("none.pdf"));
+        QVERIFY(!SalesReportDocument::writePdf(path, {}, context()).ok());
+        QVERIFY(!SalesReportDocument::writeUserPdf(path, {}, context()).ok());
+        QVERIFY(!QFile::exists(path));
     }
 };
 
