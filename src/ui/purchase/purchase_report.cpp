@@ -233,26 +233,20 @@ void PurchaseReport::_clearPurchaseDialog()
 
 void PurchaseReport::_clearPurchase(const QString &typedPassword)
 {
-    const PurchaseReturns::Outcome checked = LineReturns::checkClearPassword(typedPassword);
-    if (!checked.ok()) {
-        afterClear(checked);
-        return;
-    }
     // Written off the window's thread, as a return is; the action stays off
     // (m_acting) until the result is back.
-    setCursor(Qt::BusyCursor);
-    StoreJob::run([] { return PurchaseReturns::storePurchasesCleared(); },
-                  [screen = QPointer<PurchaseReport>(this)](const PurchaseReturns::Outcome &outcome) {
-                      // The history replaced is freed off the window's thread.
-                      QList<PurchaseModel> replaced = appData().lists.purchases;
-                      PurchaseReturns::showPurchasesCleared(outcome);
-                      if (screen)
-                          screen->afterClear(outcome);
-                      StoreJob::dropOffThread(std::move(replaced));
-                  });
+    ClearAllPrompt::clearBehindPassword(
+        this, typedPassword, [] { return PurchaseReturns::storePurchasesCleared(); },
+        [](const LineReturns::Outcome &outcome) {
+            // The history replaced is freed off the window's thread.
+            QList<PurchaseModel> replaced = appData().lists.purchases;
+            PurchaseReturns::showPurchasesCleared(outcome);
+            StoreJob::dropOffThread(std::move(replaced));
+        },
+        [this](const LineReturns::Outcome &outcome) { afterClear(outcome); });
 }
 
-void PurchaseReport::afterClear(const PurchaseReturns::Outcome &outcome)
+void PurchaseReport::afterClear(const LineReturns::Outcome &outcome)
 {
     unsetCursor();
     if (!outcome.ok()) {

@@ -61,7 +61,7 @@ private:
     void _clearPurchaseDialog();
     void _clearPurchase(const QString &typedPassword);
     // On the UI thread once the clearing's write is back.
-    void afterClear(const PurchaseReturns::Outcome &outcome);
+    void afterClear(const LineReturns::Outcome &outcome);
     void endAction();
 
     PurchaseHistory m_history;

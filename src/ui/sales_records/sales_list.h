@@ -104,7 +104,7 @@ private:
     void _clearSalesDialog();
     void _clearSales(const QString &typedPassword);
     // On the UI thread once the clearing's write is back.
-    void afterClear(const SalesReturns::Outcome &outcome);
+    void afterClear(const LineReturns::Outcome &outcome);
     void endAction();
 
     std::function<void()> m_openSalesReport;

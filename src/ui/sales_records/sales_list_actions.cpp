@@ -172,23 +172,15 @@ void SalesList::_clearSalesDialog()
 
 void SalesList::_clearSales(const QString &typedPassword)
 {
-    const SalesReturns::Outcome checked = LineReturns::checkClearPassword(typedPassword);
-    if (!checked.ok()) {
-        afterClear(checked);
-        return;
-    }
     // Written off the window's thread, as a return is; the actions stay off
     // (m_acting) until the result is back.
-    setCursor(Qt::BusyCursor);
-    StoreJob::run([] { return SalesReturns::storeSalesCleared(); },
-                  [screen = QPointer<SalesList>(this)](const SalesReturns::Outcome &outcome) {
-                      SalesReturns::showSalesCleared(outcome);
-                      if (screen)
-                          screen->afterClear(outcome);
-                  });
+    ClearAllPrompt::clearBehindPassword(
+        this, typedPassword, [] { return SalesReturns::storeSalesCleared(); },
+        [](const LineReturns::Outcome &outcome) { SalesReturns::showSalesCleared(outcome); },
+        [this](const LineReturns::Outcome &outcome) { afterClear(outcome); });
 }
 
-void SalesList::afterClear(const SalesReturns::Outcome &outcome)
+void SalesList::afterClear(const LineReturns::Outcome &outcome)
 {
     unsetCursor();
     if (!outcome.ok()) {

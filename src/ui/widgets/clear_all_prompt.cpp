@@ -1,10 +1,14 @@
 #include "ui/widgets/clear_all_prompt.h"
 
+#include "core/returns/line_returns.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/users/access.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/password_prompt.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -36,6 +40,25 @@ void ask(QWidget *parent, std::function<void(const QString &typedPassword)> clea
                 declined();
         });
     dialog->setObjectName(QStringLiteral("clearConfirmation"));
+}
+
+void clearBehindPassword(QWidget *screen, const QString &typedPassword, std::function<LineReturns::Outcome()> store,
+                         std::function<void(const LineReturns::Outcome &outcome)> show,
+                         std::function<void(const LineReturns::Outcome &outcome)> after)
+{
+    const LineReturns::Outcome checked = LineReturns::checkClearPassword(typedPassword);
+    if (!checked.ok()) {
+        after(checked);
+        return;
+    }
+    screen->setCursor(Qt::BusyCursor);
+    StoreJob::run([store = std::move(store)] { return store(); },
+                  [guard = QPointer<QWidget>(screen), show = std::move(show),
+                   after = std::move(after)](const LineReturns::Outcome &outcome) {
+                      show(outcome);
+                      if (guard)
+                          after(outcome);
+                  });
 }
 
 } // namespace ClearAllPrompt

@@ -101,20 +101,9 @@ void ReturnedListScreen::_clearDialog()
 
 void ReturnedListScreen::_clear(const QString &typedPassword)
 {
-    const LineReturns::Outcome checked = LineReturns::checkClearPassword(typedPassword);
-    if (!checked.ok()) {
-        afterClear(checked);
-        return;
-    }
     // CLEAR stays off (m_clearing) until the write is back.
-    setCursor(Qt::BusyCursor);
-    StoreJob::run(
-        [store = m_look.storeCleared] { return store(); },
-        [screen = QPointer<ReturnedListScreen>(this), show = m_look.showCleared](const LineReturns::Outcome &outcome) {
-            show(outcome);
-            if (screen)
-                screen->afterClear(outcome);
-        });
+    ClearAllPrompt::clearBehindPassword(this, typedPassword, m_look.storeCleared, m_look.showCleared,
+                                        [this](const LineReturns::Outcome &outcome) { afterClear(outcome); });
 }
 
 void ReturnedListScreen::afterClear(const LineReturns::Outcome &outcome)
