@@ -30,7 +30,7 @@
 #include <QStyle>
 #include <QTimer>
 
-using Column = PurchaseHistory::Column;
+using PurchaseColumn = PurchaseHistory::Column;
 
 PurchaseReport::PurchaseReport(PurchaseHistory::Clock clock, QWidget *parent)
     : RecordListScreen(parent), m_history(std::move(clock))
@@ -78,9 +78,9 @@ QWidget *PurchaseReport::_middleContent()
     m_middle = new QStackedWidget(this);
     recordTable(m_middle, QStringLiteral("purchaseTable"), &m_history, PurchaseHistory::cornerText());
     connect(m_table, &DataTable::cellClicked, this, [this](int row, int column) {
-        if (column == int(Column::InvoiceNo))
+        if (column == int(PurchaseColumn::InvoiceNo))
             tapInvoiceCell(row);
-        else if (column == int(Column::Supplier))
+        else if (column == int(PurchaseColumn::Supplier))
             tapSupplierCell(row);
     });
     auto *presses = new RowHeaderPresses(m_table);

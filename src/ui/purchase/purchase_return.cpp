@@ -9,7 +9,7 @@
 
 namespace {
 
-ReturnedListScreen::Look look()
+ReturnedListScreen::Look purchaseReturnLook()
 {
     ReturnedListScreen::Look look;
     look.tableName = QStringLiteral("purchaseReturnTable");
@@ -27,7 +27,7 @@ ReturnedListScreen::Look look()
 } // namespace
 
 PurchaseReturn::PurchaseReturn(QWidget *parent)
-    : ReturnedListScreen(std::make_unique<PurchaseReturnList>(), look(), parent)
+    : ReturnedListScreen(std::make_unique<PurchaseReturnList>(), purchaseReturnLook(), parent)
 {
     setObjectName(QStringLiteral("purchaseReturn"));
     connect(appBar(), &AppBar::backPressed, this, [] { MyNavigator::pop(); });
