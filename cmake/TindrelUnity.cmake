@@ -3,7 +3,7 @@
 # A developer who edits one file and rebuilds often can turn it off for per-file rebuilds:
 #   cmake -B build -DTINDREL_UNITY_BUILD=OFF
 option(TINDREL_UNITY_BUILD "Compile the src libraries in batches of files (unity build)" ON)
-set(TINDREL_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of a unity build")
+set(TINDREL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch of a unity build")
 
 # The files of one library share a batch, so a helper local to a file (anonymous namespace, static,
 # a using or a macro at file level) must have a name no other file of the same library uses.
