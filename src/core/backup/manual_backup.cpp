@@ -29,32 +29,32 @@
 
 namespace {
 
-QString systemError(const char *what, const QString &path, int error)
+QString backupCallError(const char *what, const QString &path, int error)
 {
     return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-Status failed(const QString &operation, const Status &status)
+Status loggedFailure(const QString &operation, const Status &status)
 {
     DebugLog::write(operation + QStringLiteral(" error: ") + status.error());
     return status;
 }
 
-bool isInsideOrSame(const QString &path, const QString &folder)
+bool isSameOrBelow(const QString &path, const QString &folder)
 {
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
 // The store file of a folder, read without following a link: a backup whose
 // store is a link would bring back a file from outside it.
-Status checkStoreFile(const QString &folder)
+Status checkStoreFileIn(const QString &folder)
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName);
     const Result<std::optional<QByteArray>> read = RegularFile::read(path, RegularFile::Links::Refuse);
     if (!read)
         return Status::failure(read.error());
     if (!read->has_value())
-        return Status::failure(systemError("cannot read", path, ENOENT));
+        return Status::failure(backupCallError("cannot read", path, ENOENT));
     const QByteArray &bytes = **read;
     // An empty file parses as an empty store, which is no backup of anything.
     if (bytes.isEmpty() || !StoreDocument::check(bytes))
@@ -87,7 +87,7 @@ bool removeFolder(const QString &path)
     return QDir(path).removeRecursively();
 }
 
-void syncFolder(const QString &path)
+void syncFolderQuietly(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -103,8 +103,8 @@ Status exchangeFolders(const QString &a, const QString &b)
     if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
                     RENAME_EXCHANGE)
         != 0)
-        return Status::failure(systemError("cannot exchange with", b, errno));
-    syncFolder(QFileInfo(b).absolutePath());
+        return Status::failure(backupCallError("cannot exchange with", b, errno));
+    syncFolderQuietly(QFileInfo(b).absolutePath());
     return {};
 }
 
@@ -118,7 +118,7 @@ Status linkLock(const QString &dataFolder, const QString &swapFolder)
         return {};
     const QString second = swapFolder + QLatin1Char('/') + QLatin1String(RunningCopyLock::fileName);
     if (::link(QFile::encodeName(lock).constData(), QFile::encodeName(second).constData()) != 0)
-        return Status::failure(systemError("cannot keep the lock in", swapFolder, errno));
+        return Status::failure(backupCallError("cannot keep the lock in", swapFolder, errno));
     return {};
 }
 
@@ -151,12 +151,12 @@ Result<QString> nameKeptCopy(const QString &building, const QString &backupFolde
         if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
             renamed = ::rename(from.constData(), to.constData());
         if (renamed == 0) {
-            syncFolder(QFileInfo(name).absolutePath());
+            syncFolderQuietly(QFileInfo(name).absolutePath());
             return name;
         }
         // Taken meanwhile: the next free name.
         if (errno != EEXIST && errno != ENOTEMPTY)
-            return Result<QString>::failure(systemError("cannot name", name, errno));
+            return Result<QString>::failure(backupCallError("cannot name", name, errno));
     }
     return Result<QString>::failure(QStringLiteral("no free name beside %1").arg(backupFolder));
 }
@@ -166,15 +166,15 @@ Status restoreLocked(const QString &backupFolder, const QString &dataFolder, con
     const QString from = resolved(backupFolder);
     if (from.isEmpty() || !QFileInfo(from).isDir())
         return Status::failure(backupFolder + QStringLiteral(" is not a folder"));
-    if (const Status store = checkStoreFile(from); !store)
+    if (const Status store = checkStoreFileIn(from); !store)
         return store;
     if (!QFileInfo(dataFolder).isDir() && !QDir().mkpath(dataFolder))
         return Status::failure(QStringLiteral("cannot create the folder %1").arg(dataFolder));
     const QString to = resolved(dataFolder);
     const QString swap = ManualBackup::swapFolderPath(to);
     const QString building = ManualBackup::keptCopyBuildPath(from);
-    if (to.isEmpty() || isInsideOrSame(from, to) || isInsideOrSame(to, from) || isInsideOrSame(from, swap)
-        || isInsideOrSame(to, building))
+    if (to.isEmpty() || isSameOrBelow(from, to) || isSameOrBelow(to, from) || isSameOrBelow(from, swap)
+        || isSameOrBelow(to, building))
         return Status::failure(QStringLiteral("%1 and %2 lie inside one another").arg(backupFolder, dataFolder));
 
     // The current data is copied beside the backup under a name of its own,
@@ -202,12 +202,12 @@ Status restoreLocked(const QString &backupFolder, const QString &dataFolder, con
     if (keep) {
         if (const Status copied = folderBackupToDocumentDirectory(to, building); !copied)
             return giveUp(copied);
-        syncFolder(building);
+        syncFolderQuietly(building);
     }
     if (const Status copied = folderBackupToDocumentDirectory(from, swap); !copied)
         return giveUp(copied);
     // What was copied is checked again: the backup may have changed meanwhile.
-    if (const Status store = checkStoreFile(swap); !store)
+    if (const Status store = checkStoreFileIn(swap); !store)
         return giveUp(store);
     if (const Status linked = linkLock(to, swap); !linked)
         return giveUp(linked);
@@ -243,15 +243,15 @@ Status ManualBackup::backup(const QString &source, const QString &target)
     QMutexLocker locker(&BackupManager::_lock());
     const QString parent = QFileInfo(QDir::cleanPath(QDir(target).absolutePath())).absolutePath();
     if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
-        return failed(QStringLiteral("backup"),
-                      Status::failure(QStringLiteral("cannot create the folder %1").arg(parent)));
+        return loggedFailure(QStringLiteral("backup"),
+                             Status::failure(QStringLiteral("cannot create the folder %1").arg(parent)));
     const QString store = source + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName);
     if (QFileInfo::exists(store) || QFileInfo(store).isSymLink()) {
-        if (const Status readable = checkStoreFile(source); !readable)
-            return failed(QStringLiteral("backup"), readable);
+        if (const Status readable = checkStoreFileIn(source); !readable)
+            return loggedFailure(QStringLiteral("backup"), readable);
     }
     if (const Status mirrored = folderBackupToDocumentDirectory(source, target); !mirrored)
-        return failed(QStringLiteral("backup"), mirrored);
+        return loggedFailure(QStringLiteral("backup"), mirrored);
     return {};
 }
 
@@ -259,7 +259,7 @@ Status ManualBackup::backupToDocuments()
 {
     const QString target = BackupManager::documentsCopyPath();
     if (target.isEmpty())
-        return failed(QStringLiteral("backup"), Status::failure(QStringLiteral("there is no Documents folder")));
+        return loggedFailure(QStringLiteral("backup"), Status::failure(QStringLiteral("there is no Documents folder")));
     return backup(AppPaths::dataFolder(), target);
 }
 
@@ -317,7 +317,7 @@ Status ManualBackup::restoreStore(const QString &backupFolder, const QString &da
 {
     QMutexLocker locker(&BackupManager::_lock());
     if (const Status restored = restoreLocked(backupFolder, dataFolder, now); !restored)
-        return failed(QStringLiteral("restore"), restored);
+        return loggedFailure(QStringLiteral("restore"), restored);
     return {};
 }
 
@@ -325,7 +325,8 @@ Status ManualBackup::restoreStoreFromDocuments(const QDateTime &now)
 {
     const QString backupFolder = BackupManager::documentsCopyPath();
     if (backupFolder.isEmpty())
-        return failed(QStringLiteral("restore"), Status::failure(QStringLiteral("there is no Documents folder")));
+        return loggedFailure(QStringLiteral("restore"),
+                             Status::failure(QStringLiteral("there is no Documents folder")));
     return restoreStore(backupFolder, AppPaths::dataFolder(), now);
 }
 
@@ -356,8 +357,8 @@ Status ManualBackup::keepStoreBeforeReset(const QString &backupFolder, const QDa
 {
     QFile store(SharedPreferencesHelper::storeFilePath());
     if (!store.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("keepStoreBeforeReset"),
-                      Status::failure(QStringLiteral("cannot read %1").arg(store.fileName())));
+        return loggedFailure(QStringLiteral("keepStoreBeforeReset"),
+                             Status::failure(QStringLiteral("cannot read %1").arg(store.fileName())));
     const QByteArray bytes = store.readAll();
     const QString stamp = QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = QDir::cleanPath(backupFolder) + QStringLiteral(".before-products-") + stamp;
@@ -365,7 +366,7 @@ Status ManualBackup::keepStoreBeforeReset(const QString &backupFolder, const QDa
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json");
     if (const Status written = writeFileAtomically(path, bytes); !written)
-        return failed(QStringLiteral("keepStoreBeforeReset"), written);
+        return loggedFailure(QStringLiteral("keepStoreBeforeReset"), written);
     return {};
 }
 
@@ -400,7 +401,7 @@ Status ManualBackup::clearStoredPreviousData()
         StoreKeys::printer80mm.removal(),
     };
     if (const Status written = SharedPreferencesHelper::apply(changes); !written)
-        return failed(QStringLiteral("_clearPreviousData"), written);
+        return loggedFailure(QStringLiteral("_clearPreviousData"), written);
     return {};
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-LocalText entry(const char *source)
+LocalText purchaseHistoryText(const char *source)
 {
     return {"PurchaseHistory", source};
 }
@@ -17,7 +17,7 @@ LocalText entry(const char *source)
 using Fit = RecordColumn::Fit;
 
 // In the order of PurchaseHistory::Column.
-const RecordColumn columnList[PurchaseHistory::columnCount] = {
+const RecordColumn purchaseHistoryColumnList[PurchaseHistory::columnCount] = {
     {QT_TRANSLATE_NOOP("PurchaseHistory", "SUPPLIER"), 180, Fit::Elide},
     {QT_TRANSLATE_NOOP("PurchaseHistory", "INVOICE#"), 100, Fit::Whole, false, true},
     {QT_TRANSLATE_NOOP("PurchaseHistory", "DATE"), 130},
@@ -30,14 +30,14 @@ const RecordColumn columnList[PurchaseHistory::columnCount] = {
     {QT_TRANSLATE_NOOP("PurchaseHistory", "BILL AMT"), 100},
     {QT_TRANSLATE_NOOP("PurchaseHistory", "PAYMENT METHOD"), 170},
 };
-const RecordColumns columnTable("PurchaseHistory", columnList);
+const RecordColumns purchaseHistoryColumnTable("PurchaseHistory", purchaseHistoryColumnList);
 
-const RecordColumn totalList[PurchaseHistory::totalColumnCount] = {
+const RecordColumn purchaseHistoryTotalList[PurchaseHistory::totalColumnCount] = {
     {QT_TRANSLATE_NOOP("PurchaseHistory", "PURCHASE")}, {QT_TRANSLATE_NOOP("PurchaseHistory", "CASH")},
     {QT_TRANSLATE_NOOP("PurchaseHistory", "ACCOUNT")},  {QT_TRANSLATE_NOOP("PurchaseHistory", "TOTAL BILL")},
     {QT_TRANSLATE_NOOP("PurchaseHistory", "TAX")},
 };
-const RecordColumns totalTable("PurchaseHistory", totalList);
+const RecordColumns purchaseHistoryTotalTable("PurchaseHistory", purchaseHistoryTotalList);
 
 bool matchesTyped(const PurchaseModel &line, const QString &text)
 {
@@ -60,7 +60,7 @@ double PurchaseHistory::lineBill(const PurchaseModel &line)
 
 namespace {
 
-void addLine(PurchaseHistory::Totals &totals, const PurchaseModel &line)
+void addPurchaseLine(PurchaseHistory::Totals &totals, const PurchaseModel &line)
 {
     const double bill = PurchaseHistory::lineBill(line);
     ++totals.purchaseCount;
@@ -78,7 +78,7 @@ PurchaseHistory::Totals PurchaseHistory::totalsOf(const QList<PurchaseModel> &li
 {
     Totals totals;
     for (const LineId id : ids)
-        addLine(totals, lines.at(id));
+        addPurchaseLine(totals, lines.at(id));
     return totals;
 }
 
@@ -86,7 +86,7 @@ PurchaseHistory::Totals PurchaseHistory::totalsOf(const QList<PurchaseModel> &li
 {
     Totals totals;
     for (const PurchaseModel &line : lines)
-        addLine(totals, line);
+        addPurchaseLine(totals, line);
     return totals;
 }
 
@@ -108,12 +108,12 @@ QString PurchaseHistory::cornerText()
 
 LocalText PurchaseHistory::titleText()
 {
-    return entry(QT_TRANSLATE_NOOP("PurchaseHistory", "PURCHASED ITEMS"));
+    return purchaseHistoryText(QT_TRANSLATE_NOOP("PurchaseHistory", "PURCHASED ITEMS"));
 }
 
 LocalText PurchaseHistory::searchHint()
 {
-    return entry(QT_TRANSLATE_NOOP("PurchaseHistory", "Search for purchased items"));
+    return purchaseHistoryText(QT_TRANSLATE_NOOP("PurchaseHistory", "Search for purchased items"));
 }
 
 QString PurchaseHistory::cellText(const PurchaseModel &line, Column column)
@@ -187,7 +187,8 @@ Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const std::optiona
 }
 
 PurchaseHistory::PurchaseHistory(Clock clock)
-    : RecordListOf(columnTable, totalTable, std::move(clock)), m_chips(SoldItems::buildPeriodChips(false))
+    : RecordListOf(purchaseHistoryColumnTable, purchaseHistoryTotalTable, std::move(clock)),
+      m_chips(SoldItems::buildPeriodChips(false))
 {
 }
 

@@ -6,13 +6,13 @@
 
 namespace {
 
-LocalText entry(const char *source)
+LocalText purchaseReturnText(const char *source)
 {
     return {"PurchaseReturnList", source};
 }
 
 // In the order of PurchaseReturnList::Column; the item names take the width the others leave.
-const RecordColumn columnList[PurchaseReturnList::columnCount] = {
+const RecordColumn purchaseReturnColumnList[PurchaseReturnList::columnCount] = {
     {QT_TRANSLATE_NOOP("PurchaseReturnList", "RETURN DATE"), 130},
     {QT_TRANSLATE_NOOP("PurchaseReturnList", "PURCHASE DATE"), 130},
     {QT_TRANSLATE_NOOP("PurchaseReturnList", "INVOICE NO"), 120},
@@ -24,18 +24,21 @@ const RecordColumn columnList[PurchaseReturnList::columnCount] = {
     {QT_TRANSLATE_NOOP("PurchaseReturnList", "RETURN AMT"), 100},
     {QT_TRANSLATE_NOOP("PurchaseReturnList", "PAYMENT METHOD"), 170},
 };
-const RecordColumns columnTable("PurchaseReturnList", columnList);
+const RecordColumns purchaseReturnColumnTable("PurchaseReturnList", purchaseReturnColumnList);
 
-const RecordColumn totalList[PurchaseReturnList::totalColumnCount] = {
+const RecordColumn purchaseReturnTotalList[PurchaseReturnList::totalColumnCount] = {
     {QT_TRANSLATE_NOOP("PurchaseReturnList", "PURCHASE")},   {QT_TRANSLATE_NOOP("PurchaseReturnList", "CASH")},
     {QT_TRANSLATE_NOOP("PurchaseReturnList", "ACCOUNT")},    {QT_TRANSLATE_NOOP("PurchaseReturnList", "TAX")},
     {QT_TRANSLATE_NOOP("PurchaseReturnList", "RETURN AMT")},
 };
-const RecordColumns totalTable("PurchaseReturnList", totalList);
+const RecordColumns purchaseReturnTotalTable("PurchaseReturnList", purchaseReturnTotalList);
 
 } // namespace
 
-PurchaseReturnList::PurchaseReturnList() : RecordListOf(StoreKeys::purchaseReturn, columnTable, totalTable) {}
+PurchaseReturnList::PurchaseReturnList()
+    : RecordListOf(StoreKeys::purchaseReturn, purchaseReturnColumnTable, purchaseReturnTotalTable)
+{
+}
 
 QString PurchaseReturnList::totalText(const Totals &totals, TotalColumn column)
 {
@@ -51,17 +54,17 @@ QString PurchaseReturnList::totalText(const Totals &totals, TotalColumn column)
 
 QString PurchaseReturnList::cornerText()
 {
-    return RecordColumns::bothForms(entry(QT_TRANSLATE_NOOP("PurchaseReturnList", "SL#")));
+    return RecordColumns::bothForms(purchaseReturnText(QT_TRANSLATE_NOOP("PurchaseReturnList", "SL#")));
 }
 
 LocalText PurchaseReturnList::titleText()
 {
-    return entry(QT_TRANSLATE_NOOP("PurchaseReturnList", "Purchase return"));
+    return purchaseReturnText(QT_TRANSLATE_NOOP("PurchaseReturnList", "Purchase return"));
 }
 
 LocalText PurchaseReturnList::searchHint()
 {
-    return entry(QT_TRANSLATE_NOOP("PurchaseReturnList", "Search for returned items"));
+    return purchaseReturnText(QT_TRANSLATE_NOOP("PurchaseReturnList", "Search for returned items"));
 }
 
 QString PurchaseReturnList::cellText(const PurchaseModel &line, Column column)

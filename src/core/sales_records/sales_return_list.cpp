@@ -5,13 +5,13 @@
 
 namespace {
 
-LocalText entry(const char *source)
+LocalText salesReturnText(const char *source)
 {
     return {"SalesReturnList", source};
 }
 
 // In the order of SalesReturnList::Column; the item names take the width the others leave.
-const RecordColumn columnList[SalesReturnList::columnCount] = {
+const RecordColumn salesReturnColumnList[SalesReturnList::columnCount] = {
     {QT_TRANSLATE_NOOP("SalesReturnList", "RETURN DATE"), 130},
     {QT_TRANSLATE_NOOP("SalesReturnList", "SALE DATE"), 130},
     {QT_TRANSLATE_NOOP("SalesReturnList", "INVOICE NO"), 120},
@@ -24,18 +24,18 @@ const RecordColumn columnList[SalesReturnList::columnCount] = {
     {QT_TRANSLATE_NOOP("SalesReturnList", "PROFIT ADJ"), 120},
     {QT_TRANSLATE_NOOP("SalesReturnList", "PAYMENT METHOD"), 170},
 };
-const RecordColumns columnTable("SalesReturnList", columnList);
+const RecordColumns salesReturnColumnTable("SalesReturnList", salesReturnColumnList);
 
-const RecordColumn totalList[SalesReturnList::totalColumnCount] = {
+const RecordColumn salesReturnTotalList[SalesReturnList::totalColumnCount] = {
     {QT_TRANSLATE_NOOP("SalesReturnList", "PRODUCTS")},
     {QT_TRANSLATE_NOOP("SalesReturnList", "TAX")},
     {QT_TRANSLATE_NOOP("SalesReturnList", "PROFIT ADJ")},
     {QT_TRANSLATE_NOOP("SalesReturnList", "RETURN AMT")},
 };
-const RecordColumns totalTable("SalesReturnList", totalList);
+const RecordColumns salesReturnTotalTable("SalesReturnList", salesReturnTotalList);
 
 // The sold-items list's figures of the line, added to `totals` (its count aside).
-void addLine(SalesReturnList::Totals &totals, const SalesModel &line)
+void addReturnedSaleLine(SalesReturnList::Totals &totals, const SalesModel &line)
 {
     const SoldItems::Figures f = SoldItems::figuresOf(line);
     totals.taxTotal += f.tax;
@@ -45,7 +45,9 @@ void addLine(SalesReturnList::Totals &totals, const SalesModel &line)
 
 } // namespace
 
-SalesReturnList::SalesReturnList() : RecordListOf(StoreKeys::salesReturn, columnTable, totalTable) {}
+SalesReturnList::SalesReturnList() : RecordListOf(StoreKeys::salesReturn, salesReturnColumnTable, salesReturnTotalTable)
+{
+}
 
 QString SalesReturnList::totalText(const Totals &totals, TotalColumn column)
 {
@@ -58,17 +60,17 @@ QString SalesReturnList::totalText(const Totals &totals, TotalColumn column)
 
 QString SalesReturnList::cornerText()
 {
-    return RecordColumns::bothForms(entry(QT_TRANSLATE_NOOP("SalesReturnList", "SL#")));
+    return RecordColumns::bothForms(salesReturnText(QT_TRANSLATE_NOOP("SalesReturnList", "SL#")));
 }
 
 LocalText SalesReturnList::titleText()
 {
-    return entry(QT_TRANSLATE_NOOP("SalesReturnList", "Sales return"));
+    return salesReturnText(QT_TRANSLATE_NOOP("SalesReturnList", "Sales return"));
 }
 
 LocalText SalesReturnList::searchHint()
 {
-    return entry(QT_TRANSLATE_NOOP("SalesReturnList", "Search for returned items"));
+    return salesReturnText(QT_TRANSLATE_NOOP("SalesReturnList", "Search for returned items"));
 }
 
 QString SalesReturnList::cellText(const SalesModel &line, Column column)
@@ -105,7 +107,7 @@ SalesReturnList::Totals SalesReturnList::totalsOf(const QList<SalesModel> &lines
     Totals t;
     t.productCount = lines.size();
     for (const SalesModel &l : lines)
-        addLine(t, l);
+        addReturnedSaleLine(t, l);
     return t;
 }
 
@@ -115,6 +117,6 @@ void SalesReturnList::shownChanged()
     Totals t;
     t.productCount = shownCount();
     for (LineId id : shownIds())
-        addLine(t, lines().at(id));
+        addReturnedSaleLine(t, lines().at(id));
     m_totals = t;
 }

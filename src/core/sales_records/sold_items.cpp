@@ -67,7 +67,7 @@ QString monthText(int year, int month)
     return fourDigits(year) + QLatin1Char('-') + twoDigits(month);
 }
 
-LocalText entry(const char *source)
+LocalText soldItemsText(const char *source)
 {
     return {"SoldItems", source};
 }
@@ -75,7 +75,7 @@ LocalText entry(const char *source)
 using Fit = RecordColumn::Fit;
 
 // In the order of SoldItems::Column.
-const RecordColumn columnList[SoldItems::columnCount] = {
+const RecordColumn soldItemsColumnList[SoldItems::columnCount] = {
     {QT_TRANSLATE_NOOP("SoldItems", "BILLER"), 130, Fit::Elide},
     {QT_TRANSLATE_NOOP("SoldItems", "DATE"), 130},
     {QT_TRANSLATE_NOOP("SoldItems", "INVOICE NO"), 120, Fit::Whole, false, true},
@@ -89,15 +89,15 @@ const RecordColumn columnList[SoldItems::columnCount] = {
     {QT_TRANSLATE_NOOP("SoldItems", "PROFIT"), 100},
     {QT_TRANSLATE_NOOP("SoldItems", "PAYMENT METHOD"), 170},
 };
-const RecordColumns columnTable("SoldItems", columnList);
+const RecordColumns soldItemsColumnTable("SoldItems", soldItemsColumnList);
 
-const RecordColumn totalList[SoldItems::totalColumnCount] = {
+const RecordColumn soldItemsTotalList[SoldItems::totalColumnCount] = {
     {QT_TRANSLATE_NOOP("SoldItems", "SALES")},  {QT_TRANSLATE_NOOP("SoldItems", "CASH")},
     {QT_TRANSLATE_NOOP("SoldItems", "CREDIT")}, {QT_TRANSLATE_NOOP("SoldItems", "ACCOUNT")},
     {QT_TRANSLATE_NOOP("SoldItems", "CARD")},   {QT_TRANSLATE_NOOP("SoldItems", "TOTAL BILL")},
     {QT_TRANSLATE_NOOP("SoldItems", "TAX")},    {QT_TRANSLATE_NOOP("SoldItems", "PROFIT")},
 };
-const RecordColumns totalTable("SoldItems", totalList);
+const RecordColumns soldItemsTotalTable("SoldItems", soldItemsTotalList);
 
 } // namespace
 
@@ -107,14 +107,14 @@ QList<SoldItems::PeriodChip> SoldItems::buildPeriodChips(bool hasUsers)
 {
     QList<PeriodChip> chips;
     if (hasUsers)
-        chips.append({Period::RunningShift, entry(QT_TRANSLATE_NOOP("SoldItems", "RUNNING SHIFT"))});
-    chips.append({Period::Today, entry(QT_TRANSLATE_NOOP("SoldItems", "TODAY"))});
-    chips.append({Period::Yesterday, entry(QT_TRANSLATE_NOOP("SoldItems", "YESTERDAY"))});
-    chips.append({Period::ThisMonth, entry(QT_TRANSLATE_NOOP("SoldItems", "THIS MONTH"))});
-    chips.append({Period::LastMonth, entry(QT_TRANSLATE_NOOP("SoldItems", "LAST MONTH"))});
-    chips.append({Period::ThisYear, entry(QT_TRANSLATE_NOOP("SoldItems", "THIS YEAR"))});
-    chips.append({Period::LastYear, entry(QT_TRANSLATE_NOOP("SoldItems", "LAST YEAR"))});
-    chips.append({Period::All, entry(QT_TRANSLATE_NOOP("SoldItems", "ALL"))});
+        chips.append({Period::RunningShift, soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "RUNNING SHIFT"))});
+    chips.append({Period::Today, soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "TODAY"))});
+    chips.append({Period::Yesterday, soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "YESTERDAY"))});
+    chips.append({Period::ThisMonth, soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "THIS MONTH"))});
+    chips.append({Period::LastMonth, soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "LAST MONTH"))});
+    chips.append({Period::ThisYear, soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "THIS YEAR"))});
+    chips.append({Period::LastYear, soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "LAST YEAR"))});
+    chips.append({Period::All, soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "ALL"))});
     return chips;
 }
 
@@ -181,7 +181,7 @@ SoldItems::Payment SoldItems::paymentOf(const QString &paymentMethod)
 
 LocalText SoldItems::totalLabel(TotalColumn column)
 {
-    return totalTable.header(int(column));
+    return soldItemsTotalTable.header(int(column));
 }
 
 QString SoldItems::totalText(const Totals &totals, TotalColumn column)
@@ -200,32 +200,32 @@ QString SoldItems::totalText(const Totals &totals, TotalColumn column)
 
 LocalText SoldItems::columnHeader(Column column)
 {
-    return columnTable.header(int(column));
+    return soldItemsColumnTable.header(int(column));
 }
 
 QString SoldItems::columnHeaderText(Column column)
 {
-    return columnTable.headerText(int(column));
+    return soldItemsColumnTable.headerText(int(column));
 }
 
 int SoldItems::columnWidth(Column column)
 {
-    return columnTable.width(int(column));
+    return soldItemsColumnTable.width(int(column));
 }
 
 QString SoldItems::cornerText()
 {
-    return RecordColumns::bothForms(entry(QT_TRANSLATE_NOOP("SoldItems", "SL/RTN")));
+    return RecordColumns::bothForms(soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "SL/RTN")));
 }
 
 LocalText SoldItems::titleText()
 {
-    return entry(QT_TRANSLATE_NOOP("SoldItems", "SOLD ITEMS"));
+    return soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "SOLD ITEMS"));
 }
 
 LocalText SoldItems::searchHint()
 {
-    return entry(QT_TRANSLATE_NOOP("SoldItems", "Search for sold items"));
+    return soldItemsText(QT_TRANSLATE_NOOP("SoldItems", "Search for sold items"));
 }
 
 QString SoldItems::moneyText(double value)
@@ -298,7 +298,7 @@ SoldItems::Loaded SoldItems::loadedFrom(QList<SalesModel> stored)
 }
 
 SoldItems::SoldItems(bool hasUsers, Clock clock)
-    : ReturnableList(columnTable, totalTable, std::move(clock)), m_chips(buildPeriodChips(hasUsers))
+    : ReturnableList(soldItemsColumnTable, soldItemsTotalTable, std::move(clock)), m_chips(buildPeriodChips(hasUsers))
 {
     m_selectedPeriod = chipIndex(Period::Today);
 }

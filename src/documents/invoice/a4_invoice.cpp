@@ -13,20 +13,19 @@
 #include <algorithm>
 
 using namespace Layout;
-namespace Texts = A4InvoiceTexts;
 
 namespace {
 
-constexpr double base = 12;
-constexpr double logoMaxWidth = 200;
-constexpr double qrSide = 60;
+constexpr double invoiceBase = 12;
+constexpr double invoiceLogoMaxWidth = 200;
+constexpr double invoiceQrSide = 60;
 constexpr double customerWidth = 250;
-const QColor grey(0x9E, 0x9E, 0x9E);
+const QColor invoiceGrey(0x9E, 0x9E, 0x9E);
 
 // Table cells keep 5 points clear at their left and right.
-const Padding cellPadding{5, 0, 5, 0};
+const Padding invoiceCellPadding{5, 0, 5, 0};
 
-TextStyle style(double size, Qt::Alignment align = Qt::AlignLeft, bool bold = false)
+TextStyle invoiceStyle(double size, Qt::Alignment align = Qt::AlignLeft, bool bold = false)
 {
     TextStyle s;
     s.size = size;
@@ -103,7 +102,7 @@ private:
 
 // The business logo at the left margin, 200 points wide at most, never
 // enlarged (one pixel is one point). Nothing when it cannot be read.
-BlockPtr logoBlock(const QString &path)
+BlockPtr invoiceLogo(const QString &path)
 {
     if (path.isEmpty())
         return nullptr;
@@ -114,8 +113,8 @@ BlockPtr logoBlock(const QString &path)
     if (picture.isNull())
         return nullptr;
     QSizeF size = picture.size();
-    if (size.width() > logoMaxWidth)
-        size = QSizeF(logoMaxWidth, size.height() * logoMaxWidth / size.width());
+    if (size.width() > invoiceLogoMaxWidth)
+        size = QSizeF(invoiceLogoMaxWidth, size.height() * invoiceLogoMaxWidth / size.width());
     return std::make_shared<AtEdge>(image(picture, size), size.width(), false);
 }
 
@@ -167,16 +166,16 @@ Result<InvoiceData> invoiceData(const QList<Line> &lines, const ReceiptContext &
 
 BlockPtr partiesRow(const InvoiceData &d, const ReceiptContext &c, double width)
 {
-    QList<BlockPtr> business{text(c.businessName, style(base * 1.1, Qt::AlignLeft, true)),
-                             text(c.businessType, style(base * 0.9)), gap(5)};
+    QList<BlockPtr> business{text(c.businessName, invoiceStyle(invoiceBase * 1.1, Qt::AlignLeft, true)),
+                             text(c.businessType, invoiceStyle(invoiceBase * 0.9)), gap(5)};
     if (!c.businessTaxNumber.isEmpty())
-        business << text(Texts::vatNumber + c.businessTaxNumber, style(base * 0.8));
+        business << text(A4InvoiceTexts::vatNumber + c.businessTaxNumber, invoiceStyle(invoiceBase * 0.8));
     if (!c.businessCrNumber.isEmpty())
-        business << text(Texts::crNumber + c.businessCrNumber, style(base * 0.8));
+        business << text(A4InvoiceTexts::crNumber + c.businessCrNumber, invoiceStyle(invoiceBase * 0.8));
 
     QList<BlockPtr> right;
     if (c.countryCode == QLatin1String("966"))
-        right << std::make_shared<AtEdge>(qrCode(d.qrPayload, qrSide), qrSide, true);
+        right << std::make_shared<AtEdge>(qrCode(d.qrPayload, invoiceQrSide), invoiceQrSide, true);
     if (!d.thirdParty) {
         QList<BlockPtr> customer;
         const bool named = !d.customerName.isEmpty();
@@ -184,7 +183,7 @@ BlockPtr partiesRow(const InvoiceData &d, const ReceiptContext &c, double width)
             customer << gap(10);
         for (const QString &value : {d.customerName, d.customerAddress, d.contact, d.customerTaxNo}) {
             if (!value.isEmpty())
-                customer << text(value, style(base * 0.8, Qt::AlignRight));
+                customer << text(value, invoiceStyle(invoiceBase * 0.8, Qt::AlignRight));
         }
         if (named)
             customer << gap(10);
@@ -197,84 +196,92 @@ BlockPtr partiesRow(const InvoiceData &d, const ReceiptContext &c, double width)
 
 BlockPtr numberRow(const InvoiceData &d)
 {
-    const double size = base * 0.8;
+    const double size = invoiceBase * 0.8;
     return std::make_shared<InlineRow>(
-        QList<InlineRow::Part>{{text(Texts::invoiceNumberEnglish + d.invoiceNo, style(size, Qt::AlignLeft, true))},
-                               {text(Texts::invoiceNumberArabic, style(size, Qt::AlignLeft, true))},
-                               {nullptr, 50},
-                               {text(Texts::dateEnglish + d.salesDate, style(size))},
-                               {text(Texts::dateArabic, style(size))}},
+        QList<InlineRow::Part>{
+            {text(A4InvoiceTexts::invoiceNumberEnglish + d.invoiceNo, invoiceStyle(size, Qt::AlignLeft, true))},
+            {text(A4InvoiceTexts::invoiceNumberArabic, invoiceStyle(size, Qt::AlignLeft, true))},
+            {nullptr, 50},
+            {text(A4InvoiceTexts::dateEnglish + d.salesDate, invoiceStyle(size))},
+            {text(A4InvoiceTexts::dateArabic, invoiceStyle(size))}},
         InlineRow::Mode::Spread);
 }
 
-BlockPtr titleRow()
+BlockPtr invoiceTitleRow()
 {
     return std::make_shared<InlineRow>(
-        QList<InlineRow::Part>{{text(Texts::titleEnglish, style(base * 1.2, Qt::AlignLeft, true))},
-                               {nullptr, 20},
-                               {text(Texts::titleArabic, style(base * 1.3, Qt::AlignLeft, true))}},
+        QList<InlineRow::Part>{
+            {text(A4InvoiceTexts::titleEnglish, invoiceStyle(invoiceBase * 1.2, Qt::AlignLeft, true))},
+            {nullptr, 20},
+            {text(A4InvoiceTexts::titleArabic, invoiceStyle(invoiceBase * 1.3, Qt::AlignLeft, true))}},
         InlineRow::Mode::Centre);
 }
 
-Cell cell(const QString &value, Qt::Alignment align, double size, bool bold, Wrap wrap)
+Cell invoiceCell(const QString &value, Qt::Alignment align, double size, bool bold, Wrap wrap)
 {
-    TextStyle s = style(size, align, bold);
-    s.padding = cellPadding;
+    TextStyle s = invoiceStyle(size, align, bold);
+    s.padding = invoiceCellPadding;
     s.wrap = wrap;
     return Cell{text(value, s)};
 }
 
-PagedTable itemTable(const InvoiceData &d)
+PagedTable invoiceItemTable(const InvoiceData &d)
 {
     const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
-    const QStringList arabic{Texts::serialArabic,   Texts::itemsArabic,   Texts::priceArabic, Texts::quantityArabic,
-                             Texts::discountArabic, Texts::vatRateArabic, Texts::vatArabic,   Texts::amountArabic};
-    const QStringList english{Texts::serialEnglish,   Texts::itemsEnglish,    Texts::priceEnglish,
-                              Texts::quantityEnglish, Texts::discountEnglish, Texts::vatRateEnglish,
-                              Texts::vatEnglish,      Texts::amountEnglish};
+    const QStringList arabic{A4InvoiceTexts::serialArabic,   A4InvoiceTexts::itemsArabic,
+                             A4InvoiceTexts::priceArabic,    A4InvoiceTexts::quantityArabic,
+                             A4InvoiceTexts::discountArabic, A4InvoiceTexts::vatRateArabic,
+                             A4InvoiceTexts::vatArabic,      A4InvoiceTexts::amountArabic};
+    const QStringList english{A4InvoiceTexts::serialEnglish,   A4InvoiceTexts::itemsEnglish,
+                              A4InvoiceTexts::priceEnglish,    A4InvoiceTexts::quantityEnglish,
+                              A4InvoiceTexts::discountEnglish, A4InvoiceTexts::vatRateEnglish,
+                              A4InvoiceTexts::vatEnglish,      A4InvoiceTexts::amountEnglish};
     constexpr int itemColumn = 1;
     // Headings wrap between words only; a line's figures never, its item name anywhere.
     auto row = [&](const QStringList &values, double size, bool bold, bool figures = false) {
         QList<Cell> cells;
         for (qsizetype c = 0; c < values.size(); ++c) {
             const Wrap wrap = !figures ? Wrap::BetweenWords : c == itemColumn ? Wrap::Anywhere : Wrap::Never;
-            cells << cell(values[c], align[c], size, bold, wrap);
+            cells << invoiceCell(values[c], align[c], size, bold, wrap);
         }
         return cells;
     };
     PagedTable t;
     t.wrapColumn = itemColumn;
-    t.rows << row(arabic, base, true) << row(english, base * 0.8, false);
+    t.rows << row(arabic, invoiceBase, true) << row(english, invoiceBase * 0.8, false);
     for (qsizetype i = 0; i < d.lines.size(); ++i) {
         const InvoiceLine &l = d.lines[i];
         const A4LineFigures f = a4LineFigures(l.price, l.quantity, l.discountRate, l.taxRate, l.taxInclusive);
         t.rows << row({QString::number(i + 1), l.item, ReceiptText::money(l.price), ReceiptText::quantity(l.quantity),
                        ReceiptText::money(f.discount), ReceiptText::money(l.taxRate), ReceiptText::money(f.tax),
                        ReceiptText::money(f.amount)},
-                      base * 0.8, false, true);
+                      invoiceBase * 0.8, false, true);
     }
     t.headingRows = 1;
     return t;
 }
 
-PagedTable totalsTable(const InvoiceData &d)
+PagedTable invoiceTotalsTable(const InvoiceData &d)
 {
     const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
     auto row = [&](const QStringList &values, bool figures = false) {
         QList<Cell> cells;
         for (qsizetype c = 0; c < values.size(); ++c)
-            cells << cell(values[c], align[c], base, true, figures && c > 0 ? Wrap::Never : Wrap::BetweenWords);
+            cells << invoiceCell(values[c], align[c], invoiceBase, true,
+                                 figures && c > 0 ? Wrap::Never : Wrap::BetweenWords);
         return cells;
     };
     const InvoiceTotals &t = d.totals;
     PagedTable table;
-    table.rows << row({QString(), Texts::itemsArabic, Texts::priceArabic, Texts::quantityArabic, Texts::discountArabic,
-                       Texts::vatArabic, Texts::amountArabic})
-               << row({Texts::totalArabic, Texts::itemsEnglish, Texts::priceEnglish, Texts::quantityEnglish,
-                       Texts::discountEnglish, Texts::vatEnglish, Texts::netAmountEnglish})
-               << row({Texts::totalEnglish, QString::number(d.lines.size()), ReceiptText::money(t.subtotal()),
+    table.rows << row({QString(), A4InvoiceTexts::itemsArabic, A4InvoiceTexts::priceArabic,
+                       A4InvoiceTexts::quantityArabic, A4InvoiceTexts::discountArabic, A4InvoiceTexts::vatArabic,
+                       A4InvoiceTexts::amountArabic})
+               << row({A4InvoiceTexts::totalArabic, A4InvoiceTexts::itemsEnglish, A4InvoiceTexts::priceEnglish,
+                       A4InvoiceTexts::quantityEnglish, A4InvoiceTexts::discountEnglish, A4InvoiceTexts::vatEnglish,
+                       A4InvoiceTexts::netAmountEnglish})
+               << row({A4InvoiceTexts::totalEnglish, QString::number(d.lines.size()), ReceiptText::money(t.subtotal()),
                        ReceiptText::money(t.count), ReceiptText::money(t.discount), ReceiptText::money(t.vat),
                        ReceiptText::money(t.total)},
                       true);
@@ -287,37 +294,39 @@ QString sellerName(const InvoiceData &d, const ReceiptContext &c)
     return d.thirdParty ? d.customerName : c.businessName;
 }
 
-BlockPtr closingRow(const InvoiceData &d, const ReceiptContext &c)
+BlockPtr invoiceClosingRow(const InvoiceData &d, const ReceiptContext &c)
 {
-    const BlockPtr payment = text(Texts::paymentMethod + d.paymentMethod.toUpper(), style(base));
-    TextStyle forLine = style(base, Qt::AlignRight);
+    const BlockPtr payment = text(A4InvoiceTexts::paymentMethod + d.paymentMethod.toUpper(), invoiceStyle(invoiceBase));
+    TextStyle forLine = invoiceStyle(invoiceBase, Qt::AlignRight);
     forLine.padding = Padding{0, 2 * pointsPerMm, 0, 4 * pointsPerMm};
-    const BlockPtr signature = column({text(Texts::signedFor + sellerName(d, c), forLine), gap(15),
-                                       text(Texts::signatoryArabic, style(base * 1.1, Qt::AlignRight)),
-                                       text(Texts::signatoryEnglish, style(base, Qt::AlignRight))});
+    const BlockPtr signature =
+        column({text(A4InvoiceTexts::signedFor + sellerName(d, c), forLine), gap(15),
+                text(A4InvoiceTexts::signatoryArabic, invoiceStyle(invoiceBase * 1.1, Qt::AlignRight)),
+                text(A4InvoiceTexts::signatoryEnglish, invoiceStyle(invoiceBase, Qt::AlignRight))});
     return table({0.5, 0.5}, {{Cell{payment, true}, Cell{signature, true}}});
 }
 
-BlockPtr footer(const ReceiptContext &c, int page, int pages)
+BlockPtr invoiceFooter(const ReceiptContext &c, int page, int pages)
 {
-    TextStyle left = style(base);
-    left.color = grey;
+    TextStyle left = invoiceStyle(invoiceBase);
+    left.color = invoiceGrey;
     left.maxLines = 1;
-    TextStyle right = style(base, Qt::AlignRight);
-    right.color = grey;
+    TextStyle right = invoiceStyle(invoiceBase, Qt::AlignRight);
+    right.color = invoiceGrey;
     right.maxLines = 1;
-    const QString pageText = Texts::page + QString::number(page) + Texts::pageOf + QString::number(pages);
-    const double small = base * 0.8;
+    const QString pageText =
+        A4InvoiceTexts::page + QString::number(page) + A4InvoiceTexts::pageOf + QString::number(pages);
+    const double small = invoiceBase * 0.8;
     QList<InlineRow::Part> contacts;
     // A space after the e-mail too, so it does not run into the website.
     const QStringList parts{c.businessAddress + QLatin1Char(' '), c.contactNumber + QLatin1Char(' '),
                             c.businessEmail + QLatin1Char(' '), c.businessWebsite};
     for (const QString &part : parts) {
         if (!part.trimmed().isEmpty())
-            contacts << InlineRow::Part{text(part, style(small))};
+            contacts << InlineRow::Part{text(part, invoiceStyle(small))};
     }
     QList<BlockPtr> rows{std::make_shared<EdgeTexts>(text(c.footerText2, left), text(pageText, right)),
-                         std::make_shared<SolidRule>(16, 1, grey)};
+                         std::make_shared<SolidRule>(16, 1, invoiceGrey)};
     if (!contacts.isEmpty())
         rows << std::make_shared<InlineRow>(contacts, InlineRow::Mode::Centre);
     return column(rows);
@@ -325,7 +334,7 @@ BlockPtr footer(const ReceiptContext &c, int page, int pages)
 
 BlockPtr pageHeader(const InvoiceData &d)
 {
-    return framed(numberRow(d), QPen(grey, 0.5), Padding{4, 2, 4, 2}, 10 * pointsPerMm);
+    return framed(numberRow(d), QPen(invoiceGrey, 0.5), Padding{4, 2, 4, 2}, 10 * pointsPerMm);
 }
 
 template <typename Line>
@@ -339,18 +348,18 @@ Result<PagedDocument> layOut(const QList<Line> &lines, const ReceiptContext &c)
     PagedLayout doc;
     const double width = doc.contentWidth();
     doc.setHeader([d](int, int) { return pageHeader(d); });
-    doc.setFooter([c](int page, int pages) { return footer(c, page, pages); });
-    if (BlockPtr logo = logoBlock(c.headerLogoPath))
+    doc.setFooter([c](int page, int pages) { return invoiceFooter(c, page, pages); });
+    if (BlockPtr logo = invoiceLogo(c.headerLogoPath))
         doc.addBlock(logo);
     doc.addBlock(partiesRow(d, c, width));
     doc.addSpace(10);
-    doc.addBlock(column({titleRow(), numberRow(d)}));
+    doc.addBlock(column({invoiceTitleRow(), numberRow(d)}));
     doc.addSpace(5);
-    doc.addTable(itemTable(d));
+    doc.addTable(invoiceItemTable(d));
     doc.addSpace(10);
-    doc.addTable(totalsTable(d));
+    doc.addTable(invoiceTotalsTable(d));
     doc.addSpace(5);
-    doc.addBlock(closingRow(d, c), Texts::signedFor + sellerName(d, c), 2);
+    doc.addBlock(invoiceClosingRow(d, c), A4InvoiceTexts::signedFor + sellerName(d, c), 2);
     return doc.layOut();
 }
 
@@ -360,7 +369,7 @@ Result<QByteArray> build(const QList<Line> &lines, const ReceiptContext &c)
     const Result<PagedDocument> doc = layOut(lines, c);
     if (!doc)
         return Result<QByteArray>::failure(doc.error());
-    return doc->toPdf(Texts::titleEnglish);
+    return doc->toPdf(A4InvoiceTexts::titleEnglish);
 }
 
 } // namespace

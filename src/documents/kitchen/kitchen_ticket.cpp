@@ -13,7 +13,6 @@
 #include <algorithm>
 
 using namespace Layout;
-namespace Texts = KitchenTicketTexts;
 
 namespace {
 
@@ -21,9 +20,9 @@ constexpr double baseSize = 9;
 constexpr double itemSize = 10;
 
 // A solid black line across the width, centred in a thin band.
-class SolidRule final : public Block {
+class BlackRule final : public Block {
 public:
-    SolidRule(double thickness, double band) : m_thickness(thickness), m_band(band) {}
+    BlackRule(double thickness, double band) : m_thickness(thickness), m_band(band) {}
     double height(double) const override { return m_band; }
     void paint(QPainter &painter, const QRectF &box) const override
     {
@@ -41,10 +40,10 @@ private:
 
 BlockPtr rule()
 {
-    return std::make_shared<SolidRule>(0.5, 1);
+    return std::make_shared<BlackRule>(0.5, 1);
 }
 
-TextStyle style(double size, bool bold, Qt::Alignment align, double fixedHeight = -1, int maxLines = 0)
+TextStyle ticketStyle(double size, bool bold, Qt::Alignment align, double fixedHeight = -1, int maxLines = 0)
 {
     TextStyle s;
     s.size = size;
@@ -63,13 +62,13 @@ double oneLineWidth(const QString &content, double size, bool bold)
 
 // The quantity pushed to the left edge, the item to the right edge; a long
 // item wraps in the room the quantity leaves.
-BlockPtr itemRow(const ReceiptPrintModel &line, double contentWidth)
+BlockPtr ticketItemRow(const ReceiptPrintModel &line, double contentWidth)
 {
     const QString quantity = KitchenTicketRules::itemQuantityText(line.itemQty);
     const double quantityWidth = std::min(oneLineWidth(quantity, itemSize, true), contentWidth / 2);
-    TextStyle quantityStyle = style(itemSize, true, Qt::AlignLeft);
+    TextStyle quantityStyle = ticketStyle(itemSize, true, Qt::AlignLeft);
     quantityStyle.wrap = Wrap::Never;
-    return fixedRow({text(quantity, quantityStyle), text(line.item, style(itemSize, true, Qt::AlignRight))},
+    return fixedRow({text(quantity, quantityStyle), text(line.item, ticketStyle(itemSize, true, Qt::AlignRight))},
                     {quantityWidth, contentWidth - quantityWidth});
 }
 
@@ -80,7 +79,7 @@ BlockPtr spreadRow(const QStringList &parts, double size, bool bold, double cont
     QList<BlockPtr> texts;
     const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        TextStyle s = style(size, bold, aligns[std::min<qsizetype>(i, 2)]);
+        TextStyle s = ticketStyle(size, bold, aligns[std::min<qsizetype>(i, 2)]);
         s.wrap = i == 0 ? Wrap::Never : Wrap::BetweenWords;
         texts << text(parts[i], s);
     }
@@ -114,37 +113,39 @@ BlockPtr spreadRow(const QStringList &parts, double size, bool bold, double cont
 
 BlockPtr ticketBody(const KitchenTicket &ticket, const KitchenTicketContext &c, double contentWidth)
 {
-    TextStyle heading = style(14, true, Qt::AlignHCenter);
+    TextStyle heading = ticketStyle(14, true, Qt::AlignHCenter);
     heading.padding = Padding{4, 0, 4, 0};
-    TextStyle subheading = style(10, true, Qt::AlignHCenter);
+    TextStyle subheading = ticketStyle(10, true, Qt::AlignHCenter);
     subheading.padding = heading.padding;
-    TextStyle categoryLine = style(12, true, Qt::AlignHCenter);
+    TextStyle categoryLine = ticketStyle(12, true, Qt::AlignHCenter);
     categoryLine.padding = heading.padding;
 
     QList<BlockPtr> body;
-    body << text(Texts::titleArabic, heading) << text(Texts::titleEnglish, subheading);
+    body << text(KitchenTicketTexts::titleArabic, heading) << text(KitchenTicketTexts::titleEnglish, subheading);
     if (ticket.category)
-        body << text(Texts::categoryOpen + *ticket.category + Texts::categoryClose, categoryLine);
+        body << text(KitchenTicketTexts::categoryOpen + *ticket.category + KitchenTicketTexts::categoryClose,
+                     categoryLine);
     body << gap(5);
 
     const KitchenNumberRow number = KitchenNumberRow::of(c.tokenNumber, ticket);
-    body << edgeRow(Texts::dateEnglish + ticket.salesDate, Texts::dateArabic, baseSize, 15)
+    body << edgeRow(KitchenTicketTexts::dateEnglish + ticket.salesDate, KitchenTicketTexts::dateArabic, baseSize, 15)
          << edgeRow(number.left, number.right, baseSize, 15)
-         << edgeRow(Texts::paymentMethodEnglish + ticket.paymentMethod, Texts::paymentMethodArabic, baseSize) << rule()
-         << gap(5);
+         << edgeRow(KitchenTicketTexts::paymentMethodEnglish + ticket.paymentMethod,
+                    KitchenTicketTexts::paymentMethodArabic, baseSize)
+         << rule() << gap(5);
 
     for (const ReceiptPrintModel &line : ticket.lines)
-        body << itemRow(line, contentWidth);
+        body << ticketItemRow(line, contentWidth);
 
     body << rule()
-         << spreadRow(
-                {KitchenTicketRules::totalText(c.currency, ticket.total), Texts::totalEnglish, Texts::totalArabic},
-                itemSize, true, contentWidth)
-         << rule() << text(c.footerText2, style(baseSize, false, Qt::AlignHCenter, ticket.category ? 10 : -1));
+         << spreadRow({KitchenTicketRules::totalText(c.currency, ticket.total), KitchenTicketTexts::totalEnglish,
+                       KitchenTicketTexts::totalArabic},
+                      itemSize, true, contentWidth)
+         << rule() << text(c.footerText2, ticketStyle(baseSize, false, Qt::AlignHCenter, ticket.category ? 10 : -1));
     return column(body);
 }
 
-RollMargins marginsOf(const KitchenTicketContext &c)
+RollMargins ticketMarginsOf(const KitchenTicketContext &c)
 {
     return RollMargins{c.pageMarginLeft(), c.pageMarginTop(), c.pageMarginRight(), c.pageMarginBottom()};
 }
@@ -155,7 +156,7 @@ Result<BlockPtr> bodyFor(const KitchenTicket &ticket, const KitchenTicketContext
         return Result<BlockPtr>::failure(QStringLiteral("Documents need a GUI application."));
     if (ticket.lines.isEmpty())
         return Result<BlockPtr>::failure(QStringLiteral("The kitchen ticket has no lines."));
-    return ticketBody(ticket, c, rollContentWidth(marginsOf(c)));
+    return ticketBody(ticket, c, rollContentWidth(ticketMarginsOf(c)));
 }
 
 } // namespace
@@ -179,7 +180,7 @@ Result<QByteArray> buildKitchenTicketPdf(const KitchenTicket &ticket, const Kitc
     const Result<BlockPtr> body = bodyFor(ticket, context);
     if (!body)
         return Result<QByteArray>::failure(body.error());
-    return rollPagePdf(*body, marginsOf(context), Texts::titleEnglish);
+    return rollPagePdf(*body, ticketMarginsOf(context), KitchenTicketTexts::titleEnglish);
 }
 
 Result<QImage> renderKitchenTicketImage(const KitchenTicket &ticket, const KitchenTicketContext &context, int dpi)
@@ -187,5 +188,5 @@ Result<QImage> renderKitchenTicketImage(const KitchenTicket &ticket, const Kitch
     const Result<BlockPtr> body = bodyFor(ticket, context);
     if (!body)
         return Result<QImage>::failure(body.error());
-    return rollPageImage(*body, marginsOf(context), dpi);
+    return rollPageImage(*body, ticketMarginsOf(context), dpi);
 }

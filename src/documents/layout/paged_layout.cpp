@@ -188,7 +188,7 @@ private:
     double m_below;
 };
 
-bool canLayOutText()
+bool hasGuiApplication()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
@@ -258,7 +258,7 @@ void PagedLayout::addTable(PagedTable table)
 Result<PagedDocument> PagedLayout::layOut() const
 {
     using Fail = Result<PagedDocument>;
-    if (!canLayOutText())
+    if (!hasGuiApplication())
         return Fail::failure(QStringLiteral("Documents need a GUI application."));
     ensureFonts();
     const double width = contentWidth();

@@ -10,7 +10,6 @@
 #include <QFile>
 
 using namespace Layout;
-namespace Texts = ReceiptTexts;
 
 namespace {
 
@@ -68,21 +67,24 @@ void addSellerBlock(QList<BlockPtr> &body, const ReceiptPrintModel &first, const
              << text(singleSpaced(first.customerAddress), centred(9, true, 12, 1))
              << text(first.contact, centred(9, false, 12));
         if (!first.customerTaxNo.isEmpty())
-            body << centredRow(
-                {{Texts::vatNumberEnglish, 9}, {first.customerTaxNo, 12}, {Texts::customerVatNumberArabic, 9}}, 12);
+            body << centredRow({{ReceiptTexts::vatNumberEnglish, 9},
+                                {first.customerTaxNo, 12},
+                                {ReceiptTexts::customerVatNumberArabic, 9}},
+                               12);
     } else {
         body << text(c.businessName, centred(14.4, true, 15, 1)) << text(c.businessType, centred(12, true))
              << text(singleSpaced(c.businessAddress), centred(9, false, 12))
              << text(c.contactNumber, centred(12, false, 12)) << text(c.businessEmail, centred(9))
              << text(c.businessWebsite, centred(9));
         if (!c.businessTaxNumber.isEmpty())
-            body << centredRow({{Texts::vatNumberEnglish, 9},
+            body << centredRow({{ReceiptTexts::vatNumberEnglish, 9},
                                 {c.businessTaxNumber + QLatin1Char(' '), 9},
-                                {Texts::vatNumberArabic, 9}},
+                                {ReceiptTexts::vatNumberArabic, 9}},
                                12);
     }
     if (!c.businessCrNumber.isEmpty())
-        body << centredRow({{Texts::crNumberEnglish, 9}, {c.businessCrNumber, 9}, {Texts::crNumberArabic, 9}}, 12);
+        body << centredRow(
+            {{ReceiptTexts::crNumberEnglish, 9}, {c.businessCrNumber, 9}, {ReceiptTexts::crNumberArabic, 9}}, 12);
 }
 
 void addBillTo(QList<BlockPtr> &body, const ReceiptPrintModel &first)
@@ -90,25 +92,27 @@ void addBillTo(QList<BlockPtr> &body, const ReceiptPrintModel &first)
     if (first.thirdPartyInvoice)
         return;
     if (!first.customerName.isEmpty())
-        body << centredRow({{Texts::billToEnglish, 9}, {first.customerName, 9}, {Texts::billToArabic, 9}}, 12);
+        body << centredRow({{ReceiptTexts::billToEnglish, 9}, {first.customerName, 9}, {ReceiptTexts::billToArabic, 9}},
+                           12);
     if (!first.customerAddress.isEmpty())
         body << text(first.customerAddress, centred(9, false, 12));
     if (!first.contact.isEmpty())
         body << text(first.contact, centred(9, false, 12));
     if (!first.customerTaxNo.isEmpty())
         body << centredRow(
-            {{Texts::vatNumberEnglish, 9}, {first.customerTaxNo, 9}, {Texts::customerVatNumberArabic, 9}}, 12);
+            {{ReceiptTexts::vatNumberEnglish, 9}, {first.customerTaxNo, 9}, {ReceiptTexts::customerVatNumberArabic, 9}},
+            12);
     if (!first.customerName.isEmpty())
         body << gap(10);
 }
 
 void addSaleDetails(QList<BlockPtr> &body, const ReceiptPrintModel &first, double base)
 {
-    body << edgeRow(Texts::dateEnglish + first.salesDate, Texts::dateArabic, base, 15);
+    body << edgeRow(ReceiptTexts::dateEnglish + first.salesDate, ReceiptTexts::dateArabic, base, 15);
     if (!first.billerName.isEmpty())
-        body << edgeRow(Texts::billerEnglish + first.billerName, Texts::billerArabic, base, 15);
-    body << edgeRow(Texts::invoiceNumberEnglish + first.invoiceNo, Texts::invoiceNumberArabic, base, 15)
-         << edgeRow(Texts::paymentMethodEnglish + first.paymentMethod, Texts::paymentMethodArabic, base);
+        body << edgeRow(ReceiptTexts::billerEnglish + first.billerName, ReceiptTexts::billerArabic, base, 15);
+    body << edgeRow(ReceiptTexts::invoiceNumberEnglish + first.invoiceNo, ReceiptTexts::invoiceNumberArabic, base, 15)
+         << edgeRow(ReceiptTexts::paymentMethodEnglish + first.paymentMethod, ReceiptTexts::paymentMethodArabic, base);
 }
 
 QList<QList<Cell>> itemHeaderRows(double base)
@@ -117,9 +121,10 @@ QList<QList<Cell>> itemHeaderRows(double base)
     TextStyle heading = aligned(base, Qt::AlignRight, pad);
     heading.wrap = Wrap::BetweenWords;
     auto cell = [&](const QString &label) { return Cell{text(label, heading)}; };
-    return {{cell(Texts::amountArabic), cell(Texts::quantityArabic), cell(Texts::priceArabic), cell(Texts::itemArabic)},
-            {cell(Texts::amountEnglish), cell(Texts::quantityEnglish), cell(Texts::priceEnglish),
-             cell(Texts::itemEnglish)}};
+    return {{cell(ReceiptTexts::amountArabic), cell(ReceiptTexts::quantityArabic), cell(ReceiptTexts::priceArabic),
+             cell(ReceiptTexts::itemArabic)},
+            {cell(ReceiptTexts::amountEnglish), cell(ReceiptTexts::quantityEnglish), cell(ReceiptTexts::priceEnglish),
+             cell(ReceiptTexts::itemEnglish)}};
 }
 
 // The four item cells, shrunk together when the margins leave less room than they need.
@@ -217,13 +222,13 @@ BlockPtr totalsTable(const InvoiceTotals &t, double base, double width)
         rows.append({Cell{text(value, figure), top}, Cell{text(englishLabel, english), top},
                      Cell{text(arabicLabel, arabic), top}});
     };
-    row(ReceiptText::money(t.count), Texts::countEnglish, Texts::countArabic);
-    row(ReceiptText::money(t.subtotal()), Texts::subtotalEnglish, Texts::subtotalArabic);
+    row(ReceiptText::money(t.count), ReceiptTexts::countEnglish, ReceiptTexts::countArabic);
+    row(ReceiptText::money(t.subtotal()), ReceiptTexts::subtotalEnglish, ReceiptTexts::subtotalArabic);
     if (t.discount > 0)
-        row(ReceiptText::money(t.discount), Texts::discountEnglish, Texts::discountArabic);
-    row(ReceiptText::money(t.net), Texts::netEnglish, Texts::netArabic);
+        row(ReceiptText::money(t.discount), ReceiptTexts::discountEnglish, ReceiptTexts::discountArabic);
+    row(ReceiptText::money(t.net), ReceiptTexts::netEnglish, ReceiptTexts::netArabic);
     if (t.vat > 0)
-        row(ReceiptText::money(t.vat), ReceiptText::vatLabel(t.vatRate), Texts::vatArabic, true);
+        row(ReceiptText::money(t.vat), ReceiptText::vatLabel(t.vatRate), ReceiptTexts::vatArabic, true);
     return table(fitted(rows, {33.0 / 99, 30.0 / 99, 36.0 / 99}, width), rows);
 }
 
@@ -236,8 +241,8 @@ BlockPtr totalBox(const InvoiceTotals &t, const ReceiptContext &c, double width)
     amount.wrap = Wrap::Never;
     TextStyle label = aligned(base, Qt::AlignRight, labelPad);
     label.wrap = Wrap::BetweenWords;
-    const BlockPtr english = text(Texts::totalEnglish, label);
-    const BlockPtr arabic = text(Texts::totalArabic + c.currency, label);
+    const BlockPtr english = text(ReceiptTexts::totalEnglish, label);
+    const BlockPtr arabic = text(ReceiptTexts::totalArabic + c.currency, label);
     const BlockPtr labels = table({1.0}, {{Cell{english}}, {Cell{arabic, false, true}}});
     const QList<QList<Cell>> rows{{Cell{text(ReceiptText::money(t.total), amount)}, Cell{labels}}};
     // The inner table fills whatever it gets, so the labels are measured by their texts.
@@ -267,7 +272,7 @@ Result<BlockPtr> receiptBody(const QList<ReceiptPrintModel> &lines, const Receip
     arabicTitle.padding = Padding{4, 0, 4, 0};
     TextStyle englishTitle = centred(12, true);
     englishTitle.padding = Padding{4, 0, 4, 0};
-    body << text(Texts::titleArabic, arabicTitle) << text(Texts::titleEnglish, englishTitle) << gap(5);
+    body << text(ReceiptTexts::titleArabic, arabicTitle) << text(ReceiptTexts::titleEnglish, englishTitle) << gap(5);
     addSaleDetails(body, first, base);
     QList<ItemCells> items;
     items.reserve(lines.size());
@@ -287,7 +292,7 @@ Result<BlockPtr> receiptBody(const QList<ReceiptPrintModel> &lines, const Receip
     }
     body << gap(5);
     if (c.tokenNumber >= 1)
-        body << text(Texts::token + QString::number(first.salesTokenNumber), centred(18));
+        body << text(ReceiptTexts::token + QString::number(first.salesTokenNumber), centred(18));
     body << text(c.footerText1, centred(base)) << text(c.footerText2, centred(base));
     return column(body);
 }
@@ -368,7 +373,7 @@ Result<QByteArray> buildReceiptPdf(const QList<ReceiptPrintModel> &lines, const 
     Result<BlockPtr> body = receiptBody(lines, context, rollContentWidth(margins));
     if (!body)
         return Result<QByteArray>::failure(body.error());
-    return rollPagePdf(*body, margins, Texts::titleEnglish);
+    return rollPagePdf(*body, margins, ReceiptTexts::titleEnglish);
 }
 
 Result<QImage> renderReceiptImage(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context, int dpi)

@@ -13,10 +13,10 @@ using SalesReport::CollectionTotals;
 
 namespace {
 
-constexpr double base = 10;
-constexpr double logoMaxWidth = 200;
+constexpr double slipBase = 10;
+constexpr double slipLogoMaxWidth = 200;
 
-TextStyle style(double size, Qt::Alignment align, bool bold = false, Padding padding = {})
+TextStyle slipStyle(double size, Qt::Alignment align, bool bold = false, Padding padding = {})
 {
     TextStyle s;
     s.size = size;
@@ -27,10 +27,10 @@ TextStyle style(double size, Qt::Alignment align, bool bold = false, Padding pad
 }
 
 // Cells keep 4 points at the sides and draw 2 points into the rule above and below.
-const Padding cellPadding{4, -2, 4, -2};
+const Padding slipCellPadding{4, -2, 4, -2};
 
 // Never enlarged (one pixel is one point); a file that is no picture is left out.
-BlockPtr logoBlock(const QString &path)
+BlockPtr slipLogo(const QString &path)
 {
     if (path.isEmpty())
         return nullptr;
@@ -41,15 +41,15 @@ BlockPtr logoBlock(const QString &path)
     if (picture.isNull())
         return nullptr;
     QSizeF size = picture.size();
-    if (size.width() > logoMaxWidth)
-        size = QSizeF(logoMaxWidth, size.height() * logoMaxWidth / size.width());
+    if (size.width() > slipLogoMaxWidth)
+        size = QSizeF(slipLogoMaxWidth, size.height() * slipLogoMaxWidth / size.width());
     return image(picture, size);
 }
 
 BlockPtr title(const QString &arabic, const QString &english)
 {
-    return column({text(arabic, style(16, Qt::AlignHCenter, true, {4, 0, 4, 0})),
-                   text(english, style(12, Qt::AlignHCenter, true, {4, 0, 4, 0}))});
+    return column({text(arabic, slipStyle(16, Qt::AlignHCenter, true, {4, 0, 4, 0})),
+                   text(english, slipStyle(12, Qt::AlignHCenter, true, {4, 0, 4, 0}))});
 }
 
 // The English label and its date at the left edge, the Arabic label at the
@@ -57,9 +57,9 @@ BlockPtr title(const QString &arabic, const QString &english)
 // words first; then the date starts a line of its own, whole.
 BlockPtr edgeTexts(const QString &english, const QString &date, const QString &arabic, double width)
 {
-    TextStyle label = style(base, Qt::AlignRight);
+    TextStyle label = slipStyle(slipBase, Qt::AlignRight);
     label.wrap = Wrap::BetweenWords;
-    const BlockPtr left = labelledValue(english, date, style(base, Qt::AlignLeft));
+    const BlockPtr left = labelledValue(english, date, slipStyle(slipBase, Qt::AlignLeft));
     const BlockPtr right = text(arabic, label);
     const QList<double> widths = columnWidths({{Cell{left}, Cell{right}}}, width, ColumnFit{1, {}});
     // The Arabic label keeps the room beyond the English line.
@@ -90,7 +90,7 @@ struct Row {
 
 TextStyle labelStyle(Qt::Alignment align)
 {
-    TextStyle s = style(base, align, false, cellPadding);
+    TextStyle s = slipStyle(slipBase, align, false, slipCellPadding);
     s.wrap = Wrap::BetweenWords;
     return s;
 }
@@ -99,7 +99,7 @@ TextStyle labelStyle(Qt::Alignment align)
 // figures leave them no room.
 QList<QList<Cell>> amountRows(const QList<Row> &rows)
 {
-    TextStyle figure = style(12, Qt::AlignRight, false, cellPadding);
+    TextStyle figure = slipStyle(12, Qt::AlignRight, false, slipCellPadding);
     figure.wrap = Wrap::Never;
     QList<QList<Cell>> cells;
     for (const Row &r : rows)
@@ -118,11 +118,11 @@ BlockPtr amountTable(const QList<QList<Cell>> &rows, const QList<double> &fracti
 
 // The total beneath the amount tables, its figure over their figures' column
 // where it fits there.
-BlockPtr totalTable(qint64 total, double figureFraction, double width)
+BlockPtr slipTotalTable(qint64 total, double figureFraction, double width)
 {
     const BlockPtr labels = column({text(Texts::totalCollectionArabic, labelStyle(Qt::AlignRight)), dottedRule(1),
                                     text(Texts::totalCollectionEnglish, labelStyle(Qt::AlignRight))});
-    TextStyle figure = style(16, Qt::AlignHCenter, true, {2, 0, 2, 0});
+    TextStyle figure = slipStyle(16, Qt::AlignHCenter, true, {2, 0, 2, 0});
     figure.wrap = Wrap::Never;
     const QList<QList<Cell>> rows{{Cell{text(SalesReport::money(total), figure)}, Cell{labels}}};
     TableStyle borders;
@@ -152,12 +152,12 @@ QList<BlockPtr> summary(const QList<SalesModel> &lines, const ReportContext &c)
             gap(5),
             amountTable(sums, fractions),
             gap(5),
-            totalTable(t.total, fractions.first(), width)};
+            slipTotalTable(t.total, fractions.first(), width)};
 }
 
-BlockPtr footer(const ReportContext &c)
+BlockPtr slipFooter(const ReportContext &c)
 {
-    return text(c.footerText2, style(9, Qt::AlignHCenter));
+    return text(c.footerText2, slipStyle(9, Qt::AlignHCenter));
 }
 
 Result<BlockPtr> slipBody(const QList<SalesModel> &lines, const ReportContext &c)
@@ -165,11 +165,11 @@ Result<BlockPtr> slipBody(const QList<SalesModel> &lines, const ReportContext &c
     if (lines.isEmpty())
         return Result<BlockPtr>::failure(QStringLiteral("The slip has no sales."));
     QList<BlockPtr> body;
-    if (BlockPtr logo = logoBlock(c.headerLogoPath))
+    if (BlockPtr logo = slipLogo(c.headerLogoPath))
         body << logo;
     body << title(Texts::slipTitleArabic, Texts::slipTitleEnglish) << dottedRule(1);
     body << summary(lines, c);
-    body << footer(c);
+    body << slipFooter(c);
     return column(body);
 }
 
@@ -182,14 +182,14 @@ Result<BlockPtr> userSlipBody(const QList<SalesModel> &lines, const ReportContex
     for (const SalesReport::Section &section : SalesReport::userSections(lines, c.users)) {
         body << gap(5)
              << text(QStringLiteral("** ") + section.name.toUpper() + QStringLiteral(" **"),
-                     style(12, Qt::AlignHCenter, true));
+                     slipStyle(12, Qt::AlignHCenter, true));
         body << summary(section.lines, c);
         grand += SalesReport::collectionTotals(section.lines).total;
     }
     body << gap(5) << dottedRule(1)
          << text(Texts::grandTotal + c.currency + QLatin1Char(' ') + SalesReport::money(grand),
-                 style(12, Qt::AlignHCenter, true))
-         << dottedRule(1) << footer(c);
+                 slipStyle(12, Qt::AlignHCenter, true))
+         << dottedRule(1) << slipFooter(c);
     return column(body);
 }
 

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int pictureSide = 150;
+constexpr int formPictureSide = 150;
 
 // The field that takes the focus when Enter is pressed in a field.
 std::optional<ProductField> nextField(ProductField field)
@@ -89,15 +89,15 @@ QString objectNameOf(ProductField field)
 // The stored picture at 150 x 150 with rounded corners.
 QPixmap roundedPicture(const QImage &image)
 {
-    QPixmap out(pictureSide, pictureSide);
+    QPixmap out(formPictureSide, formPictureSide);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, pictureSide, pictureSide), 10, 10);
+    clip.addRoundedRect(QRectF(0, 0, formPictureSide, formPictureSide), 10, 10);
     p.setClipPath(clip);
-    p.drawImage(QRect(0, 0, pictureSide, pictureSide), image);
+    p.drawImage(QRect(0, 0, formPictureSide, formPictureSide), image);
     return out;
 }
 
@@ -136,7 +136,7 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
 
     m_picture = new QLabel(content);
     m_picture->setObjectName(QStringLiteral("pictureLabel"));
-    m_picture->setFixedSize(pictureSide, pictureSide);
+    m_picture->setFixedSize(formPictureSide, formPictureSide);
     m_picture->setAlignment(Qt::AlignCenter);
     m_addPhoto = new QToolButton(content);
     m_addPhoto->setObjectName(QStringLiteral("addPhotoButton"));
@@ -462,7 +462,7 @@ void ProductFormScreen::showPicture()
     if (m_showsPicture)
         m_picture->setPixmap(roundedPicture(image));
     else
-        m_picture->setPixmap(appPixmap(AppIcon::Picture, Theme::Colour::outline, pictureSide));
+        m_picture->setPixmap(appPixmap(AppIcon::Picture, Theme::Colour::outline, formPictureSide));
 }
 
 void ProductFormScreen::_showToast(const QString &text)

@@ -5,7 +5,7 @@
 
 namespace {
 
-PartyListKind<CustomerListModel> kind()
+PartyListKind<CustomerListModel> customerListKind()
 {
     return {
         .all = &RecordListFields::customers,
@@ -21,7 +21,8 @@ PartyListKind<CustomerListModel> kind()
 
 } // namespace
 
-CustomersList::CustomersList(QWidget *parent) : PartyListOf(tr("Customers"), tr("Add customers"), kind(), parent)
+CustomersList::CustomersList(QWidget *parent)
+    : PartyListOf(tr("Customers"), tr("Add customers"), customerListKind(), parent)
 {
     setObjectName(QStringLiteral("customersList"));
 }

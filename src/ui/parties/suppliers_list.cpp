@@ -5,7 +5,7 @@
 
 namespace {
 
-PartyListKind<SupplierListModel> kind()
+PartyListKind<SupplierListModel> supplierListKind()
 {
     return {
         .all = &RecordListFields::suppliers,
@@ -21,7 +21,8 @@ PartyListKind<SupplierListModel> kind()
 
 } // namespace
 
-SuppliersList::SuppliersList(QWidget *parent) : PartyListOf(tr("Suppliers"), tr("Add supplier"), kind(), parent)
+SuppliersList::SuppliersList(QWidget *parent)
+    : PartyListOf(tr("Suppliers"), tr("Add supplier"), supplierListKind(), parent)
 {
     setObjectName(QStringLiteral("suppliersList"));
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-QPushButton *iconButton(const QString &name, AppIcon icon, const QString &style, QWidget *parent)
+QPushButton *styledIconButton(const QString &name, AppIcon icon, const QString &style, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
@@ -42,9 +42,10 @@ PrintReceiptDialog::PrintReceiptDialog(QWidget *parent, Purpose purpose) : QDial
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     row->addStretch();
-    auto *close = iconButton(QStringLiteral("closeButton"), AppIcon::Close, Theme::Printing::closeIconButton(), this);
-    auto *print = iconButton(QStringLiteral("printButton"), kitchen ? AppIcon::Menu : AppIcon::Printer,
-                             Theme::Printing::printIconButton(), this);
+    auto *close =
+        styledIconButton(QStringLiteral("closeButton"), AppIcon::Close, Theme::Printing::closeIconButton(), this);
+    auto *print = styledIconButton(QStringLiteral("printButton"), kitchen ? AppIcon::Menu : AppIcon::Printer,
+                                   Theme::Printing::printIconButton(), this);
     row->addWidget(close);
     row->addWidget(print);
     row->addStretch();

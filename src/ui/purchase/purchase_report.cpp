@@ -30,7 +30,7 @@
 #include <QStyle>
 #include <QTimer>
 
-using Column = PurchaseHistory::Column;
+using PurchaseColumn = PurchaseHistory::Column;
 
 PurchaseReport::PurchaseReport(PurchaseHistory::Clock clock, QWidget *parent)
     : PickableListScreen(m_history, parent), m_history(std::move(clock))
@@ -43,7 +43,8 @@ PurchaseReport::PurchaseReport(PurchaseHistory::Clock clock, QWidget *parent)
     QWidget *strip = progressStrip(true);
     QWidget *title = periodTitle();
     QWidget *search = calculatorSearch(tr("Total the shown purchases"));
-    QWidget *middle = pickableTable(QStringLiteral("purchaseTable"), int(Column::InvoiceNo), int(Column::Supplier));
+    QWidget *middle =
+        pickableTable(QStringLiteral("purchaseTable"), int(PurchaseColumn::InvoiceNo), int(PurchaseColumn::Supplier));
     layOut(strip, title, search, middle, _bottomContent());
 
     m_chips->setSelected(m_history.selectedPeriod());

@@ -8,7 +8,7 @@
 
 namespace {
 
-ReturnedListScreen::Look look()
+ReturnedListScreen::Look purchaseReturnLook()
 {
     ReturnedListScreen::Look look = ReturnedListScreen::lookOf<PurchaseReturnList>(
         QStringLiteral("purchaseReturnTable"), QStringLiteral("fetchPurchaseReturn"),
@@ -21,7 +21,7 @@ ReturnedListScreen::Look look()
 } // namespace
 
 PurchaseReturn::PurchaseReturn(QWidget *parent)
-    : ReturnedListScreen(std::make_unique<PurchaseReturnList>(), look(), parent)
+    : ReturnedListScreen(std::make_unique<PurchaseReturnList>(), purchaseReturnLook(), parent)
 {
     setObjectName(QStringLiteral("purchaseReturn"));
     connect(appBar(), &AppBar::backPressed, this, [] { MyNavigator::pop(); });

@@ -37,7 +37,7 @@ using BasketScreenParts::isolated;
 
 // A suggestion of the item search: cost (red) and price in the middle column,
 // the details at the trailing edge.
-BasketScreenParts::SuggestionLook itemLook()
+BasketScreenParts::SuggestionLook purchaseItemLook()
 {
     BasketScreenParts::SuggestionLook look;
     look.cacheKey = QStringLiteral("purchaseItem:");
@@ -87,7 +87,7 @@ BasketRow::Look rowLook()
     return look;
 }
 
-BasketRow::Line rowLine(const PurchaseCartListModel &line)
+BasketRow::Line purchaseRowLine(const PurchaseCartListModel &line)
 {
     const QString plain = Theme::Basket::rowValue();
     return {line.image,
@@ -105,7 +105,7 @@ BasketRow::Line rowLine(const PurchaseCartListModel &line)
 }
 
 // EDIT QUANTITY of a purchase line: DONE and Enter refuse with their own words.
-QuantityDialog::Rules quantityRules()
+QuantityDialog::Rules purchaseQuantityRules()
 {
     QuantityDialog::Rules rules;
     rules.name = QStringLiteral("purchaseQuantityDialog");
@@ -125,8 +125,8 @@ BasketScreen::Setup PurchaseScreen::basketSetup()
     Setup setup;
     setup.rows = rowLook();
     setup.lines = {[] { return int(appData().purchase.purchaseCartList.size()); },
-                   [](int index) { return rowLine(appData().purchase.purchaseCartList.at(index)); },
-                   [](int) { return quantityRules(); },
+                   [](int index) { return purchaseRowLine(appData().purchase.purchaseCartList.at(index)); },
+                   [](int) { return purchaseQuantityRules(); },
                    &PurchaseBasket::increaseQuantity,
                    &PurchaseBasket::decreaseQuantity,
                    &PurchaseBasket::updateQuantity,
@@ -249,7 +249,7 @@ QWidget *PurchaseScreen::_selectItemToCart()
 {
     const Bar bar = makeBar(QStringLiteral("itemBar"), Theme::Purchase::fieldBar(), QMargins(10, 4, 10, 6));
     bar.row->setSpacing(2);
-    SuggestionField *search = addItemSearch(bar, itemLook());
+    SuggestionField *search = addItemSearch(bar, purchaseItemLook());
     connect(search, &SuggestionField::fieldClicked, this, [this, search] {
         search->clear();
         build();

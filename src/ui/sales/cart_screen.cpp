@@ -51,7 +51,7 @@ using BasketScreenParts::barButton;
 using BasketScreenParts::isolated;
 
 // The values of a sale's row, in this order.
-enum Column {
+enum SaleRowValue {
     PriceColumn,
     StockColumn
 };

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int pictureSide = 130;
+constexpr int tilePictureSide = 130;
 
 QPixmap tilePicture(const QString &path)
 {
-    return BasketScreenParts::cachedPicture(QStringLiteral("drawerTile:"), path, pictureSide);
+    return BasketScreenParts::cachedPicture(QStringLiteral("drawerTile:"), path, tilePictureSide);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ void DrawerTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     // The picture, or its placeholder, in the middle of the tile.
     const QPixmap picture = tilePicture(index.data(DrawerModel::PicturePathRole).toString());
-    const qreal side = std::min<qreal>(pictureSide, std::min(tile.width(), tile.height()) - 8);
+    const qreal side = std::min<qreal>(tilePictureSide, std::min(tile.width(), tile.height()) - 8);
     const QRectF box(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side);
     if (!picture.isNull())
         painter->drawPixmap(box.toRect(), picture);

@@ -13,7 +13,7 @@
 
 namespace {
 
-QFrame *divider(QWidget *parent)
+QFrame *optionsDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -36,7 +36,7 @@ SalesReportOptionsDialog::SalesReportOptionsDialog(QWidget *parent) : QDialog(pa
     title->setStyleSheet(Theme::Printing::paperDialogTitle());
     column->addWidget(title);
     column->addSpacing(4);
-    column->addWidget(divider(this));
+    column->addWidget(optionsDivider(this));
     column->addSpacing(4);
 
     const QString slip = tr("Total Sales (80mm Thermal Print)");
@@ -62,13 +62,13 @@ SalesReportOptionsDialog::SalesReportOptionsDialog(QWidget *parent) : QDialog(pa
     group->setStyleSheet(Theme::SalesRecords::reportGroupHeading());
     heading->addWidget(group);
     heading->addSpacing(5);
-    heading->addWidget(divider(this), 1);
+    heading->addWidget(optionsDivider(this), 1);
     column->addLayout(heading);
     column->addSpacing(5);
     column->addWidget(m_boxes[2]);
     column->addWidget(m_boxes[3]);
     column->addSpacing(4);
-    column->addWidget(divider(this));
+    column->addWidget(optionsDivider(this));
 
     auto *actions = new QHBoxLayout;
     actions->addStretch();

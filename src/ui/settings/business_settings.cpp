@@ -49,7 +49,7 @@ namespace {
 using Field = BusinessSettingsField;
 namespace Data = BusinessSettingsData;
 
-QString fileSystemError()
+QString businessFileSystemError()
 {
     return BusinessSettings::tr("Something went wrong with the file system");
 }
@@ -672,7 +672,7 @@ void BusinessSettings::_getData()
 
     // Shown once the screen stands in the window.
     if (failed)
-        QTimer::singleShot(0, this, [this] { Toast::error(this, fileSystemError()); });
+        QTimer::singleShot(0, this, [this] { Toast::error(this, businessFileSystemError()); });
 }
 
 void BusinessSettings::_fillForm(const BusinessSettingsForm &form)
@@ -809,7 +809,7 @@ void BusinessSettings::_toggleFlag(BusinessSettingsFlag flag)
     const Result<bool> turned = Data::toggleFlag(flag);
     if (!turned.ok()) {
         DebugLog::write(QStringLiteral("Business settings: ") + turned.error());
-        Toast::error(this, fileSystemError());
+        Toast::error(this, businessFileSystemError());
     }
     _rebuild();
 }
@@ -853,7 +853,7 @@ void BusinessSettings::_saveBusinessSettings(const BusinessSettingsForm &form)
 {
     if (const Status saved = Data::save(form); !saved) {
         DebugLog::write(QStringLiteral("Business settings: ") + saved.error());
-        Toast::error(this, fileSystemError());
+        Toast::error(this, businessFileSystemError());
         m_saving = false;
         _rebuild();
         return;
@@ -1028,6 +1028,6 @@ void BusinessSettings::_resetTax()
     const auto reset = Data::resetTaxRate(_text(Field::CommonTaxRate));
     if (!reset.ok()) {
         DebugLog::write(QStringLiteral("Business settings: tax reset: ") + reset.error());
-        Toast::error(this, fileSystemError());
+        Toast::error(this, businessFileSystemError());
     }
 }

@@ -18,7 +18,6 @@
 
 using PrinterDialogParts::dialogButton;
 using PrinterDialogParts::dialogTitle;
-using PrinterDialogParts::divider;
 
 MarginDialog::MarginDialog(QWidget *parent) : QDialog(parent)
 {
@@ -29,7 +28,7 @@ MarginDialog::MarginDialog(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dialogTitle(tr("SET MARGIN (mm)"), this));
-    layout->addWidget(divider(this));
+    layout->addWidget(PrinterDialogParts::divider(this));
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);

@@ -13,7 +13,6 @@
 
 using PrinterDialogParts::dialogButton;
 using PrinterDialogParts::dialogTitle;
-using PrinterDialogParts::divider;
 
 PaperSizeDialog::PaperSizeDialog(int position, const QString &name, QWidget *parent)
     : QDialog(parent), m_position(position), m_name(name)
@@ -25,7 +24,7 @@ PaperSizeDialog::PaperSizeDialog(int position, const QString &name, QWidget *par
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dialogTitle(tr("SELECT PAPER SIZE"), this));
-    layout->addWidget(divider(this));
+    layout->addWidget(PrinterDialogParts::divider(this));
 
     auto *ticks = new QWidget(this);
     ticks->setMinimumWidth(300);

@@ -24,7 +24,7 @@
 
 namespace {
 
-QString fileSystemError()
+QString printerFileSystemError()
 {
     return PrinterList::tr("Something went wrong with the file system");
 }
@@ -295,7 +295,8 @@ PaperSizeDialog *PrinterList::_paperSizeDialog(int position)
     auto *dialog = new PaperSizeDialog(position, printers.at(position).name, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &PaperSizeDialog::chosen, this, &PrinterList::_onSelectDevice);
-    connect(dialog, &PaperSizeDialog::marginStoreFailed, this, [this] { Toast::error(this, fileSystemError()); });
+    connect(dialog, &PaperSizeDialog::marginStoreFailed, this,
+            [this] { Toast::error(this, printerFileSystemError()); });
     dialog->open();
     return dialog;
 }
@@ -310,7 +311,7 @@ void PrinterList::_onSelectDevice(int position, const QString &name, bool is80mm
                                  : PrinterSelection::selectReceiptPrinter(printers, at, is80mm);
     if (!stored) {
         DebugLog::write(QStringLiteral("Printer list: ") + stored.error());
-        Toast::error(this, fileSystemError());
+        Toast::error(this, printerFileSystemError());
         return;
     }
     _setDeviceStatus(tr("Printer selected") + QStringLiteral(": ") + name);

@@ -45,7 +45,7 @@ QList<Dashboard::Page> pages()
     };
 }
 
-QString fileSystemError()
+QString settingsFileSystemError()
 {
     return SettingsScreen::tr("Something went wrong with the file system");
 }
@@ -55,7 +55,7 @@ QString restoreComplete()
     return SettingsScreen::tr("Restore is complete!");
 }
 
-QToolButton *barButton(const QString &name, AppIcon icon, const QString &tip, QWidget *parent)
+QToolButton *settingsBarButton(const QString &name, AppIcon icon, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -88,9 +88,9 @@ void SettingsScreen::openPage(QWidget *page)
 SettingsScreen::SettingsScreen(QWidget *parent)
     : DashboardScreen(QStringLiteral("settings"), tr("Settings"), pages(), &SettingsScreen::pageFactory, parent)
 {
-    m_backupButton = barButton(QStringLiteral("backupButton"), AppIcon::Devices, tr("Backup"), appBar());
+    m_backupButton = settingsBarButton(QStringLiteral("backupButton"), AppIcon::Devices, tr("Backup"), appBar());
     connect(m_backupButton, &QToolButton::clicked, this, &SettingsScreen::_initBackup);
-    m_restoreButton = barButton(QStringLiteral("restoreButton"), AppIcon::Replay, tr("Restore"), appBar());
+    m_restoreButton = settingsBarButton(QStringLiteral("restoreButton"), AppIcon::Replay, tr("Restore"), appBar());
     connect(m_restoreButton, &QToolButton::clicked, this, &SettingsScreen::_passwordDialog);
     appBar()->addAction(m_backupButton);
     appBar()->addAction(m_restoreButton);
@@ -130,7 +130,7 @@ void SettingsScreen::_backup()
         if (backedUp)
             _showToastSuccess(tr("Backup is complete!"));
         else
-            _showToastError(fileSystemError());
+            _showToastError(settingsFileSystemError());
     });
     watcher->setFuture(ManualBackup::backupToDocumentsAsync());
 }
@@ -167,7 +167,7 @@ void SettingsScreen::_restore()
                           return;
                       if (!restored) {
                           screen->_setBusy(false);
-                          screen->_showToastError(fileSystemError());
+                          screen->_showToastError(settingsFileSystemError());
                           return;
                       }
                       // The data folder now holds the backup: only a start
@@ -212,7 +212,7 @@ void SettingsScreen::_restoreProducts()
                 return;
             if (!cleared) {
                 // Nothing was written: the choice is offered again.
-                screen->_showToastError(fileSystemError());
+                screen->_showToastError(settingsFileSystemError());
                 screen->_restoreType();
                 return;
             }

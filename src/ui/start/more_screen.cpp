@@ -6,13 +6,13 @@
 
 namespace {
 
-Dashboard::PageRegistry<MoreScreen::pageCount> &pageFactories()
+Dashboard::PageRegistry<MoreScreen::pageCount> &morePageFactories()
 {
     static Dashboard::PageRegistry<MoreScreen::pageCount> factories;
     return factories;
 }
 
-QList<Dashboard::Page> pages()
+QList<Dashboard::Page> morePages()
 {
     return {
         {"salesButton", MoreScreen::tr("Sales"), AppIcon::ShoppingBag},
@@ -28,12 +28,12 @@ QList<Dashboard::Page> pages()
 
 void MoreScreen::setPageFactory(int index, PageFactory factory)
 {
-    pageFactories().set(index, std::move(factory));
+    morePageFactories().set(index, std::move(factory));
 }
 
 MoreScreen::PageFactory MoreScreen::pageFactory(int index)
 {
-    return pageFactories().get(index);
+    return morePageFactories().get(index);
 }
 
 void MoreScreen::openSalesReport()
@@ -48,6 +48,6 @@ void MoreScreen::openPage(QWidget *page)
 }
 
 MoreScreen::MoreScreen(QWidget *parent)
-    : DashboardScreen(QStringLiteral("more"), tr("More"), pages(), &MoreScreen::pageFactory, parent)
+    : DashboardScreen(QStringLiteral("more"), tr("More"), morePages(), &MoreScreen::pageFactory, parent)
 {
 }

@@ -40,7 +40,7 @@ QString restoreTitle()
     return SplashScreen::tr("Restore");
 }
 
-QString fileSystemError()
+QString splashFileSystemError()
 {
     return SplashScreen::tr("Something went wrong with the file system");
 }
@@ -277,7 +277,7 @@ void SplashScreen::_loadAndScheduleDecision()
                       if (stored)
                           StartupLoader::showDefaults(absent);
                       else if (splash)
-                          Toast::error(splash, fileSystemError());
+                          Toast::error(splash, splashFileSystemError());
                   });
 }
 
@@ -392,7 +392,7 @@ void SplashScreen::_copyJsonFile(const std::function<void()> &askAgain)
     if (!copied) {
         // Without a backup copy nothing is shown; any other failure is the disk's.
         if (copied.error() != QLatin1String(StartupRestore::sourceMissing))
-            Toast::error(this, fileSystemError());
+            Toast::error(this, splashFileSystemError());
         askAgain();
         return;
     }

@@ -1,6 +1,6 @@
 #include "ui/theme/basket_styles.h"
 
-using namespace Theme;
+namespace Theme {
 
 QString Theme::Basket::row(bool selected)
 {
@@ -43,3 +43,5 @@ QString Theme::Basket::quantityBox()
         .arg(css(Colour::surface), css(Colour::outline))
         .arg(TextSize::emphasis);
 }
+
+} // namespace Theme

@@ -1,8 +1,8 @@
 #include "ui/theme/catalogue_styles.h"
 
-namespace {
+namespace Theme {
 
-using namespace Theme;
+namespace {
 
 QString screenBackground(const char *screenClass)
 {
@@ -79,3 +79,5 @@ QString Theme::Catalogue::productForm()
            + outlinedButton(QStringLiteral("QPushButton[role=\"titleButton\"]"))
            + QStringLiteral("QToolButton#addPhotoButton { border: none; background: transparent; }");
 }
+
+} // namespace Theme

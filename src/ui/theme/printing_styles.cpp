@@ -1,6 +1,6 @@
 #include "ui/theme/printing_styles.h"
 
-using namespace Theme;
+namespace Theme {
 
 QString Theme::Printing::dialogBackground(const QString &objectName)
 {
@@ -14,7 +14,7 @@ QString Theme::Printing::dialogTitle()
 
 namespace {
 
-QString iconButton(const QColor &fill)
+QString iconButtonStyle(const QColor &fill)
 {
     return QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: 6px; }").arg(css(fill));
 }
@@ -23,12 +23,12 @@ QString iconButton(const QColor &fill)
 
 QString Theme::Printing::closeIconButton()
 {
-    return iconButton(Colour::success);
+    return iconButtonStyle(Colour::success);
 }
 
 QString Theme::Printing::printIconButton()
 {
-    return iconButton(Colour::error);
+    return iconButtonStyle(Colour::error);
 }
 
 QString Theme::Printing::selectA4PrinterButton()
@@ -89,3 +89,5 @@ QString Theme::Printing::printerSubtitle()
 {
     return textRulePt(Colour::secondary, TextSize::dialogNotePt);
 }
+
+} // namespace Theme

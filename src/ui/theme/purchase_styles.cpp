@@ -4,7 +4,7 @@
 #include "ui/theme/sales_records_styles.h"
 #include "ui/theme/sales_styles.h"
 
-using namespace Theme;
+namespace Theme {
 
 QString Theme::Purchase::purchaseScreen()
 {
@@ -83,3 +83,5 @@ QString Theme::Purchase::historyScreen()
     return QStringLiteral("PurchaseReport, PurchaseReturn { background-color: %1; }").arg(css(Colour::background))
            + SalesRecords::actionButtons();
 }
+
+} // namespace Theme

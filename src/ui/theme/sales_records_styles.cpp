@@ -2,7 +2,7 @@
 
 #include "ui/theme/focus_frame.h"
 
-using namespace Theme;
+namespace Theme {
 
 QString Theme::SalesRecords::salesList()
 {
@@ -53,3 +53,5 @@ QString Theme::SalesRecords::actionButtons()
         .arg(css(Colour::onPrimary), css(Colour::error), css(Colour::success), css(Colour::muted))
         .arg(TextSize::emphasis);
 }
+
+} // namespace Theme

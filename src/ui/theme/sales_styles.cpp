@@ -2,7 +2,7 @@
 
 #include "ui/theme/focus_frame.h"
 
-using namespace Theme;
+namespace Theme {
 
 QString Theme::Sales::barField(const QString &selector)
 {
@@ -165,3 +165,5 @@ QString Theme::Sales::balanceLine(bool green)
 {
     return textRule(green ? Colour::primary : Colour::error, TextSize::title, Weight::Bold);
 }
+
+} // namespace Theme

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int iconSize = 32;
+constexpr int dashboardIconSize = 32;
 
 // Lays its items out in a fixed number of columns whose cells keep their
 // ratio, so the grid grows and shrinks with the width.
@@ -102,12 +102,12 @@ QWidget *makeItem(const Dashboard::Item &entry)
     button->setFixedSize(Dashboard::buttonSize, Dashboard::buttonSize);
     button->setCursor(Qt::PointingHandCursor);
     // The same picture whatever state the button is in.
-    const QPixmap picture = appPixmap(entry.icon, Theme::Colour::primary, iconSize, item->devicePixelRatioF());
+    const QPixmap picture = appPixmap(entry.icon, Theme::Colour::primary, dashboardIconSize, item->devicePixelRatioF());
     QIcon buttonIcon;
     for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
         buttonIcon.addPixmap(picture, mode);
     button->setIcon(buttonIcon);
-    button->setIconSize(QSize(iconSize, iconSize));
+    button->setIconSize(QSize(dashboardIconSize, dashboardIconSize));
     button->setAccessibleName(entry.label);
     button->setStyleSheet(Theme::Kit::dashboardButton(Dashboard::buttonSize / 2));
     // Raised a little, pressed or not.

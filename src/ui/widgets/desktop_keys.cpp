@@ -15,7 +15,7 @@
 
 namespace {
 
-bool isReturn(const QKeyEvent *key)
+bool isPlainReturn(const QKeyEvent *key)
 {
     const bool plain =
         key->modifiers() == Qt::NoModifier || (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier);
@@ -33,7 +33,7 @@ protected:
     {
         if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
             return false;
-        if (!isReturn(static_cast<QKeyEvent *>(event)))
+        if (!isPlainReturn(static_cast<QKeyEvent *>(event)))
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))

@@ -7,7 +7,7 @@
 
 namespace {
 
-QFont pixelFont(int size, bool bold)
+QFont stripFont(int size, bool bold)
 {
     QFont font;
     font.setPixelSize(size);
@@ -28,11 +28,11 @@ TotalsStrip::TotalsStrip(const QStringList &headers, QWidget *parent) : QWidget(
         const Qt::Alignment align = c == 0 ? Qt::AlignLeading | Qt::AlignVCenter : Qt::AlignTrailing | Qt::AlignVCenter;
         auto *label = new QLabel(headers.at(c), this);
         label->setObjectName(QStringLiteral("totalLabel%1").arg(c));
-        label->setFont(pixelFont(Theme::TextSize::note, true));
+        label->setFont(stripFont(Theme::TextSize::note, true));
         label->setAlignment(align);
         auto *value = new QLabel(this);
         value->setObjectName(QStringLiteral("totalValue%1").arg(c));
-        value->setFont(pixelFont(Theme::TextSize::body, false));
+        value->setFont(stripFont(Theme::TextSize::body, false));
         value->setAlignment(align);
         grid->addWidget(label, 0, c);
         grid->addWidget(value, 1, c);
