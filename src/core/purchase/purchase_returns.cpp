@@ -4,12 +4,9 @@
 #include "core/purchase/purchase_history.h"
 #include "core/shared_preferences/store_keys.h"
 
-namespace PurchaseReturns {
-
-Outcome storeReturn(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now,
-                    const LineReturns::ShownHistory<PurchaseModel> &shown)
+const LineReturns::Setup<PurchaseModel> &PurchaseReturnTraits::setup()
 {
-    LineReturns::Setup<PurchaseModel> setup{
+    static const LineReturns::Setup<PurchaseModel> setup{
         "_returnPurchase",
         StoreKeys::purchase,
         StoreKeys::purchaseReturn,
@@ -19,68 +16,26 @@ Outcome storeReturn(const QList<PurchaseModel> &selected, const QList<PurchaseMo
          QT_TRANSLATE_NOOP("PurchaseReturns", "NOT RETURNED: THE PURCHASES HAVE CHANGED, PLEASE TRY AGAIN")},
         &PurchaseHistory::isNewer,
     };
-    return LineReturns::returnLines(setup, selected, stamped, now, shown);
+    return setup;
 }
 
-void showReturned(const Outcome &outcome)
+void PurchaseReturnTraits::keepReturned(const LineReturns::LinesOutcome<PurchaseModel> &outcome)
 {
-    if (!outcome.ok())
-        return;
-    LineReturns::moveShownStock(outcome.stockMoves);
     AppData &app = appData();
     // Cut from the report's lines, the report takes them out of its own.
     if (!outcome.cutFromShown)
         app.lists.purchases = outcome.remaining;
     app.lists.selectedPurchases.clear();
     app.lists.purchaseReturns = outcome.allReturns;
-    app.lists.notifyChanged();
 }
 
-Outcome returnLines(const QList<PurchaseModel> &selected, const QList<PurchaseModel> &stamped, const QDateTime &now)
-{
-    Outcome outcome = storeReturn(selected, stamped, now);
-    showReturned(outcome);
-    return outcome;
-}
-
-Outcome clearPurchases(const QString &typedPassword)
-{
-    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
-    if (outcome.ok())
-        outcome = storePurchasesCleared();
-    showPurchasesCleared(outcome);
-    return outcome;
-}
-
-Outcome clearPurchaseReturns(const QString &typedPassword)
-{
-    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
-    if (outcome.ok())
-        outcome = storePurchaseReturnsCleared();
-    showPurchaseReturnsCleared(outcome);
-    return outcome;
-}
-
-Outcome storePurchasesCleared()
-{
-    return LineReturns::storeCleared("_clearPurchase", StoreKeys::purchase);
-}
-
-void showPurchasesCleared(const Outcome &outcome)
+void PurchaseReturnTraits::historyCleared(const LineReturns::Outcome &outcome)
 {
     AppData &app = appData();
     LineReturns::showCleared(outcome, app.lists.purchases, app.lists.filteredPurchases, app.lists.selectedPurchases);
 }
 
-Outcome storePurchaseReturnsCleared()
+void PurchaseReturnTraits::returnsCleared(const LineReturns::Outcome &outcome)
 {
-    return LineReturns::storeCleared("_clearPurchaseReturn", StoreKeys::purchaseReturn);
+    LineReturns::showCleared(outcome, appData().lists.purchaseReturns, appData().lists.filteredPurchaseReturns);
 }
-
-void showPurchaseReturnsCleared(const Outcome &outcome)
-{
-    AppData &app = appData();
-    LineReturns::showCleared(outcome, app.lists.purchaseReturns, app.lists.filteredPurchaseReturns);
-}
-
-} // namespace PurchaseReturns

@@ -316,3 +316,85 @@ LinesOutcome<Line> returnLines(const Setup<Line> &setup, const QList<Line> &sele
 }
 
 } // namespace LineReturns
+
+namespace LineReturns {
+
+// A side's returns and clearings, over a description of the side: its line
+// type (`Line`), its return's `setup()`, the debug-log names of its two
+// clearings (`clearHistoryOperation`, `clearReturnsOperation`) and what
+// AppData's lists take after a return (`keepReturned`) and after each
+// clearing (`historyCleared`, `returnsCleared`).
+template <typename Side>
+struct SideReturns {
+    using Line = typename Side::Line;
+    using Failure = LineReturns::Failure;
+    using Outcome = LinesOutcome<Line>;
+
+    // Returns `selected` (the lines as loaded, in the order picked). `stamped`
+    // holds the same lines with the time each was picked: the first return
+    // ever stores those, later ones stamp every line with `now`. Each selected
+    // line takes away exactly one stored line equal to it, so another line of
+    // the same barcode stays; the stored stock of the first product with its
+    // barcode moves by its quantity in the side's direction (a product that is
+    // gone is skipped). On success the catalogue in memory moves the same
+    // way, with an open basket's own moves kept, and AppData's lists take what
+    // was stored.
+    static Outcome returnLines(const QList<Line> &selected, const QList<Line> &stamped, const QDateTime &now)
+    {
+        Outcome outcome = storeReturn(selected, stamped, now);
+        showReturned(outcome);
+        return outcome;
+    }
+
+    // returnLines in its two halves: the store's part, which touches nothing
+    // but the store and may run off the UI thread (StoreJob), and what follows
+    // it on the UI thread, the catalogue and AppData's lists (nothing after a
+    // failure). With `shown`, the list's lines read from the history as
+    // stored, the lines are cut out without decoding the history.
+    static Outcome storeReturn(const QList<Line> &selected, const QList<Line> &stamped, const QDateTime &now,
+                               const ShownHistory<Line> &shown = {})
+    {
+        return LineReturns::returnLines(Side::setup(), selected, stamped, now, shown);
+    }
+    static void showReturned(const Outcome &outcome)
+    {
+        if (!outcome.ok())
+            return;
+        moveShownStock(outcome.stockMoves);
+        Side::keepReturned(outcome);
+        tellListsChanged();
+    }
+
+    // Writes "" to the history when `typedPassword` is the logged-in admin's;
+    // the returns, the stock and the numbering stay.
+    static Outcome clearHistory(const QString &typedPassword)
+    {
+        return clearNow(typedPassword, &storeHistoryCleared, &showHistoryCleared);
+    }
+    // Writes "" to the returns the same way; stock stays as returns left it.
+    static Outcome clearReturns(const QString &typedPassword)
+    {
+        return clearNow(typedPassword, &storeReturnsCleared, &showReturnsCleared);
+    }
+
+    // The clearings in their halves, as the return: once the password passed
+    // checkClearPassword, the store's part, which may run off the UI thread
+    // (StoreJob), then AppData's lists on the UI thread (nothing after a
+    // failure).
+    static Outcome storeHistoryCleared() { return storeCleared(Side::clearHistoryOperation, Side::setup().historyKey); }
+    static void showHistoryCleared(const Outcome &outcome) { Side::historyCleared(outcome); }
+    static Outcome storeReturnsCleared() { return storeCleared(Side::clearReturnsOperation, Side::setup().returnKey); }
+    static void showReturnsCleared(const Outcome &outcome) { Side::returnsCleared(outcome); }
+
+private:
+    static Outcome clearNow(const QString &typedPassword, Outcome (*store)(), void (*show)(const Outcome &))
+    {
+        Outcome outcome = checkClearPassword(typedPassword);
+        if (outcome.ok())
+            outcome = store();
+        show(outcome);
+        return outcome;
+    }
+};
+
+} // namespace LineReturns

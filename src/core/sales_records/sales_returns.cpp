@@ -3,12 +3,9 @@
 #include "core/global/global_values.h"
 #include "core/shared_preferences/store_keys.h"
 
-namespace SalesReturns {
-
-Outcome storeReturn(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now,
-                    const LineReturns::ShownHistory<SalesModel> &shown)
+const LineReturns::Setup<SalesModel> &SalesReturnTraits::setup()
 {
-    const LineReturns::Setup<SalesModel> setup{
+    static const LineReturns::Setup<SalesModel> setup{
         "_returnSales",
         StoreKeys::sales,
         StoreKeys::salesReturn,
@@ -17,65 +14,23 @@ Outcome storeReturn(const QList<SalesModel> &selected, const QList<SalesModel> &
         {"SalesReturns", QT_TRANSLATE_NOOP("SalesReturns", "NOT RETURNED: THE SALES HAVE CHANGED, PLEASE TRY AGAIN")},
         {},
     };
-    return LineReturns::returnLines(setup, selected, stamped, now, shown);
+    return setup;
 }
 
-void showReturned(const Outcome &outcome)
+void SalesReturnTraits::keepReturned(const LineReturns::LinesOutcome<SalesModel> &outcome)
 {
-    if (!outcome.ok())
-        return;
-    LineReturns::moveShownStock(outcome.stockMoves);
+    // The sold-items list takes its own lines (it handed them to the return).
     AppData &app = appData();
     app.lists.selectedSales.clear();
     app.lists.salesReturns = outcome.allReturns;
-    app.lists.notifyChanged();
 }
 
-Outcome returnLines(const QList<SalesModel> &selected, const QList<SalesModel> &stamped, const QDateTime &now)
+void SalesReturnTraits::historyCleared(const LineReturns::Outcome &outcome)
 {
-    Outcome outcome = storeReturn(selected, stamped, now);
-    showReturned(outcome);
-    return outcome;
+    LineReturns::showCleared(outcome, appData().lists.sales, appData().lists.filteredSales);
 }
 
-Outcome clearSales(const QString &typedPassword)
+void SalesReturnTraits::returnsCleared(const LineReturns::Outcome &outcome)
 {
-    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
-    if (outcome.ok())
-        outcome = storeSalesCleared();
-    showSalesCleared(outcome);
-    return outcome;
+    LineReturns::showCleared(outcome, appData().lists.salesReturns, appData().lists.filteredSalesReturns);
 }
-
-Outcome clearSalesReturns(const QString &typedPassword)
-{
-    Outcome outcome = LineReturns::checkClearPassword(typedPassword);
-    if (outcome.ok())
-        outcome = storeSalesReturnsCleared();
-    showSalesReturnsCleared(outcome);
-    return outcome;
-}
-
-Outcome storeSalesCleared()
-{
-    return LineReturns::storeCleared("_clearSales", StoreKeys::sales);
-}
-
-void showSalesCleared(const Outcome &outcome)
-{
-    AppData &app = appData();
-    LineReturns::showCleared(outcome, app.lists.sales, app.lists.filteredSales);
-}
-
-Outcome storeSalesReturnsCleared()
-{
-    return LineReturns::storeCleared("_clearSalesReturn", StoreKeys::salesReturn);
-}
-
-void showSalesReturnsCleared(const Outcome &outcome)
-{
-    AppData &app = appData();
-    LineReturns::showCleared(outcome, app.lists.salesReturns, app.lists.filteredSalesReturns);
-}
-
-} // namespace SalesReturns

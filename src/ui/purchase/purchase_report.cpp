@@ -237,11 +237,11 @@ void PurchaseReport::_clearPurchase(const QString &typedPassword)
     // Written off the window's thread, as a return is; the action stays off
     // (m_acting) until the result is back.
     ClearAllPrompt::clearBehindPassword(
-        this, typedPassword, [] { return PurchaseReturns::storePurchasesCleared(); },
+        this, typedPassword, [] { return PurchaseReturns::storeHistoryCleared(); },
         [](const LineReturns::Outcome &outcome) {
             // The history replaced is freed off the window's thread.
             QList<PurchaseModel> replaced = appData().lists.purchases;
-            PurchaseReturns::showPurchasesCleared(outcome);
+            PurchaseReturns::showHistoryCleared(outcome);
             StoreJob::dropOffThread(std::move(replaced));
         },
         [this](const LineReturns::Outcome &outcome) { afterClear(outcome); });

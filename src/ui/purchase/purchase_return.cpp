@@ -13,8 +13,8 @@ ReturnedListScreen::Look purchaseReturnLook()
     ReturnedListScreen::Look look = ReturnedListScreen::lookOf<PurchaseReturnList>(
         QStringLiteral("purchaseReturnTable"), QStringLiteral("fetchPurchaseReturn"),
         &RecordListFields::purchaseReturns, &RecordListFields::filteredPurchaseReturns);
-    look.storeCleared = &PurchaseReturns::storePurchaseReturnsCleared;
-    look.showCleared = &PurchaseReturns::showPurchaseReturnsCleared;
+    look.storeCleared = &PurchaseReturns::storeReturnsCleared;
+    look.showCleared = &PurchaseReturns::showReturnsCleared;
     return look;
 }
 

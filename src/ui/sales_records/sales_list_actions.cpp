@@ -175,8 +175,8 @@ void SalesList::_clearSales(const QString &typedPassword)
     // Written off the window's thread, as a return is; the actions stay off
     // (m_acting) until the result is back.
     ClearAllPrompt::clearBehindPassword(
-        this, typedPassword, [] { return SalesReturns::storeSalesCleared(); },
-        [](const LineReturns::Outcome &outcome) { SalesReturns::showSalesCleared(outcome); },
+        this, typedPassword, [] { return SalesReturns::storeHistoryCleared(); },
+        [](const LineReturns::Outcome &outcome) { SalesReturns::showHistoryCleared(outcome); },
         [this](const LineReturns::Outcome &outcome) { afterClear(outcome); });
 }
 

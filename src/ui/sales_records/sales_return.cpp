@@ -12,8 +12,8 @@ ReturnedListScreen::Look look()
     ReturnedListScreen::Look look = ReturnedListScreen::lookOf<SalesReturnList>(
         QStringLiteral("salesReturnTable"), QStringLiteral("fetchSalesReturn"), &RecordListFields::salesReturns,
         &RecordListFields::filteredSalesReturns);
-    look.storeCleared = &SalesReturns::storeSalesReturnsCleared;
-    look.showCleared = &SalesReturns::showSalesReturnsCleared;
+    look.storeCleared = &SalesReturns::storeReturnsCleared;
+    look.showCleared = &SalesReturns::showReturnsCleared;
     return look;
 }
 

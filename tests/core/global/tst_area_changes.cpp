@@ -243,9 +243,9 @@ private Q_SLOTS:
             (void)PurchaseReturns::returnLines({l}, {l}, QDateTime::currentDateTime());
         }) << QStringList{QStringLiteral("catalogue"), QStringLiteral("lists")};
         QTest::newRow("purchases cleared")
-            << Change([] { (void)PurchaseReturns::clearPurchases(QString()); }) << listsOnly;
+            << Change([] { (void)PurchaseReturns::clearHistory(QString()); }) << listsOnly;
         QTest::newRow("purchase returns cleared")
-            << Change([] { (void)PurchaseReturns::clearPurchaseReturns(QString()); }) << listsOnly;
+            << Change([] { (void)PurchaseReturns::clearReturns(QString()); }) << listsOnly;
         const auto storedSale = [] {
             SalesModel l;
             l.salesId = QStringLiteral("S1");
@@ -259,9 +259,9 @@ private Q_SLOTS:
             const SalesModel l = storedSale();
             (void)SalesReturns::returnLines({l}, {l}, QDateTime::currentDateTime());
         }) << QStringList{QStringLiteral("catalogue"), QStringLiteral("lists")};
-        QTest::newRow("sales cleared") << Change([] { (void)SalesReturns::clearSales(QString()); }) << listsOnly;
+        QTest::newRow("sales cleared") << Change([] { (void)SalesReturns::clearHistory(QString()); }) << listsOnly;
         QTest::newRow("sales returns cleared")
-            << Change([] { (void)SalesReturns::clearSalesReturns(QString()); }) << listsOnly;
+            << Change([] { (void)SalesReturns::clearReturns(QString()); }) << listsOnly;
         QTest::newRow("listed invoice put back into the basket") << Change([storedSale] {
             SalesBasket basket;
             basket.putBackInvoice({storedSale()});
@@ -356,11 +356,11 @@ private Q_SLOTS:
                  UserForm::Outcome::Invalid);
         QCOMPARE(UserForm::deleteUser(UserForm::Fields()).outcome, UserForm::Outcome::NothingStored);
         QCOMPARE(PartyForm::addCustomer(PartyForm::Fields()).outcome, PartyForm::Outcome::Invalid);
-        QCOMPARE(PurchaseReturns::clearPurchases(QStringLiteral("not the password")).failure,
+        QCOMPARE(PurchaseReturns::clearHistory(QStringLiteral("not the password")).failure,
                  PurchaseReturns::Failure::WrongPassword);
         QCOMPARE(PurchaseReturns::returnLines({}, {}, QDateTime::currentDateTime()).failure,
                  PurchaseReturns::Failure::NothingSelected);
-        QCOMPARE(SalesReturns::clearSales(QStringLiteral("not the password")).failure,
+        QCOMPARE(SalesReturns::clearHistory(QStringLiteral("not the password")).failure,
                  SalesReturns::Failure::WrongPassword);
         QCOMPARE(SalesReturns::returnLines({}, {}, QDateTime::currentDateTime()).failure,
                  SalesReturns::Failure::NothingSelected);

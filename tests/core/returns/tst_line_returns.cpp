@@ -95,8 +95,8 @@ struct Side<SalesModel> : SideTypes<SalesModel, SalesReturnList, SoldItems, &Sal
     {
         return SalesReturns::storeReturn(selected, stamped, now, {list.lines(), list.storedGeneration()});
     }
-    static SalesReturns::Outcome clearHistory(const QString &typed) { return SalesReturns::clearSales(typed); }
-    static SalesReturns::Outcome clearReturns(const QString &typed) { return SalesReturns::clearSalesReturns(typed); }
+    static SalesReturns::Outcome clearHistory(const QString &typed) { return SalesReturns::clearHistory(typed); }
+    static SalesReturns::Outcome clearReturns(const QString &typed) { return SalesReturns::clearReturns(typed); }
     static const QList<SalesModel> &shownReturns() { return appData().lists.salesReturns; }
     static QString changedMessage() { return QStringLiteral("NOT RETURNED: THE SALES HAVE CHANGED, PLEASE TRY AGAIN"); }
 
@@ -163,11 +163,11 @@ struct Side<PurchaseModel>
     }
     static PurchaseReturns::Outcome clearHistory(const QString &typed)
     {
-        return PurchaseReturns::clearPurchases(typed);
+        return PurchaseReturns::clearHistory(typed);
     }
     static PurchaseReturns::Outcome clearReturns(const QString &typed)
     {
-        return PurchaseReturns::clearPurchaseReturns(typed);
+        return PurchaseReturns::clearReturns(typed);
     }
     static const QList<PurchaseModel> &shownReturns() { return appData().lists.purchaseReturns; }
     static QString changedMessage()
