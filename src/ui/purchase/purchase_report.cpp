@@ -203,9 +203,7 @@ void PurchaseReport::_returnPurchase()
 void PurchaseReport::afterReturn(const PurchaseReturns::Outcome &outcome,
                                  const QList<PurchaseHistory::LineId> &returnedIds)
 {
-    unsetCursor();
-    if (!outcome.ok()) {
-        Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
+    if (endedInFailure(outcome)) {
         endAction();
         return;
     }
@@ -249,10 +247,7 @@ void PurchaseReport::_clearPurchase(const QString &typedPassword)
 
 void PurchaseReport::afterClear(const LineReturns::Outcome &outcome)
 {
-    unsetCursor();
-    if (!outcome.ok()) {
-        if (!outcome.message().isEmpty())
-            Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
+    if (endedInFailure(outcome)) {
         endAction();
         return;
     }

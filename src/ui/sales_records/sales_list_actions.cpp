@@ -137,9 +137,7 @@ void SalesList::_returnSales()
 void SalesList::afterReturn(const SalesReturns::Outcome &outcome, SoldItems::Loaded loaded,
                             const QList<SoldItems::LineId> &returnedIds)
 {
-    unsetCursor();
-    if (!outcome.ok()) {
-        Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
+    if (endedInFailure(outcome)) {
         endAction();
         return;
     }
@@ -182,10 +180,7 @@ void SalesList::_clearSales(const QString &typedPassword)
 
 void SalesList::afterClear(const LineReturns::Outcome &outcome)
 {
-    unsetCursor();
-    if (!outcome.ok()) {
-        if (!outcome.message().isEmpty())
-            Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
+    if (endedInFailure(outcome)) {
         endAction();
         return;
     }

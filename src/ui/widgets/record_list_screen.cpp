@@ -1,5 +1,6 @@
 #include "ui/widgets/record_list_screen.h"
 
+#include "core/returns/line_returns.h"
 #include "ui/theme/sales_records_styles.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/data_table.h"
@@ -7,6 +8,7 @@
 #include "ui/widgets/period_chips.h"
 #include "ui/widgets/row_header_presses.h"
 #include "ui/widgets/sales_cell_delegate.h"
+#include "ui/widgets/toast.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -166,4 +168,14 @@ void RecordListScreen::layOut(QWidget *strip, QWidget *title, QWidget *search, Q
     layout->addWidget(search);
     layout->addWidget(middle, 1);
     layout->addWidget(bottom);
+}
+
+bool RecordListScreen::endedInFailure(const LineReturns::Outcome &outcome)
+{
+    unsetCursor();
+    if (outcome.ok())
+        return false;
+    if (!outcome.message().isEmpty())
+        Toast::show(this, outcome.message().text(), Toast::Kind::Error, Toast::errorDurationMs);
+    return true;
 }

@@ -15,6 +15,9 @@
 #include <memory>
 
 class AppBar;
+namespace LineReturns {
+struct Outcome;
+}
 class PeriodChips;
 class QAction;
 class QLineEdit;
@@ -40,6 +43,11 @@ public:
     QLineEdit *searchField() const { return m_searchField; }
 
 protected:
+    // The end of a return or a clearing written off the window's thread: the
+    // busy cursor off and, when it failed, its red toast (none for a wrong
+    // password, which the prompt said). True when it failed.
+    bool endedInFailure(const LineReturns::Outcome &outcome);
+
     // Makes the app bar.
     explicit RecordListScreen(QWidget *parent);
 
