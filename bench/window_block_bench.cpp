@@ -401,40 +401,18 @@ struct SaleShop : DataFolder {
     {
         ShopStore::write(storedLines);
         (void)ProductCatalogue::loadProducts();
-        appData().sale.salesId = QStringLiteral("4000000000");
     }
-    // A basket of three products.
-    void fillBasket()
-    {
-        AppData &app = appData();
-        app.sale.cartList.clear();
-        for (int k = 0; k < 3; ++k) {
-            CartListModel line;
-            line.barcode =
-                QStringLiteral("62810%1").arg((next * 3 + k) % ShopStore::productCount, 5, 10, QLatin1Char('0'));
-            line.item = QStringLiteral("Mineral water 330 ml");
-            line.itemQty = 1.0;
-            line.price = 1.5;
-            line.taxRate = 15.0;
-            app.sale.cartList.append(line);
-        }
-        ++next;
-    }
+    // A basket of three products, other ones each time.
+    void fillBasket() { ShopStore::fillBasket(next++); }
 };
-
-CompleteSale::SaleCheckout cashCheckout()
-{
-    CompleteSale::SaleCheckout checkout;
-    checkout.paymentMethod = QStringLiteral("CASH");
-    return checkout;
-}
 
 void BM_Sale(benchmark::State &state)
 {
     SaleShop shop;
     measureJob(state, [&] {
         shop.fillBasket();
-        const CompleteSale::SaleDraft draft = CompleteSale::draftSale(cashCheckout(), [] { return benchNow; });
+        const CompleteSale::SaleDraft draft =
+            CompleteSale::draftSale(ShopStore::cashCheckout(), [] { return benchNow; });
         StoreJob::run([draft] { return CompleteSale::storeSale(draft); },
                       [draft](const CompleteSale::Outcome &outcome) {
                           const ApplyTimer timed;
@@ -451,7 +429,7 @@ void BM_Sale_OnUiThread(benchmark::State &state)
     SaleShop shop;
     for (auto _ : state) {
         shop.fillBasket();
-        if (!CompleteSale::completeSale(cashCheckout(), [] { return benchNow; }).ok())
+        if (!CompleteSale::completeSale(ShopStore::cashCheckout(), [] { return benchNow; }).ok())
             state.SkipWithError("the sale was not stored");
     }
 }

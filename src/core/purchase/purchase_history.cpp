@@ -170,14 +170,6 @@ Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const StoredHistor
     return parsed;
 }
 
-Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral)
-{
-    Result<QList<PurchaseModel>> parsed = PurchaseModel::listFromLiteral(storedLiteral);
-    if (parsed)
-        sortNewestFirst(*parsed);
-    return parsed;
-}
-
 Result<QList<PurchaseModel>> PurchaseHistory::parseStoredText(const std::optional<QString> &storedText)
 {
     Result<QList<PurchaseModel>> parsed = PurchaseModel::listFromText(storedText);

@@ -85,7 +85,6 @@ public:
     // Absent or "" gives no lines; a text that is not a list of purchase lines
     // fails. Newest purchase_date first, equal dates in their stored order.
     static Result<QList<PurchaseModel>> parseStoredText(const StoredHistoryText &stored);
-    static Result<QList<PurchaseModel>> parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral);
     static Result<QList<PurchaseModel>> parseStoredText(const std::optional<QString> &storedText);
     // Newest purchase_date first; stable.
     static void sortNewestFirst(QList<PurchaseModel> &lines);

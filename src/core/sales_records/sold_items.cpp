@@ -265,11 +265,6 @@ Result<SoldItems::Loaded> SoldItems::parseStoredText(const StoredHistoryText &st
     return loaded;
 }
 
-Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral)
-{
-    return loadedOrFailure(SalesModel::listFromLiteral(storedLiteral));
-}
-
 Result<SoldItems::Loaded> SoldItems::parseStoredText(const std::optional<QString> &storedText)
 {
     return loadedOrFailure(SalesModel::listFromText(storedText));

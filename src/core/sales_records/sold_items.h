@@ -163,7 +163,6 @@ public:
     // Parses and sorts a stored "sales" text. Absent or "" gives no lines; a
     // text that is not a list of sale lines fails. Safe on any thread.
     static Result<Loaded> parseStoredText(const StoredHistoryText &stored);
-    static Result<Loaded> parseStoredText(const std::optional<QList<QByteArray>> &storedLiteral);
     static Result<Loaded> parseStoredText(const std::optional<QString> &storedText);
     // The same for lines already parsed (what a return left stored).
     static Loaded loadedFrom(QList<SalesModel> stored);
