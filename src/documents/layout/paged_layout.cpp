@@ -21,6 +21,7 @@ struct PagedLayout::Item {
         BlockPtr block;
         QString outlineTitle;
         int outlineLevel = 1;
+        bool keepWithNext = false;
     };
     struct Space {
         double height = 0;
@@ -241,6 +242,13 @@ void PagedLayout::addBlock(BlockPtr block, const QString &outlineTitle, int outl
     m_items.append(std::make_shared<const Item>(Item{Item::Whole{std::move(block), outlineTitle, outlineLevel}}));
 }
 
+void PagedLayout::addTitle(BlockPtr block)
+{
+    if (!block)
+        return;
+    m_items.append(std::make_shared<const Item>(Item{Item::Whole{std::move(block), QString(), 1, true}}));
+}
+
 void PagedLayout::addSpace(double height)
 {
     if (height > 0)
@@ -252,6 +260,9 @@ void PagedLayout::addTable(PagedTable table)
     if (rowCount(table) == 0)
         return;
     table.headingRows = std::clamp(table.headingRows, 0, int(table.rows.size()));
+    table.leadingRows = table.leadingRows < 0
+                            ? table.headingRows
+                            : std::clamp(table.leadingRows, table.headingRows, int(table.rows.size()));
     m_items.append(std::make_shared<const Item>(Item{std::move(table)}));
 }
 
@@ -283,6 +294,31 @@ Result<PagedDocument> PagedLayout::layOut() const
         else
             measured.append(nullptr);
     }
+
+    // Where a table first breaks: its headings go with the first row after them.
+    auto firstRowsEnd = [&](qsizetype i) {
+        const auto &table = std::get<PagedTable>(m_items[i]->content);
+        return std::min(table.leadingRows, int(measured[i]->rowHeights.size()) - 1);
+    };
+    // The height from title `i` down to the end of the first row of what it heads.
+    auto titledHeight = [&](qsizetype i) {
+        double h = 0;
+        for (qsizetype j = i; j < m_items.size(); ++j) {
+            const Item &item = *m_items[j];
+            if (const auto *space = std::get_if<Item::Space>(&item.content)) {
+                h += space->height;
+            } else if (const auto *whole = std::get_if<Item::Whole>(&item.content)) {
+                h += whole->block->height(width);
+                if (!whole->keepWithNext)
+                    break;
+            } else {
+                for (int r = 0; r <= firstRowsEnd(j); ++r)
+                    h += measured[j]->rowHeights[r];
+                break;
+            }
+        }
+        return h;
+    };
 
     auto flow = [&](int pageGuess) -> Result<FlowResult> {
         FlowResult out;
@@ -323,7 +359,10 @@ Result<PagedDocument> PagedLayout::layOut() const
             }
             if (const auto *whole = std::get_if<Item::Whole>(&item.content)) {
                 const double h = whole->block->height(width);
-                if (y + h > bottom + fitSlack && !pageEmpty())
+                // A title taller with what it heads than a whole page stays where it is.
+                const double kept = whole->keepWithNext ? titledHeight(i) : h;
+                if ((y + h > bottom + fitSlack || (y + kept > bottom + fitSlack && kept <= bottom - top))
+                    && !pageEmpty())
                     newPage();
                 if (y + h > bottom + fitSlack)
                     return Result<FlowResult>::failure(QStringLiteral("A block is taller than a whole page."));
@@ -350,8 +389,8 @@ Result<PagedDocument> PagedLayout::layOut() const
                         h += m->rowHeights[r];
                     }
                 }
-                // The heading never stands alone: it goes with the first row after it.
-                const int mustReach = first ? std::min(heading, rowCount - 1) : next;
+                // The headings never stand alone: they go with the first row after them.
+                const int mustReach = first ? firstRowsEnd(i) : next;
                 for (int r = next; r <= mustReach; ++r)
                     h += m->rowHeights[r];
                 if (y + h > bottom + fitSlack) {
