@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <variant>
 
 namespace Layout {
@@ -324,11 +326,15 @@ Result<PagedDocument> PagedLayout::layOut() const
         FlowResult out;
         double top = 0, bottom = 0, y = 0;
         bool afterBreak = false;
+        // The body's top and bottom on page `page`.
+        auto bodyOf = [&](int page) {
+            const int pages = std::max(pageGuess, page);
+            return std::pair(m_setup.margins.top() + heightOf(headerFor(page, pages)),
+                             pageHeight - m_setup.margins.bottom() - heightOf(footerFor(page, pages)));
+        };
         auto startPage = [&] {
-            const int page = int(out.bodies.size()) + 1;
             out.bodies.append(QList<PlacedBlock>());
-            top = m_setup.margins.top() + heightOf(headerFor(page, std::max(pageGuess, page)));
-            bottom = pageHeight - m_setup.margins.bottom() - heightOf(footerFor(page, std::max(pageGuess, page)));
+            std::tie(top, bottom) = bodyOf(int(out.bodies.size()));
             y = top;
         };
         auto newPage = [&] {
@@ -360,9 +366,14 @@ Result<PagedDocument> PagedLayout::layOut() const
             if (const auto *whole = std::get_if<Item::Whole>(&item.content)) {
                 const double h = whole->block->height(width);
                 // A title taller with what it heads than a whole page stays where it is.
-                const double kept = whole->keepWithNext ? titledHeight(i) : h;
-                if ((y + h > bottom + fitSlack || (y + kept > bottom + fitSlack && kept <= bottom - top))
-                    && !pageEmpty())
+                bool moves = y + h > bottom + fitSlack;
+                if (!moves && whole->keepWithNext && !pageEmpty()) {
+                    const double kept = titledHeight(i);
+                    // Too tall with what it heads for the next page too: it stays where it fits.
+                    const auto [nextTop, nextBottom] = bodyOf(int(out.bodies.size()) + 1);
+                    moves = y + kept > bottom + fitSlack && kept <= nextBottom - nextTop + fitSlack;
+                }
+                if (moves && !pageEmpty())
                     newPage();
                 if (y + h > bottom + fitSlack)
                     return Result<FlowResult>::failure(QStringLiteral("A block is taller than a whole page."));
