@@ -156,18 +156,27 @@ inline QList<Page> pages(const QString &path, bool turned)
     return out;
 }
 
+// A word without its punctuation, which the extractor may give apart ("من"
+// and ":" for "من:").
+inline QString bare(QString word)
+{
+    static const QRegularExpression punctuation(QStringLiteral("\\p{P}"));
+    return word.remove(punctuation);
+}
+
 // The words of some texts, to tell whether a word read back is one of them.
 // The extractor does not always join an Arabic word's glyphs into one word,
-// so an Arabic piece counts when each of its letters is one of theirs.
+// so an Arabic piece counts when each of its letters is one of theirs;
+// punctuation on its own belongs to any text.
 class WordSet {
 public:
     explicit WordSet(const QStringList &texts)
     {
         for (const QString &text : texts) {
             for (const QString &word : PdfText::readable(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                m_words << wordKey(word);
+                m_words << wordKey(bare(word));
                 if (isArabic(word)) {
-                    for (const QChar c : word)
+                    for (const QChar c : bare(word))
                         m_arabicLetters << c;
                 }
             }
@@ -175,9 +184,12 @@ public:
     }
     bool contains(const QString &word) const
     {
-        if (!isArabic(word))
-            return m_words.contains(word);
-        return std::all_of(word.begin(), word.end(), [&](QChar c) { return m_arabicLetters.contains(c); });
+        const QString b = bare(word);
+        if (b.isEmpty())
+            return true;
+        if (!isArabic(b))
+            return m_words.contains(b);
+        return std::all_of(b.begin(), b.end(), [&](QChar c) { return m_arabicLetters.contains(c); });
     }
 
 private:

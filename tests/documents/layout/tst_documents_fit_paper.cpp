@@ -626,11 +626,16 @@ void TestDocumentsFitPaper::noPageEndsWithAHeading_data()
     const QStringList one{p.biller};
     for (int count = 10; count <= 42; ++count)
         QTest::addRow("sales report, %d lines", count) << reportCase(p, saleLines(one, count, p.item), one, false);
-    const QStringList billers{sized(billerNameLength, Script::English), sized(billerNameLength, Script::Arabic),
-                              QStringLiteral("Sara")};
-    for (int count = 1; count <= 16; ++count)
-        QTest::addRow("per-user sales report, %d lines each of 3 billers", count)
-            << reportCase(p, saleLines(billers, count, p.item), billers, true);
+    // The first biller's lines bring the second one's name and headings down
+    // a page's worth; names at the longest, in English and in Arabic.
+    for (Script script : {Script::English, Script::Arabic}) {
+        const QStringList billers{sized(billerNameLength, script), QStringLiteral("Sara")};
+        for (int count = 1; count <= 22; ++count)
+            QTest::addRow("per-user sales report, %s biller, %d lines of the first",
+                          script == Script::English ? "English" : "Arabic", count)
+                << reportCase(p, saleLines({billers[0]}, count, p.item) + saleLines({billers[1]}, 3, p.item), billers,
+                              true);
+    }
 }
 
 void TestDocumentsFitPaper::noPageEndsWithAHeading()
