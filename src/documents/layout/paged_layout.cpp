@@ -365,7 +365,6 @@ Result<PagedDocument> PagedLayout::layOut() const
             }
             if (const auto *whole = std::get_if<Item::Whole>(&item.content)) {
                 const double h = whole->block->height(width);
-                // A title taller with what it heads than a whole page stays where it is.
                 bool moves = y + h > bottom + fitSlack;
                 if (!moves && whole->keepWithNext && !pageEmpty()) {
                     const double kept = titledHeight(i);

@@ -24,7 +24,8 @@ class QPainter;
 //   - spaces (addSpace): a gap that is dropped where it would fall at a page break;
 //   - titles (addTitle): blocks that head what follows them (a section's name,
 //     a table's title); one never ends a page: it moves to the next page unless
-//     the first row of what follows fits after it;
+//     the first row of what follows fits after it (or unless, with that row,
+//     it would not fit on the next page either);
 //   - tables (addTable): split between rows (a row never splits); the first
 //     `headingRows` rows are repeated at the top of every page the table goes on
 //     to, and a table never starts on a page that holds no row after its

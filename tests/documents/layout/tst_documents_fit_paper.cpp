@@ -45,9 +45,10 @@ constexpr int customerContactLength = 15;
 constexpr int billerNameLength = 40;
 constexpr int productNameLength = 60;
 
-// The largest price and quantity the forms take make amounts of about 10^14.
-constexpr double largestPrice = 9999999999.99;
-constexpr double largestQuantity = 9999;
+// The largest price and quantity the forms take (nine digits and two, five
+// and three) make amounts of about 10^14.
+constexpr double largestPrice = 999999999.99;
+constexpr double largestQuantity = 99999.999;
 
 enum class Script {
     English,
