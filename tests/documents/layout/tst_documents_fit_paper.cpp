@@ -599,6 +599,18 @@ void TestDocumentsFitPaper::everyWordOnThePaperApartAndWhole_data()
         QTest::addRow("receipt, BILL TO %s", qPrintable(name)) << receiptCase(p, 12.5, 2);
     }
 
+    // A third party sells: its name, address and VAT number head the page.
+    for (Script script : {Script::English, Script::Arabic}) {
+        const Parties p = parties(Fields::Longest, script);
+        QList<ReceiptPrintModel> lines{receiptLine(p, largestPrice, largestQuantity)};
+        lines[0].thirdPartyInvoice = true;
+        const char *language = script == Script::English ? "English" : "Arabic";
+        QTest::addRow("receipt, a third party's longest %s", language)
+            << receiptCase(lines, receiptContext(p), {p.customerName, p.customerContact});
+        QTest::addRow("A4 invoice, a third party's longest %s", language)
+            << invoiceCase(receiptContext(p), lines, {p.customerName});
+    }
+
     // A narrow printable width: the stored margins at their widest.
     ReceiptContext narrow = receiptContext(parties(Fields::Longest, Script::Mixed));
     narrow.page = ReceiptPageSettings::forPrint(20, 0, 20, 0);
@@ -627,6 +639,12 @@ void TestDocumentsFitPaper::noPageEndsWithAHeading_data()
     const QStringList one{p.biller};
     for (int count = 10; count <= 42; ++count)
         QTest::addRow("sales report, %d lines", count) << reportCase(p, saleLines(one, count, p.item), one, false);
+    // The same places on later pages, which a framed period row heads.
+    for (int count : {48, 49, 52, 79, 80, 83})
+        QTest::addRow("sales report, %d lines", count) << reportCase(p, saleLines(one, count, p.item), one, false);
+    for (int count : {81, 82})
+        QTest::addRow("A4 invoice, %d lines", count) << invoiceCase(shop, invoiceLines(p, count));
+    QTest::newRow("inventory list, 67 products") << inventoryCase(p, 67);
     // The first biller's lines bring the second one's name and headings down
     // a page's worth; names at the longest, in English and in Arabic.
     for (Script script : {Script::English, Script::Arabic}) {
