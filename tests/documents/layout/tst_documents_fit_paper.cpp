@@ -76,13 +76,14 @@ QString sized(int length, Script script)
     return out.left(length).trimmed();
 }
 
-// One word of `length` characters (an e-mail or a website has no space).
+// One word of `length` characters ending in `tail` (an e-mail or a website has no space).
 QString oneWord(int length, const QString &tail)
 {
-    QString out = QStringLiteral("accounts.receivable.department");
-    while (out.size() + tail.size() < length)
-        out += QLatin1Char('x');
-    return QString(out + tail).right(length);
+    const QString filler = QStringLiteral(".receivable.department.office");
+    QString out = QStringLiteral("accounts");
+    for (int i = 0; out.size() + tail.size() < length; ++i)
+        out += filler[i % filler.size()];
+    return out.left(length - tail.size()) + tail;
 }
 
 QString digits(int length)
@@ -155,9 +156,11 @@ Parties parties(Fields fields, Script script)
     return p;
 }
 
+using Build = std::function<Result<QByteArray>()>;
+
 // What a document must show and where its headings are.
 struct FitCase {
-    std::function<Result<QByteArray>()> build;
+    Build build;
     PdfLayout::Sheet sheet;
     // Texts whose every word must be read back: nothing cut off or elided.
     QStringList shown;
@@ -267,32 +270,15 @@ FitCase kitchenCase(const Parties &p, double price, double quantity)
 QStringList invoiceHeadings(const QString &invoiceNo, const QString &date)
 {
     namespace T = A4InvoiceTexts;
-    return {T::titleEnglish,
-            T::titleArabic,
-            T::invoiceNumberEnglish,
-            invoiceNo,
-            T::invoiceNumberArabic,
-            T::dateEnglish,
-            date,
-            T::dateArabic,
-            T::serialArabic,
-            T::itemsArabic,
-            T::priceArabic,
-            T::quantityArabic,
-            T::discountArabic,
-            T::vatRateArabic,
-            T::vatArabic,
-            T::amountArabic,
-            T::serialEnglish,
-            T::itemsEnglish,
-            T::priceEnglish,
-            T::quantityEnglish,
-            T::discountEnglish,
-            T::vatRateEnglish,
-            T::vatEnglish,
-            T::amountEnglish,
-            T::netAmountEnglish,
-            T::totalArabic};
+    // The title and the number row over the items.
+    QStringList h{T::titleEnglish, T::titleArabic, T::invoiceNumberEnglish, invoiceNo, T::invoiceNumberArabic};
+    h << T::dateEnglish << date << T::dateArabic;
+    // The heading rows of the item and the totals tables.
+    h << T::serialArabic << T::itemsArabic << T::priceArabic << T::quantityArabic << T::discountArabic
+      << T::vatRateArabic << T::vatArabic << T::amountArabic << T::totalArabic;
+    h << T::serialEnglish << T::itemsEnglish << T::priceEnglish << T::quantityEnglish << T::discountEnglish
+      << T::vatRateEnglish << T::vatEnglish << T::amountEnglish << T::netAmountEnglish;
+    return h;
 }
 
 FitCase invoiceCase(const ReceiptContext &c, const QList<ReceiptPrintModel> &lines, const QStringList &shown = {})
@@ -344,11 +330,12 @@ FitCase inventoryCase(const Parties &p, int count, double price = 12.5, double s
     }
     const InventoryList::Data data = InventoryList::build(products, b, QDateTime(QDate(2025, 3, 1), QTime(9, 15)));
     namespace T = InventoryListTexts;
-    QStringList headings{
-        T::titleEnglish, T::titleArabic,      T::dateEnglish,   data.dateTime,        T::dateArabic,   T::serialArabic,
-        T::itemsArabic,  T::expiryDateArabic, T::stockArabic,   T::priceArabic,       T::costArabic,   T::vatRateArabic,
-        T::profitArabic, T::serialEnglish,    T::itemsEnglish,  T::expiryDateEnglish, T::stockEnglish, T::priceEnglish,
-        T::costEnglish,  T::vatRateEnglish,   T::profitEnglish, T::totalArabic};
+    // The title and the date line over the products, and the tables' heading rows.
+    QStringList headings{T::titleEnglish, T::titleArabic, T::dateEnglish, data.dateTime, T::dateArabic};
+    headings << T::serialArabic << T::itemsArabic << T::expiryDateArabic << T::stockArabic << T::priceArabic
+             << T::costArabic << T::vatRateArabic << T::profitArabic << T::totalArabic;
+    headings << T::serialEnglish << T::itemsEnglish << T::expiryDateEnglish << T::stockEnglish << T::priceEnglish
+             << T::costEnglish << T::vatRateEnglish << T::profitEnglish;
     QStringList furniture = pageNumbers();
     furniture << p.footer2;
     const Layout::PageSetup setup = InventoryListDocument::pageSetup();
@@ -421,32 +408,20 @@ QList<SalesModel> saleLines(const QStringList &billers, int count, const QString
 QStringList reportHeadings(const QList<SalesModel> &lines, const QList<SalesReport::Section> &sections)
 {
     namespace T = ReportTexts;
-    QStringList h{T::reportTitleEnglish, T::userReportTitleEnglish,
-                  T::reportTitleArabic,  T::reportStartEnglish,
-                  T::startArabic,        T::reportEndEnglish,
-                  T::endArabic,          T::billerEnglish,
-                  T::billerArabic,       T::serialArabic,
-                  T::methodArabic,       T::dateArabic,
-                  T::itemsArabic,        T::priceArabic,
-                  T::quantityArabic,     T::discountArabic,
-                  T::vatArabic,          T::amountArabic,
-                  T::profitArabic,       T::netProfitArabic,
-                  T::serialEnglish,      T::methodEnglish,
-                  T::dateEnglish,        T::itemsEnglish,
-                  T::priceEnglish,       T::quantityEnglish,
-                  T::discountShort,      T::vatEnglish,
-                  T::amountEnglish,      T::netAmountEnglish,
-                  T::profitEnglish,      T::netProfitEnglish,
-                  T::totalArabic,        T::collectionsArabic,
-                  T::collectionsEnglish, T::cashArabic,
-                  T::creditArabic,       T::accountArabic,
-                  T::cardArabic,         T::sumArabic,
-                  T::cashEnglish,        T::creditEnglish,
-                  T::accountEnglish,     T::cardEnglish,
-                  T::totalEnglish};
-    h << SalesReport::startDate(lines) << SalesReport::endDate(lines);
+    // The titles and the period rows, a biller's name first in the report per user.
+    QStringList h{T::reportTitleEnglish, T::userReportTitleEnglish, T::reportTitleArabic};
+    h << T::billerEnglish << T::billerArabic << T::reportStartEnglish << T::startArabic << T::reportEndEnglish
+      << T::endArabic << SalesReport::startDate(lines) << SalesReport::endDate(lines);
     for (const SalesReport::Section &s : sections)
         h << s.name << SalesReport::startDate(s.lines) << SalesReport::endDate(s.lines);
+    // The heading rows of the item, totals and collections tables.
+    h << T::serialArabic << T::methodArabic << T::dateArabic << T::itemsArabic << T::priceArabic << T::quantityArabic
+      << T::discountArabic << T::vatArabic << T::amountArabic << T::profitArabic << T::netProfitArabic << T::totalArabic
+      << T::collectionsArabic << T::cashArabic << T::creditArabic << T::accountArabic << T::cardArabic << T::sumArabic;
+    h << T::serialEnglish << T::methodEnglish << T::dateEnglish << T::itemsEnglish << T::priceEnglish
+      << T::quantityEnglish << T::discountShort << T::vatEnglish << T::amountEnglish << T::netAmountEnglish
+      << T::profitEnglish << T::netProfitEnglish << T::collectionsEnglish << T::cashEnglish << T::creditEnglish
+      << T::accountEnglish << T::cardEnglish << T::totalEnglish;
     return h;
 }
 
@@ -456,15 +431,14 @@ FitCase reportCase(const Parties &p, const QList<SalesModel> &lines, const QStri
     const ReportContext c = reportContext(p, users);
     QStringList furniture = pageNumbers();
     furniture << p.footer2 << p.businessAddress;
-    FitCase fit{
-        perUser
-            ? std::function<Result<QByteArray>()>([lines, c] { return SalesReportDocument::buildUserPdf(lines, c); })
-            : std::function<Result<QByteArray>()>([lines, c] { return SalesReportDocument::buildPdf(lines, c); }),
-        {mm(10, 10, 10, 10), true},
-        shown,
-        reportHeadings(lines, SalesReport::userSections(lines, c.users)),
-        furniture};
-    return fit;
+    Build build = [lines, c] { return SalesReportDocument::buildPdf(lines, c); };
+    if (perUser)
+        build = [lines, c] { return SalesReportDocument::buildUserPdf(lines, c); };
+    return {build,
+            {mm(10, 10, 10, 10), true},
+            shown,
+            reportHeadings(lines, SalesReport::userSections(lines, c.users)),
+            furniture};
 }
 
 FitCase slipCase(const Parties &p, const QList<SalesModel> &lines, const QStringList &users, bool perUser)
@@ -472,16 +446,13 @@ FitCase slipCase(const Parties &p, const QList<SalesModel> &lines, const QString
     const ReportContext c = reportContext(p, users);
     const Layout::RollMargins m = CollectionSlip::margins(c);
     QStringList shown{p.footer2};
-    for (const QString &user : users) {
-        if (perUser)
+    Build build = [lines, c] { return CollectionSlip::buildPdf(lines, c); };
+    if (perUser) {
+        build = [lines, c] { return CollectionSlip::buildUserPdf(lines, c); };
+        for (const QString &user : users)
             shown << user.toUpper();
     }
-    return {perUser ? std::function<Result<QByteArray>()>([lines, c] { return CollectionSlip::buildUserPdf(lines, c); })
-                    : std::function<Result<QByteArray>()>([lines, c] { return CollectionSlip::buildPdf(lines, c); }),
-            {mm(m.left, m.top, m.right, m.bottom), false},
-            shown,
-            {},
-            {}};
+    return {build, {mm(m.left, m.top, m.right, m.bottom), false}, shown, {}, {}};
 }
 
 } // namespace
