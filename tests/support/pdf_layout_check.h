@@ -6,6 +6,7 @@
 
 #include "support/pdf_text.h"
 
+#include <QFile>
 #include <QList>
 #include <QMarginsF>
 #include <QRectF>
@@ -120,13 +121,52 @@ inline QStringList missingWords(const QString &path, const QStringList &texts)
     return missing;
 }
 
+// pdftotext leaves out what lies beyond the page: it reads a copy of the
+// file whose pages reach this far beyond the paper on every side.
+inline constexpr double overhang = 500;
+
+// A copy of the PDF at `path` beside it, each media box widened by `overhang`;
+// empty when it cannot be written. The reader mends the offsets this shifts.
+inline QString widenedCopy(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    const QString bytes = QString::fromLatin1(in.readAll());
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]"));
+    QString widened;
+    qsizetype from = 0;
+    for (auto it = box.globalMatch(bytes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QStringList n = m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (n.size() != 4)
+            return QString();
+        widened += bytes.mid(from, m.capturedStart() - from)
+                   + QStringLiteral("/MediaBox [%1 %2 %3 %4]")
+                         .arg(n[0].toDouble() - overhang)
+                         .arg(n[1].toDouble() - overhang)
+                         .arg(n[2].toDouble() + overhang)
+                         .arg(n[3].toDouble() + overhang);
+        from = m.capturedEnd();
+    }
+    widened += bytes.mid(from);
+    QFile out(path + QStringLiteral(".widened.pdf"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(widened.toLatin1()) != widened.size())
+        return QString();
+    return out.fileName();
+}
+
 // Every page's words; empty when pdftotext fails.
 inline QList<Page> pages(const QString &path, bool turned)
 {
+    QList<Page> out;
+    const QString wide = widenedCopy(path);
+    if (wide.isEmpty())
+        return out;
     const PdfText::Tool t =
         PdfText::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
-                                                   QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    QList<Page> out;
+                                                   QStringLiteral("UTF-8"), wide, QStringLiteral("-")});
+    QFile::remove(wide);
     if (!t.ok)
         return out;
     static const QRegularExpression element(
@@ -136,7 +176,7 @@ inline QList<Page> pages(const QString &path, bool turned)
     for (auto it = element.globalMatch(QString::fromUtf8(t.out)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.capturedLength(1) > 0) {
-            const QSizeF sheet(m.captured(1).toDouble(), m.captured(2).toDouble());
+            const QSizeF sheet(m.captured(1).toDouble() - 2 * overhang, m.captured(2).toDouble() - 2 * overhang);
             out.append(Page{turned ? sheet.transposed() : sheet, {}});
             continue;
         }
@@ -144,6 +184,7 @@ inline QList<Page> pages(const QString &path, bool turned)
             continue;
         QRectF box(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
                    QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()));
+        box.translate(-overhang, -overhang);
         if (turned) {
             // The layout's top left corner lies at the sheet's top right.
             const double sheetWidth = out.last().size.height();
