@@ -242,7 +242,9 @@ FitCase receiptCase(const Parties &p, double price, double quantity, bool share 
     if (share)
         c.page = ReceiptPageSettings::forShare();
     const QList<ReceiptPrintModel> lines{receiptLine(p, price, quantity), receiptLine(p, 1.5, 2)};
-    return receiptCase(lines, c, {p.customerName, p.customerAddress, p.biller, p.item, p.contactNumber});
+    return receiptCase(lines, c,
+                       {p.businessAddress, p.contactNumber, p.email, p.website, p.customerName, p.customerAddress,
+                        p.biller, p.item, p.footer1, p.footer2});
 }
 
 FitCase kitchenCase(const Parties &p, double price, double quantity)
