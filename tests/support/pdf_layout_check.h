@@ -207,7 +207,7 @@ inline QString bare(QString word)
 
 // The words of some texts, to tell whether a word read back is one of them.
 // The extractor does not always join an Arabic word's glyphs into one word,
-// so an Arabic piece counts when each of its letters is one of theirs;
+// so an Arabic fragment counts when each of its letters is one of theirs;
 // punctuation on its own belongs to any text.
 class WordSet {
 public:
