@@ -103,6 +103,7 @@ PagedTable solidTable(QList<QList<Cell>> rows, int wrapColumn = -1)
     table.rows = std::move(rows);
     table.wrapColumn = wrapColumn;
     table.headingRows = 1;
+    table.leadingRows = 2;
     table.borderPen = QPen(Qt::black, 1.0);
     table.borderPen.setJoinStyle(Qt::MiterJoin);
     return table;
@@ -188,9 +189,9 @@ Result<Layout::PagedDocument> layOut(const InventoryList::Data &data)
 
     doc.addBlock(businessBlock(data.business));
     doc.addSpace(10);
-    doc.addBlock(titleLine(doc.contentWidth()));
+    doc.addTitle(titleLine(doc.contentWidth()));
     doc.addSpace(15);
-    doc.addBlock(text(moment, style(1.1 * base, false, Qt::AlignRight)));
+    doc.addTitle(text(moment, style(1.1 * base, false, Qt::AlignRight)));
     doc.addSpace(5);
     doc.addTable(productTable(data));
     doc.addSpace(20);

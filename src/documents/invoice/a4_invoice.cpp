@@ -199,10 +199,10 @@ BlockPtr numberRow(const InvoiceData &d)
     const double size = invoiceBase * 0.8;
     return std::make_shared<InlineRow>(
         QList<InlineRow::Part>{
-            {text(A4InvoiceTexts::invoiceNumberEnglish + d.invoiceNo, invoiceStyle(size, Qt::AlignLeft, true))},
+            {labelledValue(A4InvoiceTexts::invoiceNumberEnglish, d.invoiceNo, invoiceStyle(size, Qt::AlignLeft, true))},
             {text(A4InvoiceTexts::invoiceNumberArabic, invoiceStyle(size, Qt::AlignLeft, true))},
             {nullptr, 50},
-            {text(A4InvoiceTexts::dateEnglish + d.salesDate, invoiceStyle(size))},
+            {labelledValue(A4InvoiceTexts::dateEnglish, d.salesDate, invoiceStyle(size))},
             {text(A4InvoiceTexts::dateArabic, invoiceStyle(size))}},
         InlineRow::Mode::Spread);
 }
@@ -259,6 +259,7 @@ PagedTable invoiceItemTable(const InvoiceData &d)
                       invoiceBase * 0.8, false, true);
     }
     t.headingRows = 1;
+    t.leadingRows = 2;
     return t;
 }
 
@@ -286,6 +287,7 @@ PagedTable invoiceTotalsTable(const InvoiceData &d)
                        ReceiptText::money(t.total)},
                       true);
     table.headingRows = 1;
+    table.leadingRows = 2;
     return table;
 }
 
@@ -353,7 +355,7 @@ Result<PagedDocument> layOut(const QList<Line> &lines, const ReceiptContext &c)
         doc.addBlock(logo);
     doc.addBlock(partiesRow(d, c, width));
     doc.addSpace(10);
-    doc.addBlock(column({invoiceTitleRow(), numberRow(d)}));
+    doc.addTitle(column({invoiceTitleRow(), numberRow(d)}));
     doc.addSpace(5);
     doc.addTable(invoiceItemTable(d));
     doc.addSpace(10);

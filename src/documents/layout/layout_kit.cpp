@@ -1,5 +1,7 @@
 #include "documents/layout/layout_kit.h"
 
+#include "documents/layout/inline_row.h"
+
 #include <QBuffer>
 #include <QFileDevice>
 #include <QFontDatabase>
@@ -154,8 +156,17 @@ Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Al
         if (line.isValid() && line.horizontalAdvance() <= width)
             return whole;
     }
-    const QString shown = QFontMetricsF(font, measureDevice()).elidedText(content, Qt::ElideRight, width);
-    return layOutShown(shown, font, width, align, breaks);
+    const QFontMetricsF metrics(font, measureDevice());
+    Paragraph elided = layOutShown(metrics.elidedText(content, Qt::ElideRight, width), font, width, align, breaks);
+    // Metrics and shaping can differ by a little in mixed scripts: elided
+    // shorter until the shaped line fits.
+    double target = width;
+    for (int pass = 0; pass < 4 && elided.naturalWidth > width + 0.01 && target > 0; ++pass) {
+        target -= elided.naturalWidth - width + 1;
+        elided =
+            layOutShown(metrics.elidedText(content, Qt::ElideRight, std::max(0.0, target)), font, width, align, breaks);
+    }
+    return elided;
 }
 
 Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Alignment align, int maxLines)
@@ -176,20 +187,21 @@ public:
     double height(double width) const override
     {
         const Paragraph &p = paragraphFor(width);
+        const Padding pad = paddingFor(p);
         // Negative padding tightens rows, but never so far that the lines of
         // neighbouring rows overlap.
         const int lines = std::max(1, p.layout->lineCount());
-        const double needed =
-            std::max(p.height + m_style.padding.top + m_style.padding.bottom, lines * m_style.size * minimumLineFactor);
+        const double needed = std::max(p.height + pad.top + pad.bottom, lines * m_style.size * minimumLineFactor);
         // A fixed box grows rather than letting its text run into the next block.
         return m_style.fixedHeight >= 0 ? std::max(m_style.fixedHeight, needed) : needed;
     }
     void paint(QPainter &painter, const QRectF &box) const override
     {
         const Paragraph &p = paragraphFor(box.width());
-        const QRectF inner = paddedBox(box, m_style.padding);
+        const Padding pad = paddingFor(p);
+        const QRectF inner = paddedBox(box, pad);
         // Centred in whatever height the box got, padding included.
-        const double offset = (box.height() - p.height - m_style.padding.top - m_style.padding.bottom) / 2;
+        const double offset = (box.height() - p.height - pad.top - pad.bottom) / 2;
         painter.setPen(m_style.color);
         const QPointF origin(inner.left(), inner.top() + offset);
         const double room = std::max(0.0, inner.width());
@@ -213,6 +225,18 @@ public:
     }
 
 private:
+    // A row tightened by negative padding holds one line: the lines of a
+    // wrapped text would reach into the rows beside it.
+    Padding paddingFor(const Paragraph &p) const
+    {
+        Padding pad = m_style.padding;
+        if (p.layout->lineCount() > 1) {
+            pad.top = std::max(0.0, pad.top);
+            pad.bottom = std::max(0.0, pad.bottom);
+        }
+        return pad;
+    }
+
     // The widest word, or the kept part when it is wider; without the padding.
     double wordWidth() const
     {
@@ -269,47 +293,33 @@ private:
 
 class CentredRow final : public Block {
 public:
-    CentredRow(QList<Span> spans, double fixedHeight) : m_spans(std::move(spans)), m_fixedHeight(fixedHeight) {}
+    CentredRow(const QList<Span> &spans, double fixedHeight)
+        : m_row(partsOf(spans), InlineRow::Mode::Centre), m_fixedHeight(fixedHeight)
+    {
+    }
 
-    double height(double) const override
-    {
-        double h = 0;
-        for (const Paragraph &p : parts())
-            h = std::max(h, p.height);
-        return std::max(m_fixedHeight, h);
-    }
-    double naturalWidth() const override
-    {
-        double w = 0;
-        for (const Paragraph &p : parts())
-            w += p.naturalWidth;
-        return w;
-    }
-    void paint(QPainter &painter, const QRectF &box) const override
-    {
-        const double total = naturalWidth();
-        double x = box.left() + std::max(0.0, (box.width() - total) / 2);
-        painter.setPen(Qt::black);
-        for (const Paragraph &p : parts()) {
-            p.layout->draw(&painter, QPointF(x, box.top() + (box.height() - p.height) / 2));
-            x += p.naturalWidth;
-        }
-    }
+    double height(double width) const override { return std::max(m_fixedHeight, m_row.height(width)); }
+    double naturalWidth() const override { return m_row.naturalWidth(); }
+    double minimumWidth() const override { return m_row.minimumWidth(); }
+    void paint(QPainter &painter, const QRectF &box) const override { m_row.paint(painter, box); }
 
 private:
-    // The spans never wrap, so one layout each serves every width.
-    const QList<Paragraph> &parts() const
+    // Each span whole on a line where it fits; a span longer than a line wraps between its words.
+    static QList<InlineRow::Part> partsOf(const QList<Span> &spans)
     {
-        if (m_parts.isEmpty()) {
-            for (const Span &s : m_spans)
-                m_parts.append(layOut(s.text, pageFont(s.size, s.bold), 1e6, Qt::AlignLeft, 1));
+        QList<InlineRow::Part> parts;
+        for (const Span &s : spans) {
+            TextStyle style;
+            style.size = s.size;
+            style.bold = s.bold;
+            style.align = Qt::AlignHCenter;
+            parts << InlineRow::Part{std::make_shared<TextBlock>(s.text, style)};
         }
-        return m_parts;
+        return parts;
     }
 
-    QList<Span> m_spans;
+    InlineRow m_row;
     double m_fixedHeight;
-    mutable QList<Paragraph> m_parts;
 };
 
 class EdgeRow final : public Block {
@@ -322,7 +332,7 @@ public:
     double height(double width) const override
     {
         const Laid &l = laidFor(width);
-        return std::max(m_fixedHeight, std::max(l.leftFull.height, l.right.height));
+        return std::max({m_fixedHeight, l.leftFull.height, l.left.height, l.right.height});
     }
     void paint(QPainter &painter, const QRectF &box) const override
     {
@@ -335,7 +345,7 @@ public:
 private:
     struct Laid {
         Paragraph right;
-        Paragraph leftFull; // measured at the whole width, as the height has always been
+        Paragraph leftFull; // one line at the whole width: the least height, as it has always been
         Paragraph left;     // drawn in what the right label leaves
     };
 
@@ -346,9 +356,10 @@ private:
             m_laidWidth = width;
             m_laid.right = layOut(m_right, m_font, width, Qt::AlignRight, 1);
             m_laid.leftFull = layOut(m_left, m_font, width, Qt::AlignLeft, 1);
-            // The label on the right keeps its own width; the left text gets the rest.
+            // The label on the right keeps its own width; the left text gets
+            // the rest, and wraps in it rather than running under the label.
             const double leftWidth = std::max(0.0, width - m_laid.right.naturalWidth - 2);
-            m_laid.left = leftWidth == width ? m_laid.leftFull : layOut(m_left, m_font, leftWidth, Qt::AlignLeft, 1);
+            m_laid.left = layOut(m_left, m_font, leftWidth, Qt::AlignLeft, 0);
         }
         return m_laid;
     }

@@ -105,7 +105,9 @@ BlockPtr text(const QString &text, const TextStyle &style);
 // next line whole ("Print Date:" above its date and time).
 BlockPtr labelledValue(const QString &label, const QString &value, const TextStyle &style);
 
-// Texts of their own sizes side by side, centred as a group.
+// Texts of their own sizes side by side, centred as a group; where the line
+// is too short they go on to the next line whole, and a text longer than a
+// whole line wraps between its words (InlineRow).
 struct Span {
     QString text;
     double size = 12;
@@ -113,7 +115,8 @@ struct Span {
 };
 BlockPtr centredRow(const QList<Span> &spans, double fixedHeight = -1);
 
-// One text at the left edge and one at the right edge.
+// One text at the left edge and one at the right edge; the left one wraps in
+// the room the right one leaves.
 BlockPtr edgeRow(const QString &left, const QString &right, double size, double fixedHeight = -1);
 
 BlockPtr gap(double height);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <variant>
 
 namespace Layout {
@@ -21,6 +23,7 @@ struct PagedLayout::Item {
         BlockPtr block;
         QString outlineTitle;
         int outlineLevel = 1;
+        bool keepWithNext = false;
     };
     struct Space {
         double height = 0;
@@ -241,6 +244,13 @@ void PagedLayout::addBlock(BlockPtr block, const QString &outlineTitle, int outl
     m_items.append(std::make_shared<const Item>(Item{Item::Whole{std::move(block), outlineTitle, outlineLevel}}));
 }
 
+void PagedLayout::addTitle(BlockPtr block)
+{
+    if (!block)
+        return;
+    m_items.append(std::make_shared<const Item>(Item{Item::Whole{std::move(block), QString(), 1, true}}));
+}
+
 void PagedLayout::addSpace(double height)
 {
     if (height > 0)
@@ -252,6 +262,9 @@ void PagedLayout::addTable(PagedTable table)
     if (rowCount(table) == 0)
         return;
     table.headingRows = std::clamp(table.headingRows, 0, int(table.rows.size()));
+    table.leadingRows = table.leadingRows < 0
+                            ? table.headingRows
+                            : std::clamp(table.leadingRows, table.headingRows, int(table.rows.size()));
     m_items.append(std::make_shared<const Item>(Item{std::move(table)}));
 }
 
@@ -284,15 +297,44 @@ Result<PagedDocument> PagedLayout::layOut() const
             measured.append(nullptr);
     }
 
+    // Where a table first breaks: its headings go with the first row after them.
+    auto firstRowsEnd = [&](qsizetype i) {
+        const auto &table = std::get<PagedTable>(m_items[i]->content);
+        return std::min(table.leadingRows, int(measured[i]->rowHeights.size()) - 1);
+    };
+    // The height from title `i` down to the end of the first row of what it heads.
+    auto titledHeight = [&](qsizetype i) {
+        double h = 0;
+        for (qsizetype j = i; j < m_items.size(); ++j) {
+            const Item &item = *m_items[j];
+            if (const auto *space = std::get_if<Item::Space>(&item.content)) {
+                h += space->height;
+            } else if (const auto *whole = std::get_if<Item::Whole>(&item.content)) {
+                h += whole->block->height(width);
+                if (!whole->keepWithNext)
+                    break;
+            } else {
+                for (int r = 0; r <= firstRowsEnd(j); ++r)
+                    h += measured[j]->rowHeights[r];
+                break;
+            }
+        }
+        return h;
+    };
+
     auto flow = [&](int pageGuess) -> Result<FlowResult> {
         FlowResult out;
         double top = 0, bottom = 0, y = 0;
         bool afterBreak = false;
+        // The body's top and bottom on page `page`.
+        auto bodyOf = [&](int page) {
+            const int pages = std::max(pageGuess, page);
+            return std::pair(m_setup.margins.top() + heightOf(headerFor(page, pages)),
+                             pageHeight - m_setup.margins.bottom() - heightOf(footerFor(page, pages)));
+        };
         auto startPage = [&] {
-            const int page = int(out.bodies.size()) + 1;
             out.bodies.append(QList<PlacedBlock>());
-            top = m_setup.margins.top() + heightOf(headerFor(page, std::max(pageGuess, page)));
-            bottom = pageHeight - m_setup.margins.bottom() - heightOf(footerFor(page, std::max(pageGuess, page)));
+            std::tie(top, bottom) = bodyOf(int(out.bodies.size()));
             y = top;
         };
         auto newPage = [&] {
@@ -323,7 +365,14 @@ Result<PagedDocument> PagedLayout::layOut() const
             }
             if (const auto *whole = std::get_if<Item::Whole>(&item.content)) {
                 const double h = whole->block->height(width);
-                if (y + h > bottom + fitSlack && !pageEmpty())
+                bool moves = y + h > bottom + fitSlack;
+                if (!moves && whole->keepWithNext && !pageEmpty()) {
+                    const double kept = titledHeight(i);
+                    // Too tall with what it heads for the next page too: it stays where it fits.
+                    const auto [nextTop, nextBottom] = bodyOf(int(out.bodies.size()) + 1);
+                    moves = y + kept > bottom + fitSlack && kept <= nextBottom - nextTop + fitSlack;
+                }
+                if (moves && !pageEmpty())
                     newPage();
                 if (y + h > bottom + fitSlack)
                     return Result<FlowResult>::failure(QStringLiteral("A block is taller than a whole page."));
@@ -350,8 +399,8 @@ Result<PagedDocument> PagedLayout::layOut() const
                         h += m->rowHeights[r];
                     }
                 }
-                // The heading never stands alone: it goes with the first row after it.
-                const int mustReach = first ? std::min(heading, rowCount - 1) : next;
+                // The headings never stand alone: they go with the first row after them.
+                const int mustReach = first ? firstRowsEnd(i) : next;
                 for (int r = next; r <= mustReach; ++r)
                     h += m->rowHeights[r];
                 if (y + h > bottom + fitSlack) {

@@ -22,9 +22,14 @@ class QPainter;
 //   - blocks (addBlock): placed whole; one that does not fit on the rest of a
 //     page moves to the next page; one taller than a whole page fails the layout;
 //   - spaces (addSpace): a gap that is dropped where it would fall at a page break;
+//   - titles (addTitle): blocks that head what follows them (a section's name,
+//     a table's title); one never ends a page: it moves to the next page unless
+//     the first row of what follows fits after it (or unless, with that row,
+//     it would not fit on the next page either);
 //   - tables (addTable): split between rows (a row never splits); the first
 //     `headingRows` rows are repeated at the top of every page the table goes on
-//     to, and a table never starts on a page that holds no row after its heading.
+//     to, and a table never starts on a page that holds no row after its
+//     headings (`leadingRows`).
 // Around the flow, every page can carry a header (from the second page, or on
 // every page) and a footer (on every page, standing on the bottom margin). Both
 // are made per page by a function of the page number (from 1) and the page
@@ -76,6 +81,10 @@ struct PagedTable {
     std::function<QList<Cell>(int index)> makeRow;
     // How many of the first rows repeat at the top of each continuation.
     int headingRows = 1;
+    // How many of the first rows are headings in all (an Arabic and an English
+    // row, of which only the first repeats): none of them ever ends a page,
+    // they stand on the page of the first row after them. -1: `headingRows`.
+    int leadingRows = -1;
     // Column widths as fractions of the width. Empty: as Layout::fitColumns
     // shares the width out by the cells, `wrapColumn` (the item name) the one
     // column whose texts wrap.
@@ -152,6 +161,9 @@ public:
     // The same, and an outline entry with `outlineTitle` at `outlineLevel`
     // pointing at the top of the block on the page it lands on.
     void addBlock(BlockPtr block, const QString &outlineTitle, int outlineLevel = 1);
+    // A block that heads what follows it: placed whole, and on the page of the
+    // first row of the next block or table (titles in a row go together).
+    void addTitle(BlockPtr block);
     void addSpace(double height);
     void addTable(PagedTable table);
 

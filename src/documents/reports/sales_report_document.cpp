@@ -75,10 +75,10 @@ BlockPtr periodRow(const QList<SalesModel> &lines, const QList<InlineRow::Part> 
 {
     const double size = base * 1.1;
     QList<InlineRow::Part> parts = lead;
-    parts << InlineRow::Part{text(Texts::reportStartEnglish + SalesReport::startDate(lines), style(size))}
+    parts << InlineRow::Part{labelledValue(Texts::reportStartEnglish, SalesReport::startDate(lines), style(size))}
           << InlineRow::Part{text(Texts::startArabic, style(size))} << InlineRow::Part{nullptr, 50}
-          << InlineRow::Part{text(Texts::reportEndEnglish + SalesReport::endDate(lines),
-                                  style(size, Qt::AlignLeft, true))}
+          << InlineRow::Part{labelledValue(Texts::reportEndEnglish, SalesReport::endDate(lines),
+                                           style(size, Qt::AlignLeft, true))}
           << InlineRow::Part{text(Texts::endArabic, style(size, Qt::AlignLeft, true))};
     return std::make_shared<InlineRow>(parts, InlineRow::Mode::Spread);
 }
@@ -157,6 +157,7 @@ PagedTable itemTable(const QList<SalesModel> &lines, double width, const TableFo
         return row(SalesReport::itemCells(lines[i], i + 1), align, RowKind::Figures, form, itemColumn);
     };
     t.headingRows = 1;
+    t.leadingRows = 2;
     t.fractions = itemFractions(
         int(lines.size()) + 2, [&](int r) { return r < 2 ? headings[r] : SalesReport::itemCells(lines[r - 2], r - 1); },
         width, form);
@@ -179,6 +180,7 @@ PagedTable totalTable(const SalesReportTotals &t, qsizetype lineCount, const Tab
                        SalesReport::money(t.total), SalesReport::money(t.profit)},
                       align, RowKind::Figures, form);
     table.headingRows = 1;
+    table.leadingRows = 2;
     return table;
 }
 
@@ -196,6 +198,7 @@ PagedTable collectionTable(const SalesReportTotals &t, const QString &currency, 
                        SalesReport::money(t.account), SalesReport::money(t.card), SalesReport::money(t.total)},
                       align, RowKind::Figures, form);
     table.headingRows = 1;
+    table.leadingRows = 2;
     return table;
 }
 
@@ -266,9 +269,9 @@ Result<PagedDocument> layOut(const QList<SalesModel> &lines, const ReportContext
     doc.setFooter([c](int page, int pages) { return footer(c, page, pages); });
     doc.addBlock(businessBlock(c));
     doc.addSpace(10);
-    doc.addBlock(titleRow(Texts::reportTitleEnglish));
+    doc.addTitle(titleRow(Texts::reportTitleEnglish));
     doc.addSpace(15);
-    doc.addBlock(period);
+    doc.addTitle(period);
     doc.addSpace(5);
     doc.addTable(itemTable(lines, width, form));
     doc.addSpace(10);
@@ -294,7 +297,7 @@ Result<PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const Report
         const SalesReportTotals totals = SalesReport::salesReportTotals(section.lines);
         const double size = base * 1.1;
         doc.addSpace(15);
-        doc.addBlock(periodRow(section.lines, {{text(Texts::billerEnglish + section.name, style(size))},
+        doc.addTitle(periodRow(section.lines, {{labelledValue(Texts::billerEnglish, section.name, style(size))},
                                                {text(Texts::billerArabic, style(size))}}));
         doc.addSpace(5);
         doc.addTable(itemTable(section.lines, width, form));

@@ -1,8 +1,11 @@
+#include "documents/layout/inline_row.h"
 #include "documents/layout/paged_layout.h"
 #include "documents/layout/pdf_outline.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -74,6 +77,21 @@ private:
     BlockPtr m_inner;
 };
 
+// A block of a fixed size that notes where it was painted.
+class SizedBox final : public Block {
+public:
+    SizedBox(double width, double height) : m_width(width), m_height(height) {}
+    double height(double) const override { return m_height; }
+    double naturalWidth() const override { return m_width; }
+    void paint(QPainter &, const QRectF &box) const override { painted << box; }
+
+    mutable QList<QRectF> painted;
+
+private:
+    double m_width;
+    double m_height;
+};
+
 // Row `i` of a long table: a number, and a name that wraps to one, two or three lines.
 QList<Cell> countedRow(int i)
 {
@@ -104,6 +122,10 @@ class TestPagedLayout : public QObject {
 private Q_SLOTS:
     void tableSplitsBetweenRowsAndRepeatsItsHeading_data();
     void tableSplitsBetweenRowsAndRepeatsItsHeading();
+    void titlesAndHeadingsGoWithTheFirstRowUnderThem_data();
+    void titlesAndHeadingsGoWithTheFirstRowUnderThem();
+    void inlineRowWrapsBetweenItsParts_data();
+    void inlineRowWrapsBetweenItsParts();
     void headerFromSecondPageAndFooterKnowsThePageCount();
     void blocksMoveWholeAndSpacesVanishAtBreaks();
     void tooTallFails_data();
@@ -166,6 +188,114 @@ void TestPagedLayout::tableSplitsBetweenRowsAndRepeatsItsHeading()
         }
     }
     QCOMPARE(placedBodyRows, bodyRows);
+}
+
+void TestPagedLayout::titlesAndHeadingsGoWithTheFirstRowUnderThem_data()
+{
+    QTest::addColumn<double>("room");          // left on page 1 before the titles
+    QTest::addColumn<QList<double>>("titles"); // their heights, a space of 5 after each
+    QTest::addColumn<int>("leadingRows");      // heading rows in all; the first repeats
+    QTest::addColumn<int>("page");             // where the first title, or the table, starts
+
+    const double row = rowHeight;
+    QTest::newRow("both heading rows and a row fit") << 3 * row + 1 << QList<double>{} << 2 << 1;
+    QTest::newRow("room for both heading rows only") << 2 * row + 10 << QList<double>{} << 2 << 2;
+    QTest::newRow("title, heading and a row fit") << 25 + 2 * row + 1 << QList<double>{20} << 1 << 1;
+    QTest::newRow("room for the title only") << 30.0 << QList<double>{20} << 1 << 2;
+    QTest::newRow("room for the title and the heading") << 25 + row + 10 << QList<double>{20} << 1 << 2;
+    QTest::newRow("title over two heading rows") << 25 + 2 * row + 10 << QList<double>{20} << 2 << 2;
+    QTest::newRow("two titles go together") << 50 + row + 10 << QList<double>{20, 20} << 1 << 2;
+    // With what it heads it could stand on no page (the second has a header): it stays where it fits.
+    QTest::newRow("title too tall to go with its rows") << 700.0 << QList<double>{680} << 1 << 1;
+}
+
+void TestPagedLayout::titlesAndHeadingsGoWithTheFirstRowUnderThem()
+{
+    QFETCH(double, room);
+    QFETCH(QList<double>, titles);
+    QFETCH(int, leadingRows);
+    QFETCH(int, page);
+
+    PagedLayout doc = framedLayout();
+    doc.addBlock(gap(bodyBottom(doc.setup()) - bodyTop(doc.setup(), 0) - room));
+    QList<BlockPtr> titleBlocks;
+    for (double h : titles) {
+        titleBlocks << gap(h);
+        doc.addTitle(titleBlocks.last());
+        doc.addSpace(5);
+    }
+    PagedTable table = rowsTable(60, leadingRows);
+    table.headingRows = 1;
+    table.leadingRows = leadingRows;
+    doc.addTable(table);
+    const Result<PagedDocument> laid = doc.layOut();
+    QVERIFY2(laid.ok(), qPrintable(laid.error()));
+
+    int titlesSeen = 0, fragments = 0, placedBodyRows = 0;
+    for (int p = 0; p < laid->pages.size(); ++p) {
+        for (const PlacedBlock &b : laid->pages[p].blocks) {
+            if (titlesSeen < titleBlocks.size() && b.block == titleBlocks[titlesSeen]) {
+                QCOMPARE(p + 1, page); // titles in a row stand together
+                ++titlesSeen;
+                continue;
+            }
+            if (b.block->naturalWidth() <= 0)
+                continue;
+            const int rows = qRound(b.box.height() / rowHeight);
+            // The first fragment holds every heading row, a continuation the repeated one,
+            // and each at least one row under them.
+            const int headings = fragments == 0 ? leadingRows : 1;
+            if (fragments == 0 && titleBlocks.isEmpty())
+                QCOMPARE(p + 1, page);
+            QVERIFY2(rows > headings, qPrintable(QStringLiteral("page %1 holds %2 rows").arg(p + 1).arg(rows)));
+            placedBodyRows += rows - headings;
+            ++fragments;
+        }
+    }
+    QCOMPARE(titlesSeen, titles.size());
+    QCOMPARE(placedBodyRows, 60);
+}
+
+void TestPagedLayout::inlineRowWrapsBetweenItsParts_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QList<double>>("lefts"); // where each part stands
+    QTest::addColumn<QList<double>>("tops");
+    QTest::addColumn<double>("height");
+
+    // Parts 100, 100 and 100 wide (the last 20 high, the others 10) with a
+    // gap of 50 between the first two, spread over the width: the room left
+    // is shared out after each part and the gap.
+    QTest::newRow("one line") << 400.0 << QList<double>{0, 550.0 / 3, 300} << QList<double>{5, 5, 0} << 20.0;
+    QTest::newRow("the last part on a line of its own")
+        << 260.0 << QList<double>{0, 160, 0} << QList<double>{0, 0, 10} << 30.0;
+    // The gap would end the first line and start the second: it is left out.
+    QTest::newRow("a line each") << 150.0 << QList<double>{0, 0, 0} << QList<double>{0, 10, 20} << 40.0;
+    // A part wider than the line gets the whole line.
+    QTest::newRow("narrower than a part") << 60.0 << QList<double>{0, 0, 0} << QList<double>{0, 10, 20} << 40.0;
+}
+
+void TestPagedLayout::inlineRowWrapsBetweenItsParts()
+{
+    QFETCH(double, width);
+    QFETCH(QList<double>, lefts);
+    QFETCH(QList<double>, tops);
+    QFETCH(double, height);
+
+    const QList<std::shared_ptr<SizedBox>> parts{
+        std::make_shared<SizedBox>(100, 10), std::make_shared<SizedBox>(100, 10), std::make_shared<SizedBox>(100, 20)};
+    const InlineRow row({{parts[0]}, {nullptr, 50}, {parts[1]}, {parts[2]}}, InlineRow::Mode::Spread);
+    QCOMPARE(row.height(width), height);
+    QImage image(10, 10, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    row.paint(painter, QRectF(0, 0, width, height));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QCOMPARE(parts[i]->painted.size(), 1);
+        const QRectF box = parts[i]->painted.first();
+        QCOMPARE(box.left(), lefts[i]);
+        QCOMPARE(box.top(), tops[i]);
+        QCOMPARE(box.width(), std::min(100.0, width));
+    }
 }
 
 void TestPagedLayout::headerFromSecondPageAndFooterKnowsThePageCount()
