@@ -1,8 +1,10 @@
 // How long the window's thread is held while the store is written: a timer
-// ticks every 2 ms on the UI thread during a sales return, a purchase return,
-// a purchase (100,000 stored lines each, 50,000 products), a sale (100,000
-// sold lines) and the restore's reload of a large store, and the largest gap between two
-// ticks is the longest block (counter "block_ms", the worst round). The work
+// ticks every 2 ms on the UI thread during a sales return (100,000 and
+// 300,000 sold lines), a purchase return, a purchase (100,000 stored lines
+// each), a sale (100,000 sold lines) and the restore's reload of a store of
+// 300,000 sold lines, all in the shop's store (ShopStore), and the largest gap
+// between two ticks is the longest block (counter "block_ms", the worst
+// round). The work
 // runs as the screens run it: the write as a StoreJob, then what the screens
 // do with the result on the UI thread. "job_ms" is the time until the result
 // was applied; the ..._OnUiThread rounds run the same steps on the UI thread,
@@ -41,7 +43,8 @@
 namespace {
 
 constexpr int storedLines = 100000;
-const QDateTime benchNow(QDate(2026, 12, 15), QTime(12, 0, 0));
+// After the last of the shop's sales today.
+const QDateTime benchNow(ShopStore::today(), QTime(20, 30, 0));
 
 // The largest gap between two ticks of a 2 ms timer on this thread while
 // `running` holds.
@@ -171,13 +174,15 @@ struct PickedIds {
     }
 };
 
+// The sold-items list opened on the shop's history: today's lines shown, as
+// the list opens; the lines returned are today's, picked from them.
 struct SalesShop : DataFolder {
     SoldItems items{false, [] { return benchNow; }};
     int next = 0;
     std::optional<PickedIds> ids;
-    SalesShop()
+    explicit SalesShop(int lines)
     {
-        ShopStore::write(storedLines);
+        ShopStore::write(lines);
         (void)ProductCatalogue::loadProducts();
         (void)items.loadSales();
         appData().lists.sales = items.lines();
@@ -188,10 +193,11 @@ struct SalesShop : DataFolder {
 };
 
 // As the sold-items list runs it: the return cut from the list's lines, which
-// then takes the returned line out of its own.
+// then takes the returned line out of its own and shows the highlighted
+// chip's period again, with its totals (SalesList::afterReturn).
 void BM_SalesReturn(benchmark::State &state)
 {
-    SalesShop shop;
+    SalesShop shop(int(state.range(0)));
     measureJob(state, [&] {
         const QList<SalesModel> picked = shop.pick();
         const QList<SoldItems::LineId> ids{shop.pickedId()};
@@ -223,21 +229,31 @@ void BM_SalesReturn(benchmark::State &state)
                     appData().lists.sales = shop.items.lines();
                     StoreJob::dropOffThread(std::move(replaced));
                 }
+                if (r.outcome.ok())
+                    shop.items.selectPeriod(shop.items.selectedPeriod(), QString());
+                if (shop.items.shownCount() == 0)
+                    qFatal("the list shows no lines after the return");
             });
     });
 }
-BENCHMARK(BM_SalesReturn)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SalesReturn)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SalesReturn_OnUiThread(benchmark::State &state)
 {
-    SalesShop shop;
+    SalesShop shop(int(state.range(0)));
     for (auto _ : state) {
         const QList<SalesModel> picked = shop.pick();
         SalesReturns::Outcome outcome = SalesReturns::returnLines(picked, picked, benchNow);
         shop.items.adopt(SoldItems::loadedFrom(outcome.remaining));
+        shop.items.selectPeriod(shop.items.selectedPeriod(), QString());
     }
 }
-BENCHMARK(BM_SalesReturn_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SalesReturn_OnUiThread)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 // ---- purchase return -------------------------------------------------------
 
@@ -437,7 +453,8 @@ BENCHMARK(BM_Sale_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(20)->Us
 
 // ---- restore ---------------------------------------------------------------
 
-// 300,000 sold lines and 50,000 products: a store of about 190 MB.
+// The shop's store with 300,000 sold lines: about 200 MB. The reload ends
+// with the lists read ahead, as a start's load does.
 constexpr int restoredLines = 300000;
 
 struct RestoreShop : DataFolder {

@@ -322,21 +322,17 @@ Status SoldItems::loadFromText(const std::optional<QString> &storedText)
 void SoldItems::dropLines(const QList<LineId> &ids, quint64 generation)
 {
     const std::vector<LineId> sorted = sortedIds(ids, m_lines.size());
-    Loaded kept;
-    kept.lines = std::move(m_lines);
-    kept.figures = std::move(m_figures);
-    kept.payments = std::move(m_payments);
-    kept.sales = std::move(m_sales);
-    eraseIds(kept.lines, sorted);
-    eraseIds(kept.figures, sorted);
-    eraseIds(kept.payments, sorted);
-    eraseIds(kept.sales, sorted);
+    eraseIds(m_lines, sorted);
+    eraseIds(m_figures, sorted);
+    eraseIds(m_payments, sorted);
+    eraseIds(m_sales, sorted);
     // The sales keep their numbers (numbering them again would hold the
     // window): one that lost all its lines leaves a number the totals never
     // meet.
-    kept.saleCount = m_saleCount;
-    kept.generation = generation;
-    adopt(std::move(kept));
+    m_generation = generation;
+    resetSelection(m_lines.size());
+    dropFromShown(sorted);
+    calculateTotals();
 }
 
 void SoldItems::adopt(Loaded loaded)

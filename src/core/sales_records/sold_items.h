@@ -180,8 +180,8 @@ public:
     // force again. Totals follow the shown lines.
     void adopt(Loaded loaded);
     // After a return cut from these lines: the returned ones taken out in
-    // place, as a later load (the filter in force again), the lines now being
-    // of the text of `generation`.
+    // place, the shown lines and totals as the filter in force gives them
+    // again, the lines now being of the text of `generation`.
     void dropLines(const QList<LineId> &ids, quint64 generation);
 
     bool isLoaded() const { return m_loaded; }

@@ -92,7 +92,12 @@ ReceiptScreenHooks SalesListDocuments::hooks(SalesListJob::Kind kind)
             self->countJob(-1);
         }
     };
-    // A long report counts its pages on the report button, which waits meanwhile.
+    // A long report counts its lines laid out, then its pages, on the report
+    // button, which waits meanwhile.
+    h.showLineProgress = [self](int done, int lines) {
+        if (self)
+            self->m_report->setText(tr("%1 OF %2 LINES").arg(done).arg(lines));
+    };
     h.showProgress = [self](int done, int pages) {
         if (self)
             self->m_report->setText(tr("%1 OF %2 PAGES").arg(done).arg(pages));

@@ -20,7 +20,8 @@ class SalesList;
 // reprint runs). Under the table, while no line is selected, "PRINT SALES
 // REPORT" ("salesReportButton") opens the report options; it is enabled while
 // the list is not busy and shows a line, and while an A4 report is written it
-// counts its pages ("12 OF 1937 PAGES"). Every job takes the lines shown at
+// counts its lines laid out ("1200 OF 60000 LINES"), then its pages ("12 OF
+// 1937 PAGES"). Every job takes the lines shown at
 // the moment it starts and keeps the list busy while it runs; jobs may run
 // side by side (a reprint during a long report), so the list stays busy until
 // the last of them has ended, and each job's end clears only its own flags.
