@@ -54,25 +54,40 @@ public:
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 gap = m_sinceTick.restart();
+            if (gap > m_longest) {
+                m_longest = gap;
+                m_longestEnd = m_sinceStart.elapsed();
+            }
+        });
     }
     void start()
     {
         m_longest = 0;
+        m_longestEnd = 0;
+        m_sinceStart.start();
         m_sinceTick.start();
         m_timer.start();
     }
     qint64 stop()
     {
         m_timer.stop();
-        return std::max(m_longest, m_sinceTick.elapsed());
+        if (m_sinceTick.elapsed() > m_longest) {
+            m_longest = m_sinceTick.elapsed();
+            m_longestEnd = m_sinceStart.elapsed();
+        }
+        return m_longest;
     }
+    // When the longest gap ended, in ms from the start.
+    qint64 longestEnd() const { return m_longestEnd; }
 
 private:
     QTimer m_timer;
+    QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceTick;
     qint64 m_longest = 0;
+    qint64 m_longestEnd = 0;
 };
 
 // The longest follow-up of the round, timed by the follow-ups themselves.
@@ -91,6 +106,8 @@ void measureJob(benchmark::State &state, const std::function<void()> &startJob)
 {
     GapMeter meter;
     double worstBlock = 0;
+    double blockEnd = 0;
+    double blockJob = 0;
     double jobs = 0;
     g_longestApply = 0;
     for (auto _ : state) {
@@ -108,9 +125,17 @@ void measureJob(benchmark::State &state, const std::function<void()> &startJob)
         poll.start(1);
         loop.exec();
         jobs += double(job.elapsed());
-        worstBlock = std::max(worstBlock, double(meter.stop()));
+        const double block = double(meter.stop());
+        if (block > worstBlock) {
+            worstBlock = block;
+            blockEnd = double(meter.longestEnd());
+            blockJob = double(job.elapsed());
+        }
     }
     state.counters["block_ms"] = worstBlock;
+    // Where in its round the longest block ended, and that round's job.
+    state.counters["block_end_ms"] = blockEnd;
+    state.counters["block_round_job_ms"] = blockJob;
     state.counters["apply_ms"] = g_longestApply;
     state.counters["job_ms"] = jobs / double(state.iterations());
 }
@@ -192,12 +217,19 @@ struct SalesShop : DataFolder {
     qsizetype pickedId() { return ids->take(next++); }
 };
 
+struct FollowUpSteps {
+    double shown = 0;
+    double dropped = 0;
+    double filtered = 0;
+} g_steps;
+
 // As the sold-items list runs it: the return cut from the list's lines, which
 // then takes the returned line out of its own and shows the highlighted
 // chip's period again, with its totals (SalesList::afterReturn).
 void BM_SalesReturn(benchmark::State &state)
 {
     SalesShop shop(int(state.range(0)));
+    g_steps = {};
     measureJob(state, [&] {
         const QList<SalesModel> picked = shop.pick();
         const QList<SoldItems::LineId> ids{shop.pickedId()};
@@ -218,7 +250,11 @@ void BM_SalesReturn(benchmark::State &state)
             },
             [&shop, ids](Returned r) {
                 const ApplyTimer timed;
+                QElapsedTimer step;
+                step.start();
                 SalesReturns::showReturned(r.outcome);
+                g_steps.shown = std::max(g_steps.shown, double(step.nsecsElapsed()) / 1e6);
+                step.restart();
                 if (r.outcome.ok() && r.outcome.cutFromShown) {
                     appData().lists.sales.clear();
                     shop.items.dropLines(ids, r.outcome.historyGeneration);
@@ -229,12 +265,20 @@ void BM_SalesReturn(benchmark::State &state)
                     appData().lists.sales = shop.items.lines();
                     StoreJob::dropOffThread(std::move(replaced));
                 }
+                g_steps.dropped = std::max(g_steps.dropped, double(step.nsecsElapsed()) / 1e6);
+                step.restart();
                 if (r.outcome.ok())
                     shop.items.selectPeriod(shop.items.selectedPeriod(), QString());
+                g_steps.filtered = std::max(g_steps.filtered, double(step.nsecsElapsed()) / 1e6);
                 if (shop.items.shownCount() == 0)
                     qFatal("the list shows no lines after the return");
             });
     });
+    // The follow-up's steps, the slowest of the rounds: the catalogue's stock
+    // and AppData, the lines taken out of the list, the chip's period again.
+    state.counters["stock_ms"] = g_steps.shown;
+    state.counters["drop_ms"] = g_steps.dropped;
+    state.counters["filter_ms"] = g_steps.filtered;
 }
 BENCHMARK(BM_SalesReturn)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

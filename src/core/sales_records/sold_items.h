@@ -155,6 +155,8 @@ public:
         qsizetype saleCount = 0;
         // Of the stored text the lines were read from (0: not known).
         quint64 generation = 0;
+        // The lines are in the order loadedFrom() sorts them.
+        bool newestFirst = false;
     };
 
     // Reads "sales" from the store as it keeps it (no copy of the text), with
@@ -291,6 +293,8 @@ private:
     std::vector<Payment> m_payments;
     std::vector<qsizetype> m_sales;
     qsizetype m_saleCount = 0;
+    // Sorted newest first: a day's, month's or year's lines lie together.
+    bool m_newestFirst = false;
     mutable std::vector<qsizetype> m_saleSlot; // per sale, for the totals; -1 between them
 
     FilterKind m_filterKind = FilterKind::None;

@@ -41,6 +41,11 @@ public:
     // Shows the buttons as the list and the flags say.
     void refresh();
 
+    // The report button's texts while an A4 report is made: its lines laid
+    // out, then its pages written.
+    static QString linesLaidOutText(int done, int lines);
+    static QString pagesWrittenText(int done, int pages);
+
     // The dialog on show, if any (for tests).
     QDialog *currentDialog() const { return m_dialog; }
 
