@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -170,6 +171,7 @@ void BM_FirstSaleAfterRestore(benchmark::State &state)
     if (!ok)
         state.SkipWithError("the restore or the sale failed");
     reportPaired(state, rounds);
+    state.counters["store_MB"] = double(QFileInfo(SharedPreferencesHelper::storeFilePath()).size()) / 1e6;
 }
 
 } // namespace

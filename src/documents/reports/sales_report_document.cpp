@@ -140,8 +140,8 @@ QList<double> itemFractions(int rowCount, const std::function<QStringList(int)> 
 
 // The lines laid out so far, told to a LineProgress from the start. A line
 // is measured twice, for the column widths and for its row's height, and
-// counts as laid out after the second; told every `step` lines and at the
-// end, so that a long report does not flood the window with news.
+// counts half after each; told every `step` lines and at the end, so that a
+// long report does not flood the window with news.
 class LineTally {
 public:
     LineTally(int lineCount, LineProgress progress)
