@@ -3,12 +3,12 @@
 // 300,000 sold lines), a purchase return, a purchase (100,000 stored lines
 // each), a sale (100,000 sold lines) and the restore's reload of a store of
 // 300,000 sold lines, all in the shop's store (ShopStore), and the largest gap
-// between two ticks is the longest block (counter "block_ms", the worst
-// round). The work
-// runs as the screens run it: the write as a StoreJob, then what the screens
-// do with the result on the UI thread. "job_ms" is the time until the result
-// was applied; the ..._OnUiThread rounds run the same steps on the UI thread,
-// as before, where the whole of it is one block.
+// between two ticks is the longest block (counter "block_ms", the worst round;
+// "block_end_ms", when in its round it ended). The work runs as the screens
+// run it: the write as a StoreJob, then what the screens do with the result
+// on the UI thread. "job_ms" is the time until the result was applied; the
+// ..._OnUiThread rounds run the same steps on the UI thread, as before, where
+// the whole of it is one block.
 #include "shop_store.h"
 
 #include "core/backup/manual_backup.h"
@@ -73,8 +73,8 @@ public:
     qint64 stop()
     {
         m_timer.stop();
-        if (m_sinceTick.elapsed() > m_longest) {
-            m_longest = m_sinceTick.elapsed();
+        if (const qint64 last = m_sinceTick.elapsed(); last > m_longest) {
+            m_longest = last;
             m_longestEnd = m_sinceStart.elapsed();
         }
         return m_longest;
