@@ -40,9 +40,9 @@ Result<Layout::PagedDocument> layOutPerUser(const QList<SalesModel> &lines, cons
 
 // The PDF bytes: upright A4 sheets of 595.28 x 841.89 points, compressed.
 // The pages are laid out first, `lineProgress` told as the lines are, then
-// written one by one, `progress` told after each. A line's cells are made to measure it and again for its page,
-// so that besides the lines and the bytes written, what the report holds does
-// not grow with its pages.
+// written one by one, `progress` told after each. A line's cells are made to
+// measure it and again for its page, so that besides the lines and the bytes
+// written, what the report holds does not grow with its pages.
 Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context,
                             const Layout::PageProgress &progress = {}, const LineProgress &lineProgress = {});
 Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context,

@@ -21,10 +21,10 @@ class SalesList;
 // REPORT" ("salesReportButton") opens the report options; it is enabled while
 // the list is not busy and shows a line, and while an A4 report is written it
 // counts its lines laid out ("1200 OF 60000 LINES"), then its pages ("12 OF
-// 1937 PAGES"). Every job takes the lines shown at
-// the moment it starts and keeps the list busy while it runs; jobs may run
-// side by side (a reprint during a long report), so the list stays busy until
-// the last of them has ended, and each job's end clears only its own flags.
+// 1937 PAGES"). Every job takes the lines shown at the moment it starts and
+// keeps the list busy while it runs; jobs may run side by side (a reprint
+// during a long report), so the list stays busy until the last of them has
+// ended, and each job's end clears only its own flags.
 class SalesListDocuments : public QObject {
     Q_OBJECT
 public:
