@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 // One safe write of `bytes` to `target` and nothing else: write, fsync, rename
@@ -73,4 +74,61 @@ inline void reportPaired(benchmark::State &state, const std::vector<double> &op,
     std::sort(sorted.begin(), sorted.end());
     state.counters["p95_ratio"] = sorted[size_t(double(sorted.size() - 1) * 0.95)] / f;
     state.counters["rounds"] = double(op.size());
+}
+
+// An operation and its floor measured in turns in one process: each round
+// runs both, the operation first in one round and the floor first in the
+// next, so that neither always pays for coming first (after a load, the first
+// of two writes can cost up to twice the second on the development machine).
+struct PairedRounds {
+    std::vector<double> op, floor;
+    std::vector<bool> opFirst;
+
+    // `runOp` and `runFloor` each run once and give their time in ms.
+    template <typename Op, typename Floor>
+    void round(Op runOp, Floor runFloor)
+    {
+        const bool first = op.size() % 2 == 0;
+        double o = 0;
+        double f = 0;
+        if (first) {
+            o = runOp();
+            f = runFloor();
+        } else {
+            f = runFloor();
+            o = runOp();
+        }
+        op.push_back(o);
+        floor.push_back(f);
+        opFirst.push_back(first);
+    }
+};
+
+// The medians of the rounds of each order and their ratio, as counters
+// "<prefix>op_first_..." where the operation ran first and
+// "<prefix>floor_first_..." where the floor did.
+inline void reportOrders(benchmark::State &state, const PairedRounds &rounds, const std::string &prefix = {})
+{
+    for (const bool first : {true, false}) {
+        std::vector<double> op, floor;
+        for (size_t i = 0; i < rounds.op.size(); ++i) {
+            if (rounds.opFirst[i] == first) {
+                op.push_back(rounds.op[i]);
+                floor.push_back(rounds.floor[i]);
+            }
+        }
+        if (op.empty())
+            continue;
+        const std::string order = prefix + (first ? "op_first_" : "floor_first_");
+        state.counters[order + "op_ms"] = median(op);
+        state.counters[order + "floor_ms"] = median(floor);
+        state.counters[order + "ratio"] = median(op) / median(floor);
+    }
+}
+
+// reportPaired over all the rounds, and reportOrders.
+inline void reportPaired(benchmark::State &state, const PairedRounds &rounds)
+{
+    reportPaired(state, rounds.op, rounds.floor);
+    reportOrders(state, rounds);
 }

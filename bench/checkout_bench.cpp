@@ -1,8 +1,10 @@
 // Completing a sale (stamp, append to "sales", numbers, stock, one atomic
-// store write) with a large sales history, paired with its floor: each round
-// times the sale and then the safe write of the store file as it then stands
-// (write, fsync, rename, fsync of the folder; bench_floor.h) in the same
-// process, and the ratio is the median sale over the median floor.
+// store write) with a large sales history (ShopStore), paired with its floor:
+// each round times the sale and the safe write of the store file as it then
+// stands (write, fsync, rename, fsync of the folder; bench_floor.h) in the
+// same process, the sale first in one round and the floor first in the next
+// (PairedRounds), and the ratio is the median sale over the median floor,
+// over all rounds and for each order.
 //
 //   BM_CompleteSale                 a later sale of a run.
 //   BM_FirstSaleAfterStart          the first sale after a start: each round
@@ -12,9 +14,13 @@
 //                                   home screen's loaders), untimed.
 //   BM_FirstSaleBeforeTheCheck      the same, the sale coming before the
 //                                   start's check has run.
+//   BM_FirstSaleAfterRestore        the first sale after the settings' restore
+//                                   of a backup of the same store and the home
+//                                   screen's loaders, untimed.
 // The first write after a load costs more than the later ones on the
-// development machine whoever makes it, so the first-sale rows also give the
-// floor made first after the same start (floor_after_load_ms).
+// development machine whoever makes it: in the floor-first rounds of the
+// first-sale rows it is the floor that comes first after the load.
+#include "core/backup/manual_backup.h"
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
@@ -30,9 +36,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -46,7 +54,7 @@ struct Fixture {
 
     explicit Fixture(int lines)
     {
-        AppPaths::setDataFolderOverride(dir.path());
+        AppPaths::setDataFolderOverride(dir.path() + QStringLiteral("/data"));
         SharedPreferencesHelper::discardLoaded();
         appData().resetToDefaults();
         CompleteSale::forgetVerifiedHistory();
@@ -71,7 +79,7 @@ struct Fixture {
         file.close();
         QElapsedTimer t;
         t.start();
-        writeFloorOnce(bytes, QFile::encodeName(path), QFile::encodeName(dir.path()));
+        writeFloorOnce(bytes, QFile::encodeName(path), QFile::encodeName(AppPaths::dataFolder()));
         return double(t.nsecsElapsed()) / 1e6;
     }
 };
@@ -92,14 +100,12 @@ void BM_CompleteSale(benchmark::State &state)
     // The first sale of the run checks the history; the ones measured follow it.
     bool ok = ShopStore::sell(0);
     int round = 1;
-    std::vector<double> op, floor;
-    for (auto _ : state) {
-        op.push_back(timedSale(round++, &ok));
-        floor.push_back(f.floorMs());
-    }
+    PairedRounds rounds;
+    for (auto _ : state)
+        rounds.round([&] { return timedSale(round++, &ok); }, [&] { return f.floorMs(); });
     if (!ok)
         state.SkipWithError("the sale was not stored");
-    reportPaired(state, op, floor);
+    reportPaired(state, rounds);
 }
 
 // The first sale after a start: each round loads the store again and runs
@@ -111,7 +117,7 @@ void firstSaleAfterStart(benchmark::State &state, bool checkedAhead)
     Fixture f(int(state.range(0)));
     bool ok = true;
     int round = 0;
-    std::vector<double> op, floor, floorAfterLoad;
+    PairedRounds rounds;
     const auto start = [&] {
         SharedPreferencesHelper::discardLoaded();
         CompleteSale::forgetVerifiedHistory();
@@ -123,18 +129,11 @@ void firstSaleAfterStart(benchmark::State &state, bool checkedAhead)
     };
     for (auto _ : state) {
         start();
-        op.push_back(timedSale(round++, &ok));
-        floor.push_back(f.floorMs());
-        // The first write after a load costs more than the next, whoever
-        // makes it: the floor made first after the same start.
-        start();
-        floorAfterLoad.push_back(f.floorMs());
+        rounds.round([&] { return timedSale(round++, &ok); }, [&] { return f.floorMs(); });
     }
     if (!ok)
         state.SkipWithError("the sale was not stored");
-    reportPaired(state, op, floor);
-    state.counters["floor_after_load_ms"] = median(floorAfterLoad);
-    state.counters["ratio_to_floor_after_load"] = median(op) / median(floorAfterLoad);
+    reportPaired(state, rounds);
 }
 
 void BM_FirstSaleAfterStart(benchmark::State &state)
@@ -147,6 +146,34 @@ void BM_FirstSaleBeforeTheCheck(benchmark::State &state)
     firstSaleAfterStart(state, false);
 }
 
+// The first sale after a restore: each round restores a backup of the store
+// as the settings screen does (the copy and the reload, on this thread here)
+// and runs the home screen's loaders, as the start over after it does,
+// untimed; then the sale and its floor. The copy of the replaced data that
+// the restore keeps beside the backup is removed untimed.
+void BM_FirstSaleAfterRestore(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    const QString documents = f.dir.path() + QStringLiteral("/documents");
+    const QString backup = documents + QStringLiteral("/Tindrel");
+    bool ok = bool(ManualBackup::backup(AppPaths::dataFolder(), backup));
+    const QDateTime restoredAt(ShopStore::today(), QTime(12, 0, 0));
+    int round = 0;
+    PairedRounds rounds;
+    for (auto _ : state) {
+        ok = bool(ManualBackup::restoreStore(backup, AppPaths::dataFolder(), restoredAt)) && ok;
+        ManualBackup::forgetUsers();
+        for (const QString &kept : QDir(documents).entryList({QStringLiteral("Tindrel.replaced-*")}, QDir::Dirs))
+            QDir(documents + QLatin1Char('/') + kept).removeRecursively();
+        (void)HomeLoaders::loadAll();
+        rounds.round([&] { return timedSale(round++, &ok); }, [&] { return f.floorMs(); });
+    }
+    if (!ok)
+        state.SkipWithError("the restore or the sale failed");
+    reportPaired(state, rounds);
+    state.counters["store_MB"] = double(QFileInfo(SharedPreferencesHelper::storeFilePath()).size()) / 1e6;
+}
+
 } // namespace
 
 BENCHMARK(BM_CompleteSale)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(15)->Unit(benchmark::kMillisecond);
@@ -157,5 +184,7 @@ BENCHMARK(BM_FirstSaleBeforeTheCheck)
     ->Arg(300000)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_FirstSaleAfterRestore)->Arg(100000)->Arg(300000)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -7,7 +7,6 @@
 // the size of the file.
 #include "core/backup/backup_manager.h"
 #include "core/global/global_values.h"
-#include "core/models/party_models.h"
 #include "core/models/product_models.h"
 #include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
@@ -24,8 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,46 +49,11 @@ const char *writeFlag = "--write-store";
 // steps one after another and prints the resident memory after each.
 const char *stepsFlag = "--steps";
 
-// Three years of sales ending on the day of the fixture, three lines to a sale.
-void threeYearsOfDates(int lines, SalesModel &line, int i)
-{
-    static const QDateTime end(QDate(2026, 12, 14), QTime(20, 0, 0));
-    const QDateTime start = end.addDays(-3 * 365);
-    const qint64 span = start.secsTo(end);
-    const qint64 sales = qMax(1, lines / 3);
-    line.salesDate = start.addSecs(span * (i / 3) / sales).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// The shop's store with its parties, categories and users, written once per size.
+// The shop's store (ShopStore: its parties and categories too), set up as a
+// shop that has run for years, written once per size.
 void writeStore(int lines)
 {
-    ShopStore::write(lines, [lines](SalesModel &line, int i) { threeYearsOfDates(lines, line, i); });
-    QList<ProductCategoryModel> categories;
-    for (int i = 0; i < 100; ++i) {
-        ProductCategoryModel c;
-        c.categoryCode = i + 1;
-        c.categoryName = QStringLiteral("Category %1").arg(i + 1);
-        categories.append(c);
-    }
-    QList<CustomerListModel> customers;
-    for (int i = 0; i < 5000; ++i) {
-        CustomerListModel c;
-        c.name = QStringLiteral("CUSTOMER %1").arg(i);
-        c.address = QStringLiteral("Street %1, Riyadh").arg(i % 300);
-        c.contactNo = QStringLiteral("05%1").arg(i, 8, 10, QLatin1Char('0'));
-        customers.append(c);
-    }
-    QList<SupplierListModel> suppliers;
-    for (int i = 0; i < 500; ++i) {
-        SupplierListModel s;
-        s.supplierId = QString::number(1000 + i);
-        s.name = QStringLiteral("SUPPLIER %1").arg(i);
-        s.contactNo = QStringLiteral("011%1").arg(i, 7, 10, QLatin1Char('0'));
-        suppliers.append(s);
-    }
-    (void)SharedPreferencesHelper::setString(StoreKeys::categories, ProductCategoryModel::listToText(categories));
-    (void)SharedPreferencesHelper::setString(StoreKeys::customers, CustomerListModel::listToText(customers));
-    (void)SharedPreferencesHelper::setString(StoreKeys::suppliers, SupplierListModel::listToText(suppliers));
+    ShopStore::write(lines);
     (void)SharedPreferencesHelper::setBool(StoreKeys::firstRunCompleted, true);
     // A shop that is set up has its country: the splash writes no default.
     (void)SharedPreferencesHelper::setString(StoreKeys::countryCode, QStringLiteral("966"));

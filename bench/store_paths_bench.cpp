@@ -1,8 +1,10 @@
 // The store's write paths against their floor, paired: each round runs the
-// operation and then the floor (the atomic write of the store file as it now
-// stands, bench_floor.h) in the same process, and the figures are medians of
-// the rounds. The store: the settings, 50,000 products and a history of
-// 100,000 lines (sales, or purchases for the purchase rows).
+// operation and the floor (the atomic write of the store file as it now
+// stands, bench_floor.h) in the same process, the operation first in one
+// round and the floor first in the next (PairedRounds), and the figures are
+// medians of the rounds, of all and of each order. The store: the shop's
+// (ShopStore) with a history of 100,000 lines (sales, or purchases for the
+// purchase rows).
 //
 //   BM_Sales200       200 consecutive sales: the median and the slowest
 //                     against the median floor.
@@ -100,15 +102,15 @@ double timedMs(Op op)
 // once the store is loaded (the home lists decoded ahead, the check ahead of
 // the first sale, purchase and return, the home screen's loaders), untimed.
 // It then times `once(0)`, the first after a start, and `once(1)` to
-// `once(10)`, each followed by the floor; `before(round)`, when given, runs
-// untimed before each, and `after(round)` untimed after a later round's
-// floor. The ratio is that of the later rounds; the first ones are set
-// against the floors that followed them.
+// `once(10)`, each paired with the floor; `before(round)`, when given, runs
+// untimed before each pair, and `after(round)` untimed after a later pair.
+// The ratio is that of the later rounds; the first ones are set against the
+// floors paired with them ("first_...").
 void firstAndLaterRounds(benchmark::State &state, Fixture &f, const std::function<void()> &forget,
                          const std::function<bool(int)> &once, const std::function<bool(int)> &after,
                          const char *failure, const std::function<void(int)> &before = {})
 {
-    std::vector<double> first, firstFloor, op, floor;
+    PairedRounds first, later;
     // The first rewrite of a file the fixture has just written costs several
     // floors, whoever makes it: made once untimed.
     (void)f.floorMs();
@@ -123,23 +125,22 @@ void firstAndLaterRounds(benchmark::State &state, Fixture &f, const std::functio
         bool ok = true;
         if (before)
             before(0);
-        first.push_back(timedMs([&] { ok = once(0); }));
-        firstFloor.push_back(f.floorMs());
+        first.round([&] { return timedMs([&] { ok = once(0); }); }, [&] { return f.floorMs(); });
         for (int round = 1; round <= 10; ++round) {
             if (before)
                 before(round);
-            op.push_back(timedMs([&] { ok = once(round) && ok; }));
-            floor.push_back(f.floorMs());
+            later.round([&] { return timedMs([&] { ok = once(round) && ok; }); }, [&] { return f.floorMs(); });
             if (after)
                 ok = after(round) && ok;
         }
         if (!ok)
             state.SkipWithError(failure);
     }
-    reportPaired(state, op, floor);
-    state.counters["first_ms"] = median(first);
-    state.counters["first_floor_ms"] = median(firstFloor);
-    state.counters["first_ratio"] = median(first) / median(firstFloor);
+    reportPaired(state, later);
+    state.counters["first_ms"] = median(first.op);
+    state.counters["first_floor_ms"] = median(first.floor);
+    state.counters["first_ratio"] = median(first.op) / median(first.floor);
+    reportOrders(state, first, "first_");
 }
 
 // ----- sales -------------------------------------------------------------------
@@ -149,17 +150,16 @@ void BM_Sales200(benchmark::State &state)
     Fixture f;
     ShopStore::write(historyLines);
     (void)ShopStore::sell(0); // the first of the run checks the history
-    std::vector<double> op, floor;
+    PairedRounds rounds;
     for (auto _ : state) {
         for (int round = 1; round <= 200; ++round) {
             bool ok = true;
-            op.push_back(timedMs([&] { ok = ShopStore::sell(round); }));
+            rounds.round([&] { return timedMs([&] { ok = ShopStore::sell(round); }); }, [&] { return f.floorMs(); });
             if (!ok)
                 state.SkipWithError("the sale was not stored");
-            floor.push_back(f.floorMs());
         }
     }
-    reportPaired(state, op, floor);
+    reportPaired(state, rounds);
 }
 BENCHMARK(BM_Sales200)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,14 @@
 // How long the window's thread is held while the store is written: a timer
-// ticks every 2 ms on the UI thread during a sales return, a purchase return,
-// a purchase (100,000 stored lines each, 50,000 products), a sale (100,000
-// sold lines) and the restore's reload of a large store, and the largest gap between two
-// ticks is the longest block (counter "block_ms", the worst round). The work
-// runs as the screens run it: the write as a StoreJob, then what the screens
-// do with the result on the UI thread. "job_ms" is the time until the result
-// was applied; the ..._OnUiThread rounds run the same steps on the UI thread,
-// as before, where the whole of it is one block.
+// ticks every 2 ms on the UI thread during a sales return (100,000 and
+// 300,000 sold lines), a purchase return, a purchase (100,000 stored lines
+// each), a sale (100,000 sold lines) and the restore's reload of a store of
+// 300,000 sold lines, all in the shop's store (ShopStore), and the largest gap
+// between two ticks is the longest block (counter "block_ms", the worst round;
+// "block_end_ms", when in its round it ended). The work runs as the screens
+// run it: the write as a StoreJob, then what the screens do with the result
+// on the UI thread. "job_ms" is the time until the result was applied; the
+// ..._OnUiThread rounds run the same steps on the UI thread, as before, where
+// the whole of it is one block.
 #include "shop_store.h"
 
 #include "core/backup/manual_backup.h"
@@ -41,7 +43,8 @@
 namespace {
 
 constexpr int storedLines = 100000;
-const QDateTime benchNow(QDate(2026, 12, 15), QTime(12, 0, 0));
+// After the last of the shop's sales today.
+const QDateTime benchNow(ShopStore::today(), QTime(20, 30, 0));
 
 // The largest gap between two ticks of a 2 ms timer on this thread while
 // `running` holds.
@@ -51,25 +54,40 @@ public:
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 gap = m_sinceTick.restart();
+            if (gap > m_longest) {
+                m_longest = gap;
+                m_longestEnd = m_sinceStart.elapsed();
+            }
+        });
     }
     void start()
     {
         m_longest = 0;
+        m_longestEnd = 0;
+        m_sinceStart.start();
         m_sinceTick.start();
         m_timer.start();
     }
     qint64 stop()
     {
         m_timer.stop();
-        return std::max(m_longest, m_sinceTick.elapsed());
+        if (const qint64 last = m_sinceTick.elapsed(); last > m_longest) {
+            m_longest = last;
+            m_longestEnd = m_sinceStart.elapsed();
+        }
+        return m_longest;
     }
+    // When the longest gap ended, in ms from the start.
+    qint64 longestEnd() const { return m_longestEnd; }
 
 private:
     QTimer m_timer;
+    QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceTick;
     qint64 m_longest = 0;
+    qint64 m_longestEnd = 0;
 };
 
 // The longest follow-up of the round, timed by the follow-ups themselves.
@@ -88,6 +106,8 @@ void measureJob(benchmark::State &state, const std::function<void()> &startJob)
 {
     GapMeter meter;
     double worstBlock = 0;
+    double blockEnd = 0;
+    double blockJob = 0;
     double jobs = 0;
     g_longestApply = 0;
     for (auto _ : state) {
@@ -105,9 +125,17 @@ void measureJob(benchmark::State &state, const std::function<void()> &startJob)
         poll.start(1);
         loop.exec();
         jobs += double(job.elapsed());
-        worstBlock = std::max(worstBlock, double(meter.stop()));
+        const double block = double(meter.stop());
+        if (block > worstBlock) {
+            worstBlock = block;
+            blockEnd = double(meter.longestEnd());
+            blockJob = double(job.elapsed());
+        }
     }
     state.counters["block_ms"] = worstBlock;
+    // Where in its round the longest block ended, and that round's job.
+    state.counters["block_end_ms"] = blockEnd;
+    state.counters["block_round_job_ms"] = blockJob;
     state.counters["apply_ms"] = g_longestApply;
     state.counters["job_ms"] = jobs / double(state.iterations());
 }
@@ -171,13 +199,15 @@ struct PickedIds {
     }
 };
 
+// The sold-items list opened on the shop's history: today's lines shown, as
+// the list opens; the lines returned are today's, picked from them.
 struct SalesShop : DataFolder {
     SoldItems items{false, [] { return benchNow; }};
     int next = 0;
     std::optional<PickedIds> ids;
-    SalesShop()
+    explicit SalesShop(int lines)
     {
-        ShopStore::write(storedLines);
+        ShopStore::write(lines);
         (void)ProductCatalogue::loadProducts();
         (void)items.loadSales();
         appData().lists.sales = items.lines();
@@ -187,11 +217,19 @@ struct SalesShop : DataFolder {
     qsizetype pickedId() { return ids->take(next++); }
 };
 
+struct FollowUpSteps {
+    double shown = 0;
+    double dropped = 0;
+    double filtered = 0;
+} g_steps;
+
 // As the sold-items list runs it: the return cut from the list's lines, which
-// then takes the returned line out of its own.
+// then takes the returned line out of its own and shows the highlighted
+// chip's period again, with its totals (SalesList::afterReturn).
 void BM_SalesReturn(benchmark::State &state)
 {
-    SalesShop shop;
+    SalesShop shop(int(state.range(0)));
+    g_steps = {};
     measureJob(state, [&] {
         const QList<SalesModel> picked = shop.pick();
         const QList<SoldItems::LineId> ids{shop.pickedId()};
@@ -212,7 +250,11 @@ void BM_SalesReturn(benchmark::State &state)
             },
             [&shop, ids](Returned r) {
                 const ApplyTimer timed;
+                QElapsedTimer step;
+                step.start();
                 SalesReturns::showReturned(r.outcome);
+                g_steps.shown = std::max(g_steps.shown, double(step.nsecsElapsed()) / 1e6);
+                step.restart();
                 if (r.outcome.ok() && r.outcome.cutFromShown) {
                     appData().lists.sales.clear();
                     shop.items.dropLines(ids, r.outcome.historyGeneration);
@@ -223,21 +265,39 @@ void BM_SalesReturn(benchmark::State &state)
                     appData().lists.sales = shop.items.lines();
                     StoreJob::dropOffThread(std::move(replaced));
                 }
+                g_steps.dropped = std::max(g_steps.dropped, double(step.nsecsElapsed()) / 1e6);
+                step.restart();
+                if (r.outcome.ok())
+                    shop.items.selectPeriod(shop.items.selectedPeriod(), QString());
+                g_steps.filtered = std::max(g_steps.filtered, double(step.nsecsElapsed()) / 1e6);
+                if (shop.items.shownCount() == 0)
+                    qFatal("the list shows no lines after the return");
             });
     });
+    // The follow-up's steps, the slowest of the rounds: the catalogue's stock
+    // and AppData, the lines taken out of the list, the chip's period again.
+    state.counters["stock_ms"] = g_steps.shown;
+    state.counters["drop_ms"] = g_steps.dropped;
+    state.counters["filter_ms"] = g_steps.filtered;
 }
-BENCHMARK(BM_SalesReturn)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SalesReturn)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SalesReturn_OnUiThread(benchmark::State &state)
 {
-    SalesShop shop;
+    SalesShop shop(int(state.range(0)));
     for (auto _ : state) {
         const QList<SalesModel> picked = shop.pick();
         SalesReturns::Outcome outcome = SalesReturns::returnLines(picked, picked, benchNow);
         shop.items.adopt(SoldItems::loadedFrom(outcome.remaining));
+        shop.items.selectPeriod(shop.items.selectedPeriod(), QString());
     }
 }
-BENCHMARK(BM_SalesReturn_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SalesReturn_OnUiThread)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 // ---- purchase return -------------------------------------------------------
 
@@ -437,7 +497,8 @@ BENCHMARK(BM_Sale_OnUiThread)->Unit(benchmark::kMillisecond)->Iterations(20)->Us
 
 // ---- restore ---------------------------------------------------------------
 
-// 300,000 sold lines and 50,000 products: a store of about 190 MB.
+// The shop's store with 300,000 sold lines: about 200 MB. The reload ends
+// with the lists read ahead, as a start's load does.
 constexpr int restoredLines = 300000;
 
 struct RestoreShop : DataFolder {

@@ -1725,6 +1725,10 @@
         <translation>%1 من %2 صفحة</translation>
     </message>
     <message>
+        <source>%1 OF %2 LINES</source>
+        <translation>%1 من %2 سطر</translation>
+    </message>
+    <message>
         <source>Reconnect the printer</source>
         <translation>أعد توصيل الطابعة</translation>
     </message>

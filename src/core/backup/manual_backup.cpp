@@ -2,9 +2,11 @@
 
 #include "core/backup/backup_manager.h"
 #include "core/global/global_values.h"
+#include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_codec.h"
 #include "core/shared_preferences/store_keys.h"
+#include "core/start/home_loaders.h"
 #include "core/start/running_copy_lock.h"
 #include "core/start/startup_restore.h"
 #include "core/utilities/app_paths.h"
@@ -315,9 +317,16 @@ int ManualBackup::removeLeftoversOfARestore(const QString &dataFolder, const QSt
 
 Status ManualBackup::restoreStore(const QString &backupFolder, const QString &dataFolder, const QDateTime &now)
 {
-    QMutexLocker locker(&BackupManager::_lock());
-    if (const Status restored = restoreLocked(backupFolder, dataFolder, now); !restored)
-        return loggedFailure(QStringLiteral("restore"), restored);
+    {
+        QMutexLocker locker(&BackupManager::_lock());
+        if (const Status restored = restoreLocked(backupFolder, dataFolder, now); !restored)
+            return loggedFailure(QStringLiteral("restore"), restored);
+    }
+    // As after a start's load, here off the window's thread: the home
+    // screen's lists decoded and the lists a sale writes checked, so that
+    // neither the next home screen nor the first sale reads them whole.
+    HomeLoaders::decodeAhead();
+    CompleteSale::checkStoredListsAhead();
     return {};
 }
 

@@ -68,7 +68,9 @@ Status restoreFromDocuments(const QDateTime &now);
 
 // The two in their two halves, for a restore off the UI thread (StoreJob): the
 // folders and the store, which touch nothing in memory, then, on the UI
-// thread after a success, the users in memory dropped (forgetUsers).
+// thread after a success, the users in memory dropped (forgetUsers). The
+// first half ends as a start's load does, with the home screen's lists
+// decoded ahead and the lists a sale writes checked ahead.
 Status restoreStore(const QString &backupFolder, const QString &dataFolder, const QDateTime &now);
 Status restoreStoreFromDocuments(const QDateTime &now);
 void forgetUsers();

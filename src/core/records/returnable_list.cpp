@@ -58,6 +58,18 @@ std::vector<ReturnableList::LineId> ReturnableList::sortedIds(const QList<LineId
     return sorted;
 }
 
+void ReturnableList::dropFromShown(const std::vector<LineId> &ids)
+{
+    size_t kept = 0;
+    for (const LineId id : m_shown) {
+        const auto below = std::lower_bound(ids.cbegin(), ids.cend(), id);
+        if (below != ids.cend() && *below == id)
+            continue;
+        m_shown[kept++] = id - LineId(below - ids.cbegin());
+    }
+    m_shown.resize(kept);
+}
+
 void ReturnableList::resetSelection(qsizetype lineCount)
 {
     m_selection.clear();

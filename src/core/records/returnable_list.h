@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QList>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 // A record list whose lines go back in a return: the sold items and the
@@ -75,24 +77,36 @@ protected:
 
     // The entries of `container` at `ids` (ascending, distinct) taken out in
     // place, the others keeping their order: a list of a hundred thousand
-    // lines is not copied for a few.
+    // lines is not copied for a few. Only the entries on the nearer side of
+    // the ids move: returns are mostly of the newest lines, at the front, and a
+    // list drops its front without moving the rest.
     template <typename Container>
     static void eraseIds(Container &container, const std::vector<LineId> &ids)
     {
-        auto next = ids.cbegin();
-        qsizetype kept = 0;
+        if (ids.empty())
+            return;
         const qsizetype size = qsizetype(container.size());
-        for (qsizetype i = 0; i < size; ++i) {
-            if (next != ids.cend() && *next == i) {
-                ++next;
-                continue;
+        const auto at = [&container](qsizetype i) { return container.begin() + i; };
+        if (ids.back() < size - ids.front()) {
+            qsizetype to = ids.back() + 1;
+            for (auto id = ids.crbegin(); id != ids.crend(); ++id) {
+                const qsizetype from = std::next(id) == ids.crend() ? 0 : *std::next(id) + 1;
+                to = std::move_backward(at(from), at(*id), at(to)) - container.begin();
             }
-            if (kept != i)
-                container[kept] = std::move(container[i]);
-            ++kept;
+            container.erase(container.begin(), at(qsizetype(ids.size())));
+            return;
         }
-        container.resize(kept);
+        qsizetype to = ids.front();
+        for (auto id = ids.cbegin(); id != ids.cend(); ++id) {
+            const qsizetype end = std::next(id) == ids.cend() ? size : *std::next(id);
+            to = std::move(at(*id + 1), at(end), at(to)) - container.begin();
+        }
+        container.erase(at(to), container.end());
     }
+    // The shown ids once the lines at `ids` (ascending, distinct) were taken
+    // out: the same as running a filter of the lines' own texts again, without
+    // a pass over every line.
+    void dropFromShown(const std::vector<LineId> &ids);
     // `ids` sorted ascending without repeats, those out of range left out.
     static std::vector<LineId> sortedIds(const QList<LineId> &ids, qsizetype lineCount);
 

@@ -289,6 +289,7 @@ SoldItems::Loaded SoldItems::loadedFrom(QList<SalesModel> stored)
         loaded.lines.append(std::move(record));
     }
     loaded.saleCount = numberSales(loaded.lines, loaded.sales);
+    loaded.newestFirst = true;
     return loaded;
 }
 
@@ -322,21 +323,17 @@ Status SoldItems::loadFromText(const std::optional<QString> &storedText)
 void SoldItems::dropLines(const QList<LineId> &ids, quint64 generation)
 {
     const std::vector<LineId> sorted = sortedIds(ids, m_lines.size());
-    Loaded kept;
-    kept.lines = std::move(m_lines);
-    kept.figures = std::move(m_figures);
-    kept.payments = std::move(m_payments);
-    kept.sales = std::move(m_sales);
-    eraseIds(kept.lines, sorted);
-    eraseIds(kept.figures, sorted);
-    eraseIds(kept.payments, sorted);
-    eraseIds(kept.sales, sorted);
+    eraseIds(m_lines, sorted);
+    eraseIds(m_figures, sorted);
+    eraseIds(m_payments, sorted);
+    eraseIds(m_sales, sorted);
     // The sales keep their numbers (numbering them again would hold the
     // window): one that lost all its lines leaves a number the totals never
     // meet.
-    kept.saleCount = m_saleCount;
-    kept.generation = generation;
-    adopt(std::move(kept));
+    m_generation = generation;
+    resetSelection(m_lines.size());
+    dropFromShown(sorted);
+    calculateTotals();
 }
 
 void SoldItems::adopt(Loaded loaded)
@@ -347,6 +344,7 @@ void SoldItems::adopt(Loaded loaded)
     m_payments = std::move(loaded.payments);
     m_sales = std::move(loaded.sales);
     m_saleCount = loaded.saleCount;
+    m_newestFirst = loaded.newestFirst;
     // A Loaded made by hand may lack its figures.
     if (m_figures.size() != size_t(m_lines.size()) || m_payments.size() != size_t(m_lines.size())) {
         m_figures.clear();
@@ -418,6 +416,18 @@ void SoldItems::runFilter()
             m_shown.push_back(i);
         break;
     case FilterKind::Prefix:
+        if (m_newestFirst) {
+            // The lines of a period lie together, newest first: found by
+            // halves rather than by a pass over years of lines.
+            const auto head = [&text](const SalesModel &l) { return QStringView(l.salesDate).left(text.size()); };
+            const auto begin = std::partition_point(m_lines.cbegin(), m_lines.cend(),
+                                                    [&](const SalesModel &l) { return head(l).compare(text) > 0; });
+            const auto end = std::partition_point(begin, m_lines.cend(),
+                                                  [&](const SalesModel &l) { return head(l).compare(text) == 0; });
+            for (auto it = begin; it != end; ++it)
+                m_shown.push_back(it - m_lines.cbegin());
+            break;
+        }
         for (qsizetype i = 0; i < n; ++i) {
             if (m_lines.at(i).salesDate.startsWith(text))
                 m_shown.push_back(i);

@@ -155,6 +155,8 @@ public:
         qsizetype saleCount = 0;
         // Of the stored text the lines were read from (0: not known).
         quint64 generation = 0;
+        // The lines are in the order loadedFrom() sorts them.
+        bool newestFirst = false;
     };
 
     // Reads "sales" from the store as it keeps it (no copy of the text), with
@@ -180,8 +182,8 @@ public:
     // force again. Totals follow the shown lines.
     void adopt(Loaded loaded);
     // After a return cut from these lines: the returned ones taken out in
-    // place, as a later load (the filter in force again), the lines now being
-    // of the text of `generation`.
+    // place, the shown lines and totals as the filter in force gives them
+    // again, the lines now being of the text of `generation`.
     void dropLines(const QList<LineId> &ids, quint64 generation);
 
     bool isLoaded() const { return m_loaded; }
@@ -291,6 +293,8 @@ private:
     std::vector<Payment> m_payments;
     std::vector<qsizetype> m_sales;
     qsizetype m_saleCount = 0;
+    // Sorted newest first: a day's, month's or year's lines lie together.
+    bool m_newestFirst = false;
     mutable std::vector<qsizetype> m_saleSlot; // per sale, for the totals; -1 between them
 
     FilterKind m_filterKind = FilterKind::None;

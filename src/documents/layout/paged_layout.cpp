@@ -72,6 +72,8 @@ std::shared_ptr<const MeasuredTable> measure(const PagedTable &table, double wid
                 h = std::max(h, row[c].content->height(m->columnWidths[c]));
         }
         m->rowHeights.append(h);
+        if (table.rowMeasured && r >= m->rows.size())
+            table.rowMeasured(r - int(m->rows.size()));
     }
     return m;
 }

@@ -79,6 +79,8 @@ struct PagedTable {
     // Such a table gives its `fractions`.
     int madeRowCount = 0;
     std::function<QList<Cell>(int index)> makeRow;
+    // Told each made row's index once the layout has measured it; optional.
+    std::function<void(int index)> rowMeasured;
     // How many of the first rows repeat at the top of each continuation.
     int headingRows = 1;
     // How many of the first rows are headings in all (an Arabic and an English

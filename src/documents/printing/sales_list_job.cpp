@@ -173,17 +173,21 @@ void SalesListJob::buildAway()
     const bool perUser = m_kind == Kind::UserSalesReport;
     QThreadPool::globalInstance()->start(
         [self, perUser, path = m_reportFile, lines = m_lines, context = ReportContext::fromAppData()] {
-            const Layout::PageProgress progress = [self](int done, int pages) {
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self, done, pages] {
-                        if (self && self->m_screen && self->m_hooks.showProgress)
-                            self->m_hooks.showProgress(done, pages);
-                    },
-                    Qt::QueuedConnection);
+            const auto tell = [self](auto hook) {
+                return [self, hook](int done, int count) {
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [self, hook, done, count] {
+                            if (self && self->m_screen && self->m_hooks.*hook)
+                                (self->m_hooks.*hook)(done, count);
+                        },
+                        Qt::QueuedConnection);
+                };
             };
-            const Status written = perUser ? SalesReportDocument::writeUserPdf(path, lines, context, progress)
-                                           : SalesReportDocument::writePdf(path, lines, context, progress);
+            const Layout::PageProgress pages = tell(&ReceiptScreenHooks::showProgress);
+            const SalesReportDocument::LineProgress laidOut = tell(&ReceiptScreenHooks::showLineProgress);
+            const Status written = perUser ? SalesReportDocument::writeUserPdf(path, lines, context, pages, laidOut)
+                                           : SalesReportDocument::writePdf(path, lines, context, pages, laidOut);
             QMetaObject::invokeMethod(
                 qApp,
                 [self, written] {

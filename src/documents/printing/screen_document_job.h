@@ -31,6 +31,8 @@ struct ReceiptScreenHooks {
     std::function<void(const QString &text)> showProblem;
     // A long document's pages written so far of its page count; optional.
     std::function<void(int pagesDone, int pageCount)> showProgress;
+    // Before its pages, its lines laid out so far of its line count; optional.
+    std::function<void(int linesDone, int lineCount)> showLineProgress;
     // Asks where to save `pdf` (the save dialog, opened over the screen even
     // when it has gone) and writes it there. `saved` gets a failure only when
     // the file could not be written; a cancel is no failure. It is not called

@@ -8,10 +8,12 @@
 #include <QPen>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Layout;
 namespace Texts = ReportTexts;
 using SalesReport::SalesReportTotals;
+using SalesReportDocument::LineProgress;
 
 namespace {
 
@@ -136,10 +138,44 @@ QList<double> itemFractions(int rowCount, const std::function<QStringList(int)> 
     return fractions;
 }
 
+// The lines laid out so far, told to a LineProgress from the start. A line
+// is measured twice, for the column widths and for its row's height, and
+// counts half after each; told every `step` lines and at the end, so that a
+// long report does not flood the window with news.
+class LineTally {
+public:
+    LineTally(int lineCount, LineProgress progress)
+        : m_lineCount(lineCount), m_step(std::max(1, lineCount / 200)), m_progress(std::move(progress))
+    {
+        tell(0);
+    }
+    void halfDone()
+    {
+        if (!m_progress || ++m_halves % 2 != 0)
+            return;
+        const int done = m_halves / 2;
+        if (done % m_step == 0 || done == m_lineCount)
+            tell(done);
+    }
+
+private:
+    void tell(int done) const
+    {
+        if (m_progress)
+            m_progress(done, m_lineCount);
+    }
+
+    int m_lineCount;
+    int m_step;
+    int m_halves = 0;
+    LineProgress m_progress;
+};
+
 // The two heading rows are kept; a line's row is made from the line each
 // time the table measures or paints it, so that a report of many thousand
 // lines holds no more than a page of cells.
-PagedTable itemTable(const QList<SalesModel> &lines, double width, const TableForm &form)
+PagedTable itemTable(const QList<SalesModel> &lines, double width, const TableForm &form,
+                     const std::shared_ptr<LineTally> &tally)
 {
     static const QList<Qt::Alignment> align{Qt::AlignHCenter, Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignRight,
                                             Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight,   Qt::AlignRight,
@@ -156,10 +192,17 @@ PagedTable itemTable(const QList<SalesModel> &lines, double width, const TableFo
     t.makeRow = [lines, form](int i) {
         return row(SalesReport::itemCells(lines[i], i + 1), align, RowKind::Figures, form, itemColumn);
     };
+    t.rowMeasured = [tally](int) { tally->halfDone(); };
     t.headingRows = 1;
     t.leadingRows = 2;
     t.fractions = itemFractions(
-        int(lines.size()) + 2, [&](int r) { return r < 2 ? headings[r] : SalesReport::itemCells(lines[r - 2], r - 1); },
+        int(lines.size()) + 2,
+        [&](int r) {
+            if (r < 2)
+                return headings[r];
+            tally->halfDone();
+            return SalesReport::itemCells(lines[r - 2], r - 1);
+        },
         width, form);
     return t;
 }
@@ -255,10 +298,11 @@ BlockPtr footer(const ReportContext &c, int page, int pages)
 
 namespace SalesReportDocument {
 
-Result<PagedDocument> layOut(const QList<SalesModel> &lines, const ReportContext &c)
+Result<PagedDocument> layOut(const QList<SalesModel> &lines, const ReportContext &c, const LineProgress &progress)
 {
     if (lines.isEmpty())
         return Result<PagedDocument>::failure(QStringLiteral("The report has no sales."));
+    const auto tally = std::make_shared<LineTally>(int(lines.size()), progress);
     const SalesReportTotals totals = SalesReport::salesReportTotals(lines);
     const TableForm form;
 
@@ -273,7 +317,7 @@ Result<PagedDocument> layOut(const QList<SalesModel> &lines, const ReportContext
     doc.addSpace(15);
     doc.addTitle(period);
     doc.addSpace(5);
-    doc.addTable(itemTable(lines, width, form));
+    doc.addTable(itemTable(lines, width, form, tally));
     doc.addSpace(10);
     doc.addTable(totalTable(totals, lines.size(), form));
     doc.addSpace(10);
@@ -282,7 +326,8 @@ Result<PagedDocument> layOut(const QList<SalesModel> &lines, const ReportContext
     return doc.layOut();
 }
 
-Result<PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const ReportContext &c)
+Result<PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const ReportContext &c,
+                                    const LineProgress &progress)
 {
     if (lines.isEmpty())
         return Result<PagedDocument>::failure(QStringLiteral("The report has no sales."));
@@ -292,15 +337,20 @@ Result<PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const Report
     PagedLayout doc(landscape());
     const double width = doc.contentWidth();
     doc.setHeader([](int, int) { return titleRow(Texts::userReportTitleEnglish); }, true);
+    const QList<SalesReport::Section> sections = SalesReport::userSections(lines, c.users);
+    int sectionLines = 0;
+    for (const SalesReport::Section &section : sections)
+        sectionLines += int(section.lines.size());
+    const auto tally = std::make_shared<LineTally>(sectionLines, progress);
     qint64 grand = 0;
-    for (const SalesReport::Section &section : SalesReport::userSections(lines, c.users)) {
+    for (const SalesReport::Section &section : sections) {
         const SalesReportTotals totals = SalesReport::salesReportTotals(section.lines);
         const double size = base * 1.1;
         doc.addSpace(15);
         doc.addTitle(periodRow(section.lines, {{labelledValue(Texts::billerEnglish, section.name, style(size))},
                                                {text(Texts::billerArabic, style(size))}}));
         doc.addSpace(5);
-        doc.addTable(itemTable(section.lines, width, form));
+        doc.addTable(itemTable(section.lines, width, form, tally));
         doc.addSpace(10);
         doc.addTable(totalTable(totals, section.lines.size(), form));
         doc.addSpace(10);
@@ -315,36 +365,37 @@ Result<PagedDocument> layOutPerUser(const QList<SalesModel> &lines, const Report
     return doc.layOut();
 }
 
-Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context, const PageProgress &progress)
+Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context, const PageProgress &progress,
+                            const LineProgress &lineProgress)
 {
-    const Result<PagedDocument> doc = layOut(lines, context);
+    const Result<PagedDocument> doc = layOut(lines, context, lineProgress);
     if (!doc)
         return Result<QByteArray>::failure(doc.error());
     return doc->toPdf(Texts::reportTitleEnglish, progress);
 }
 
 Result<QByteArray> buildUserPdf(const QList<SalesModel> &lines, const ReportContext &context,
-                                const PageProgress &progress)
+                                const PageProgress &progress, const LineProgress &lineProgress)
 {
-    const Result<PagedDocument> doc = layOutPerUser(lines, context);
+    const Result<PagedDocument> doc = layOutPerUser(lines, context, lineProgress);
     if (!doc)
         return Result<QByteArray>::failure(doc.error());
     return doc->toPdf(Texts::userReportTitleEnglish, progress);
 }
 
 Status writePdf(const QString &path, const QList<SalesModel> &lines, const ReportContext &context,
-                const PageProgress &progress)
+                const PageProgress &progress, const LineProgress &lineProgress)
 {
-    const Result<PagedDocument> doc = layOut(lines, context);
+    const Result<PagedDocument> doc = layOut(lines, context, lineProgress);
     if (!doc)
         return Status::failure(doc.error());
     return doc->writePdfFile(path, Texts::reportTitleEnglish, progress);
 }
 
 Status writeUserPdf(const QString &path, const QList<SalesModel> &lines, const ReportContext &context,
-                    const PageProgress &progress)
+                    const PageProgress &progress, const LineProgress &lineProgress)
 {
-    const Result<PagedDocument> doc = layOutPerUser(lines, context);
+    const Result<PagedDocument> doc = layOutPerUser(lines, context, lineProgress);
     if (!doc)
         return Status::failure(doc.error());
     return doc->writePdfFile(path, Texts::userReportTitleEnglish, progress);

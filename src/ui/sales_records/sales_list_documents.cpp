@@ -92,10 +92,15 @@ ReceiptScreenHooks SalesListDocuments::hooks(SalesListJob::Kind kind)
             self->countJob(-1);
         }
     };
-    // A long report counts its pages on the report button, which waits meanwhile.
+    // A long report counts its lines laid out, then its pages, on the report
+    // button, which waits meanwhile.
+    h.showLineProgress = [self](int done, int lines) {
+        if (self)
+            self->m_report->setText(linesLaidOutText(done, lines));
+    };
     h.showProgress = [self](int done, int pages) {
         if (self)
-            self->m_report->setText(tr("%1 OF %2 PAGES").arg(done).arg(pages));
+            self->m_report->setText(pagesWrittenText(done, pages));
     };
     QPointer<SalesList> target = m_list;
     h.showProblem = [target](const QString &text) {
@@ -111,6 +116,16 @@ ReceiptScreenHooks SalesListDocuments::hooks(SalesListJob::Kind kind)
         SavePdfDialog::saveFile(target, fileName, pdfPath, context, std::move(saved));
     };
     return h;
+}
+
+QString SalesListDocuments::linesLaidOutText(int done, int lines)
+{
+    return tr("%1 OF %2 LINES").arg(done).arg(lines);
+}
+
+QString SalesListDocuments::pagesWrittenText(int done, int pages)
+{
+    return tr("%1 OF %2 PAGES").arg(done).arg(pages);
 }
 
 void SalesListDocuments::start(SalesListJob::Kind kind, int printerIndex)

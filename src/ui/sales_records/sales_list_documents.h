@@ -20,10 +20,11 @@ class SalesList;
 // reprint runs). Under the table, while no line is selected, "PRINT SALES
 // REPORT" ("salesReportButton") opens the report options; it is enabled while
 // the list is not busy and shows a line, and while an A4 report is written it
-// counts its pages ("12 OF 1937 PAGES"). Every job takes the lines shown at
-// the moment it starts and keeps the list busy while it runs; jobs may run
-// side by side (a reprint during a long report), so the list stays busy until
-// the last of them has ended, and each job's end clears only its own flags.
+// counts its lines laid out ("1200 OF 60000 LINES"), then its pages ("12 OF
+// 1937 PAGES"). Every job takes the lines shown at the moment it starts and
+// keeps the list busy while it runs; jobs may run side by side (a reprint
+// during a long report), so the list stays busy until the last of them has
+// ended, and each job's end clears only its own flags.
 class SalesListDocuments : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +40,11 @@ public:
 
     // Shows the buttons as the list and the flags say.
     void refresh();
+
+    // The report button's texts while an A4 report is made: its lines laid
+    // out, then its pages written.
+    static QString linesLaidOutText(int done, int lines);
+    static QString pagesWrittenText(int done, int pages);
 
     // The dialog on show, if any (for tests).
     QDialog *currentDialog() const { return m_dialog; }

@@ -1,9 +1,15 @@
 #include "core/backup/backup_manager.h"
 #include "core/backup/manual_backup.h"
 #include "core/global/global_values.h"
+#include "core/models/product_models.h"
+#include "core/models/sales_models.h"
+#include "core/sales/basket.h"
+#include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/home_loaders.h"
 #include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
+#include "core/utilities/time_ordered_id.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -446,6 +452,88 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_backup + QStringLiteral(".replaced-20261214-201500/product_images/half.jpg")));
         lock.release();
         QVERIFY(!QFileInfo::exists(RunningCopyLock::lockFilePath()));
+    }
+
+    // The restore's reload reads ahead what a start reads ahead, of the
+    // restored store and not of the one it replaced: the home screen then
+    // takes the restored lists, and the first sale appends to the restored
+    // history and moves the restored stock.
+    void aSaleAfterARestoreStoresOntoTheRestoredData()
+    {
+        const auto product = [](const QString &code, double stock) {
+            ProductsModel p;
+            p.barcode = code;
+            p.item = QStringLiteral("Item ") + code;
+            p.category = QStringLiteral("Drinks");
+            p.itemQty = stock;
+            p.cost = 1;
+            p.price = 2;
+            return p;
+        };
+        const auto sold = [](const QString &code, const QString &invoice) {
+            SalesModel l;
+            l.barcode = code;
+            l.invoiceNo = invoice;
+            l.salesId = QStringLiteral("S") + invoice;
+            l.itemQty = 1;
+            l.price = 2;
+            l.salesDate = QStringLiteral("2026-12-01 09:00:00");
+            return l;
+        };
+        // The current data, loaded and read ahead as a start leaves it.
+        fillDataFolder();
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"),
+                                                   ProductsModel::listToText({product(QStringLiteral("X"), 5)}))
+                    .ok());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("sales"),
+                                                   SalesModel::listToText({sold(QStringLiteral("X"), "0000009")}))
+                    .ok());
+        HomeLoaders::decodeAhead();
+        CompleteSale::checkStoredListsAhead();
+
+        const QList<ProductsModel> products{product(QStringLiteral("A"), 10), product(QStringLiteral("B"), 4)};
+        const QList<SalesModel> history{sold(QStringLiteral("A"), "0000200"), sold(QStringLiteral("B"), "0000201")};
+        QVariantMap members;
+        members.insert(QStringLiteral("tindrel.products"), ProductsModel::listToText(products));
+        members.insert(QStringLiteral("tindrel.sales"), SalesModel::listToText(history));
+        members.insert(QStringLiteral("tindrel.invoice_number"), QStringLiteral("202"));
+        writeFile(backup(QStringLiteral("tindrel_store.json")), storeText(members));
+
+        const Status restored = ManualBackup::restoreStoreFromDocuments(now());
+        QVERIFY2(restored.ok(), qPrintable(restored.error()));
+        QVERIFY(HomeLoaders::loadAll().ok());
+        QList<QString> shown;
+        for (const ProductRef &p : std::as_const(appData().catalogue.products))
+            shown.append(p->barcode);
+        QCOMPARE(shown, (QList<QString>{"A", "B"}));
+
+        AppData &app = appData();
+        app.business.invoiceNumber = QStringLiteral("202");
+        app.sale.salesId = newSalesId();
+        CartListModel line = BasketEngine<SaleSide>::lineFor(products.first(), SalesBasket::LineSource());
+        line.salesId = app.sale.salesId;
+        line.itemQty = 3;
+        line.onHandQty = products.first().itemQty;
+        app.sale.cartList = {line};
+        CompleteSale::SaleCheckout checkout;
+        checkout.paymentMethod = QStringLiteral("CASH");
+        checkout.decision.billAmount = 6;
+        const CompleteSale::Outcome sale = CompleteSale::completeSale(checkout, [] { return now(); });
+        QVERIFY2(sale.ok(), qPrintable(sale.detail));
+
+        const QList<SalesModel> stored = SalesModel::listFromText(storedText(QStringLiteral("sales"))).value();
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE(stored.mid(0, 2), history);
+        QCOMPARE(stored.last().barcode, QStringLiteral("A"));
+        QCOMPARE(stored.last().itemQty, 3.0);
+        QCOMPARE(stored.last().invoiceNo, QStringLiteral("0000202"));
+        const QList<ProductsModel> stock = ProductsModel::listFromText(storedText(QStringLiteral("products"))).value();
+        QCOMPARE(stock.size(), 2);
+        QCOMPARE(stock.at(0).itemQty, 7.0);
+        QCOMPARE(stock.at(1).itemQty, 4.0);
+        // Read back from the file, not only from memory.
+        SharedPreferencesHelper::discardLoaded();
+        QCOMPARE(SalesModel::listFromText(storedText(QStringLiteral("sales"))).value(), stored);
     }
 
     void aStartWithoutDataRestoresIntoANewFolder()

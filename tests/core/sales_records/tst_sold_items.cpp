@@ -287,6 +287,88 @@ private Q_SLOTS:
         QCOMPARE(s->totals().billTotal, 32.0);
     }
 
+    // A return taken out of the list in place leaves the list, its shown
+    // lines and their totals as a fresh load of what is left shows them,
+    // under each kind of filter, for lines taken from either end or between.
+    void droppedLinesLeaveWhatAFreshLoadShows_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QList<int>>("ids");
+        const QStringList views{"TODAY", "ALL", "LAST YEAR", "RUNNING SHIFT", "typed 2025", "invoice 0000095"};
+        const QList<std::pair<const char *, QList<int>>> drops{
+            {"the newest", {0}},
+            {"the oldest", {7}},
+            {"in the middle", {4}},
+            {"spread, in any order", {6, 1, 3}},
+            {"two of the oldest", {6, 5}},
+            {"the front half", {0, 1, 2, 3}},
+            {"every line", {0, 1, 2, 3, 4, 5, 6, 7}},
+            {"repeated and out of range", {2, 2, 8, -1}},
+        };
+        for (const QString &view : views) {
+            for (const auto &[name, ids] : drops)
+                QTest::newRow(qPrintable(view + QStringLiteral(", ") + QLatin1String(name))) << view << ids;
+        }
+    }
+
+    void droppedLinesLeaveWhatAFreshLoadShows()
+    {
+        QFETCH(QString, view);
+        QFETCH(QList<int>, ids);
+        const auto show = [&view](SoldItems &s) {
+            if (view == QLatin1String("ALL"))
+                s.selectPeriod(s.chipIndex(SoldItems::Period::All), QString());
+            else if (view == QLatin1String("LAST YEAR"))
+                s.selectPeriod(s.chipIndex(SoldItems::Period::LastYear), QString());
+            else if (view == QLatin1String("RUNNING SHIFT"))
+                s.selectPeriod(s.chipIndex(SoldItems::Period::RunningShift), QStringLiteral("1017"));
+            else if (view.startsWith(QLatin1String("typed ")))
+                s.typedSearch(view.mid(6));
+            else if (view.startsWith(QLatin1String("invoice "))) {
+                s.typedSearch(view.mid(8));
+                if (s.shownCount() > 0)
+                    s.openInvoice(0);
+            }
+        };
+        auto s = loaded(historyFixture(), true);
+        show(*s);
+        // What is left, in stored order, as the store then holds it.
+        QList<SalesModel> left = historyFixture();
+        QList<SoldItems::LineId> lineIds;
+        for (int id : ids) {
+            lineIds.append(id);
+            if (id >= 0 && id < s->lines().size())
+                left.removeOne(s->line(id));
+        }
+        s->dropLines(lineIds, 7);
+
+        auto fresh = loaded(left, true);
+        show(*fresh);
+        // The typed search leaves the totals to the calculator; a return brings them in line.
+        fresh->calculateTotals();
+        QCOMPARE(s->lines(), fresh->lines());
+        QCOMPARE(s->storedGeneration(), quint64(7));
+        // A first load of nothing leaves the field empty; a list that showed
+        // lines keeps its filter.
+        if (!left.isEmpty())
+            QCOMPARE(s->searchText(), fresh->searchText());
+        QCOMPARE(shownInvoices(*s), shownInvoices(*fresh));
+        for (int row = 0; row < s->shownCount(); ++row) {
+            for (int column = 0; column < SoldItems::columnCount; ++column)
+                QCOMPARE(s->cellText(row, SoldItems::Column(column)), fresh->cellText(row, SoldItems::Column(column)));
+        }
+        QCOMPARE(s->totals(), fresh->totals());
+        QVERIFY(!s->hasSelection());
+        // The list goes on as the fresh one: another chip, another pick.
+        s->selectPeriod(s->chipIndex(SoldItems::Period::All), QString());
+        fresh->selectPeriod(fresh->chipIndex(SoldItems::Period::All), QString());
+        QCOMPARE(s->totals(), fresh->totals());
+        if (s->shownCount() > 0) {
+            s->toggleRow(s->shownCount() - 1);
+            QCOMPARE(s->selectedIds(), QList<SoldItems::LineId>{s->lines().size() - 1});
+        }
+    }
+
     void lineFigures_data()
     {
         QTest::addColumn<double>("price");

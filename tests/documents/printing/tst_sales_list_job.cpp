@@ -262,9 +262,10 @@ private Q_SLOTS:
         QVERIFY(!m_busy);
     }
 
-    // A long report is written away from the window's thread: its pages are
-    // counted to the screen in order, from none to all, while the window's
-    // timers keep running, and it is shared as the short one is.
+    // A long report is written away from the window's thread: its lines laid
+    // out, then its pages, are counted to the screen in order, from none to
+    // all, while the window's timers keep running, and it is shared as the
+    // short one is.
     void longReportRunsAwayFromTheWindow()
     {
         QList<SalesModel> lines;
@@ -279,7 +280,12 @@ private Q_SLOTS:
         ticker.start();
         QList<QPair<int, int>> told;
         QList<qint64> toldAt;
+        QList<QPair<int, int>> laidOut;
         ReceiptScreenHooks h = hooks();
+        h.showLineProgress = [&](int done, int count) {
+            QVERIFY(told.isEmpty());
+            laidOut << qMakePair(done, count);
+        };
         h.showProgress = [&](int done, int pages) {
             told << qMakePair(done, pages);
             toldAt << clock.nsecsElapsed();
@@ -288,6 +294,11 @@ private Q_SLOTS:
         QVERIFY(ended.wait(60000) || ended.count() == 1);
         QCOMPARE(ended.first().first().toBool(), true);
 
+        QVERIFY2(laidOut.size() > 20, qPrintable(QString::number(laidOut.size())));
+        QCOMPARE(laidOut.first(), qMakePair(0, 1500));
+        QCOMPARE(laidOut.last(), qMakePair(1500, 1500));
+        for (int i = 1; i < laidOut.size(); ++i)
+            QVERIFY(laidOut[i].first > laidOut[i - 1].first && laidOut[i].second == 1500);
         QVERIFY2(told.size() > 20, qPrintable(QString::number(told.size())));
         const int pages = told.last().second;
         for (int i = 0; i < told.size(); ++i)

@@ -370,6 +370,31 @@ private Q_SLOTS:
         QVERIFY(!docs->reprintButton()->isEnabled());
     }
 
+    // While an A4 report is made, the report button counts its lines laid
+    // out, then its pages, in the screen's language.
+    void reportProgressTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("pages");
+        QTest::newRow("English") << "en"
+                                 << "1200 OF 60000 LINES"
+                                 << "12 OF 1937 PAGES";
+        QTest::newRow("Arabic") << "ar"
+                                << "1200 من 60000 سطر"
+                                << "12 من 1937 صفحة";
+    }
+    void reportProgressTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, lines);
+        QFETCH(QString, pages);
+        QVERIFY(AppLocalizations::load(language));
+        QCOMPARE(SalesListDocuments::linesLaidOutText(1200, 60000), lines);
+        QCOMPARE(SalesListDocuments::pagesWrittenText(12, 1937), pages);
+        QVERIFY(AppLocalizations::load(QStringLiteral("en")));
+    }
+
     void screenshots_data() { UiFixtures::screenshotLanguages(); }
     // Set TINDREL_SCREENSHOT_DIR to keep the pictures.
     void screenshots()
