@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -329,6 +330,126 @@ private Q_SLOTS:
         StoreJob::waitForAll();
         m_data.close();
         appData().resetToDefaults();
+    }
+
+    // ---- what a burst is -----------------------------------------------------------
+
+    // The keys typed into a field of a small place that takes scans, each at
+    // the time the row gives (milliseconds after the key before); Return last.
+    void whatCountsAsABurst_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<int>>("gaps"); // before each key after the first, Return included
+        QTest::addColumn<QString>("scanned"); // empty: a person's typing
+        QTest::addColumn<QString>("after");
+
+        // The field's text after: the selection ".00" of "4.000" typed over by a
+        // person; as it was before the burst's first key after a burst.
+        QTest::newRow("4 keys 5 ms apart") << "6281" << QList<int>{5, 5, 5, 5} << "6281"
+                                           << "4.000";
+        QTest::newRow("30 ms apart") << "6281" << QList<int>{30, 30, 30, 30} << "6281"
+                                     << "4.000";
+        QTest::newRow("31 ms apart") << "6281" << QList<int>{31, 31, 31, 31} << ""
+                                     << "462810";
+        QTest::newRow("60 ms apart") << "6281007" << QList<int>{60, 60, 60, 60, 60, 60, 60} << ""
+                                     << "462810070";
+        QTest::newRow("3 keys quickly") << "628" << QList<int>{5, 5, 5} << ""
+                                        << "46280";
+        QTest::newRow("Return late") << "6281007" << QList<int>{5, 5, 5, 5, 5, 5, 31} << ""
+                                     << "462810070";
+        QTest::newRow("a pause, then 3 quick") << "6281" << QList<int>{5, 60, 5, 5, 5} << ""
+                                               << "462810";
+        // The person's "5" before the pause stays.
+        QTest::newRow("a pause, then 4 quick") << "56281" << QList<int>{60, 5, 5, 5, 5} << "6281"
+                                               << "450";
+        QTest::newRow("letters of a code") << "AB-12" << QList<int>{4, 4, 4, 4, 4} << "AB-12"
+                                           << "4.000";
+    }
+
+    void whatCountsAsABurst()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, gaps);
+        QFETCH(QString, scanned);
+        QFETCH(QString, after);
+
+        QWidget place;
+        auto *field = new QLineEdit(QStringLiteral("4.000"), &place);
+        auto *scanField = new QLineEdit(&place);
+        QStringList taken;
+        DesktopKeys::takeScans(&place, scanField, [&taken](const QString &code) { taken << code; });
+        int returns = 0;
+        connect(field, &QLineEdit::returnPressed, this, [&returns] { ++returns; });
+        place.show();
+        place.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&place));
+        field->setFocus(Qt::MouseFocusReason);
+        field->setSelection(1, 3); // ".00"
+        m_keys.pause(KeyTyping::quietMs);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            m_keys.press(Qt::Key(keys.at(i).unicode()), keys.mid(i, 1), i == 0 ? 0 : gaps.at(i - 1));
+        m_keys.press(Qt::Key_Return, QStringLiteral("\r"), gaps.last());
+
+        QCOMPARE(field->text(), after);
+        if (scanned.isEmpty()) {
+            QVERIFY(taken.isEmpty());
+            QCOMPARE(returns, 1);
+        } else {
+            QCOMPARE(taken, QStringList{scanned});
+            QCOMPARE(returns, 0);
+            // The selection too, when the burst began on it.
+            if (after == QLatin1String("4.000"))
+                QCOMPARE(field->selectedText(), QStringLiteral(".00"));
+        }
+    }
+
+    // The place's own scan field keeps a burst; a dialog over the place
+    // refuses it and names the code in the language of the screens.
+    void theScanFieldKeepsABurstAndADialogRefusesIt_data() { UiFixtures::screenshotLanguages(); }
+
+    void theScanFieldKeepsABurstAndADialogRefusesIt()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        QWidget place;
+        auto *scanField = new QLineEdit(&place);
+        QStringList taken;
+        DesktopKeys::takeScans(&place, scanField, [&taken](const QString &code) { taken << code; });
+        QStringList submitted;
+        connect(scanField, &QLineEdit::returnPressed, this, [&] { submitted << scanField->text(); });
+        place.show();
+        place.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&place));
+        scanField->setFocus(Qt::OtherFocusReason);
+        m_keys.type(scannedCode, scannerMs);
+        QCOMPARE(submitted, QStringList{scannedCode});
+        QVERIFY(taken.isEmpty());
+
+        QDialog dialog(&place);
+        auto *amount = new QLineEdit(QStringLiteral("1"), &dialog);
+        auto *done = new QPushButton(QStringLiteral("DONE"), &dialog);
+        DesktopKeys::setDefaultButton(done);
+        int accepted = 0;
+        connect(done, &QPushButton::clicked, this, [&accepted] { ++accepted; });
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        amount->setFocus(Qt::OtherFocusReason);
+        amount->selectAll();
+        m_keys.type(scannedCode, scannerMs);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(accepted, 0);
+        QCOMPARE(amount->text(), QStringLiteral("1"));
+        QCOMPARE(amount->selectedText(), QStringLiteral("1"));
+        QVERIFY(taken.isEmpty());
+        const QString message = language == QLatin1String("ar")
+                                    ? QStringLiteral("لم تتم إضافة 6281007 الممسوح: أغلق هذه النافذة أولاً")
+                                    : QStringLiteral("SCANNED 6281007 NOT ADDED: CLOSE THIS WINDOW FIRST");
+        QCOMPARE(UiFixtures::toastText(), message);
+        QCOMPARE(Toast::current()->window(), &dialog);
+        // A person's Return there still presses DONE.
+        m_keys.type(QStringLiteral("2"), personMs);
+        QCOMPARE(accepted, 1);
+        AppLocalizations::load(QStringLiteral("en"));
     }
 
     // ---- the table: a place, then a burst or a person's typing ----------------
