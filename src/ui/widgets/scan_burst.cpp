@@ -1,5 +1,6 @@
 #include "ui/widgets/scan_burst.h"
 
+#include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
 #include <QApplication>
@@ -201,9 +202,12 @@ void ScanBurst::giveBack()
         else
             field->setCursorPosition(held.cursor);
         field->setModified(held.modified);
-        // Whoever follows the typing (a party's name, a discount) follows it back.
+        // Whoever follows the typing (a party's name, a discount) follows it
+        // back; a list it asked for would catch the next scan.
         if (changed)
             Q_EMIT field->textEdited(held.text);
+        if (auto *suggesting = qobject_cast<SuggestionField *>(field))
+            suggesting->cancelSuggestions();
     }
 }
 

@@ -576,6 +576,10 @@ private Q_SLOTS:
                 QVERIFY(basket(sale).last().startsWith(scannedCode + QStringLiteral(" SUGAR 2KG 1 x ")));
                 QCOMPARE(basket(sale).first(), lines.first());
                 QVERIFY(screen->scanField()->hasFocus());
+                // Nothing the burst typed opens a list that would catch the next scan.
+                QTest::qWait(SuggestionField::delayMs + 50);
+                QVERIFY(!screen->itemSearchField()->isPopupVisible());
+                QVERIFY(screen->scanField()->hasFocus());
             }
         } else {
             QTest::qWait(BasketScreen::scanDelayMs + 50);
