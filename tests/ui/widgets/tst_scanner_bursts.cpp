@@ -246,7 +246,8 @@ class TestScannerBursts : public QObject {
             auto *name = child<QLabel>(first, "rowName");
             const QPoint centre = name->mapTo(m_window.get(), name->rect().center());
             toast->move(centre - toast->rect().center());
-            QTest::mouseClick(toast, Qt::LeftButton, {}, toast->rect().center());
+            // Through the window, which finds what lies under the pointer.
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, centre);
             QTest::qWait(20);
             QVERIFY2(!QApplication::activeModalWidget(), "the click went through the toast");
         } else if (place == QLatin1String("remove question")) {
