@@ -159,7 +159,7 @@ class TestWindowManager : public QObject {
         return {};
     }
 
-    // The windows process `pid` shows: the main window first, then its dialogs.
+    // The windows of process `pid` whose window type names `type`.
     QStringList windowsOf(qint64 pid, const char *type) const
     {
         QStringList found;
@@ -315,6 +315,15 @@ private Q_SLOTS:
         const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
         QTest::qWait(500);
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
+        const auto red = [](const QImage &image) {
+            qsizetype count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixel(x, y) == Theme::Colour::error.rgb() ? 1 : 0;
+            }
+            return count;
+        };
+        const qsizetype redBefore = red(grab(dialog));
 
         typeCode(QStringLiteral("6281007"), 5);
         QTest::qWait(300);
@@ -322,12 +331,7 @@ private Q_SLOTS:
         // The message is a red toast over the dialog.
         const QImage shown = grab(dialog);
         QVERIFY(!shown.isNull());
-        qsizetype red = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x)
-                red += shown.pixel(x, y) == Theme::Colour::error.rgb() ? 1 : 0;
-        }
-        QVERIFY2(red > 500, qPrintable(QString::number(red)));
+        QVERIFY2(red(shown) > redBefore + 500, qPrintable(QStringLiteral("%1 %2").arg(red(shown)).arg(redBefore)));
         QTest::qWait(BasketScreen::scanDelayMs + 200);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
 
