@@ -151,12 +151,12 @@ class TestScannerBursts : public QObject {
     // The code typed into the scan field as a scanner types it, and handled.
     void scan(BasketScreen *screen, const QString &code)
     {
+        const bool sale = qobject_cast<CartScreen *>(screen) != nullptr;
+        const QStringList lines = basket(sale);
         screen->scanField()->setFocus(Qt::OtherFocusReason);
-        const qsizetype before = screen->basketList()->rowCount();
-        const QString lines = basket(qobject_cast<CartScreen *>(screen) != nullptr).join(u'|');
         m_keys.type(code, scannerMs);
-        QTRY_VERIFY(basket(qobject_cast<CartScreen *>(screen) != nullptr).join(u'|') != lines
-                    || screen->basketList()->rowCount() != before || UiFixtures::toastText().size() > 0);
+        // Added, or refused with a toast.
+        QTRY_VERIFY(basket(sale) != lines || !UiFixtures::toastText().isEmpty());
     }
 
     static void click(QWidget *widget)
