@@ -13,8 +13,8 @@ packages=(
   libbenchmark-dev
   fonts-noto-core fonts-noto-ui-core
   poppler-utils zbar-tools xvfb xauth
-  # the window test (tests/app) runs the program under a window manager and reads its window
-  openbox x11-utils
+  # the window test (tests/app) runs the program under a window manager, reads its window and types into it
+  openbox x11-utils xdotool
 )
 
 # Only `make screenshots` needs these: a way to type into and photograph a virtual display.

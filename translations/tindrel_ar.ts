@@ -1850,6 +1850,13 @@
     </message>
 </context>
 <context>
+    <name>ScanBurst</name>
+    <message>
+        <source>SCANNED %1 NOT ADDED: CLOSE THIS WINDOW FIRST</source>
+        <translation>لم تتم إضافة %1 الممسوح: أغلق هذه النافذة أولاً</translation>
+    </message>
+</context>
+<context>
     <name>SecondCopyNotice</name>
     <message>
         <source>Tindrel</source>

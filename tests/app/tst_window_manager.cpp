@@ -1,14 +1,34 @@
 // The real executable on an X server with a window manager (Xvfb and openbox,
 // a laptop's 1366 x 768): the window starts maximised, stays maximised once
 // the window manager has framed it, and asks for no least size beyond the
-// screen. Without a window manager nothing would maximise it at all.
+// screen. Without a window manager nothing would maximise it at all. A
+// scanner typing into the window (real keys, 5 ms apart) over a line's
+// CHANGE PRICE changes nothing.
+
+#include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "ui/basket/basket_list.h"
+#include "ui/basket/basket_row.h"
+#include "ui/sales/cart_screen.h"
+#include "ui/shell/my_app.h"
+#include "ui/theme/global_assets.h"
+#include "ui/theme/palette.h"
+#include "ui/widgets/toast.h"
 
 #include "support/app_launcher.h"
+#include "support/ui_fixtures.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 using AppLauncher::Home;
 using AppLauncher::setUpStore;
@@ -17,6 +37,57 @@ namespace {
 
 constexpr int screenWidth = 1366;
 constexpr int screenHeight = 768;
+
+const QList<ProductsModel> &shopCatalogue()
+{
+    static const QList<ProductsModel> records = {
+        UiFixtures::product("123", "MILK 1L", 5, 2.0, 4.0),
+        UiFixtures::product("6281007", "SUGAR 2KG", 8, 6.5, 13.0),
+    };
+    return records;
+}
+
+// Where the first basket line and its price stand in a window of `client`
+// size showing the Sale tab: laid out here, offscreen, as the program lays it
+// out (its font, style and sizes). The tab fills the window from its top
+// left corner; only the width moves a row's parts.
+struct LineGeometry {
+    QRect row;
+    QRect price;
+};
+
+LineGeometry firstLineIn(QSize client)
+{
+    UiFixtures::DataFolder data;
+    if (!data.open())
+        return {};
+    GlobalAssets::ensureLoaded();
+    GlobalAssets::loadFonts();
+    MyApp::applyFont(*qApp);
+    MyApp::applyTheme(*qApp);
+    UiFixtures::store(shopCatalogue());
+    appData().catalogue.products = toProductRefs(shopCatalogue());
+    appData().catalogue.drawerProducts = appData().catalogue.products;
+    LineGeometry found;
+    {
+        CartScreen screen;
+        screen.resize(client);
+        screen.show();
+        if (!QTest::qWaitForWindowExposed(&screen))
+            return {};
+        screen.submitScan(QStringLiteral("123"));
+        if (!QTest::qWaitFor([&screen] { return screen.basketList()->rowCount() == 1; }))
+            return {};
+        QTest::qWait(50);
+        BasketRow *row = screen.basketList()->row(0);
+        auto *price = row->findChild<QLabel *>(QStringLiteral("rowPrice"));
+        found.row = QRect(row->mapTo(&screen, QPoint(0, 0)), row->size());
+        found.price = QRect(price->mapTo(&screen, QPoint(0, 0)), price->size());
+    }
+    appData().resetToDefaults();
+    data.close();
+    return found;
+}
 
 struct ClientWindow {
     QString id;
@@ -88,10 +159,61 @@ class TestWindowManager : public QObject {
         return {};
     }
 
+    // The windows of process `pid` whose window type names `type`.
+    QStringList windowsOf(qint64 pid, const char *type) const
+    {
+        QStringList found;
+        const QString list =
+            ask(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+        static const QRegularExpression ids(QStringLiteral("0x[0-9a-fA-F]+"));
+        for (auto it = ids.globalMatch(list.section(QLatin1Char('#'), 1)); it.hasNext();) {
+            const QString id = it.next().captured();
+            const QString props =
+                ask(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID"), QStringLiteral("_NET_WM_WINDOW_TYPE")});
+            if (props.contains(QStringLiteral("_NET_WM_PID(CARDINAL) = %1\n").arg(pid))
+                && props.contains(QLatin1String(type)))
+                found << id;
+        }
+        return found;
+    }
+
+    // Real keys and clicks, through the X server's test extension.
+    void xdotool(const QStringList &arguments) const { ask(QStringLiteral("xdotool"), arguments); }
+
+    // The characters of `code` and Return, `delayMs` apart, as one run of keys.
+    void typeCode(const QString &code, int delayMs) const
+    {
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)};
+        for (const QChar c : code)
+            keys << QString(c);
+        keys << QStringLiteral("Return");
+        xdotool(keys);
+    }
+
+    // What window `id` shows now.
+    QImage grab(const QString &id) const
+    {
+        xcb_connection_t *c = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
+        QImage image;
+        const xcb_window_t window = id.toUInt(nullptr, 16);
+        if (xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)) {
+            xcb_get_image_reply_t *reply = xcb_get_image_reply(
+                c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, g->width, g->height, ~0u), nullptr);
+            if (reply && reply->depth == 24) {
+                image = QImage(xcb_get_image_data(reply), g->width, g->height, QImage::Format_RGB32).copy();
+            }
+            std::free(reply);
+            std::free(g);
+        }
+        xcb_disconnect(c);
+        return image;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char *tool : {"Xvfb", "openbox", "xprop", "xwininfo"}) {
+        for (const char *tool : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is missing: scripts/install-deps.sh installs it").arg(tool)));
         }
@@ -145,7 +267,84 @@ private Q_SLOTS:
         QCOMPARE(app.state(), QProcess::Running);
         AppLauncher::stop(app);
     }
+
+    // The cashier clicks a line's price; the next scan lands in CHANGE PRICE.
+    void aScanOverALinesPriceChangesNothing()
+    {
+        Home home;
+        QVERIFY(home.open());
+        QJsonObject extra;
+        extra.insert(QStringLiteral("tindrel.products"), ProductsModel::listToText(shopCatalogue()));
+        QVERIFY(AppLauncher::writeFile(home.storeFile(), setUpStore(extra)));
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        QProcess app;
+        home.start(app, env);
+        QVERIFY(app.waitForStarted());
+        const qint64 pid = app.processId();
+
+        // The login, by keyboard: its username has the focus; Return moves to
+        // the password; Tab, Tab reaches NEW SHIFT and Space presses it.
+        QTRY_VERIFY_WITH_TIMEOUT(!windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 20000);
+        QTest::qWait(500);
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("amy")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("pw")});
+        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("Tab"),
+                 QStringLiteral("Tab"), QStringLiteral("space")});
+        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 10000);
+        const ClientWindow window = mainWindowOf(pid);
+        QVERIFY(!window.id.isEmpty());
+        // The Sale tab with its scan field focused; the home screen's backup runs meanwhile.
+        QTest::qWait(2000);
+
+        // A line of MILK, scanned into the scan field.
+        typeCode(QStringLiteral("123"), 5);
+        QTest::qWait(1000);
+        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
+        QVERIFY(line.price.isValid());
+        const QImage rowBefore = grab(window.id).copy(line.row);
+        QVERIFY(!rowBefore.isNull());
+
+        // A click on the price opens CHANGE PRICE with the price selected.
+        const QPoint at = line.price.center();
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").size() == 1, 5000);
+        const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
+        QTest::qWait(500);
+        const QByteArray stored = AppLauncher::readFile(home.storeFile());
+        const auto red = [](const QImage &image) {
+            qsizetype count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixel(x, y) == Theme::Colour::error.rgb() ? 1 : 0;
+            }
+            return count;
+        };
+        const qsizetype redBefore = red(grab(dialog));
+
+        typeCode(QStringLiteral("6281007"), 5);
+        QTest::qWait(300);
+        QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});
+        // The message is a red toast over the dialog.
+        const QImage shown = grab(dialog);
+        QVERIFY(!shown.isNull());
+        QVERIFY2(red(shown) > redBefore + 500, qPrintable(QStringLiteral("%1 %2").arg(red(shown)).arg(redBefore)));
+        QTest::qWait(BasketScreen::scanDelayMs + 200);
+        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
+
+        // Closed with Escape (CANCEL), the line shows what it showed before.
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 5000);
+        QTest::qWait(Toast::errorDurationMs + 300);
+        QCOMPARE(grab(window.id).copy(line.row), rowBefore);
+        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
+        QCOMPARE(app.state(), QProcess::Running);
+        AppLauncher::stop(app);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestWindowManager)
+QTEST_MAIN(TestWindowManager)
 #include "tst_window_manager.moc"

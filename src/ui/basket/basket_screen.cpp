@@ -14,6 +14,7 @@
 #include "ui/theme/palette.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/picture_dialog.h"
 #include "ui/widgets/redraw_on_change.h"
 #include "ui/widgets/suggestion_field.h"
@@ -205,6 +206,10 @@ BasketScreen::PosBar BasketScreen::makePosBar(const QString &totalName, const QS
         BasketScreenParts::posBar(this, totalName, scanMaxLength, [this](const QString &text) { submitScan(text); });
     m_scan = parts.scan;
     m_scanFocus = new ScanFocus(this, m_scan);
+    DesktopKeys::takeScans(this, m_scan, [this](const QString &code) {
+        focusScanField();
+        submitScan(code);
+    });
     m_total = parts.total;
 
     auto *action = new QPushButton(actionText, parts.bar);

@@ -133,6 +133,8 @@ bool ScanFocus::routeKey(QWidget *receiver, QKeyEvent *key)
     // What the scan field does not take travels up to the window: not round again.
     const QScopedValueRollback<bool> routing(m_routing, true);
     QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    // Its time tells a scanner's burst from typing.
+    typed.setTimestamp(key->timestamp());
     QCoreApplication::sendEvent(m_scan, &typed);
     return true;
 }

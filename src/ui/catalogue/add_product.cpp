@@ -39,6 +39,8 @@ void AddProduct::_postItem(const ProductsModel &record)
         return;
     }
     _resetFiled();
+    // The next product's barcode comes next, from the scanner as often as not.
+    field(ProductField::Barcode)->setFocus(Qt::OtherFocusReason);
     _showProductToast(tr("NEW PRODUCT ADDED"));
     if (refresh)
         refresh();

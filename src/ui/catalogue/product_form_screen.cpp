@@ -19,6 +19,7 @@
 #include "ui/widgets/toast.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -224,6 +225,13 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     // The category is picked from its list; the first field that takes typing
     // is the barcode, which a scanner fills.
     DesktopKeys::focusOnOpen(this, barcode);
+    // A scan typed anywhere in the form is the barcode; its Enter moves on as typed there.
+    DesktopKeys::takeScans(this, nullptr, [barcode](const QString &code) {
+        barcode->setFocus(Qt::OtherFocusReason);
+        barcode->setText(code);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(barcode, &enter);
+    });
     DesktopKeys::submitOnReturn(tax, m_submit);
     m_buttonRow = new QHBoxLayout;
     m_buttonRow->setSpacing(10);

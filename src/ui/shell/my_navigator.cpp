@@ -2,6 +2,7 @@
 
 #include "ui/shell/enter_exit_route.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QList>
 #include <QPointer>
@@ -129,9 +130,12 @@ bool MyNavigator::pop()
     top->setGeometry(area->contentsRect());
     top->show();
     top->raise();
-    if (focus)
+    // A field that went with a tab changed meanwhile ("Add all items to cart"
+    // shows the Sale tab) cannot have it back: the screen keeps the focus it
+    // took as it came back, if any.
+    if (focus && focus->isVisible())
         focus->setFocus();
-    else if (below)
+    else if (below && !below->isAncestorOf(QApplication::focusWidget()))
         below->setFocus();
 
     QPointer<QWidget> leaving = top;

@@ -1,6 +1,7 @@
 #include "ui/widgets/desktop_keys.h"
 
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/scan_burst.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,6 +94,13 @@ void DesktopKeys::install(QApplication &app)
         return;
     installed = new ReturnPresses(&app);
     app.installEventFilter(installed);
+    // Installed last, so it sees a burst's Return before a button would take it.
+    ScanBurst::install();
+}
+
+void DesktopKeys::takeScans(QWidget *scope, QWidget *own, std::function<void(const QString &code)> take)
+{
+    ScanBurst::takeIn(scope, own, std::move(take));
 }
 
 void DesktopKeys::focusOnOpen(QWidget *page, QWidget *field)

@@ -18,14 +18,23 @@ class QWidget;
 // - Return in its last field submits it (submitOnReturn), and the button that
 //   confirms a dialog is its default button (setDefaultButton);
 // - Return on a focused button presses it, as Space does (install, once);
+// - a scanner's burst is a scan wherever the focus is, in the places that
+//   take scans (takeScans; ScanBurst tells it from a person's typing);
 // - Escape leaves: a dialog rejects (QDialog's own), a pushed screen goes
 //   back through its back arrow, and a screen showing something on top of
 //   itself (the product drawer) closes that first (onEscape).
 namespace DesktopKeys {
 
 // Makes Return and Enter press the focused push or tool button across the
-// application. Call once, after the QApplication exists.
+// application, and recognises scanner bursts. Call once, after the
+// QApplication exists.
 void install(QApplication &app);
+
+// A scanner's burst typed inside `scope` (or a dialog opened from it) is a
+// scan: `take` gets its code, and the field it was typed into is left as it
+// was; over a dialog the code is refused with a message. A burst typed into
+// `own` (the scope's scan field; may be nullptr) stays there. See ScanBurst.
+void takeScans(QWidget *scope, QWidget *own, std::function<void(const QString &code)> take);
 
 // Gives `field` the focus when `page` is first shown, once it is laid out (a
 // pushed screen as its slide begins, a dialog as it opens); a line edit's

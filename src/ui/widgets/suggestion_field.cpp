@@ -92,6 +92,12 @@ void SuggestionField::hidePopup()
     m_completer->popup()->hide();
 }
 
+void SuggestionField::cancelSuggestions()
+{
+    m_timer.stop();
+    hidePopup();
+}
+
 void SuggestionField::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);

@@ -53,6 +53,9 @@ public:
     // index out of range does nothing.
     void chooseSuggestion(int index);
     void hidePopup();
+    // Drops the wait for suggestions and closes the list: the typing that
+    // asked for them was taken back.
+    void cancelSuggestions();
 
     // The text shown when nothing matches (the same in both languages).
     static QString noItemsText();

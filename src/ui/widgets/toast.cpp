@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -42,6 +43,11 @@ public:
     }
 
 protected:
+    // A click on the toast is the toast's: it must not open what lies beneath.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
@@ -73,8 +79,6 @@ QLabel *Toast::show(QWidget *anyWidget, const QString &text, Kind kind, int dura
     label->setText(text);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    // A toast only informs: clicks go to whatever lies beneath it.
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFocusPolicy(Qt::NoFocus);
     label->setStyleSheet(Theme::Kit::toast(kind == Kind::Success ? Theme::Colour::success : Theme::Colour::error));
     label->reposition();

@@ -586,6 +586,8 @@ private Q_SLOTS:
         auto *cart = qobject_cast<CartScreen *>(home->currentTab());
         QVERIFY(cart);
         QTRY_COMPARE(cart->basketList()->rowCount(), 3);
+        // The next scan goes on with the sale.
+        QTRY_VERIFY(cart->scanField()->hasFocus());
         const QList<CartListModel> &lines = appData().sale.cartList;
         QCOMPARE(lines.size(), 3);
         for (const CartListModel &l : lines) {

@@ -1,7 +1,10 @@
 // Every YES/NO question of the screens, opened where a user opens it, met by
 // what a barcode scanner types into whatever has the focus (digits, then
-// Return) and by Escape: the question closes as NO and nothing is changed,
-// neither the store file, nor the Documents folder, nor a basket.
+// Return, 5 ms apart) and by Escape: the question closes as NO and nothing is
+// changed, neither the store file, nor the Documents folder, nor a basket.
+// Where the screen beneath takes scans (a basket tab, the product form) the
+// scan answers nothing: the question stays, a message names the code, and
+// Escape then answers NO.
 
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
@@ -33,8 +36,10 @@
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/password_prompt.h"
+#include "ui/widgets/scan_burst.h"
 #include "ui/widgets/toast.h"
 
+#include "support/key_typing.h"
 #include "support/ui_fixtures.h"
 
 #include <QApplication>
@@ -367,7 +372,8 @@ private Q_SLOTS:
     void aScanOrEscapeAnswersNo_data()
     {
         QTest::addColumn<QString>("question");
-        QTest::addColumn<bool>("scan"); // false: Escape
+        QTest::addColumn<bool>("scan");       // false: Escape
+        QTest::addColumn<bool>("takesScans"); // the screen beneath takes scans
         const QStringList questions{
             "sale: remove item",
             "sale: clear basket",
@@ -385,9 +391,12 @@ private Q_SLOTS:
             "reset tax rate",
             "close",
         };
+        const QStringList overScanPlaces{"sale: remove item", "sale: clear basket", "purchase: remove item",
+                                         "purchase: clear basket", "delete product"};
         for (const QString &question : questions) {
-            QTest::newRow(qPrintable(question + QStringLiteral(", scanned"))) << question << true;
-            QTest::newRow(qPrintable(question + QStringLiteral(", Escape"))) << question << false;
+            const bool takesScans = overScanPlaces.contains(question);
+            QTest::newRow(qPrintable(question + QStringLiteral(", scanned"))) << question << true << takesScans;
+            QTest::newRow(qPrintable(question + QStringLiteral(", Escape"))) << question << false << takesScans;
         }
     }
 
@@ -395,6 +404,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, question);
         QFETCH(bool, scan);
+        QFETCH(bool, takesScans);
         open(question);
         if (QTest::currentTestFailed())
             return;
@@ -414,9 +424,14 @@ private Q_SLOTS:
         // Where the keyboard sends its keys: the active window's focus.
         QWindow *keys = dialog->windowHandle();
         if (scan) {
-            for (const char digit : QByteArrayLiteral("6281007"))
-                QTest::keyClick(keys, digit);
-            QTest::keyClick(keys, Qt::Key_Return);
+            KeyTyping::Keyboard scanner;
+            scanner.type(QStringLiteral("6281007"), 5);
+            if (takesScans) {
+                QCOMPARE(modal<ConfirmDialog>(), dialog);
+                QCOMPARE(UiFixtures::toastText(), ScanBurst::notAddedText(QStringLiteral("6281007")));
+                QCOMPARE(noes, 0);
+                QTest::keyClick(keys, Qt::Key_Escape);
+            }
         } else {
             QTest::keyClick(keys, Qt::Key_Escape);
         }

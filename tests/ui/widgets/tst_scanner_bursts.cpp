@@ -1,0 +1,600 @@
+// A scanner types a code and Return a few milliseconds apart into whatever
+// has the focus. On the Sale and the Purchase tab, in the dialogs opened from
+// them and in the product form, that burst is a scan: the field it landed in
+// keeps its text and selection, its Return presses nothing, and the code goes
+// to the scan stream (no dialog open), is refused with a message (a dialog
+// open) or becomes the barcode (the product form). A person typing the same
+// keys gets what typing always gave.
+
+#include "core/catalogue/product_form.h"
+#include "core/global/global_values.h"
+#include "core/models/product_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_job.h"
+#include "core/utilities/password_helper.h"
+#include "documents/printing/fake_printing_service.h"
+#include "ui/basket/basket_list.h"
+#include "ui/basket/basket_row.h"
+#include "ui/basket/quantity_dialog.h"
+#include "ui/catalogue/add_product.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/purchase/purchase_checkout_dialog.h"
+#include "ui/purchase/purchase_screen.h"
+#include "ui/sales/cart_screen.h"
+#include "ui/sales/change_price_dialog.h"
+#include "ui/sales/checkout_dialog.h"
+#include "ui/sales/payment_method_dialog.h"
+#include "ui/sales/product_name_dialog.h"
+#include "ui/sales/sale_checkout.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_navigator.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/desktop_keys.h"
+#include "ui/widgets/scan_burst.h"
+#include "ui/widgets/suggestion_field.h"
+#include "ui/widgets/toast.h"
+
+#include "support/key_typing.h"
+#include "support/ui_fixtures.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+using UiFixtures::child;
+using UiFixtures::modal;
+
+const QString scannedCode = QStringLiteral("6281007");
+constexpr int scannerMs = 5;
+constexpr int personMs = 60;
+
+const QList<ProductsModel> &shopCatalogue()
+{
+    static const QList<ProductsModel> records = {
+        UiFixtures::product("123", "MILK 1L", 5, 2.0, 4.0),
+        UiFixtures::product("456", "BREAD", 10, 1.5, 3.0),
+        UiFixtures::product("6281007", "SUGAR 2KG", 8, 6.5, 13.0),
+    };
+    return records;
+}
+
+// The basket line by line: barcode, name, quantity and price.
+QStringList basket(bool sale)
+{
+    QStringList out;
+    const auto add = [&out](const QString &barcode, const QString &item, double qty, double price) {
+        out << QStringLiteral("%1 %2 %3 x %4").arg(barcode, item).arg(qty).arg(price, 0, 'f', 2);
+    };
+    if (sale) {
+        for (const CartListModel &line : std::as_const(appData().sale.cartList))
+            add(line.barcode, line.item, line.itemQty, line.price);
+    } else {
+        for (const PurchaseCartListModel &line : std::as_const(appData().purchase.purchaseCartList))
+            add(line.barcode, line.item, line.itemQty, line.price);
+    }
+    return out;
+}
+
+// Every file of the data folder with its bytes.
+QString filesOf(const QString &folder)
+{
+    QString out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths;
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    for (const QString &path : std::as_const(paths)) {
+        QFile file(path);
+        out += path + QLatin1Char('\n') + QString::fromUtf8(file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+    }
+    return out;
+}
+
+// A field as the keys found it: its text, its selection and where the cursor stood.
+struct FieldState {
+    QString text;
+    QString selected;
+    int cursor = -1;
+
+    static FieldState of(const QLineEdit *field)
+    {
+        return field ? FieldState{field->text(), field->selectedText(), field->cursorPosition()} : FieldState{};
+    }
+    bool operator==(const FieldState &other) const = default;
+};
+
+QString describe(const FieldState &state)
+{
+    return QStringLiteral("'%1' selected '%2' at %3").arg(state.text, state.selected).arg(state.cursor);
+}
+
+} // namespace
+
+class TestScannerBursts : public QObject {
+    Q_OBJECT
+
+    FakePrintingService m_printing;
+    UiFixtures::DataFolder m_data;
+    std::unique_ptr<MainWindow> m_window;
+
+    // What a scanner or a person types; the test's clock gives the times.
+    KeyTyping::Keyboard m_keys;
+
+    BasketScreen *showTab(bool sale)
+    {
+        BasketScreen *screen = nullptr;
+        if (sale) {
+            auto *cart = new CartScreen;
+            connectCheckout(cart);
+            screen = cart;
+        } else {
+            screen = new PurchaseScreen;
+        }
+        MyNavigator::replaceAll(screen);
+        MyNavigator::finishAnimations();
+        return screen;
+    }
+
+    // The code typed into the scan field as a scanner types it, and handled.
+    void scan(BasketScreen *screen, const QString &code)
+    {
+        const bool sale = qobject_cast<CartScreen *>(screen) != nullptr;
+        const QStringList lines = basket(sale);
+        screen->scanField()->setFocus(Qt::OtherFocusReason);
+        m_keys.type(code, scannerMs);
+        // Added, or refused with a toast.
+        QTRY_VERIFY(basket(sale) != lines || !UiFixtures::toastText().isEmpty());
+    }
+
+    static void click(QWidget *widget)
+    {
+        QVERIFY(widget);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    template <typename Dialog>
+    static Dialog *opened()
+    {
+        if (!QTest::qWaitFor([] { return modal<Dialog>() != nullptr; }))
+            return nullptr;
+        return modal<Dialog>();
+    }
+
+    void fillPurchaseHeader(PurchaseScreen *screen)
+    {
+        SuggestionField *supplier = screen->supplierField();
+        click(supplier);
+        QTest::qWait(20);
+        QTest::keyClicks(supplier, QStringLiteral("0551"));
+        QTRY_VERIFY(supplier->isPopupVisible());
+        supplier->chooseSuggestion(0);
+        click(screen->dateField());
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *picker = QApplication::activeModalWidget();
+        click(picker->findChild<QPushButton *>(QStringLiteral("okButton")));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::keyClicks(screen->invoiceField(), QStringLiteral("77"));
+    }
+
+    // The product form opened from the tab for an unknown code, one product
+    // added through it: the form is ready for the next.
+    AddProduct *addOneProduct(BasketScreen *screen)
+    {
+        scan(screen, QStringLiteral("55501"));
+        auto *add = child<QToolButton>(screen, "addProductButton");
+        if (!add || !QTest::qWaitFor([add] { return add->isVisible(); }))
+            return nullptr;
+        click(add);
+        MyNavigator::finishAnimations();
+        auto *form = m_window->findChild<AddProduct *>();
+        if (!form)
+            return nullptr;
+        form->categoryField()->showSuggestionsNow();
+        form->categoryField()->chooseSuggestion(0);
+        // The list's window has gone and the form's has the keyboard again.
+        if (!UiFixtures::keyboardInAWindow())
+            return nullptr;
+        form->field(ProductField::Name)->setText(QStringLiteral("RICE 5KG"));
+        form->field(ProductField::OpenQty)->setText(QStringLiteral("4"));
+        form->field(ProductField::UnitCost)->setText(QStringLiteral("20"));
+        form->field(ProductField::UnitPrice)->setText(QStringLiteral("30"));
+        // As the owner leaves it: the tax rate typed last, its text selected.
+        QLineEdit *tax = form->field(ProductField::TaxRate);
+        tax->setFocus(Qt::OtherFocusReason);
+        tax->selectAll();
+        click(form->submitButton());
+        if (!QTest::qWaitFor([form] { return form->field(ProductField::Barcode)->text().isEmpty(); }))
+            return nullptr;
+        return form;
+    }
+
+    // Opens `place` on the tab and leaves the focus where the user left it.
+    void open(BasketScreen *screen, const QString &place)
+    {
+        BasketRow *first = screen->basketList()->row(0);
+        if (place == QLatin1String("line name")) {
+            click(child<QLabel>(first, "rowName"));
+            QVERIFY(opened<ProductNameDialog>());
+        } else if (place == QLatin1String("price")) {
+            click(child<QLabel>(first, "rowPrice"));
+            QVERIFY(opened<ChangePriceDialog>());
+        } else if (place == QLatin1String("edit quantity")) {
+            click(child<QToolButton>(first, "rowQuantityDialog"));
+            QVERIFY(opened<QuantityDialog>());
+        } else if (place == QLatin1String("a selected row quantity")) {
+            auto *quantity = child<QLineEdit>(first, "rowQuantity");
+            click(quantity);
+            quantity->selectAll();
+        } else if (place == QLatin1String("a click on a toast then the line")) {
+            m_keys.type(QStringLiteral("55501"), scannerMs);
+            QTRY_COMPARE(UiFixtures::toastText(), QStringLiteral("CAN'T FIND THIS ITEM"));
+            // The toast lies over the first line's name; the click lands on it.
+            QLabel *toast = Toast::current();
+            auto *name = child<QLabel>(first, "rowName");
+            const QPoint centre = name->mapTo(m_window.get(), name->rect().center());
+            toast->move(centre - toast->rect().center());
+            // Through the window, which finds what lies under the pointer.
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, centre);
+            QTest::qWait(20);
+            QVERIFY2(!QApplication::activeModalWidget(), "the click went through the toast");
+        } else if (place == QLatin1String("remove question")) {
+            click(child<QToolButton>(first, "rowRemove"));
+            QVERIFY(opened<ConfirmDialog>());
+        } else if (place == QLatin1String("clear question")) {
+            click(child<QToolButton>(screen, "clearBasketButton"));
+            QVERIFY(opened<ConfirmDialog>());
+        } else if (place == QLatin1String("payment method")) {
+            appData().business.smartCheckout = false;
+            click(static_cast<CartScreen *>(screen)->checkoutButton());
+            QVERIFY(opened<PaymentMethodDialog>());
+        } else if (place == QLatin1String("checkout")) {
+            appData().business.smartCheckout = false;
+            click(static_cast<CartScreen *>(screen)->checkoutButton());
+            QWidget *payment = opened<PaymentMethodDialog>();
+            QVERIFY(payment);
+            click(child<QWidget>(payment, "paymentChip0"));
+            click(child<QWidget>(payment, "paymentContinueButton"));
+            QVERIFY(opened<CheckoutDialog>());
+        } else if (place == QLatin1String("purchase checkout")) {
+            fillPurchaseHeader(static_cast<PurchaseScreen *>(screen));
+            click(static_cast<PurchaseScreen *>(screen)->addPurchaseButton());
+            QVERIFY(opened<PurchaseCheckoutDialog>());
+        } else if (place == QLatin1String("the item search field")) {
+            click(screen->itemSearchField());
+            screen->itemSearchField()->selectAll();
+        } else if (place.startsWith(QLatin1String("product form"))) {
+            AddProduct *form = addOneProduct(screen);
+            QVERIFY(form);
+            QCOMPARE(QApplication::focusWidget(), form->field(ProductField::Barcode));
+            if (place.endsWith(QLatin1String("tax rate"))) {
+                form->field(ProductField::TaxRate)->setFocus(Qt::MouseFocusReason);
+                form->field(ProductField::TaxRate)->selectAll();
+            }
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no such place: ") + place));
+        }
+        // Whatever the keys go to has the keyboard now.
+        QVERIFY(UiFixtures::keyboardInAWindow());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        PasswordHelper::useMinimumCostLimits();
+        Seams::current().print.printing = &m_printing;
+        DesktopKeys::install(*qApp);
+    }
+
+    void cleanupTestCase() { Seams::current().print.printing = nullptr; }
+
+    void init()
+    {
+        AppLocalizations::load(QStringLiteral("en"));
+        QVERIFY(m_data.open());
+        QVERIFY(UiFixtures::showMainWindow(m_window, {1280, 800}));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        UiFixtures::store(shopCatalogue());
+        AppData &data = appData();
+        data.catalogue.products = toProductRefs(shopCatalogue());
+        data.catalogue.filteredProducts = data.catalogue.products;
+        data.catalogue.drawerProducts = data.catalogue.products;
+        data.catalogue.categories = {ProductCategoryModel{1, QStringLiteral("Grocery")}};
+        data.business.currency = QStringLiteral("SAR");
+        data.business.commonTaxRate = QStringLiteral("15");
+        SupplierListModel ali;
+        ali.supplierId = QStringLiteral("0000000000000001");
+        ali.name = QStringLiteral("Ali Traders");
+        ali.contactNo = QStringLiteral("0551234");
+        data.lists.suppliers = {ali};
+        data.lists.filteredSuppliers = data.lists.suppliers;
+    }
+
+    void cleanup()
+    {
+        Toast::dismiss();
+        UiFixtures::closeModals();
+        m_window.reset();
+        StoreJob::waitForAll();
+        m_data.close();
+        appData().resetToDefaults();
+    }
+
+    // ---- what a burst is -----------------------------------------------------------
+
+    // The keys typed into a field of a small place that takes scans, each at
+    // the time the row gives (milliseconds after the key before); Return last.
+    void whatCountsAsABurst_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<int>>("gaps"); // before each key after the first, Return included
+        QTest::addColumn<QString>("scanned"); // empty: a person's typing
+        QTest::addColumn<QString>("after");
+
+        // The field's text after: the selection ".00" of "4.000" typed over by a
+        // person; as it was before the burst's first key after a burst.
+        QTest::newRow("4 keys 5 ms apart") << "6281" << QList<int>{5, 5, 5, 5} << "6281"
+                                           << "4.000";
+        QTest::newRow("30 ms apart") << "6281" << QList<int>{30, 30, 30, 30} << "6281"
+                                     << "4.000";
+        QTest::newRow("31 ms apart") << "6281" << QList<int>{31, 31, 31, 31} << ""
+                                     << "462810";
+        QTest::newRow("60 ms apart") << "6281007" << QList<int>{60, 60, 60, 60, 60, 60, 60} << ""
+                                     << "462810070";
+        QTest::newRow("3 keys quickly") << "628" << QList<int>{5, 5, 5} << ""
+                                        << "46280";
+        QTest::newRow("Return late") << "6281007" << QList<int>{5, 5, 5, 5, 5, 5, 31} << ""
+                                     << "462810070";
+        QTest::newRow("a pause, then 3 quick") << "6281" << QList<int>{5, 60, 5, 5, 5} << ""
+                                               << "462810";
+        // The person's "5" before the pause stays.
+        QTest::newRow("a pause, then 4 quick") << "56281" << QList<int>{60, 5, 5, 5, 5} << "6281"
+                                               << "450";
+        QTest::newRow("letters of a code") << "AB-12" << QList<int>{4, 4, 4, 4, 4} << "AB-12"
+                                           << "4.000";
+    }
+
+    void whatCountsAsABurst()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, gaps);
+        QFETCH(QString, scanned);
+        QFETCH(QString, after);
+
+        QWidget place;
+        auto *field = new QLineEdit(QStringLiteral("4.000"), &place);
+        auto *scanField = new QLineEdit(&place);
+        QStringList taken;
+        DesktopKeys::takeScans(&place, scanField, [&taken](const QString &code) { taken << code; });
+        int returns = 0;
+        connect(field, &QLineEdit::returnPressed, this, [&returns] { ++returns; });
+        place.show();
+        place.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&place));
+        field->setFocus(Qt::MouseFocusReason);
+        field->setSelection(1, 3); // ".00"
+        m_keys.pause(KeyTyping::quietMs);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            m_keys.press(Qt::Key(keys.at(i).unicode()), keys.mid(i, 1), i == 0 ? 0 : gaps.at(i - 1));
+        m_keys.press(Qt::Key_Return, QStringLiteral("\r"), gaps.last());
+
+        QCOMPARE(field->text(), after);
+        if (scanned.isEmpty()) {
+            QVERIFY(taken.isEmpty());
+            QCOMPARE(returns, 1);
+        } else {
+            QCOMPARE(taken, QStringList{scanned});
+            QCOMPARE(returns, 0);
+            // The selection too, when the burst began on it.
+            if (after == QLatin1String("4.000"))
+                QCOMPARE(field->selectedText(), QStringLiteral(".00"));
+        }
+    }
+
+    // The place's own scan field keeps a burst; a dialog over the place
+    // refuses it and names the code in the language of the screens.
+    void theScanFieldKeepsABurstAndADialogRefusesIt_data() { UiFixtures::screenshotLanguages(); }
+
+    void theScanFieldKeepsABurstAndADialogRefusesIt()
+    {
+        QFETCH(QString, language);
+        AppLocalizations::load(language);
+        QWidget place;
+        auto *scanField = new QLineEdit(&place);
+        QStringList taken;
+        DesktopKeys::takeScans(&place, scanField, [&taken](const QString &code) { taken << code; });
+        QStringList submitted;
+        connect(scanField, &QLineEdit::returnPressed, this, [&] { submitted << scanField->text(); });
+        place.show();
+        place.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&place));
+        scanField->setFocus(Qt::OtherFocusReason);
+        m_keys.type(scannedCode, scannerMs);
+        QCOMPARE(submitted, QStringList{scannedCode});
+        QVERIFY(taken.isEmpty());
+
+        QDialog dialog(&place);
+        auto *amount = new QLineEdit(QStringLiteral("1"), &dialog);
+        auto *done = new QPushButton(QStringLiteral("DONE"), &dialog);
+        DesktopKeys::setDefaultButton(done);
+        int accepted = 0;
+        connect(done, &QPushButton::clicked, this, [&accepted] { ++accepted; });
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        amount->setFocus(Qt::OtherFocusReason);
+        amount->selectAll();
+        m_keys.type(scannedCode, scannerMs);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(accepted, 0);
+        QCOMPARE(amount->text(), QStringLiteral("1"));
+        QCOMPARE(amount->selectedText(), QStringLiteral("1"));
+        QVERIFY(taken.isEmpty());
+        const QString message = language == QLatin1String("ar")
+                                    ? QStringLiteral("لم تتم إضافة 6281007 الممسوح: أغلق هذه النافذة أولاً")
+                                    : QStringLiteral("SCANNED 6281007 NOT ADDED: CLOSE THIS WINDOW FIRST");
+        QCOMPARE(UiFixtures::toastText(), message);
+        QCOMPARE(Toast::current()->window(), &dialog);
+        // A person's Return there still presses DONE.
+        m_keys.type(QStringLiteral("2"), personMs);
+        QCOMPARE(accepted, 1);
+        AppLocalizations::load(QStringLiteral("en"));
+    }
+
+    // ---- the table: a place, then a burst or a person's typing ----------------
+
+    void aBurstIsAScanWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<bool>("sale");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("burst");
+        // A person's keys and what they do there, as typing always did.
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<bool>("dialog");              // the place is a dialog over the tab
+        QTest::addColumn<QString>("personsField");     // the field's text after the person's keys
+        QTest::addColumn<QString>("personsFirstLine"); // the first basket line after them
+
+        const QString milk = QStringLiteral("123 MILK 1L 2 x 4.00");
+        struct Place {
+            const char *name;
+            bool sale;
+            bool purchase;
+            bool dialog;
+            const char *typed;
+            int intervalMs;
+            const char *field;
+            QString firstLine;
+        };
+        const QList<Place> places = {
+            {"line name", true, false, true, "FRESH", personMs, "", "123 FRESH 2 x 4.00"},
+            {"price", true, false, true, "12.5", personMs, "", "123 MILK 1L 2 x 12.50"},
+            // One to three digits typed quickly are a person's.
+            {"edit quantity", true, true, true, "3", scannerMs, "", "123 MILK 1L 3 x 4.00"},
+            {"a selected row quantity", true, true, false, "3", scannerMs, "", "123 MILK 1L 3 x 4.00"},
+            {"a click on a toast then the line", true, false, false, "123", personMs, "", "123 MILK 1L 3 x 4.00"},
+            // Return on the focused NO.
+            {"remove question", true, true, true, "6281007", personMs, "", milk},
+            {"clear question", true, true, true, "6281007", personMs, "", milk},
+            // A stray Return chooses nothing.
+            {"payment method", true, false, true, "6281007", personMs, "", milk},
+            // Enter shows the balance.
+            {"checkout", true, false, true, "20", personMs, "20.00", milk},
+            {"purchase checkout", false, true, true, "20", personMs, "20.00", milk},
+            {"product form after ADD PRODUCT", true, true, false, "555123", personMs, "555123", milk},
+            {"product form, tax rate", true, false, false, "7.5", personMs, "7.5", milk},
+            {"the item search field", true, true, false, "BREAD", personMs, "BREAD", milk},
+        };
+        for (const Place &p : places) {
+            for (const bool sale : {true, false}) {
+                if (!(sale ? p.sale : p.purchase))
+                    continue;
+                const QString first = p.firstLine;
+                for (const bool burst : {true, false}) {
+                    const QString row = QStringLiteral("%1: %2, %3")
+                                            .arg(sale ? QStringLiteral("sale") : QStringLiteral("purchase"),
+                                                 QString::fromLatin1(p.name),
+                                                 burst ? QStringLiteral("a burst") : QStringLiteral("a person"));
+                    QTest::newRow(qPrintable(row))
+                        << sale << QString::fromLatin1(p.name) << burst << QString::fromLatin1(p.typed) << p.intervalMs
+                        << p.dialog << QString::fromLatin1(p.field) << first;
+                }
+            }
+        }
+    }
+
+    void aBurstIsAScanWhereverTheFocusIs()
+    {
+        QFETCH(bool, sale);
+        QFETCH(QString, place);
+        QFETCH(bool, burst);
+        QFETCH(QString, typed);
+        QFETCH(int, intervalMs);
+        QFETCH(bool, dialog);
+        QFETCH(QString, personsField);
+        QFETCH(QString, personsFirstLine);
+
+        BasketScreen *screen = showTab(sale);
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+        scan(screen, QStringLiteral("123"));
+        scan(screen, QStringLiteral("123"));
+        QTRY_COMPARE(basket(sale).size(), 1);
+        QTRY_COMPARE(basket(sale).value(0).section(u' ', -3, -3), QStringLiteral("2"));
+        open(screen, place);
+        if (QTest::currentTestFailed())
+            return;
+        QWidget *window = QApplication::activeWindow();
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        const QPointer<QLineEdit> alive(field);
+        const FieldState before = FieldState::of(field);
+        const QStringList lines = basket(sale);
+        QTest::qWait(20);
+        const QString files = filesOf(m_data.path());
+        const QString notAdded = ScanBurst::notAddedText(scannedCode);
+
+        if (burst)
+            m_keys.type(scannedCode, scannerMs);
+        else
+            m_keys.type(typed, intervalMs);
+
+        if (burst) {
+            // At once, before the code is handled: the field as it was, nothing
+            // pressed. A field of the tab has lost the focus (and its
+            // selection with it) to the scan field; the form's barcode takes the code.
+            const bool form = place.startsWith(QLatin1String("product form"));
+            if (alive && dialog)
+                QVERIFY2(FieldState::of(alive) == before, qPrintable(describe(FieldState::of(alive))));
+            else if (alive && !(form && before.text.isEmpty()))
+                QCOMPARE(alive->text(), before.text);
+            QCOMPARE(QApplication::activeWindow(), window);
+            QCOMPARE(UiFixtures::toastText() == notAdded, dialog);
+            if (dialog) {
+                QTest::qWait(BasketScreen::scanDelayMs + 50);
+                QCOMPARE(basket(sale), lines);
+            } else if (form) {
+                auto *form = m_window->findChild<AddProduct *>();
+                QCOMPARE(form->field(ProductField::Barcode)->text(), scannedCode);
+                QCOMPARE(form->field(ProductField::TaxRate)->text(), QStringLiteral("15"));
+                // Its Enter moved on to the name, as typed there.
+                QCOMPARE(QApplication::focusWidget(), form->field(ProductField::Name));
+                QTest::qWait(BasketScreen::scanDelayMs + 50);
+                QCOMPARE(basket(sale), lines);
+            } else {
+                // As if typed into the scan field.
+                QTRY_COMPARE(basket(sale).size(), lines.size() + 1);
+                QVERIFY(basket(sale).last().startsWith(scannedCode + QStringLiteral(" SUGAR 2KG 1 x ")));
+                QCOMPARE(basket(sale).first(), lines.first());
+                QVERIFY(screen->scanField()->hasFocus());
+                // Nothing the burst typed opens a list that would catch the next scan.
+                QTest::qWait(SuggestionField::delayMs + 50);
+                QVERIFY(!screen->itemSearchField()->isPopupVisible());
+                QVERIFY(screen->scanField()->hasFocus());
+            }
+        } else {
+            QTest::qWait(BasketScreen::scanDelayMs + 50);
+            QVERIFY(UiFixtures::toastText() != notAdded);
+            QTRY_COMPARE(basket(sale).value(0), personsFirstLine);
+            if (!personsField.isEmpty()) {
+                QVERIFY(alive);
+                QCOMPARE(alive->text(), personsField);
+            }
+        }
+        // Nothing is stored by either: the basket lives in memory until checkout.
+        QCOMPARE(filesOf(m_data.path()), files);
+    }
+};
+
+QTEST_MAIN(TestScannerBursts)
+#include "tst_scanner_bursts.moc"
