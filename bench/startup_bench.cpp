@@ -137,7 +137,7 @@ struct Steps {
     qint64 restMs = 0; // the splash's steps and the home screen's loaders
 };
 
-bool startToHome(QFuture<Status> *backup, Steps *steps = nullptr)
+bool startToHome(QFuture<BackupManager::Outcome> *backup, Steps *steps = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
@@ -164,7 +164,7 @@ void BM_StartUpToHome(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
     for (auto _ : state) {
-        QFuture<Status> backup;
+        QFuture<BackupManager::Outcome> backup;
         if (!startToHome(&backup))
             state.SkipWithError("the start did not reach the home screen");
         state.PauseTiming();
@@ -246,7 +246,7 @@ int oneStart(const QString &folder)
     Fixture::use(folder);
     QElapsedTimer clock;
     clock.start();
-    QFuture<Status> backup;
+    QFuture<BackupManager::Outcome> backup;
     Steps steps;
     if (!startToHome(&backup, &steps))
         return 1;

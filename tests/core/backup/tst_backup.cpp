@@ -561,10 +561,10 @@ void BackupTest::twoBackupsStartedTogetherRunOneAfterTheOther()
     for (int i = 0; i < 200; ++i)
         writeFile(data(QStringLiteral("product_images/%1.jpg").arg(i, 4, 10, QLatin1Char('0'))), QByteArray(2048, 'j'));
 
-    QFuture<Status> first = BackupManager::backupDataAsync();
-    QFuture<Status> second = BackupManager::backupDataAsync();
-    QVERIFY(first.result().ok());
-    QVERIFY(second.result().ok());
+    QFuture<BackupManager::Outcome> first = BackupManager::backupDataAsync();
+    QFuture<BackupManager::Outcome> second = BackupManager::backupDataAsync();
+    QVERIFY(first.result().status.ok());
+    QVERIFY(second.result().status.ok());
 
     // Each backup ran whole: its lines form one block, never mixed with the other's.
     const QStringList lines = loggedLines();
