@@ -402,6 +402,12 @@ void SplashScreen::_offerFoundCopy(const FreshStart::Found &found)
                 MyNavigator::push(new BusinessSettings);
         });
     dialog->setObjectName(QStringLiteral("foundCopyOffer"));
+    // The window's close answers it as Escape does, with NO.
+    if (auto *window = qobject_cast<MainWindow *>(this->window())) {
+        window->setPreventClose(true);
+        connect(window, &MainWindow::closeRequested, dialog, [dialog] { dialog->noButton()->click(); });
+        connect(dialog, &QObject::destroyed, window, [window] { window->setPreventClose(false); });
+    }
 }
 
 void SplashScreen::_restoreFoundCopy(const FreshStart::Found &found)

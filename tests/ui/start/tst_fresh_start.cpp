@@ -155,13 +155,16 @@ private:
     }
 
     // From the offer's NO to the home screen's first backup.
-    void declineThenSetUp(ConfirmDialog *offer, bool byEscape)
+    void declineThenSetUp(ConfirmDialog *offer, const QString &answer)
     {
-        if (byEscape)
+        if (answer == QLatin1String("Escape"))
             QTest::keyClick(offer, Qt::Key_Escape);
+        else if (answer == QLatin1String("close"))
+            m_window->close();
         else
             QTest::mouseClick(offer->noButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BusinessSettings *>(MyNavigator::current()), startSlack);
+        QVERIFY(m_window->isVisible());
         MyNavigator::finishAnimations();
         setUp(qobject_cast<BusinessSettings *>(MyNavigator::current()));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeScreen *>(MyNavigator::current()), 2000 + startSlack);
@@ -211,17 +214,18 @@ private Q_SLOTS:
     void noKeepsTheOldShopWholeUnderItsDatedName_data()
     {
         QTest::addColumn<Lost>("lost");
-        QTest::addColumn<bool>("byEscape");
-        QTest::newRow("a new machine with the Documents copy brought over") << Lost::NewMachine << false;
-        QTest::newRow("the store deleted, the backup folder left") << Lost::StoreDeleted << false;
-        QTest::newRow("the store emptied to 0 bytes, answered with Escape") << Lost::StoreEmptied << true;
-        QTest::newRow("only the backup copy left") << Lost::OnlyTheBackupCopy << false;
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("a new machine with the Documents copy brought over") << Lost::NewMachine << "NO";
+        QTest::newRow("the store deleted, the backup folder left") << Lost::StoreDeleted << "NO";
+        QTest::newRow("the store emptied to 0 bytes, answered with Escape") << Lost::StoreEmptied << "Escape";
+        QTest::newRow("only the backup copy left, answered with the window's close")
+            << Lost::OnlyTheBackupCopy << "close";
     }
 
     void noKeepsTheOldShopWholeUnderItsDatedName()
     {
         QFETCH(Lost, lost);
-        QFETCH(bool, byEscape);
+        QFETCH(QString, answer);
         lose(lost);
         const bool hadDocumentsCopy = lost != Lost::OnlyTheBackupCopy;
         const bool hadBackupFile = lost != Lost::NewMachine;
@@ -240,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(!offer->yesButton()->isDefault() && !offer->noButton()->isDefault());
         QVERIFY(!qobject_cast<BusinessSettings *>(MyNavigator::current()));
 
-        declineThenSetUp(offer, byEscape);
+        declineThenSetUp(offer, answer);
 
         // The first backup made the new shop's copies and kept the old ones whole.
         const QByteArray newStore = readAll(storeFile());
@@ -341,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(storeFile()));
         offer = offerOver(start());
         QVERIFY(offer);
-        declineThenSetUp(offer, false);
+        declineThenSetUp(offer, QStringLiteral("NO"));
         QCOMPARE(keptBeside(documentsCopy()).size(), 1);
         QCOMPARE(readAll(keptBeside(documentsCopy()).first() + QStringLiteral("/tindrel_store.json")), oldShopStore);
         QCOMPARE(keptBeside(backupFile()).size(), 1);
