@@ -21,7 +21,7 @@ class BackupManager {
 public:
     // What a backup did: its result, and where it kept the copies of another
     // store history that it moved aside.
-    struct Outcome {
+    struct [[nodiscard]] Outcome {
         Status status;
         QStringList keptAside;
     };
