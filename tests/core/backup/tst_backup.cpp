@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,18 +89,15 @@ const QByteArray otherShopStore =
 const QByteArray unmarkedShopStore = R"({"tindrel.first_run_completed":true,"tindrel.business_name":"OLD SHOP"})";
 const QByteArray unmarkedStore = R"({"tindrel.business_name":"NEW"})";
 
-// The copies of another history that a backup kept aside below folder, by
-// their path below it, with what they hold.
-QMap<QString, QByteArray> keptAsideBelow(const QString &folder)
+// What a backup kept aside anywhere below folder.
+QStringList datedCopiesBelow(const QString &folder)
 {
-    QMap<QString, QByteArray> kept;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList kept;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (QDir(folder).relativeFilePath(path).contains(QLatin1String(".replaced-")))
-            kept.insert(
-                QDir(folder).relativeFilePath(path).remove(QRegularExpression(QStringLiteral("-\\d{8}-\\d{6}"))),
-                readFile(path));
+        if (it.fileName().contains(QLatin1String(".replaced-")))
+            kept.append(QDir(folder).relativeFilePath(path));
     }
     return kept;
 }
@@ -699,7 +695,7 @@ void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup()
 
     if (!keptAside) {
         QVERIFY(outcome.keptAside.isEmpty());
-        QVERIFY(keptAsideBelow(m_root->path()).isEmpty());
+        QVERIFY(datedCopiesBelow(m_root->path()).isEmpty());
         return;
     }
     // Each copy whole under its dated name beside it, and the toast's places.
