@@ -6,6 +6,7 @@
 // included, is measured in a fresh process of this program and set against
 // the size of the file.
 #include "core/backup/backup_manager.h"
+#include "core/backup/store_history.h"
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
@@ -65,6 +66,8 @@ void threeYearsOfDates(int lines, SalesModel &line, int i)
 // The shop's store with its parties, categories and users, written once per size.
 void writeStore(int lines)
 {
+    // The set-up marks the store's history before any record is written.
+    (void)SharedPreferencesHelper::setString(QLatin1String(StoreKeys::storeHistory.name()), StoreHistory::newMark());
     ShopStore::write(lines, [lines](SalesModel &line, int i) { threeYearsOfDates(lines, line, i); });
     QList<ProductCategoryModel> categories;
     for (int i = 0; i < 100; ++i) {
@@ -171,6 +174,22 @@ void BM_StartUpToHome(benchmark::State &state)
         backup.waitForFinished();
         Fixture::forget();
         state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
+}
+
+// The backup of an everyday start, over the copies an earlier backup made:
+// the store and both copies read for their history, the store copied and the
+// folder mirrored.
+void BM_BackupOverItsOwnCopies(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    if (!BackupManager::backupData())
+        state.SkipWithError("the first backup failed");
+    for (auto _ : state) {
+        const BackupManager::Outcome done = BackupManager::backup(QDateTime::currentDateTime());
+        if (!done.status || !done.keptAside.isEmpty())
+            state.SkipWithError("the backup failed or kept its own copies aside");
     }
     state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
 }
@@ -306,6 +325,7 @@ int stepByStep(const QString &folder)
 } // namespace
 
 BENCHMARK(BM_StartUpToHome)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupOverItsOwnCopies)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpFloorReadAndParse)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpPeakMemory)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

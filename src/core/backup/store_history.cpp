@@ -53,6 +53,8 @@ public:
     }
 
     QString mark;
+    // The mark's member was read (mark is then final).
+    bool markRead = false;
     bool holdsData = false;
 
     // Before a piece is fed: its bytes join those kept.
@@ -74,17 +76,20 @@ public:
         if (!isMark && !isData)
             return;
         const std::optional<QString> value = decoded(from, to);
-        if (isMark)
+        if (isMark) {
             mark = value.value_or(QString());
-        else if (!value || !isBlankShopText(value->toUtf8()))
+            markRead = true;
+        } else if (!value || !isBlankShopText(value->toUtf8()))
             holdsData = true;
     }
 
     void other(QByteArray name, Json &) override
     {
         // A mark edited by hand into another kind is no mark.
-        if (name == m_markName)
+        if (name == m_markName) {
             mark.clear();
+            markRead = true;
+        }
     }
 
 private:
@@ -126,12 +131,16 @@ StoreHistory::Copy StoreHistory::read(const QString &path, Detail detail)
     StoreScan scan(&sink);
     qsizetype size = 0;
     // A piece at a time: the store of years is not held again for its mark.
+    // The first run writes the mark before the records, so the reading of a
+    // marked file ends early; what follows the mark cannot make the file
+    // another history's.
+    const bool markOnly = detail == Detail::MarkOnly;
     const Result<bool> read = RegularFile::readInPieces(path, RegularFile::Links::Follow, [&](QByteArrayView piece) {
         size += piece.size();
         sink.keep(piece);
         scan.feed(piece);
         sink.trim();
-        return true;
+        return !(markOnly && sink.markRead);
     });
     if (!read) {
         copy.kind = Copy::Kind::Unreadable;
@@ -143,7 +152,7 @@ StoreHistory::Copy StoreHistory::read(const QString &path, Detail detail)
         copy.kind = Copy::Kind::Empty;
         return copy;
     }
-    if (scan.finish() == StoreScan::Verdict::Taken) {
+    if ((markOnly && sink.markRead) || scan.finish() == StoreScan::Verdict::Taken) {
         copy.kind = Copy::Kind::Store;
         copy.mark = sink.mark;
         copy.holdsData = sink.holdsData;

@@ -40,8 +40,10 @@ public:
     // A new mark, unlike any other store's.
     static QString newMark();
 
-    // Reads the store file at `path` without following it out of a pipe or a
-    // device (those are Unreadable).
+    // Reads the store file at `path` a piece at a time, never waiting on a
+    // pipe or a device (those are Unreadable). With Detail::MarkOnly the
+    // reading ends at the mark: a file whose mark was read is a Store of that
+    // history, whatever follows.
     static Copy read(const QString &path, Detail detail = Detail::MarkOnly);
 
     // Whether a backup of a store that bears `ownMark` may write over `copy`:

@@ -657,6 +657,10 @@ void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup_data()
         << ourStore << QByteArray("{\n  \"tindrel.store_history\" : \"aaaa0000aaaa0000\"\n}\n")
         << QByteArray("{ \"tindrel.business_name\": \"NEW\", \"tindrel.store_history\": \"aaaa0000aaaa0000\" }")
         << false;
+    // Only its own history is behind the mark: the copy is refreshed whole.
+    const QByteArray cutAfterTheMark = ourEarlierStore.left(ourEarlierStore.indexOf("NEW"));
+    QTest::newRow("this history's copies, cut short after the mark")
+        << ourStore << cutAfterTheMark << cutAfterTheMark << false;
     QTest::newRow("another shop's copies") << ourStore << otherShopStore << otherShopStore << true;
     QTest::newRow("copies from before marks") << ourStore << unmarkedShopStore << unmarkedShopStore << true;
     QTest::newRow("damaged copies") << ourStore << damaged << damaged << true;
