@@ -27,7 +27,7 @@ struct Found {
 
 // The copy to offer on the loaded store: none unless this is a first run on a
 // store without data. The Documents copy comes first, as it holds the
-// pictures too. Reads the copies whole: not on the window's thread.
+// pictures too. Reads the copies: not on the window's thread.
 std::optional<Found> find();
 
 // find() while the start loads the store (StoreLoad), kept for the splash.
