@@ -6,6 +6,7 @@
 // included, is measured in a fresh process of this program and set against
 // the size of the file.
 #include "core/backup/backup_manager.h"
+#include "core/backup/store_history.h"
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/sales/complete_sale.h"
@@ -53,6 +54,8 @@ const char *stepsFlag = "--steps";
 // shop that has run for years, written once per size.
 void writeStore(int lines)
 {
+    // The set-up marks the store's history before any record is written.
+    (void)SharedPreferencesHelper::setString(QLatin1String(StoreKeys::storeHistory.name()), StoreHistory::newMark());
     ShopStore::write(lines);
     (void)SharedPreferencesHelper::setBool(StoreKeys::firstRunCompleted, true);
     // A shop that is set up has its country: the splash writes no default.
@@ -99,7 +102,7 @@ struct Steps {
     qint64 restMs = 0; // the splash's steps and the home screen's loaders
 };
 
-bool startToHome(QFuture<Status> *backup, Steps *steps = nullptr)
+bool startToHome(QFuture<BackupManager::Outcome> *backup, Steps *steps = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
@@ -126,13 +129,29 @@ void BM_StartUpToHome(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
     for (auto _ : state) {
-        QFuture<Status> backup;
+        QFuture<BackupManager::Outcome> backup;
         if (!startToHome(&backup))
             state.SkipWithError("the start did not reach the home screen");
         state.PauseTiming();
         backup.waitForFinished();
         Fixture::forget();
         state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
+}
+
+// The backup of an everyday start, over the copies an earlier backup made:
+// the store and both copies read for their history, the store copied and the
+// folder mirrored.
+void BM_BackupOverItsOwnCopies(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    if (!BackupManager::backupData())
+        state.SkipWithError("the first backup failed");
+    for (auto _ : state) {
+        const BackupManager::Outcome done = BackupManager::backup(QDateTime::currentDateTime());
+        if (!done.status || !done.keptAside.isEmpty())
+            state.SkipWithError("the backup failed or kept its own copies aside");
     }
     state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
 }
@@ -208,7 +227,7 @@ int oneStart(const QString &folder)
     Fixture::use(folder);
     QElapsedTimer clock;
     clock.start();
-    QFuture<Status> backup;
+    QFuture<BackupManager::Outcome> backup;
     Steps steps;
     if (!startToHome(&backup, &steps))
         return 1;
@@ -268,6 +287,7 @@ int stepByStep(const QString &folder)
 } // namespace
 
 BENCHMARK(BM_StartUpToHome)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupOverItsOwnCopies)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpFloorReadAndParse)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpPeakMemory)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

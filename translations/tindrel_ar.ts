@@ -1929,6 +1929,12 @@
         <source>All</source>
         <translation>كل</translation>
     </message>
+    <message>
+        <source>A backup made from other data was kept whole at:
+%1</source>
+        <translation>تم الاحتفاظ بنسخة احتياطية من بيانات أخرى كاملة في:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>SharePaperDialog</name>
@@ -2105,6 +2111,10 @@
     <message>
         <source>Tindrel encountered some data corruption due to a system error. Would you like to restore the data from the last backup?</source>
         <translation>Tindrel encountered some data corruption due to a system error. Would you like to restore the data from the last backup?</translation>
+    </message>
+    <message>
+        <source>A copy of a shop&apos;s data was found in %1. Would you like to restore it?</source>
+        <translation>تم العثور على نسخة من بيانات متجر في %1. هل تريد استعادتها؟</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "core/backup/backup_manager.h"
 
+#include "core/backup/replaced_copy.h"
+#include "core/backup/store_history.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_codec.h"
 #include "core/start/running_copy_lock.h"
@@ -9,6 +11,7 @@
 #include "core/utilities/regular_file.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -211,6 +214,39 @@ Result<bool> copyCheckedStore(const QString &store, const QString &target)
     return true;
 }
 
+// Whether anything a user could miss lies under folder: a file other than an
+// unfinished write, at any depth.
+bool holdsAnyFile(const QString &folder)
+{
+    for (QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        it.next();
+        if (!isUnfinishedWrite(it.fileName()))
+            return true;
+    }
+    return false;
+}
+
+// The history a Documents copy tells: that of its store file, or, when a
+// mirror stopped before it, that of its backup copy (mirrored first).
+// Anything else in it tells none that a backup could call its own.
+StoreHistory::Copy historyOfDocumentsCopy(const QString &folder)
+{
+    using Kind = StoreHistory::Copy::Kind;
+    const StoreHistory::Copy store =
+        StoreHistory::read(folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName));
+    if (store.kind == Kind::Store || store.kind == Kind::Unreadable)
+        return store;
+    const QString backupName = QFileInfo(BackupManager::backupFilePath()).fileName();
+    const StoreHistory::Copy backup = StoreHistory::read(folder + QStringLiteral("/backup/") + backupName);
+    if (backup.isStore())
+        return backup;
+    StoreHistory::Copy none;
+    if (holdsAnyFile(folder))
+        none.kind = Kind::Unreadable;
+    return none;
+}
+
 } // namespace
 
 Status folderBackupToDocumentDirectory(const QString &source, const QString &target)
@@ -291,44 +327,86 @@ Status BackupManager::ensureDocumentsFolder()
     return Status::failure(QStringLiteral("cannot create the Documents folder %1").arg(documents));
 }
 
-Status BackupManager::backupData()
+Result<QString> BackupManager::keepDocumentsCopyOfAnotherHistory(const QString &folder, const QString &ownMark,
+                                                                 const QDateTime &now)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return QString();
+    if (StoreHistory::isOwn(ownMark, historyOfDocumentsCopy(folder)))
+        return QString();
+    return ReplacedCopy::moveAside(folder, now);
+}
+
+BackupManager::Outcome BackupManager::backup(const QDateTime &now)
 {
     QMutexLocker locker(&_lock());
+    Outcome outcome;
 
     const QString prefsDir = _getPrefsDirectory();
-    if (prefsDir.isEmpty())
-        return Status::failure(QStringLiteral("the application data folder is unknown"));
+    if (prefsDir.isEmpty()) {
+        outcome.status = Status::failure(QStringLiteral("the application data folder is unknown"));
+        return outcome;
+    }
     const QString backupFolder = prefsDir + QStringLiteral("/backup");
-    if (!QFileInfo(backupFolder).isDir() && !QDir().mkpath(backupFolder))
-        return Status::failure(QStringLiteral("cannot create the backup folder %1").arg(backupFolder));
+    if (!QFileInfo(backupFolder).isDir() && !QDir().mkpath(backupFolder)) {
+        outcome.status = Status::failure(QStringLiteral("cannot create the backup folder %1").arg(backupFolder));
+        return outcome;
+    }
 
-    auto failed = [](const Status &status) {
+    auto failed = [&outcome](const Status &status) {
         DebugLog::write(QStringLiteral("Failed to create backup: ") + status.error());
-        return status;
+        outcome.status = status;
+        return outcome;
+    };
+    auto skipped = [&outcome] {
+        DebugLog::write(QStringLiteral("Original file is empty, corrupted, or not readable. Skipping backup."));
+        return outcome;
     };
     const QString storePath = SharedPreferencesHelper::storeFilePath();
-    const Result<bool> copied =
-        _isValidFile(storePath) ? copyCheckedStore(storePath, backupFilePath()) : Result<bool>(false);
+    if (!_isValidFile(storePath))
+        return skipped();
+    const StoreHistory::Copy store = StoreHistory::read(storePath);
+    if (!store.isStore())
+        return skipped();
+
+    // A copy of another history is kept whole before anything is written over it.
+    const QString backupFile = backupFilePath();
+    if (!StoreHistory::isOwn(store.mark, StoreHistory::read(backupFile))) {
+        const Result<QString> kept = ReplacedCopy::moveAside(backupFile, now);
+        if (!kept)
+            return failed(Status::of(kept));
+        outcome.keptAside.append(kept.value());
+    }
+    const Result<bool> copied = copyCheckedStore(storePath, backupFile);
     if (!copied)
         return failed(Status::of(copied));
-    if (!*copied) {
-        DebugLog::write(QStringLiteral("Original file is empty, corrupted, or not readable. Skipping backup."));
-        return {};
-    }
+    if (!*copied)
+        return skipped();
 
     const QString documentsCopy = documentsCopyPath();
     if (documentsCopy.isEmpty())
         return failed(Status::failure(QStringLiteral("there is no Documents folder")));
     if (const Status documents = ensureDocumentsFolder(); !documents)
         return failed(documents);
+    const Result<QString> kept = keepDocumentsCopyOfAnotherHistory(documentsCopy, store.mark, now);
+    if (!kept)
+        return failed(Status::of(kept));
+    if (!kept.value().isEmpty())
+        outcome.keptAside.append(kept.value());
     if (const Status mirrored = folderBackupToDocumentDirectory(AppPaths::dataFolder(), documentsCopy); !mirrored)
         return failed(mirrored);
 
     DebugLog::write(QStringLiteral("Backup created successfully."));
-    return {};
+    return outcome;
 }
 
-QFuture<Status> BackupManager::backupDataAsync()
+Status BackupManager::backupData()
 {
-    return QtConcurrent::run(QThreadPool::globalInstance(), &BackupManager::backupData);
+    return backup(QDateTime::currentDateTime()).status;
+}
+
+QFuture<BackupManager::Outcome> BackupManager::backupDataAsync()
+{
+    return QtConcurrent::run(QThreadPool::globalInstance(), [] { return backup(QDateTime::currentDateTime()); });
 }

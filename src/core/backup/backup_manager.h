@@ -2,32 +2,55 @@
 
 #include "core/utilities/result.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 // Keeps two copies of the application's data without asking the user:
 //   - the store file, copied to <data folder>/backup/<store name>_backup<ext>
 //     (one generation, read back by the restore at start-up);
 //   - the whole data folder, mirrored into <Documents>/Tindrel (read back by
 //     the manual restore). Files deleted from the data folder stay there.
+// Neither copy is ever written over when it was made from another store
+// history (StoreHistory): it is first moved aside whole, under its dated
+// replaced- name beside it.
 // Every operation is static and may run on any thread.
 class BackupManager {
 public:
+    // What a backup did: its result, and where it kept the copies of another
+    // store history that it moved aside.
+    struct [[nodiscard]] Outcome {
+        Status status;
+        QStringList keptAside;
+    };
+
     // One whole backup. Backups run one at a time: a call made while another
     // runs waits for it and then makes a full backup of its own.
     //
     // A store file that is missing, empty, unreadable or not a JSON object is
     // never copied: the call then copies nothing at all and succeeds, so the
-    // previous copies stay. Fails when the backup folder cannot be created, the
-    // backup copy cannot be written or the Documents copy is incomplete; a
-    // copy made before the failure stays.
+    // previous copies stay. Fails when the backup folder cannot be created, a
+    // copy of another history cannot be moved aside, the backup copy cannot be
+    // written or the Documents copy is incomplete; a copy made before the
+    // failure stays. `now` dates the copies moved aside.
+    static Outcome backup(const QDateTime &now);
+    // backup() now, for its result only.
     static Status backupData();
 
-    // backupData on the global thread pool, so that the UI thread never waits
-    // for the disk. Use this from the screens: backupData blocks while another
-    // backup runs.
-    static QFuture<Status> backupDataAsync();
+    // backup() on the global thread pool, so that the UI thread never waits
+    // for the disk. Use this from the screens: a backup blocks while another
+    // runs.
+    static QFuture<Outcome> backupDataAsync();
+
+    // Moves the Documents copy at `folder` aside (ReplacedCopy::moveAside)
+    // when a store that bears `ownMark` may not write over it (see
+    // StoreHistory::isOwn): it holds a store, or a backup copy, of another
+    // history, or anything else that tells no history. Gives where it went, or
+    // an empty text when it stays. Called under _lock().
+    static Result<QString> keepDocumentsCopyOfAnotherHistory(const QString &folder, const QString &ownMark,
+                                                             const QDateTime &now);
 
     // Held by every backup and restore of the data folder, so that a mirror
     // never reads a folder that a restore is swapping, nor a restore a

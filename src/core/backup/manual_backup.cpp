@@ -1,6 +1,8 @@
 #include "core/backup/manual_backup.h"
 
 #include "core/backup/backup_manager.h"
+#include "core/backup/replaced_copy.h"
+#include "core/backup/store_history.h"
 #include "core/global/global_values.h"
 #include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
@@ -139,30 +141,6 @@ QString resolvedEvenIfMissing(const QString &path)
     return parent.isEmpty() ? QString() : parent + QLatin1Char('/') + info.fileName();
 }
 
-// Gives the finished copy of the replaced data its name beside the backup, in
-// one step and never over another folder.
-Result<QString> nameKeptCopy(const QString &building, const QString &backupFolder, const QDateTime &now)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = StartupRestore::replacedCopyPath(backupFolder, now);
-        const QByteArray from = QFile::encodeName(building);
-        const QByteArray to = QFile::encodeName(name);
-        int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-        // A file system without the flag: rename refuses a folder that holds
-        // anything, and the name was free a moment ago.
-        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
-            renamed = ::rename(from.constData(), to.constData());
-        if (renamed == 0) {
-            syncFolderQuietly(QFileInfo(name).absolutePath());
-            return name;
-        }
-        // Taken meanwhile: the next free name.
-        if (errno != EEXIST && errno != ENOTEMPTY)
-            return Result<QString>::failure(backupCallError("cannot name", name, errno));
-    }
-    return Result<QString>::failure(QStringLiteral("no free name beside %1").arg(backupFolder));
-}
-
 Status restoreLocked(const QString &backupFolder, const QString &dataFolder, const QDateTime &now)
 {
     const QString from = resolved(backupFolder);
@@ -214,7 +192,7 @@ Status restoreLocked(const QString &backupFolder, const QString &dataFolder, con
     if (const Status linked = linkLock(to, swap); !linked)
         return giveUp(linked);
     if (keep) {
-        const Result<QString> named = nameKeptCopy(building, from, now);
+        const Result<QString> named = ReplacedCopy::name(building, from, now);
         if (!named)
             return giveUp(Status::of(named));
         kept = named.value();
@@ -240,34 +218,59 @@ Status restoreLocked(const QString &backupFolder, const QString &dataFolder, con
 
 } // namespace
 
-Status ManualBackup::backup(const QString &source, const QString &target)
+BackupManager::Outcome ManualBackup::backupInto(const QString &source, const QString &target, const QDateTime &now)
 {
     QMutexLocker locker(&BackupManager::_lock());
+    BackupManager::Outcome outcome;
+    auto failed = [&outcome](const Status &status) {
+        outcome.status = loggedFailure(QStringLiteral("backup"), status);
+        return outcome;
+    };
     const QString parent = QFileInfo(QDir::cleanPath(QDir(target).absolutePath())).absolutePath();
     if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
-        return loggedFailure(QStringLiteral("backup"),
-                             Status::failure(QStringLiteral("cannot create the folder %1").arg(parent)));
+        return failed(Status::failure(QStringLiteral("cannot create the folder %1").arg(parent)));
     const QString store = source + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName);
     if (QFileInfo::exists(store) || QFileInfo(store).isSymLink()) {
         if (const Status readable = checkStoreFileIn(source); !readable)
-            return loggedFailure(QStringLiteral("backup"), readable);
+            return failed(readable);
     }
+    const Result<QString> kept =
+        BackupManager::keepDocumentsCopyOfAnotherHistory(target, StoreHistory::read(store).mark, now);
+    if (!kept)
+        return failed(Status::of(kept));
+    if (!kept.value().isEmpty())
+        outcome.keptAside.append(kept.value());
     if (const Status mirrored = folderBackupToDocumentDirectory(source, target); !mirrored)
-        return loggedFailure(QStringLiteral("backup"), mirrored);
-    return {};
+        return failed(mirrored);
+    return outcome;
+}
+
+Status ManualBackup::backup(const QString &source, const QString &target)
+{
+    return backupInto(source, target, QDateTime::currentDateTime()).status;
+}
+
+BackupManager::Outcome ManualBackup::backupIntoDocuments(const QDateTime &now)
+{
+    const QString target = BackupManager::documentsCopyPath();
+    if (target.isEmpty()) {
+        BackupManager::Outcome none;
+        none.status =
+            loggedFailure(QStringLiteral("backup"), Status::failure(QStringLiteral("there is no Documents folder")));
+        return none;
+    }
+    return backupInto(AppPaths::dataFolder(), target, now);
 }
 
 Status ManualBackup::backupToDocuments()
 {
-    const QString target = BackupManager::documentsCopyPath();
-    if (target.isEmpty())
-        return loggedFailure(QStringLiteral("backup"), Status::failure(QStringLiteral("there is no Documents folder")));
-    return backup(AppPaths::dataFolder(), target);
+    return backupIntoDocuments(QDateTime::currentDateTime()).status;
 }
 
-QFuture<Status> ManualBackup::backupToDocumentsAsync()
+QFuture<BackupManager::Outcome> ManualBackup::backupToDocumentsAsync()
 {
-    return QtConcurrent::run(QThreadPool::globalInstance(), &ManualBackup::backupToDocuments);
+    return QtConcurrent::run(QThreadPool::globalInstance(),
+                             [] { return backupIntoDocuments(QDateTime::currentDateTime()); });
 }
 
 QString ManualBackup::swapFolderPath(const QString &dataFolder)

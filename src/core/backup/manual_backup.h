@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/backup/backup_manager.h"
 #include "core/utilities/result.h"
 
 #include <QDateTime>
@@ -16,13 +17,18 @@ namespace ManualBackup {
 // target stay; links, unfinished writes and the lock are never copied). The
 // folder that holds target is created when missing. Refuses a store file in
 // source that the store could not load, so a damaged store never replaces
-// the one in a good backup.
+// the one in a good backup. A target made from another store history than
+// source's store is first moved aside whole, dated by `now`, as the automatic
+// backup does (BackupManager::keepDocumentsCopyOfAnotherHistory).
+BackupManager::Outcome backupInto(const QString &source, const QString &target, const QDateTime &now);
+// backupInto() now, for its result only.
 Status backup(const QString &source, const QString &target);
 
-// backup() from the data folder to BackupManager::documentsCopyPath().
+// backupInto() from the data folder to BackupManager::documentsCopyPath().
+BackupManager::Outcome backupIntoDocuments(const QDateTime &now);
 Status backupToDocuments();
-// backupToDocuments on the global thread pool: pictures take a while to copy.
-QFuture<Status> backupToDocumentsAsync();
+// backupIntoDocuments now, on the global thread pool: pictures take a while to copy.
+QFuture<BackupManager::Outcome> backupToDocumentsAsync();
 
 // Where a restore assembles the backup before it swaps it in: beside the data
 // folder, so that the swap is one rename on one file system. After a swap it

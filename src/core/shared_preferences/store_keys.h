@@ -75,6 +75,11 @@ inline constexpr RealKey marginBottom{"margin_bottom", 0.0};
 // Session.
 // Business settings were saved once, so later starts are not first runs.
 inline constexpr FlagKey firstRunCompleted{"first_run_completed", false};
+// The mark of this store's history, written once by the first run and carried
+// by every backup copy, so that a backup knows its own copies from those of
+// another store (StoreHistory). Absent in a store set up before marks were
+// written; such a store backs up as it always did.
+inline constexpr TextKey storeHistory{"store_history", ""};
 // The shift the last login opened.
 inline constexpr TextKey shiftId{"shift_id", ""};
 

@@ -1,5 +1,6 @@
 #include "core/start/first_run.h"
 
+#include "core/backup/store_history.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_keys.h"
 
@@ -23,10 +24,21 @@ Result<bool> FirstRun::isFirstRun()
 
 Status FirstRun::markCompleted()
 {
-    return StoreKeys::firstRunCompleted.write(true);
+    QList<SharedPreferencesHelper::Change> changes{StoreKeys::firstRunCompleted.change(true)};
+    // The history begins here, and its mark comes with the flag in one write.
+    // A store that names one already (restored before it was set up) keeps it.
+    const auto mark = StoreKeys::storeHistory.read();
+    if (!mark.ok() || mark.value().value_or(QString()).isEmpty())
+        changes.append(StoreKeys::storeHistory.change(StoreHistory::newMark()));
+    return SharedPreferencesHelper::apply(changes);
+}
+
+void FirstRun::forgetAnswer()
+{
+    g_answer.reset();
 }
 
 void FirstRun::resetForTests()
 {
-    g_answer.reset();
+    forgetAnswer();
 }

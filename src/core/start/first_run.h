@@ -12,9 +12,14 @@ namespace FirstRun {
 // read, so the next question tries again.
 Result<bool> isFirstRun();
 
-// Business settings were saved: later starts are not first runs. The answer of
-// the running process stays as it was.
+// Business settings were saved: later starts are not first runs, and the store
+// bears the mark of its history from now on (StoreHistory). The answer of the
+// running process stays as it was.
 Status markCompleted();
+
+// Forgets the answer of this process: a restore offered at a first run
+// replaced the store, and the start that follows asks the restored one.
+void forgetAnswer();
 
 // Forgets the answer of this process (tests).
 void resetForTests();

@@ -2,6 +2,7 @@
 
 #include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/fresh_start.h"
 #include "core/start/home_loaders.h"
 #include "core/start/running_copy_lock.h"
 #include "core/utilities/debug_log.h"
@@ -43,6 +44,8 @@ QFuture<Status> StoreLoad::start(Loader load)
             // home screen are decoded here, and the lists a sale appends to
             // checked, while the splash waits anyway.
             if (loaded) {
+                // A first run may find a shop's copy to offer: read here, off the window's thread.
+                FreshStart::lookAhead();
                 HomeLoaders::decodeAhead();
                 CompleteSale::checkStoredListsAhead();
             }

@@ -14,6 +14,7 @@
 #include "ui/widgets/toast.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFutureWatcher>
 #include <QLayout>
 #include <QPointer>
@@ -122,15 +123,17 @@ void SettingsScreen::_backup()
     if (m_busy)
         return;
     _setBusy(true);
-    auto *watcher = new QFutureWatcher<Status>(this);
-    connect(watcher, &QFutureWatcher<Status>::finished, this, [this, watcher] {
-        const Status backedUp = watcher->result();
+    auto *watcher = new QFutureWatcher<BackupManager::Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const BackupManager::Outcome done = watcher->result();
         watcher->deleteLater();
         _setBusy(false);
-        if (backedUp)
+        if (!done.status)
+            _showToastError(settingsFileSystemError());
+        else if (done.keptAside.isEmpty())
             _showToastSuccess(tr("Backup is complete!"));
         else
-            _showToastError(settingsFileSystemError());
+            showKeptAside(this, done.keptAside);
     });
     watcher->setFuture(ManualBackup::backupToDocumentsAsync());
 }
@@ -226,6 +229,18 @@ void SettingsScreen::_startOver()
 {
     if (QWidget *splash = MyNavigator::createRoute(QString::fromLatin1(MyNavigator::splashRoute)))
         MyNavigator::replaceAll(splash);
+}
+
+void SettingsScreen::showKeptAside(QWidget *anyWidget, const QStringList &keptAside)
+{
+    if (keptAside.isEmpty())
+        return;
+    QStringList places;
+    for (const QString &path : keptAside)
+        places.append(QDir::toNativeSeparators(path));
+    Toast::show(anyWidget,
+                tr("A backup made from other data was kept whole at:\n%1").arg(places.join(QLatin1Char('\n'))),
+                Toast::Kind::Success, Toast::noticeDurationMs);
 }
 
 void SettingsScreen::_showToastSuccess(const QString &text)

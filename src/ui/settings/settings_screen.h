@@ -2,6 +2,8 @@
 
 #include "ui/widgets/dashboard_screen.h"
 
+#include <QStringList>
+
 class QToolButton;
 
 // The settings dashboard, the body of the home screen's Settings tab: a grid
@@ -38,6 +40,10 @@ public:
     // item on the dashboard; Users, Business and About come with one.
     static void setPageFactory(int index, PageFactory factory);
     static PageFactory pageFactory(int index);
+
+    // Says where a backup kept the copies of another store history that it
+    // moved aside (BackupManager::Outcome::keptAside); nothing when none.
+    static void showKeptAside(QWidget *anyWidget, const QStringList &keptAside);
 
     QToolButton *backupButton() const { return m_backupButton; }
     QToolButton *restoreButton() const { return m_restoreButton; }

@@ -108,8 +108,13 @@ void HomeScreen::_preventWindowClose()
 void HomeScreen::_doBackup()
 {
     // Runs on its own; the closing backup waits for it.
-    QFuture<Status> started = BackupManager::backupDataAsync();
-    Q_UNUSED(started);
+    auto *watcher = new QFutureWatcher<BackupManager::Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const BackupManager::Outcome done = watcher->result();
+        watcher->deleteLater();
+        SettingsScreen::showKeptAside(this, done.keptAside);
+    });
+    watcher->setFuture(BackupManager::backupDataAsync());
 }
 
 void HomeScreen::_loadLists()
@@ -183,11 +188,12 @@ void HomeScreen::_showToast()
 void HomeScreen::_backupAndClose()
 {
     _showToast();
-    auto *watcher = new QFutureWatcher<Status>(this);
-    connect(watcher, &QFutureWatcher<Status>::finished, this, [this, watcher] {
-        const Status backedUp = watcher->result();
+    auto *watcher = new QFutureWatcher<BackupManager::Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const BackupManager::Outcome done = watcher->result();
         watcher->deleteLater();
-        if (!backedUp) {
+        SettingsScreen::showKeptAside(this, done.keptAside);
+        if (!done.status) {
             DebugLog::write(QStringLiteral("Data backup error"));
             _destroyWindow();
             return;

@@ -3,6 +3,7 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/store_job.h"
+#include "core/start/fresh_start.h"
 #include "core/start/startup_loader.h"
 #include "core/start/startup_restore.h"
 #include "core/start/store_load.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QMouseEvent>
@@ -246,8 +248,12 @@ void SplashScreen::_getAuth(const Status &load)
     appData().session.firstRun = firstRun.value();
     appData().session.notifyChanged();
     if (firstRun.value()) {
-        _atSplashTime(firstRunDelayMs, [this] {
-            if (_isShown() && !m_restoring)
+        _atSplashTime(firstRunDelayMs, [this, found = FreshStart::takeFound()] {
+            if (!_isShown() || m_restoring)
+                return;
+            if (found)
+                _offerFoundCopy(*found);
+            else
                 MyNavigator::push(new BusinessSettings);
         });
         return;
@@ -382,6 +388,48 @@ void SplashScreen::_initAutoRestore()
            "Would you like to restore the data from the last backup?"),
         [this] { _copyJsonFile([this] { _initAutoRestore(); }); }, [this] { _quit(this); });
     dialog->setObjectName(QStringLiteral("restoreOffer"));
+}
+
+void SplashScreen::_offerFoundCopy(const FreshStart::Found &found)
+{
+    ConfirmDialog *dialog = ConfirmDialog::ask(
+        this, restoreTitle(),
+        tr("A copy of a shop's data was found in %1. Would you like to restore it?")
+            .arg(QDir::toNativeSeparators(found.path)),
+        [this, found] { _restoreFoundCopy(found); },
+        [this] {
+            if (_isShown())
+                MyNavigator::push(new BusinessSettings);
+        });
+    dialog->setObjectName(QStringLiteral("foundCopyOffer"));
+    // The window's close answers it as Escape does, with NO.
+    if (auto *window = qobject_cast<MainWindow *>(this->window())) {
+        window->setPreventClose(true);
+        connect(window, &MainWindow::closeRequested, dialog, [dialog] { dialog->noButton()->click(); });
+        connect(dialog, &QObject::destroyed, window, [window] { window->setPreventClose(false); });
+    }
+}
+
+void SplashScreen::_restoreFoundCopy(const FreshStart::Found &found)
+{
+    // The logo's restore waits while this one runs.
+    _setRestoring(true);
+    StoreJob::run([found, now = QDateTime::currentDateTime()] { return FreshStart::restore(found, now); },
+                  [splash = QPointer<SplashScreen>(this), found](const Status &restored) {
+                      if (restored)
+                          FreshStart::forgetWhatWasReplaced();
+                      if (!splash)
+                          return;
+                      if (!restored) {
+                          splash->_setRestoring(false);
+                          Toast::error(splash, splashFileSystemError());
+                          splash->_offerFoundCopy(found);
+                          return;
+                      }
+                      splash->m_restarting = true;
+                      splash->_showToastSuccess(tr("Restore is complete!"));
+                      QTimer::singleShot(restartDelayMs, splash, [] { _restart(); });
+                  });
 }
 
 void SplashScreen::_copyJsonFile(const std::function<void()> &askAgain)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/start/fresh_start.h"
 #include "core/utilities/result.h"
 
 #include <QElapsedTimer>
@@ -18,6 +19,8 @@ class QTimer;
 // users and settings and goes on to the home screen (no users) or the login
 // dialog. A store that cannot be read leads to the offer to restore it from
 // the automatic backup; a long press on the logo asks for that restore by hand.
+// A first run on a store without data, while a copy holds a shop's data
+// (FreshStart), first offers that copy, naming where it lies.
 //
 // The store may still be loading on the thread pool when the splash opens
 // (StoreLoad): the splash then shows at once and its steps wait for the load's
@@ -69,6 +72,10 @@ private:
     void _loginDialog();
     void _initAutoRestore();
     void _initRestore();
+    // A first run that found a shop's copy asks whether to restore it; NO
+    // goes on to the set-up, YES restores it and starts again.
+    void _offerFoundCopy(const FreshStart::Found &found);
+    void _restoreFoundCopy(const FreshStart::Found &found);
     void _askAdminThenRestore();
     // YES in either restore dialog; `askAgain` opens that dialog again when the copy failed.
     void _copyJsonFile(const std::function<void()> &askAgain);

@@ -36,6 +36,8 @@ public:
     static constexpr int briefErrorDurationMs = 1000;
     // A print that failed is read from across the counter.
     static constexpr int lingeringErrorDurationMs = 5000;
+    // A toast that names a place on disk: long enough to read a path.
+    static constexpr int noticeDurationMs = 8000;
 
     // Shows `text` over the window of `anyWidget`. The label has the object
     // name "toast" and is a child of that window. nullptr without a widget.

@@ -79,6 +79,29 @@ bool runningAsRoot()
 
 const QByteArray goodStore = R"({"tindrel.products":"[]","tindrel.invoice_number":12})";
 
+// Stores of two histories: this folder's (mark a...) and another shop's.
+const QByteArray ourStore = R"({"tindrel.store_history":"aaaa0000aaaa0000","tindrel.business_name":"NEW"})";
+const QByteArray ourEarlierStore =
+    R"({"tindrel.store_history":"aaaa0000aaaa0000","tindrel.business_name":"NEW","tindrel.invoice_number":"4"})";
+const QByteArray otherShopStore =
+    R"({"tindrel.first_run_completed":true,"tindrel.store_history":"bbbb1111bbbb1111","tindrel.business_name":"OLD SHOP"})";
+// Written before stores were marked.
+const QByteArray unmarkedShopStore = R"({"tindrel.first_run_completed":true,"tindrel.business_name":"OLD SHOP"})";
+const QByteArray unmarkedStore = R"({"tindrel.business_name":"NEW"})";
+
+// What a backup kept aside anywhere below folder.
+QStringList datedCopiesBelow(const QString &folder)
+{
+    QStringList kept;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().contains(QLatin1String(".replaced-")))
+            kept.append(QDir(folder).relativeFilePath(path));
+    }
+    return kept;
+}
+
 } // namespace
 
 class BackupTest : public QObject {
@@ -126,6 +149,10 @@ private Q_SLOTS:
     void twoBackupsStartedTogetherRunOneAfterTheOther();
     void failedAtomicWriteLeavesTheOldFile_data();
     void failedAtomicWriteLeavesTheOldFile();
+    void aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup_data();
+    void aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup();
+    void aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds_data();
+    void aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds();
 };
 
 void BackupTest::init()
@@ -561,10 +588,10 @@ void BackupTest::twoBackupsStartedTogetherRunOneAfterTheOther()
     for (int i = 0; i < 200; ++i)
         writeFile(data(QStringLiteral("product_images/%1.jpg").arg(i, 4, 10, QLatin1Char('0'))), QByteArray(2048, 'j'));
 
-    QFuture<Status> first = BackupManager::backupDataAsync();
-    QFuture<Status> second = BackupManager::backupDataAsync();
-    QVERIFY(first.result().ok());
-    QVERIFY(second.result().ok());
+    QFuture<BackupManager::Outcome> first = BackupManager::backupDataAsync();
+    QFuture<BackupManager::Outcome> second = BackupManager::backupDataAsync();
+    QVERIFY(first.result().status.ok());
+    QVERIFY(second.result().status.ok());
 
     // Each backup ran whole: its lines form one block, never mixed with the other's.
     const QStringList lines = loggedLines();
@@ -613,6 +640,117 @@ void BackupTest::failedAtomicWriteLeavesTheOldFile()
     QCOMPARE(readFile(old), QByteArray("old"));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({QStringLiteral("old.json")}));
+}
+
+void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup_data()
+{
+    QTest::addColumn<QByteArray>("store");
+    // Absent when null.
+    QTest::addColumn<QByteArray>("backupCopy");
+    QTest::addColumn<QByteArray>("documentsStore");
+    QTest::addColumn<bool>("keptAside");
+
+    const QByteArray absent;
+    const QByteArray damaged = R"({"tindrel.business_name":"OLD)";
+    QTest::newRow("this history's copies") << ourStore << ourEarlierStore << ourEarlierStore << false;
+    QTest::newRow("this history's copies, written by another program")
+        << ourStore << QByteArray("{\n  \"tindrel.store_history\" : \"aaaa0000aaaa0000\"\n}\n")
+        << QByteArray("{ \"tindrel.business_name\": \"NEW\", \"tindrel.store_history\": \"aaaa0000aaaa0000\" }")
+        << false;
+    // Only its own history is behind the mark: the copy is refreshed whole.
+    const QByteArray cutAfterTheMark = ourEarlierStore.left(ourEarlierStore.indexOf("NEW"));
+    QTest::newRow("this history's copies, cut short after the mark")
+        << ourStore << cutAfterTheMark << cutAfterTheMark << false;
+    QTest::newRow("another shop's copies") << ourStore << otherShopStore << otherShopStore << true;
+    QTest::newRow("copies from before marks") << ourStore << unmarkedShopStore << unmarkedShopStore << true;
+    QTest::newRow("damaged copies") << ourStore << damaged << damaged << true;
+    QTest::newRow("a mark edited into a number")
+        << ourStore << QByteArray(R"({"tindrel.store_history":7,"tindrel.business_name":"OLD"})")
+        << QByteArray(R"({"tindrel.store_history":7,"tindrel.business_name":"OLD"})") << true;
+    QTest::newRow("a store from before marks and its copies")
+        << unmarkedStore << unmarkedShopStore << unmarkedShopStore << false;
+    QTest::newRow("a store from before marks and damaged copies") << unmarkedStore << damaged << damaged << false;
+    QTest::newRow("a store from before marks and marked copies")
+        << unmarkedStore << otherShopStore << otherShopStore << true;
+    QTest::newRow("an empty backup copy and no Documents copy") << ourStore << QByteArray("") << absent << false;
+}
+
+void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup()
+{
+    QFETCH(QByteArray, store);
+    QFETCH(QByteArray, backupCopy);
+    QFETCH(QByteArray, documentsStore);
+    QFETCH(bool, keptAside);
+    writeFile(SharedPreferencesHelper::storeFilePath(), store);
+    writeFile(data(QStringLiteral("product_images/new.jpg")), "new picture");
+    if (!backupCopy.isNull())
+        writeFile(BackupManager::backupFilePath(), backupCopy);
+    if (!documentsStore.isNull()) {
+        writeFile(copy(QStringLiteral("tindrel_store.json")), documentsStore);
+        writeFile(copy(QStringLiteral("product_images/old.jpg")), "old picture");
+    }
+
+    const BackupManager::Outcome outcome = BackupManager::backup(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    QVERIFY2(outcome.status.ok(), qPrintable(outcome.status.error()));
+    // The backup is made whatever was there before.
+    QCOMPARE(readFile(BackupManager::backupFilePath()), store);
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), store);
+    QCOMPARE(readFile(copy(QStringLiteral("product_images/new.jpg"))), QByteArray("new picture"));
+
+    if (!keptAside) {
+        QVERIFY(outcome.keptAside.isEmpty());
+        QVERIFY(datedCopiesBelow(m_root->path()).isEmpty());
+        return;
+    }
+    // Each copy whole under its dated name beside it, and the toast's places.
+    const QString keptBackup = data(QStringLiteral("backup/tindrel_store_backup.json.replaced-20260304-050607"));
+    const QString keptDocuments = m_documents + QStringLiteral("/Tindrel.replaced-20260304-050607");
+    QCOMPARE(outcome.keptAside, QStringList({keptBackup, keptDocuments}));
+    QCOMPARE(readFile(keptBackup), backupCopy);
+    QCOMPARE(readFile(keptDocuments + QStringLiteral("/tindrel_store.json")), documentsStore);
+    QCOMPARE(readFile(keptDocuments + QStringLiteral("/product_images/old.jpg")), QByteArray("old picture"));
+    QVERIFY(!QFileInfo::exists(keptDocuments + QStringLiteral("/product_images/new.jpg")));
+    // The next backup finds its own copies: nothing more is moved.
+    const BackupManager::Outcome next = BackupManager::backup(QDateTime(QDate(2026, 3, 4), QTime(5, 9, 0)));
+    QVERIFY(next.status.ok());
+    QVERIFY(next.keptAside.isEmpty());
+    QCOMPARE(QDir(m_documents).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("Tindrel"), QStringLiteral("Tindrel.replaced-20260304-050607")}));
+}
+
+void BackupTest::aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("backupCopy");
+    QTest::addColumn<bool>("keptAside");
+    QTest::newRow("nothing but empty folders") << QStringList{} << QByteArray() << false;
+    // A mirror copies the backup folder first: one stopped after it is this history's.
+    QTest::newRow("left by a stopped backup of this history")
+        << QStringList{QStringLiteral("header_logo/logo.png")} << ourEarlierStore << false;
+    QTest::newRow("left by a stopped backup of another history")
+        << QStringList{QStringLiteral("header_logo/logo.png")} << otherShopStore << true;
+    QTest::newRow("pictures only") << QStringList{QStringLiteral("product_images/old.jpg")} << QByteArray() << true;
+}
+
+void BackupTest::aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, backupCopy);
+    QFETCH(bool, keptAside);
+    writeFile(SharedPreferencesHelper::storeFilePath(), ourStore);
+    QVERIFY(QDir().mkpath(copy(QStringLiteral("product_images"))));
+    for (const QString &file : files)
+        writeFile(copy(file), "kept");
+    if (!backupCopy.isNull())
+        writeFile(copy(QStringLiteral("backup/tindrel_store_backup.json")), backupCopy);
+
+    const BackupManager::Outcome outcome = BackupManager::backup(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    QVERIFY2(outcome.status.ok(), qPrintable(outcome.status.error()));
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), ourStore);
+    const QString kept = m_documents + QStringLiteral("/Tindrel.replaced-20260304-050607");
+    QCOMPARE(outcome.keptAside, keptAside ? QStringList{kept} : QStringList{});
+    for (const QString &file : files)
+        QCOMPARE(readFile((keptAside ? kept : copy(QString())) + QLatin1Char('/') + file), QByteArray("kept"));
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

@@ -238,6 +238,27 @@ private Q_SLOTS:
         QCOMPARE(readFile(backup(QStringLiteral("product_images/new.jpg"))), QByteArray("new picture"));
     }
 
+    void aBackupKeepsADocumentsCopyOfAnotherHistoryWhole()
+    {
+        fillDataFolder();
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("store_history"), QStringLiteral("ours")).ok());
+        fillBackupFolder(m_backup);
+        const QMap<QString, QByteArray> otherShop = snapshot(m_backup);
+
+        const BackupManager::Outcome outcome = ManualBackup::backupIntoDocuments(now());
+        QVERIFY2(outcome.status.ok(), qPrintable(outcome.status.error()));
+        const QString kept = m_backup + QStringLiteral(".replaced-20261214-201500");
+        QCOMPARE(outcome.keptAside, QStringList{kept});
+        QCOMPARE(snapshot(kept), otherShop);
+        QCOMPARE(snapshot(m_backup), snapshot(m_data));
+
+        // Its own copy is simply refreshed.
+        const BackupManager::Outcome again = ManualBackup::backupIntoDocuments(now());
+        QVERIFY(again.status.ok());
+        QVERIFY(again.keptAside.isEmpty());
+        QCOMPARE(keptCopies(), QStringList{QFileInfo(kept).fileName()});
+    }
+
     void aBackupThatCannotBeMadeSaysSo_data()
     {
         QTest::addColumn<QString>("fault");

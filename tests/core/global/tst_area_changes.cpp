@@ -9,6 +9,7 @@
 #include "core/sales/basket.h"
 #include "core/sales/complete_sale.h"
 #include "core/sales_records/sales_returns.h"
+#include "core/start/fresh_start.h"
 #include "core/start/home_loaders.h"
 #include "core/start/startup_loader.h"
 #include "core/users/user_form.h"
@@ -268,6 +269,8 @@ private Q_SLOTS:
         }) << QStringList{QStringLiteral("catalogue"), QStringLiteral("sale")};
         QTest::newRow("currency") << Change([] { HomeLoaders::getCurrency(); })
                                   << QStringList{QStringLiteral("business")};
+        QTest::newRow("a shop's copy restored at a first run")
+            << Change([] { FreshStart::forgetWhatWasReplaced(); }) << listsOnly;
         QTest::newRow("products kept after a restore, the rest reset")
             << Change([] { (void)ManualBackup::_clearPreviousData(); })
             << QStringList{QStringLiteral("business"), QStringLiteral("catalogue"), QStringLiteral("lists"),

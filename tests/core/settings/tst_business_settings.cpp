@@ -431,8 +431,11 @@ private Q_SLOTS:
             "tindrel.invoice_number",       "tindrel.token_number",     "tindrel.business_cr_number",
             "tindrel.common_tax_rate",      "tindrel.footer_text1",     "tindrel.footer_text2",
             "tindrel.receipt_print_copies", "tindrel.kot_print_copies", "tindrel.selected_kot_printer_name",
-            "tindrel.first_run_completed"};
+            "tindrel.first_run_completed",  "tindrel.store_history"};
         QCOMPARE(order, expectedOrder);
+        // The history this store begins: a mark of its own, written with the flag.
+        QVERIFY(file["tindrel.store_history"].is_string());
+        QCOMPARE(file["tindrel.store_history"].get<std::string>().size(), size_t(32));
 
         QVERIFY(file["tindrel.business_name"] == Json("CORNER SHOP ËA"));
         QVERIFY(file["tindrel.invoice_number"] == Json("1500"));

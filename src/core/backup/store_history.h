@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Tells a data folder's own backup copies from copies of another store
+// history: another shop's data brought to this machine, or this folder's own
+// data from before its store was lost. The first run marks the store
+// (StoreKeys::storeHistory) and every backup copies the store with its mark,
+// so a copy is this folder's own when it bears the same mark. File sizes say
+// nothing about it: a new store is small, and so is a young shop's.
+class StoreHistory {
+public:
+    // A store file, or a copy of one, as far as a backup cares.
+    struct Copy {
+        enum class Kind {
+            Missing,    // no file by that name
+            Empty,      // 0 bytes: nothing to keep
+            Unreadable, // not a store (damaged, or not a file)
+            Store,
+        };
+        Kind kind = Kind::Missing;
+        // The mark it bears; empty when it bears none.
+        QString mark;
+        // It holds products, sales, purchases, users or a business profile
+        // (only when read with Detail::WithData).
+        bool holdsData = false;
+
+        bool isStore() const { return kind == Kind::Store; }
+    };
+
+    enum class Detail {
+        MarkOnly,
+        WithData,
+    };
+
+    // A new mark, unlike any other store's.
+    static QString newMark();
+
+    // Reads the store file at `path` a piece at a time, never waiting on a
+    // pipe or a device (those are Unreadable). With Detail::MarkOnly the
+    // reading ends at the mark: a file whose mark was read is a Store of that
+    // history, whatever follows.
+    static Copy read(const QString &path, Detail detail = Detail::MarkOnly);
+
+    // Whether a backup of a store that bears `ownMark` may write over `copy`:
+    // a missing or empty copy, or a store of the same history. A store without
+    // a mark was set up before marks were written: it replaces its copies (no
+    // mark, or unreadable) as it always did, but not a copy that bears one.
+    static bool isOwn(const QString &ownMark, const Copy &copy);
+
+    // Whether the texts that `textOf` gives (UTF-8, nullopt when absent) hold
+    // a shop's data: products, sales, purchases, users, or any field of the
+    // business profile.
+    static bool holdsData(const std::function<std::optional<QByteArray>(const QString &key)> &textOf);
+};

@@ -1,0 +1,93 @@
+#include "core/start/fresh_start.h"
+
+#include "core/backup/backup_manager.h"
+#include "core/backup/manual_backup.h"
+#include "core/backup/store_history.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
+#include "core/start/first_run.h"
+#include "core/start/startup_restore.h"
+#include "core/utilities/app_paths.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <utility>
+
+namespace {
+
+QMutex &foundGuard()
+{
+    static QMutex lock;
+    return lock;
+}
+
+std::optional<FreshStart::Found> &foundAhead()
+{
+    static std::optional<FreshStart::Found> found;
+    return found;
+}
+
+bool isFreshStore()
+{
+    // As the first-run question reads it: a flag of another kind was never set.
+    const auto completed = StoreKeys::firstRunCompleted.read();
+    if (completed.ok() && completed.value().value_or(false))
+        return false;
+    return !StoreHistory::holdsData([](const QString &key) -> std::optional<QByteArray> {
+        Result<std::optional<QByteArray>> text = SharedPreferencesHelper::getUtf8(key);
+        return text ? std::move(text).value() : std::nullopt;
+    });
+}
+
+bool holdsAShop(const QString &storeFile)
+{
+    const StoreHistory::Copy copy = StoreHistory::read(storeFile, StoreHistory::Detail::WithData);
+    return copy.isStore() && copy.holdsData;
+}
+
+} // namespace
+
+std::optional<FreshStart::Found> FreshStart::find()
+{
+    if (!SharedPreferencesHelper::initialize() || !isFreshStore())
+        return std::nullopt;
+    const QString documents = BackupManager::documentsCopyPath();
+    if (!documents.isEmpty()
+        && holdsAShop(documents + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName)))
+        return Found{Found::Source::DocumentsCopy, documents};
+    const QString backupFile = BackupManager::backupFilePath();
+    if (holdsAShop(backupFile))
+        return Found{Found::Source::BackupFile, backupFile};
+    return std::nullopt;
+}
+
+void FreshStart::lookAhead()
+{
+    std::optional<Found> found = find();
+    QMutexLocker locker(&foundGuard());
+    foundAhead() = std::move(found);
+}
+
+std::optional<FreshStart::Found> FreshStart::takeFound()
+{
+    QMutexLocker locker(&foundGuard());
+    return std::exchange(foundAhead(), std::nullopt);
+}
+
+Status FreshStart::restore(const Found &found, const QDateTime &now)
+{
+    switch (found.source) {
+    case Found::Source::DocumentsCopy:
+        return ManualBackup::restoreStore(found.path, AppPaths::dataFolder(), now);
+    case Found::Source::BackupFile:
+        return StartupRestore::_copyJsonFile(found.path, SharedPreferencesHelper::storeFilePath(), now);
+    }
+    return Status::failure(QStringLiteral("no copy to restore"));
+}
+
+void FreshStart::forgetWhatWasReplaced()
+{
+    FirstRun::forgetAnswer();
+    ManualBackup::forgetUsers();
+}

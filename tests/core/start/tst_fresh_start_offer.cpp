@@ -1,0 +1,114 @@
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/start/fresh_start.h"
+#include "core/utilities/app_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Which copy a start offers before its first-run set-up: only on a store
+// without a shop, and only a copy that holds one, however the file is laid out.
+namespace {
+
+const QByteArray absent;
+const QByteArray shop = R"({"tindrel.first_run_completed":true,"tindrel.business_name":"OLD SHOP"})";
+
+void writeCopy(const QString &path, const QByteArray &bytes)
+{
+    if (bytes.isNull())
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestFreshStartOffer : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_root;
+
+    QString data() const { return m_root->filePath(QStringLiteral("data")); }
+    QString documentsCopy() const { return m_root->filePath(QStringLiteral("Documents/Tindrel")); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        QVERIFY(QDir().mkpath(data()));
+        AppPaths::setDataFolderOverride(data());
+        AppPaths::setDocumentsFolderOverride(m_root->filePath(QStringLiteral("Documents")));
+        SharedPreferencesHelper::discardLoaded();
+    }
+
+    void cleanup()
+    {
+        SharedPreferencesHelper::discardLoaded();
+        AppPaths::setDataFolderOverride(QString());
+        AppPaths::setDocumentsFolderOverride(QString());
+        m_root.reset();
+    }
+
+    void aShopsCopyIsOfferedOnlyToAStoreWithoutOne_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<QByteArray>("documentsStore");
+        QTest::addColumn<QByteArray>("backupCopy");
+        // "documents", "backup" or "" for none.
+        QTest::addColumn<QString>("offered");
+
+        const QByteArray halfSetUp = R"({"tindrel.footer_text2":"Powered by Kestrune - www.kestrune.com"})";
+        const QByteArray manyProducts =
+            "{\"tindrel.products\":\"[" + QByteArray(20000, ' ') + "{\\\"barcode\\\":\\\"1\\\"}]\"}";
+        QTest::newRow("no store, no copies") << absent << absent << absent << "";
+        QTest::newRow("no store, a shop in the Documents copy") << absent << shop << absent << "documents";
+        QTest::newRow("an empty store, a shop in both") << QByteArray("") << shop << shop << "documents";
+        QTest::newRow("a set-up left halfway, a shop in the backup copy") << halfSetUp << absent << shop << "backup";
+        QTest::newRow("no store, a damaged Documents copy, a shop in the backup copy")
+            << absent << QByteArray("{\"tindrel.business_name\":\"OLD") << shop << "backup";
+        QTest::newRow("no store, copies without a shop")
+            << absent << QByteArray(R"({"tindrel.products":"[ ]","tindrel.business_name":"","tindrel.users":""})")
+            << QByteArray(R"({"tindrel.first_run_completed":true,"tindrel.sales":"[]"})") << "";
+        QTest::newRow("no store, a copy with users held as another kind")
+            << absent << QByteArray(R"({"tindrel.users":5})") << absent << "";
+        QTest::newRow("no store, a long product list") << absent << manyProducts << absent << "documents";
+        QTest::newRow("no store, a shop laid out by another program")
+            << absent << QByteArray("{\n  \"tindrel.business_name\" : \"OLD SHOP\"\n}\n") << absent << "documents";
+        QTest::newRow("a store set up") << QByteArray(R"({"tindrel.first_run_completed":true})") << shop << shop << "";
+        QTest::newRow("a store with a shop of its own, not set up")
+            << QByteArray(R"({"tindrel.business_name":"NEW"})") << shop << shop << "";
+    }
+
+    void aShopsCopyIsOfferedOnlyToAStoreWithoutOne()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(QByteArray, documentsStore);
+        QFETCH(QByteArray, backupCopy);
+        QFETCH(QString, offered);
+        writeCopy(data() + QStringLiteral("/tindrel_store.json"), store);
+        writeCopy(documentsCopy() + QStringLiteral("/tindrel_store.json"), documentsStore);
+        writeCopy(data() + QStringLiteral("/backup/tindrel_store_backup.json"), backupCopy);
+
+        const std::optional<FreshStart::Found> found = FreshStart::find();
+        if (offered.isEmpty()) {
+            QVERIFY(!found);
+            return;
+        }
+        QVERIFY(found);
+        const bool documents = offered == QLatin1String("documents");
+        QCOMPARE(found->source,
+                 documents ? FreshStart::Found::Source::DocumentsCopy : FreshStart::Found::Source::BackupFile);
+        QCOMPARE(found->path,
+                 documents ? documentsCopy() : data() + QStringLiteral("/backup/tindrel_store_backup.json"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFreshStartOffer)
+#include "tst_fresh_start_offer.moc"
