@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class ConfirmDialog;
 class LoginDialog;
 class QLabel;
 class QTimer;
@@ -18,6 +19,7 @@ class QTimer;
 // users and settings and goes on to the home screen (no users) or the login
 // dialog. A store that cannot be read leads to the offer to restore it from
 // the automatic backup; a long press on the logo asks for that restore by hand.
+// While that offer stands, the window's close button presses its NO.
 //
 // The store may still be loading on the thread pool when the splash opens
 // (StoreLoad): the splash then shows at once and its steps wait for the load's
@@ -82,6 +84,7 @@ private:
     QLabel *m_logo = nullptr;
     QTimer *m_pressTimer = nullptr;
     QPointer<LoginDialog> m_loginDialog;
+    QPointer<ConfirmDialog> m_restoreOffer;
     QElapsedTimer m_started;
     bool m_loading = false;
     // The store could not be loaded: no step reads it again before a restore.

@@ -1,7 +1,8 @@
 // Every YES/NO question of the screens, opened where a user opens it, met by
 // what a barcode scanner types into whatever has the focus (digits, then
-// Return) and by Escape: the question closes as NO and nothing is changed,
-// neither the store file, nor the Documents folder, nor a basket.
+// Return), by Escape and by the title bar's close button: the question closes
+// as NO and nothing is changed, neither the store file, nor the Documents
+// folder, nor a basket.
 
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
@@ -38,6 +39,7 @@
 #include "support/ui_fixtures.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -45,6 +47,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -364,10 +367,10 @@ private Q_SLOTS:
         appData().resetToDefaults();
     }
 
-    void aScanOrEscapeAnswersNo_data()
+    void aScanEscapeOrTheCloseButtonAnswersNo_data()
     {
         QTest::addColumn<QString>("question");
-        QTest::addColumn<bool>("scan"); // false: Escape
+        QTest::addColumn<QString>("answer"); // "scanned", "Escape" or "closed" (the title bar's close button)
         const QStringList questions{
             "sale: remove item",
             "sale: clear basket",
@@ -386,15 +389,17 @@ private Q_SLOTS:
             "close",
         };
         for (const QString &question : questions) {
-            QTest::newRow(qPrintable(question + QStringLiteral(", scanned"))) << question << true;
-            QTest::newRow(qPrintable(question + QStringLiteral(", Escape"))) << question << false;
+            for (const char *answer : {"scanned", "Escape", "closed"}) {
+                QTest::newRow(qPrintable(question + QStringLiteral(", ") + QLatin1String(answer)))
+                    << question << QString::fromLatin1(answer);
+            }
         }
     }
 
-    void aScanOrEscapeAnswersNo()
+    void aScanEscapeOrTheCloseButtonAnswersNo()
     {
         QFETCH(QString, question);
-        QFETCH(bool, scan);
+        QFETCH(QString, answer);
         open(question);
         if (QTest::currentTestFailed())
             return;
@@ -413,12 +418,17 @@ private Q_SLOTS:
 
         // Where the keyboard sends its keys: the active window's focus.
         QWindow *keys = dialog->windowHandle();
-        if (scan) {
+        if (answer == QLatin1String("scanned")) {
             for (const char digit : QByteArrayLiteral("6281007"))
                 QTest::keyClick(keys, digit);
             QTest::keyClick(keys, Qt::Key_Return);
-        } else {
+        } else if (answer == QLatin1String("Escape")) {
             QTest::keyClick(keys, Qt::Key_Escape);
+        } else {
+            // What the window system sends when its close button is pressed.
+            QCloseEvent request;
+            QSpontaneKeyEvent::setSpontaneous(&request);
+            qApp->notify(dialog, &request); // sendEvent would clear the flag
         }
         QTRY_VERIFY(!modal<ConfirmDialog>());
         QCOMPARE(noes, 1);
