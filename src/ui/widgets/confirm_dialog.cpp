@@ -51,14 +51,15 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
     buttons->addWidget(m_noButton);
     buttons->addSpacing(10);
 
+    constexpr int leastWidth = 360;
+    constexpr int side = 24;
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setContentsMargins(side, 20, side, 16);
     layout->setSpacing(16);
-    // The size its texts give it, 360 wide at the least, and fixed: some
-    // window managers drop the maximise button only for a window that cannot
-    // be resized.
+    // The size its texts give it, and fixed: some window managers drop the
+    // maximise button only for a window that cannot be resized.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addStrut(360 - 24 - 24);
+    layout->addStrut(leastWidth - 2 * side);
     layout->addWidget(m_title);
     layout->addWidget(m_message);
     layout->addLayout(buttons);
