@@ -9,13 +9,20 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char *argv[])
 {
-    // No debug line of ours or of the toolkit is ever written.
-    DebugLog::silenceToolkit();
+    // No debug line of ours or of the toolkit is ever written, but a start
+    // that cannot open a display says so, and how to run without one.
+    const std::string program = argc > 0 && argv[0] ? argv[0] : "tindrel";
+    const std::string startHint = "Tindrel could not open a display. On a machine without one, run it inside a "
+                                  "virtual display: xvfb-run "
+                                  + program + " (from the source tree: xvfb-run make run)";
+    DebugLog::silenceToolkit(startHint.c_str());
 
     QApplication app(argc, argv);
+    DebugLog::toolkitStarted();
 
     MyApp myApp;
     myApp.setUp(app);

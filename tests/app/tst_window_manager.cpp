@@ -3,7 +3,9 @@
 // the window manager has framed it, and asks for no least size beyond the
 // screen. Without a window manager nothing would maximise it at all. A
 // scanner typing into the window (real keys, 5 ms apart) over a line's
-// CHANGE PRICE changes nothing.
+// CHANGE PRICE changes nothing. A question's title bar has a close button and
+// no maximise, and the manager's close of the question or of the window
+// beneath presses NO.
 
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
@@ -17,6 +19,7 @@
 
 #include "support/app_launcher.h"
 #include "support/ui_fixtures.h"
+#include "support/x_display.h"
 
 #include <QApplication>
 #include <QImage>
@@ -91,6 +94,7 @@ LineGeometry firstLineIn(QSize client)
 
 struct ClientWindow {
     QString id;
+    QString allowedActions;
     bool maximised = false;
     int width = 0;
     int height = 0;
@@ -126,22 +130,27 @@ class TestWindowManager : public QObject {
     }
 
     // The main window of the process `pid` (the normal one, not a dialog over it).
-    ClientWindow mainWindowOf(qint64 pid) const
+    ClientWindow mainWindowOf(qint64 pid) const { return clientWindowOf(pid, "_NET_WM_WINDOW_TYPE_NORMAL"); }
+
+    // A window of the process `pid` that the window manager framed, of `type`.
+    ClientWindow clientWindowOf(qint64 pid, const char *type) const
     {
         const QString list =
             ask(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
         static const QRegularExpression ids(QStringLiteral("0x[0-9a-fA-F]+"));
         for (auto it = ids.globalMatch(list.section(QLatin1Char('#'), 1)); it.hasNext();) {
             const QString id = it.next().captured();
-            const QString props =
-                ask(QStringLiteral("xprop"),
-                    {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
-                     QStringLiteral("_NET_WM_STATE"), QStringLiteral("WM_NORMAL_HINTS")});
+            const QString props = ask(QStringLiteral("xprop"),
+                                      {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID"),
+                                       QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_NET_WM_STATE"),
+                                       QStringLiteral("WM_NORMAL_HINTS"), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
             if (!props.contains(QStringLiteral("_NET_WM_PID(CARDINAL) = %1\n").arg(pid))
-                || !props.contains(QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")))
+                || !props.contains(QLatin1String(type)))
                 continue;
             ClientWindow window;
             window.id = id;
+            window.allowedActions =
+                props.section(QLatin1String("_NET_WM_ALLOWED_ACTIONS(ATOM) = "), 1).section(QLatin1Char('\n'), 0, 0);
             window.maximised = props.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"))
                                && props.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
             static const QRegularExpression least(QStringLiteral("minimum size: (\\d+) by (\\d+)"));
@@ -343,6 +352,52 @@ private Q_SLOTS:
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
         QCOMPARE(app.state(), QProcess::Running);
         AppLauncher::stop(app);
+    }
+
+    // The offer that a store which cannot be read brings, a question like
+    // every other: the manager shows its close button and no maximise, and
+    // its close, or that of the window beneath, presses NO, which ends the
+    // application without touching the store.
+    void theRestoreOfferIsClosedAsNo_data()
+    {
+        QTest::addColumn<bool>("theWindow");
+        QTest::newRow("the offer's close button") << false;
+        QTest::newRow("the window's close button") << true;
+    }
+    void theRestoreOfferIsClosedAsNo()
+    {
+        QFETCH(bool, theWindow);
+        Home home;
+        QVERIFY(home.open());
+        QVERIFY(AppLauncher::writeFile(home.storeFile(), "not json"));
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        QProcess app;
+        home.start(app, env);
+        QVERIFY(app.waitForStarted());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!clientWindowOf(app.processId(), "_NET_WM_WINDOW_TYPE_DIALOG").id.isEmpty(), 20000);
+        // The manager sets what it allows once it has framed the offer.
+        QTRY_VERIFY(!clientWindowOf(app.processId(), "_NET_WM_WINDOW_TYPE_DIALOG").allowedActions.isEmpty());
+        const ClientWindow offer = clientWindowOf(app.processId(), "_NET_WM_WINDOW_TYPE_DIALOG");
+        QVERIFY2(offer.allowedActions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")),
+                 qPrintable(offer.allowedActions));
+        // openbox keeps minimise whatever a program asks (it then minimises
+        // the window beneath with the question); maximise it drops for a
+        // window that cannot be resized.
+        for (const char *action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+            QVERIFY2(!offer.allowedActions.contains(QLatin1String(action)), qPrintable(offer.allowedActions));
+        const ClientWindow window = mainWindowOf(app.processId());
+        QVERIFY(!window.id.isEmpty());
+
+        XDisplay::Client client(m_display);
+        QVERIFY(client.isOpen());
+        client.closeThroughManager((theWindow ? window : offer).id.toUInt(nullptr, 16));
+        QVERIFY2(app.waitForFinished(15000), "the close was not heard");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(AppLauncher::readFile(home.storeFile()), QByteArray("not json"));
     }
 };
 

@@ -63,7 +63,8 @@ private:
     QString m_name;
 };
 
-// A connection to the display that finds a process's windows and closes them.
+// A connection to the display that finds a process's windows and closes them,
+// directly or through the window manager.
 class Client {
 public:
     explicit Client(const QString &display)
@@ -125,6 +126,23 @@ public:
         event.data.data32[0] = m_delete;
         event.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_flush(m_connection);
+    }
+
+    // What the close button of a window manager's title bar does: asks the
+    // manager (_NET_CLOSE_WINDOW), which tells the window's program.
+    void closeThroughManager(xcb_window_t window) const
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("_NET_CLOSE_WINDOW");
+        event.data.data32[0] = XCB_CURRENT_TIME;
+        event.data.data32[1] = 2; // from a pager or a test, not an application
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
         xcb_flush(m_connection);
     }
 

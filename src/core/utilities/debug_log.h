@@ -11,8 +11,14 @@ using Sink = void (*)(const QString &line);
 void write(const QString &line);
 // Installs a sink; nullptr restores the discarding one.
 void setSink(Sink sink);
-// Sends the toolkit's own messages to the discarding log too.
-void silenceToolkit();
+// Sends the toolkit's own messages to the discarding log too, all but a fatal
+// one: that ends the process, and goes to standard error first. Until
+// toolkitStarted(), the toolkit's messages are kept, and a fatal one (no
+// display to open, say) prints them, itself and `startHint` (which must live
+// as long), then ends the process with EXIT_FAILURE rather than an abort.
+void silenceToolkit(const char *startHint);
+// The toolkit has its display: the messages kept since silenceToolkit() go.
+void toolkitStarted();
 
 // The outcome of an operation that failed for `failure`, its `detail` logged
 // after `prefix` (the name the log knows the operation by).

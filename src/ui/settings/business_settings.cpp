@@ -389,6 +389,7 @@ void BusinessSettings::_title(QVBoxLayout *into)
 void BusinessSettings::_middleContent(QVBoxLayout *into)
 {
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("formScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -828,6 +829,17 @@ void BusinessSettings::_showMessages(const BusinessSettingsMessages &messages)
     }
 }
 
+void BusinessSettings::_showField(BusinessSettingsField field)
+{
+    const FieldParts parts = m_fields.value(field);
+    // The messages just shown make the form taller: let its layout follow
+    // before working out where the field lies.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_scroll->ensureWidgetVisible(parts.frame->parentWidget());
+    QWidget *editor = parts.edit ? static_cast<QWidget *>(parts.edit) : parts.multiLine;
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
 void BusinessSettings::_onUpdate()
 {
     if (m_saving || m_loadFailed || !Access::currentUserIsAdmin())
@@ -841,8 +853,12 @@ void BusinessSettings::_onUpdate()
 
     const BusinessSettingsMessages messages = Data::validate(form, appData().session.firstRun);
     _showMessages(messages);
-    if (!messages.isEmpty())
+    if (!messages.isEmpty()) {
+        // Update stands at the foot of the form: the first failing field may
+        // lie far above it, out of sight. The messages come in screen order.
+        _showField(messages.firstKey());
         return;
+    }
 
     m_saving = true;
     _rebuild();

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -85,11 +86,14 @@ private:
     BusinessSettingsForm _gatherForm() const;
     void _fillForm(const BusinessSettingsForm &form);
     void _showMessages(const BusinessSettingsMessages &messages);
+    // Scrolls `field` with its label and message into sight and gives it the focus.
+    void _showField(BusinessSettingsField field);
     QString _text(BusinessSettingsField field) const;
     void _setText(BusinessSettingsField field, const QString &text);
 
     AppBar *m_appBar = nullptr;
     QProgressBar *m_progress = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QHash<BusinessSettingsField, FieldParts> m_fields;
     QCheckBox *m_tokenTick = nullptr;
     QToolButton *m_invoiceReset = nullptr;

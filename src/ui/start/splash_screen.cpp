@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -316,6 +317,12 @@ void SplashScreen::_loginDialog()
 
 bool SplashScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Close && event->spontaneous() && watched == window() && m_restoreOffer
+        && m_restoreOffer->isVisible()) {
+        event->ignore();
+        m_restoreOffer->noButton()->click();
+        return true;
+    }
     if (watched == m_logo) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -336,7 +343,7 @@ bool SplashScreen::eventFilter(QObject *watched, QEvent *event)
 
 void SplashScreen::onLogoLongPress()
 {
-    if (m_restoring || m_restarting)
+    if (m_restoring || m_restarting || (m_restoreOffer && m_restoreOffer->isVisible()))
         return;
     _setRestoring(true);
     // Who may restore is read from the store: asked once it has loaded.
@@ -382,27 +389,41 @@ void SplashScreen::_initRestore()
 void SplashScreen::_initAutoRestore()
 {
     // The same English words in both languages: the catalogue gives them back unchanged.
-    ConfirmDialog *dialog = ConfirmDialog::ask(
-        this, restoreTitle(),
-        tr("Tindrel encountered some data corruption due to a system error. "
-           "Would you like to restore the data from the last backup?"),
-        [this] { _copyJsonFile([this] { _initAutoRestore(); }); }, [this] { _quit(this); });
-    dialog->setObjectName(QStringLiteral("restoreOffer"));
+    auto *offer = new ConfirmDialog(restoreTitle(),
+                                    tr("Tindrel encountered some data corruption due to a system error. "
+                                       "Would you like to restore the data from the last backup?"),
+                                    this);
+    offer->setObjectName(QStringLiteral("restoreOffer"));
+    connect(offer, &ConfirmDialog::yes, this, [this] { _copyJsonFile([this] { _initAutoRestore(); }); });
+    connect(offer, &ConfirmDialog::no, this, [this] { _quit(this); });
+    _standOffer(offer);
+}
+
+void SplashScreen::_standOffer(ConfirmDialog *offer)
+{
+    // Not modal: a window under a modal dialog never hears its close button,
+    // and here that close must press NO (eventFilter). The logo ignores long
+    // presses meanwhile, as it would under a modal offer.
+    offer->setWindowModality(Qt::NonModal);
+    window()->installEventFilter(this);
+    m_restoreOffer = offer;
+    offer->show();
 }
 
 void SplashScreen::_offerFoundCopy(const FreshStart::Found &found)
 {
-    ConfirmDialog *dialog = ConfirmDialog::ask(
-        this, restoreTitle(),
-        tr("A copy of a shop's data was found in %1. Would you like to restore it?")
-            .arg(QDir::toNativeSeparators(found.path)),
-        [this, found] { _restoreFoundCopy(found); },
-        [this] {
-            if (_isShown())
-                MyNavigator::push(new BusinessSettings);
-        });
+    auto *dialog = new ConfirmDialog(restoreTitle(),
+                                     tr("A copy of a shop's data was found in %1. Would you like to restore it?")
+                                         .arg(QDir::toNativeSeparators(found.path)),
+                                     this);
     dialog->setObjectName(QStringLiteral("foundCopyOffer"));
-    // The window's close answers it as Escape does, with NO.
+    connect(dialog, &ConfirmDialog::yes, this, [this, found] { _restoreFoundCopy(found); });
+    connect(dialog, &ConfirmDialog::no, this, [this] {
+        if (_isShown())
+            MyNavigator::push(new BusinessSettings);
+    });
+    _standOffer(dialog);
+    // A close the program asks for itself answers it as Escape does, with NO.
     if (auto *window = qobject_cast<MainWindow *>(this->window())) {
         window->setPreventClose(true);
         connect(window, &MainWindow::closeRequested, dialog, [dialog] { dialog->noButton()->click(); });

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ConfirmDialog;
 class LoginDialog;
 class QLabel;
 class QTimer;
@@ -21,6 +22,7 @@ class QTimer;
 // the automatic backup; a long press on the logo asks for that restore by hand.
 // A first run on a store without data, while a copy holds a shop's data
 // (FreshStart), first offers that copy, naming where it lies.
+// While either offer stands, the window's close button presses its NO.
 //
 // The store may still be loading on the thread pool when the splash opens
 // (StoreLoad): the splash then shows at once and its steps wait for the load's
@@ -71,6 +73,8 @@ private:
     void _decide();
     void _loginDialog();
     void _initAutoRestore();
+    // Shows an offer that the window's close answers NO.
+    void _standOffer(ConfirmDialog *offer);
     void _initRestore();
     // A first run that found a shop's copy asks whether to restore it; NO
     // goes on to the set-up, YES restores it and starts again.
@@ -89,6 +93,7 @@ private:
     QLabel *m_logo = nullptr;
     QTimer *m_pressTimer = nullptr;
     QPointer<LoginDialog> m_loginDialog;
+    QPointer<ConfirmDialog> m_restoreOffer;
     QElapsedTimer m_started;
     bool m_loading = false;
     // The store could not be loaded: no step reads it again before a restore.

@@ -85,7 +85,7 @@ QString Theme::Kit::confirmDialog()
 
 QString Theme::Kit::passwordPrompt()
 {
-    return QStringLiteral("PasswordPrompt { background-color: %1; }"
+    return QStringLiteral("PasswordPrompt { background-color: %1; border: %8px solid %3; }"
                           "QLabel#passwordTitle { font-size: %5px; font-weight: bold; }"
                           "QLabel#passwordError { color: %2; font-size: %6px; }"
                           "QLineEdit { lineedit-password-character: 8226; font-size: %7px; padding: 6px; }"
@@ -96,7 +96,8 @@ QString Theme::Kit::passwordPrompt()
         .arg(css(Colour::raised), css(Colour::error), css(Colour::primary), css(Colour::onPrimary))
         .arg(TextSize::title)
         .arg(TextSize::body)
-        .arg(TextSize::emphasis);
+        .arg(TextSize::emphasis)
+        .arg(popupFrameWidth);
 }
 
 QString Theme::Kit::dashboard(const QString &name)

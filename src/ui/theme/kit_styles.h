@@ -25,6 +25,9 @@ QString appBar();
 // The YES/NO confirmation and the admin password prompt.
 QString confirmDialog();
 QString passwordPrompt();
+// A popup has no frame from the window manager and may stand on a page of its
+// own colour: it draws a frame of this width in primary round its panel.
+inline constexpr int popupFrameWidth = 2;
 
 // A dashboard (named `name`) on light green: its title strip, the rule under
 // it, a round button of `radius` and the label under the button.

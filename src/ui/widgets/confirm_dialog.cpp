@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,11 +14,12 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    // No close button in the title bar: the answer has to be given.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The close button only: a window manager told of no button at all shows
+    // every one, minimise and maximise included, and keeps the close button
+    // anyway.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(title);
     setStyleSheet(Theme::Kit::confirmDialog());
-    setMinimumWidth(360);
 
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("confirmTitle"));
@@ -51,9 +51,15 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
     buttons->addWidget(m_noButton);
     buttons->addSpacing(10);
 
+    constexpr int leastWidth = 360;
+    constexpr int side = 24;
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setContentsMargins(side, 20, side, 16);
     layout->setSpacing(16);
+    // The size its texts give it, and fixed: some window managers drop the
+    // maximise button only for a window that cannot be resized.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addStrut(leastWidth - 2 * side);
     layout->addWidget(m_title);
     layout->addWidget(m_message);
     layout->addLayout(buttons);
@@ -79,7 +85,6 @@ QString ConfirmDialog::buttonLabel(const QString &word)
 void ConfirmDialog::makeChoice()
 {
     m_choice = true;
-    setWindowFlags(windowFlags() | Qt::WindowCloseButtonHint);
     // The dialog itself holds the focus, so that no button answers a stray
     // Return; Tab still reaches both.
     setFocus();
@@ -87,22 +92,7 @@ void ConfirmDialog::makeChoice()
 
 void ConfirmDialog::reject()
 {
-    // A question is answered only by its buttons (Escape is NO, see below).
-    if (m_choice)
-        answer(Answer::Cancel);
-}
-
-void ConfirmDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        if (m_choice)
-            answer(Answer::Cancel);
-        else
-            m_noButton->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    answer(m_choice ? Answer::Cancel : Answer::No);
 }
 
 void ConfirmDialog::closeEvent(QCloseEvent *event)
@@ -113,12 +103,8 @@ void ConfirmDialog::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // The window system's close button: a choice is cancelled (through
-    // reject()); a question shows no such button and refuses the request.
-    if (m_choice)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
+    // The window system's close button, through reject().
+    QDialog::closeEvent(event);
 }
 
 void ConfirmDialog::answer(Answer given)

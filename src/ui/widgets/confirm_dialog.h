@@ -8,13 +8,15 @@ class QLabel;
 class QPushButton;
 
 // The YES/NO confirmation: a modal dialog on light green with a title and a
-// message. The user answers with its two buttons: neither a click outside
-// nor the window's close button closes it. Every question asks before data is
-// destroyed or changed, so a scanner typing digits and Return into it must
-// not confirm it: NO has the focus when it opens and neither button is a
-// default, so Return presses NO, and Escape presses NO as well. YES takes a
-// click, or Tab and then Space or Return. Code may still close() it (the
-// application quitting, say); then neither signal comes.
+// message. The user answers with its two buttons; a click outside does not
+// close it. Every question asks before data is destroyed or changed, so a
+// scanner typing digits and Return into it must not confirm it: NO has the
+// focus when it opens and neither button is a default, so Return presses NO,
+// and Escape and the window's close button press NO as well. It asks the
+// window manager for no minimise or maximise button (a manager that shows
+// minimise anyway minimises the window beneath with it). YES takes a click,
+// or Tab and then Space or Return. Code may still close() it (the application quitting, say);
+// then neither signal comes.
 //
 // Open it with open(); it reports through yes() or no() and then deletes
 // itself.
@@ -36,8 +38,8 @@ public:
 
     // Makes it a choice between two ways on, neither the safe one (the
     // restore's "Products or All?"): it opens with neither button focused, so
-    // Return presses nothing, and it shows the window's close button, which
-    // cancels it as Escape does (cancelled()). Call before open().
+    // Return presses nothing, and Escape and the window's close button cancel
+    // it (cancelled()). Call before open().
     void makeChoice();
 
 Q_SIGNALS:
@@ -47,12 +49,11 @@ Q_SIGNALS:
     void cancelled();
 
 public Q_SLOTS:
-    // A question ignores it (only its buttons close it, Escape being NO); a
-    // choice is cancelled.
+    // Escape and the window's close button: NO for a question, cancelled for
+    // a choice.
     void reject() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -14,7 +14,8 @@ PasswordPrompt::PasswordPrompt(QWidget *parent, Check check)
 {
     setObjectName(QStringLiteral("passwordPrompt"));
     // A popup: a click outside it closes it, which rejects it as CANCEL does;
-    // still modal while it stands.
+    // still modal while it stands. The window manager frames no popup, so its
+    // style draws the frame round the whole panel.
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Popup);
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -174,6 +176,55 @@ private Q_SLOTS:
         QCOMPARE(storedText(QStringLiteral("business_name")), std::nullopt);
         QCOMPARE(SharedPreferencesHelper::getBool(StoreKeys::firstRunCompleted).value(), std::nullopt);
         QTest::qWait(100);
+        QCOMPARE(MyNavigator::current(), screen);
+    }
+
+    // Update stands at the foot of a form taller than the window: whatever
+    // part of the form shows, the first failing field (in screen order) is
+    // brought into sight with its message and takes the focus.
+    void updateShowsTheFirstFailingField_data()
+    {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<QStringList>("typed"); // "fieldName=text"
+        QTest::addColumn<bool>("scrolledToTheFoot");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("first run, the empty name far above Update")
+            << true << QStringList{} << true << QStringLiteral("businessNameField");
+        QTest::newRow("no copies, far below the top")
+            << false << QStringList{QStringLiteral("receiptPrintCopiesField=0")} << false
+            << QStringLiteral("receiptPrintCopiesField");
+        QTest::newRow("two failures: the upper one")
+            << false
+            << QStringList{QStringLiteral("contactNumberField=123"), QStringLiteral("receiptPrintCopiesField=0")}
+            << true << QStringLiteral("contactNumberField");
+    }
+    void updateShowsTheFirstFailingField()
+    {
+        QFETCH(bool, firstRun);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, scrolledToTheFoot);
+        QFETCH(QString, shown);
+        BusinessSettings *screen = open(firstRun, !firstRun);
+        for (const QString &entry : typed)
+            typeInto(field(screen, qPrintable(entry.section(QLatin1Char('='), 0, 0))),
+                     entry.section(QLatin1Char('='), 1));
+        auto *scroll = find<QScrollArea>(screen, "formScroll");
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the form fits the window: nothing to scroll");
+        bar->setValue(scrolledToTheFoot ? bar->maximum() : bar->minimum());
+
+        QLineEdit *target = field(screen, qPrintable(shown));
+        QWidget *withLabelAndMessage = target->parentWidget()->parentWidget();
+        auto inSight = [&] {
+            const QRect at(withLabelAndMessage->mapTo(scroll->viewport(), QPoint(0, 0)), withLabelAndMessage->size());
+            return scroll->viewport()->rect().contains(at);
+        };
+        QVERIFY(!inSight());
+
+        clickUpdate(screen);
+        QVERIFY(error(screen, qPrintable(shown + QStringLiteral("Error")))->isVisibleTo(screen));
+        QVERIFY(inSight());
+        QCOMPARE(screen->window()->focusWidget(), target);
         QCOMPARE(MyNavigator::current(), screen);
     }
 

@@ -1,10 +1,10 @@
 // Every YES/NO question of the screens, opened where a user opens it, met by
 // what a barcode scanner types into whatever has the focus (digits, then
-// Return, 5 ms apart) and by Escape: the question closes as NO and nothing is
-// changed, neither the store file, nor the Documents folder, nor a basket.
-// Where the screen beneath takes scans (a basket tab, the product form) the
-// scan answers nothing: the question stays, a message names the code, and
-// Escape then answers NO.
+// Return, 5 ms apart), by Escape and by the title bar's close button: the
+// question closes as NO and nothing is changed, neither the store file, nor the
+// Documents folder, nor a basket. Where the screen beneath takes scans (a
+// basket tab, the product form) the scan answers nothing: the question stays,
+// a message names the code, and Escape then answers NO.
 
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
@@ -43,6 +43,7 @@
 #include "support/ui_fixtures.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -50,6 +51,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -369,10 +371,10 @@ private Q_SLOTS:
         appData().resetToDefaults();
     }
 
-    void aScanOrEscapeAnswersNo_data()
+    void aScanEscapeOrTheCloseButtonAnswersNo_data()
     {
         QTest::addColumn<QString>("question");
-        QTest::addColumn<bool>("scan");       // false: Escape
+        QTest::addColumn<QString>("answer");  // "scanned", "Escape" or "closed" (the title bar's close button)
         QTest::addColumn<bool>("takesScans"); // the screen beneath takes scans
         const QStringList questions{
             "sale: remove item",
@@ -395,15 +397,17 @@ private Q_SLOTS:
                                          "purchase: clear basket", "delete product"};
         for (const QString &question : questions) {
             const bool takesScans = overScanPlaces.contains(question);
-            QTest::newRow(qPrintable(question + QStringLiteral(", scanned"))) << question << true << takesScans;
-            QTest::newRow(qPrintable(question + QStringLiteral(", Escape"))) << question << false << takesScans;
+            for (const char *answer : {"scanned", "Escape", "closed"}) {
+                QTest::newRow(qPrintable(question + QStringLiteral(", ") + QLatin1String(answer)))
+                    << question << QString::fromLatin1(answer) << takesScans;
+            }
         }
     }
 
-    void aScanOrEscapeAnswersNo()
+    void aScanEscapeOrTheCloseButtonAnswersNo()
     {
         QFETCH(QString, question);
-        QFETCH(bool, scan);
+        QFETCH(QString, answer);
         QFETCH(bool, takesScans);
         open(question);
         if (QTest::currentTestFailed())
@@ -423,7 +427,7 @@ private Q_SLOTS:
 
         // Where the keyboard sends its keys: the active window's focus.
         QWindow *keys = dialog->windowHandle();
-        if (scan) {
+        if (answer == QLatin1String("scanned")) {
             KeyTyping::Keyboard scanner;
             scanner.type(QStringLiteral("6281007"), 5);
             if (takesScans) {
@@ -432,8 +436,13 @@ private Q_SLOTS:
                 QCOMPARE(noes, 0);
                 QTest::keyClick(keys, Qt::Key_Escape);
             }
-        } else {
+        } else if (answer == QLatin1String("Escape")) {
             QTest::keyClick(keys, Qt::Key_Escape);
+        } else {
+            // What the window system sends when its close button is pressed.
+            QCloseEvent request;
+            QSpontaneKeyEvent::setSpontaneous(&request);
+            qApp->notify(dialog, &request); // sendEvent would clear the flag
         }
         QTRY_VERIFY(!modal<ConfirmDialog>());
         QCOMPARE(noes, 1);

@@ -16,6 +16,7 @@
 #include "ui/widgets/toast.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QThreadPool>
 
@@ -159,8 +161,12 @@ private:
     {
         if (answer == QLatin1String("Escape"))
             QTest::keyClick(offer, Qt::Key_Escape);
-        else if (answer == QLatin1String("close"))
-            m_window->close();
+        else if (answer == QLatin1String("close") || answer == QLatin1String("offer's close")) {
+            // What the window system sends when a title bar's close button is pressed.
+            QCloseEvent request;
+            QSpontaneKeyEvent::setSpontaneous(&request);
+            qApp->notify(answer == QLatin1String("close") ? static_cast<QWidget *>(m_window.get()) : offer, &request);
+        }
         else
             QTest::mouseClick(offer->noButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BusinessSettings *>(MyNavigator::current()), startSlack);
@@ -220,6 +226,7 @@ private Q_SLOTS:
         QTest::newRow("the store emptied to 0 bytes, answered with Escape") << Lost::StoreEmptied << "Escape";
         QTest::newRow("only the backup copy left, answered with the window's close")
             << Lost::OnlyTheBackupCopy << "close";
+        QTest::newRow("a new machine, answered with the offer's close") << Lost::NewMachine << "offer's close";
     }
 
     void noKeepsTheOldShopWholeUnderItsDatedName()

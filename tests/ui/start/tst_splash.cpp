@@ -19,6 +19,7 @@
 #include "ui/widgets/toast.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -526,6 +528,37 @@ private Q_SLOTS:
         // No backup was made on the way out.
         QVERIFY(!QFileInfo::exists(BackupManager::backupFilePath()));
         QCOMPARE(readFile(storePath()), QByteArray("not json"));
+    }
+
+    // The close button of the offer's title bar, and that of the window
+    // beneath it, press the offer's NO: the application ends and nothing is
+    // restored. A long press on the logo meanwhile asks nothing more.
+    void closeButtonsAnswerTheRestoreOfferNo_data()
+    {
+        QTest::addColumn<bool>("theWindow");
+        QTest::newRow("the offer's close button") << false;
+        QTest::newRow("the window's close button") << true;
+    }
+    void closeButtonsAnswerTheRestoreOfferNo()
+    {
+        QFETCH(bool, theWindow);
+        useStoreFile("not json");
+        writeFile(BackupManager::backupFilePath(), setUpStore({}));
+        QPointer<SplashScreen> splash = startSplash();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), 2000 + slack);
+        QPointer<ConfirmDialog> offer = openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"));
+
+        splash->onLogoLongPress();
+        QVERIFY(!splash->restoring());
+        QCOMPARE(splash->findChildren<QDialog *>().size(), 1);
+
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        qApp->notify(theWindow ? static_cast<QWidget *>(m_window.get()) : offer.data(), &request);
+        QCOMPARE(m_quits, 1);
+        QTRY_VERIFY(!offer);
+        QCOMPARE(readFile(storePath()), QByteArray("not json"));
+        QVERIFY(!Toast::current() || Toast::current()->text() != QStringLiteral("Restore is complete!"));
     }
 
     // A scanner typing into the splash's restore questions answers NO: the

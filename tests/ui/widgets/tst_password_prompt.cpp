@@ -1,8 +1,11 @@
 #include "core/global/global_values.h"
 #include "core/users/access.h"
 #include "core/utilities/password_helper.h"
+#include "ui/theme/kit_styles.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/password_prompt.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <QtMath>
 
 namespace {
 
@@ -154,6 +158,52 @@ private Q_SLOTS:
         QTRY_VERIFY(!prompt || !prompt->isVisible());
         QCOMPARE(rejected.count(), 1);
         QCOMPARE(runs, 0);
+    }
+
+    // A popup gets no frame from the window manager, and the page beneath may
+    // be of its own colour: the prompt draws one frame round the whole panel,
+    // its title, field, message and both buttons inside it.
+    void thePromptIsOneFramedPanel()
+    {
+        QWidget owner;
+        owner.resize(900, 600);
+        owner.setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::Colour::raised)));
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QPointer<PasswordPrompt> prompt = PasswordPrompt::ask(&owner, {}, [](const QString &) { return false; });
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        // A refused entry: the message line shows too.
+        QTest::keyClick(prompt->field(), Qt::Key_Return);
+        QVERIFY(!prompt->errorLine()->text().isEmpty());
+
+        const QImage shown = prompt->grab().toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        const int frame = Theme::Kit::popupFrameWidth;
+        const QRect outer = prompt->rect();
+        auto frameColourAt = [&](int x, int y) {
+            return shown.pixelColor(qFloor(x * ratio), qFloor(y * ratio)) == Theme::Colour::primary;
+        };
+        for (int inset = 0; inset < frame; ++inset) {
+            const QRect ring = outer.adjusted(inset, inset, -inset, -inset);
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                QVERIFY2(frameColourAt(x, ring.top()) && frameColourAt(x, ring.bottom()),
+                         qPrintable(QString::number(x)));
+            }
+            for (int y = ring.top(); y <= ring.bottom(); ++y) {
+                QVERIFY2(frameColourAt(ring.left(), y) && frameColourAt(ring.right(), y),
+                         qPrintable(QString::number(y)));
+            }
+        }
+
+        const QRect panel = outer.adjusted(frame, frame, -frame, -frame);
+        QVERIFY(!frameColourAt(panel.left(), panel.center().y()));
+        for (const char *name : {"passwordTitle", "passwordField", "passwordError", "cancelButton", "doneButton"}) {
+            auto *part = prompt->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(part && part->isVisible(), name);
+            const QRect at(part->mapTo(prompt.data(), QPoint(0, 0)), part->size());
+            QVERIFY2(panel.contains(at), name);
+        }
+        prompt->reject();
     }
 
     void passwordIsObscuredAndNeverPutBack()

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -343,18 +344,34 @@ void TestWidgetKit::confirmationLabelsAndCloseRequests()
     QCOMPARE(yesButton->text(), yesLabel);
     QCOMPARE(noButton->text(), noLabel);
 
-    // The window's close button (a close request from the window system) is refused.
-    QCloseEvent request;
-    QSpontaneKeyEvent::setSpontaneous(&request);
-    qApp->notify(dialog, &request); // sendEvent would clear the flag
-    QVERIFY(!request.isAccepted());
-    QVERIFY(dialog->isVisible());
-    QCOMPARE(yes.count() + no.count(), 0);
+    // The title bar offers the close button and neither minimise nor
+    // maximise: a window manager told of no button at all shows them all.
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // Some managers drop maximise only for a window that cannot be resized.
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    QVERIFY(dialog->width() >= 360);
+    QVERIFY(dialog->height() >= dialog->layout()->totalMinimumSize().height());
 
     // Closing from code (the application quitting) is not held up, and answers nothing.
     QVERIFY(dialog->close());
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(yes.count() + no.count(), 0);
+
+    // The window's close button (a close request from the window system) presses NO.
+    dialog = new ConfirmDialog(QStringLiteral("CLOSE"), QStringLiteral("Are you sure?"), &window);
+    QSignalSpy yesAgain(dialog, &ConfirmDialog::yes);
+    QSignalSpy noAgain(dialog, &ConfirmDialog::no);
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    qApp->notify(dialog, &request); // sendEvent would clear the flag
+    QCOMPARE(noAgain.count(), 1);
+    QCOMPARE(yesAgain.count(), 0);
+    QTRY_VERIFY(dialog.isNull());
 }
 
 void TestWidgetKit::confirmationAnswers_data()
@@ -475,6 +492,7 @@ void TestWidgetKit::aChoiceAnswersNoKeyButIsCancelled()
     // A dialog counts as active while its parent window is: wait for the dialog itself.
     QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
     QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QTRY_COMPARE(QApplication::focusWidget(), dialog.data());
     for (QPushButton *button : {dialog->yesButton(), dialog->noButton()}) {
         QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
