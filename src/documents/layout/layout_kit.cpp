@@ -1,5 +1,7 @@
 #include "documents/layout/layout_kit.h"
 
+#include "core/utilities/process_memory.h"
+
 #include <QBuffer>
 #include <QFileDevice>
 #include <QFontDatabase>
@@ -15,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 // Outside any namespace: Q_INIT_RESOURCE declares a global function.
 static void initDocumentFontResources()
@@ -822,34 +823,9 @@ QList<double> columnFractions(const QList<QList<Cell>> &rows, double width, cons
     return widths;
 }
 
-namespace {
-
-// The writer compresses each page through buffers of megabytes taken and
-// given back per page. glibc serves such a block from fresh pages (mapped, or
-// the heap's top given back and taken again) until a block that large has
-// once been freed: then it keeps them. Writing into memory freed such blocks
-// as the bytes grew; written to a file, the page faults made a long report
-// 1.4 times as slow. One block taken and freed first does what the growing
-// bytes did.
-void keepLargeBlocks()
-{
-#ifdef __GLIBC__
-    static const bool done = [] {
-        // Through a volatile pointer, or the pair is optimised away.
-        void *volatile block = std::malloc(24 << 20);
-        std::free(block);
-        return true;
-    }();
-    Q_UNUSED(done);
-#endif
-}
-
-} // namespace
-
 Status writePdf(QIODevice &device, QSizeF pageSize, const QString &title, int pageCount,
                 const std::function<void(QPainter &painter, int page)> &paint)
 {
-    keepLargeBlocks();
     const Status failed = Status::failure(QStringLiteral("The document could not be written."));
     const qint64 start = device.pos();
     {
@@ -871,6 +847,8 @@ Status writePdf(QIODevice &device, QSizeF pageSize, const QString &title, int pa
         if (!painter.end())
             return failed;
     }
+    // The writer's buffers of megabytes are freed by now.
+    ProcessMemory::giveBack();
     // The writer does not report a failed write of its device: a full disk shows on the file.
     if (auto *file = qobject_cast<QFileDevice *>(&device);
         file && (!file->flush() || file->error() != QFileDevice::NoError))
