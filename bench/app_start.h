@@ -54,7 +54,15 @@ inline std::optional<Figures> startToHome(const QString &storeFile, int timeoutM
     QProcess process;
     QElapsedTimer clock;
     clock.start();
-    home.start(process);
+    // TINDREL_APP names another build of the executable (the tree before a
+    // change, say) to measure the same way.
+    if (qEnvironmentVariableIsSet("TINDREL_APP")) {
+        process.setProcessEnvironment(home.environment());
+        process.setWorkingDirectory(home.path());
+        process.start(qEnvironmentVariable("TINDREL_APP"), {});
+    } else {
+        home.start(process);
+    }
     if (!process.waitForStarted(10000))
         return std::nullopt;
     const qint64 pid = process.processId();

@@ -7,8 +7,10 @@
 // pin, and resident memory grows sale after sale while the live data does not.
 //
 // settle() runs first thing in main(), and in the benches and tests that stand
-// for the application; giveBack() runs after each large job: every store
-// write (on the store's thread) and every PDF written.
+// for the application; giveBack() runs after every store write, on the
+// store's thread. It gives back what the whole process freed, the receipt's
+// buffers of the sale before included, so the window's thread never waits
+// for it.
 namespace ProcessMemory {
 
 // Applies the allocator's settings for the whole process. Only the first call

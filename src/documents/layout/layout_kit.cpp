@@ -1,7 +1,5 @@
 #include "documents/layout/layout_kit.h"
 
-#include "core/utilities/process_memory.h"
-
 #include <QBuffer>
 #include <QFileDevice>
 #include <QFontDatabase>
@@ -847,8 +845,6 @@ Status writePdf(QIODevice &device, QSizeF pageSize, const QString &title, int pa
         if (!painter.end())
             return failed;
     }
-    // The writer's buffers of megabytes are freed by now.
-    ProcessMemory::giveBack();
     // The writer does not report a failed write of its device: a full disk shows on the file.
     if (auto *file = qobject_cast<QFileDevice *>(&device);
         file && (!file->flush() || file->error() != QFileDevice::NoError))

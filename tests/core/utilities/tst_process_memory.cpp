@@ -73,7 +73,7 @@ private Q_SLOTS:
     // blocks from its heap, where those small blocks keep them resident: a
     // day of receipts grows the process. It does so once a larger block was
     // freed (a file read whole at the start, say).
-    void aWritersLargeBlocksLeaveWithTheWriter()
+    void aWritersLargeBlocksGoBack()
     {
         std::vector<void *> larger = touchedBlocks(1, 24 * MiB);
         freeAll(larger);
