@@ -266,10 +266,11 @@ bool sell(CartScreen *screen, int sale)
     // Stored, the receipt built and its job over, the second clearing done.
     if (!waitFor([&] { return StoreJob::pending() == 0; }))
         return false;
-    g_phase = "receipt";
+    // The receipt's job and the second clearing run on the window's thread
+    // meanwhile, and may still when the next sale's codes are typed.
+    g_phase = "the receipt and the second clearing";
     if (!waitFor([&] { return !screen->busy() && appData().sale.cartList.isEmpty(); }))
         return false;
-    g_phase = "second clearing";
     QTest::qWait(CartScreen::clearAfterResetMs + 20);
     return true;
 }
@@ -293,7 +294,6 @@ bool purchase(int n)
 {
     g_phase = "purchase";
     AppData &app = appData();
-    const QList<CartListModel> saleBasket = app.sale.cartList;
     app.purchase.purchaseCartList.clear();
     for (int k = 0; k < 3; ++k) {
         PurchaseCartListModel line;
