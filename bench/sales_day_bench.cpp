@@ -150,6 +150,14 @@ public:
     }
 
     Blocks take() { return std::exchange(m_blocks, Blocks()); }
+    // Forgets the time since the last tick: the bench's own figures (mallinfo2
+    // walks every heap) are not a block of the window's.
+    void skip()
+    {
+        m_sinceTick.restart();
+        m_cpuAtTick = threadCpuMs();
+        (void)timedApp()->takeLongest();
+    }
 
 private:
     void tick()
@@ -403,6 +411,7 @@ void BM_SalesDay(benchmark::State &state)
                              sale, double(clock.elapsed()) / 1000, residentMB(), liveHeapMB(), taken.longestMs,
                              taken.ownMs, qint64(QApplication::allWidgets().size()),
                              qint64(window->findChildren<QObject *>().size()));
+                watchdog.skip();
             }
         }
         g_phase = "end of the day";
