@@ -1,5 +1,6 @@
 // Building the 80 mm receipt of a 30-line sale, the work a print job does
 // before it sends anything. Target: under 12 ms (median).
+#include "core/utilities/process_memory.h"
 #include "documents/receipt/receipt_document.h"
 
 #include <QGuiApplication>
@@ -64,6 +65,8 @@ BENCHMARK(BM_BuildReceiptPdf30Lines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // The allocator as the application's main() sets it.
+    ProcessMemory::settle();
     // Fonts need a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,6 +5,7 @@
 // 300 MB of peak resident memory.
 #include "child_process.h"
 #include "core/sales_records/sales_report.h"
+#include "core/utilities/process_memory.h"
 #include "documents/reports/collection_slip.h"
 #include "documents/reports/sales_report_document.h"
 
@@ -168,6 +169,8 @@ BENCHMARK(BM_SalesReportPdfPeakMemory)->Arg(60000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
+    // The allocator as the application's main() sets it.
+    ProcessMemory::settle();
     // Fonts need a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

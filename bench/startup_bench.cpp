@@ -18,7 +18,9 @@
 #include "core/start/store_load.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/bounded_json.h"
+#include "core/utilities/process_memory.h"
 
+#include "app_start.h"
 #include "child_process.h"
 #include "shop_store.h"
 
@@ -30,6 +32,7 @@
 #include <QFuture>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +40,7 @@
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -208,6 +212,36 @@ void BM_StartUpPeakMemory(benchmark::State &state)
     state.counters["of_it_steps_ms"] = restMs;
 }
 
+// The same start made by the real executable (the window, its fonts, the
+// splash and the home screen as well), on the same store: its peak resident
+// memory against the size of the file, beside the one of this program's
+// start above.
+void BM_ExecutableStartPeakMemory(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    const QString store = SharedPreferencesHelper::storeFilePath();
+    const qint64 fileSize = QFile(store).size();
+    std::vector<double> peaks;
+    std::vector<double> starts;
+    double resident = 0;
+    for (auto _ : state) {
+        const std::optional<AppStart::Figures> start = AppStart::startToHome(store);
+        if (!start) {
+            state.SkipWithError("the executable did not reach the home screen");
+            return;
+        }
+        peaks.push_back(start->peakMB);
+        starts.push_back(start->startMs);
+        resident = start->residentMB;
+    }
+    const double peak = *std::max_element(peaks.begin(), peaks.end());
+    state.counters["file_MB"] = double(fileSize) / 1e6;
+    state.counters["peak_MB"] = peak;
+    state.counters["peak_per_file"] = peak * 1e6 / double(fileSize);
+    state.counters["resident_MB_at_home"] = resident;
+    state.counters["to_home_ms"] = *std::min_element(starts.begin(), starts.end());
+}
+
 int readAndParse(const QString &folder)
 {
     Fixture::use(folder);
@@ -290,9 +324,12 @@ BENCHMARK(BM_StartUpToHome)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_BackupOverItsOwnCopies)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpFloorReadAndParse)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpPeakMemory)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExecutableStartPeakMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char **argv)
 {
+    // As the application's main() does.
+    ProcessMemory::settle();
     if (argc == 3 && std::strcmp(argv[1], childFlag) == 0)
         return oneStart(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], floorFlag) == 0)

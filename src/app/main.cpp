@@ -2,6 +2,7 @@
 #include "core/start/running_copy_lock.h"
 #include "core/start/store_load.h"
 #include "core/utilities/debug_log.h"
+#include "core/utilities/process_memory.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_app.h"
 #include "ui/start/second_copy_notice.h"
@@ -13,6 +14,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any thread starts: the allocator's heaps are settled for a day
+    // of sales (see ProcessMemory).
+    ProcessMemory::settle();
+
     // No debug line of ours or of the toolkit is ever written, but a start
     // that cannot open a display says so, and how to run without one.
     const std::string program = argc > 0 && argv[0] ? argv[0] : "tindrel";

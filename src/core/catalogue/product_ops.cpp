@@ -135,8 +135,14 @@ std::optional<SortKey> sortKeyOfColumn(int column)
 
 void sortProducts(QList<ProductRef> &products, SortKey key)
 {
-    std::stable_sort(products.begin(), products.end(),
-                     [key](const ProductRef &a, const ProductRef &b) { return keyText(*a, key) < keyText(*b, key); });
+    const auto before = [key](const ProductRef &a, const ProductRef &b) { return keyText(*a, key) < keyText(*b, key); };
+    // The drawer is refilled after every sale with the catalogue already in
+    // order: a look without a write leaves the list shared with the drawer's
+    // and the barcode index's, where a sort would copy 50,000 products on the
+    // window's thread and have the index made again.
+    if (std::is_sorted(products.cbegin(), products.cend(), before))
+        return;
+    std::stable_sort(products.begin(), products.end(), before);
 }
 
 void sortCatalogue(SortKey key)

@@ -1,5 +1,7 @@
 #include "core/shared_preferences/store_job.h"
 
+#include "core/utilities/process_memory.h"
+
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QThread>
@@ -60,7 +62,12 @@ void start(std::function<void()> work, std::function<void()> then)
         then();
         --pendingJobs();
     });
-    watcher->setFuture(QtConcurrent::run(&pool(), std::move(work)));
+    // A job frees what it read and wrote (the store's texts, a history's
+    // lines) on this thread: that memory goes back before the next one.
+    watcher->setFuture(QtConcurrent::run(&pool(), [work = std::move(work)] {
+        work();
+        ProcessMemory::giveBack();
+    }));
 }
 
 } // namespace StoreJob

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 // Outside any namespace: Q_INIT_RESOURCE declares a global function.
 static void initDocumentFontResources()
@@ -833,34 +832,9 @@ QList<double> columnFractions(const QList<QList<Cell>> &rows, double width, cons
     return widths;
 }
 
-namespace {
-
-// The writer compresses each page through buffers of megabytes taken and
-// given back per page. glibc serves such a block from fresh pages (mapped, or
-// the heap's top given back and taken again) until a block that large has
-// once been freed: then it keeps them. Writing into memory freed such blocks
-// as the bytes grew; written to a file, the page faults made a long report
-// 1.4 times as slow. One block taken and freed first does what the growing
-// bytes did.
-void keepLargeBlocks()
-{
-#ifdef __GLIBC__
-    static const bool done = [] {
-        // Through a volatile pointer, or the pair is optimised away.
-        void *volatile block = std::malloc(24 << 20);
-        std::free(block);
-        return true;
-    }();
-    Q_UNUSED(done);
-#endif
-}
-
-} // namespace
-
 Status writePdf(QIODevice &device, QSizeF pageSize, const QString &title, int pageCount,
                 const std::function<void(QPainter &painter, int page)> &paint)
 {
-    keepLargeBlocks();
     const Status failed = Status::failure(QStringLiteral("The document could not be written."));
     const qint64 start = device.pos();
     {

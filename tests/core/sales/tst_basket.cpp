@@ -790,6 +790,30 @@ private Q_SLOTS:
         QCOMPARE(appData().catalogue.drawerProducts.at(0)->itemQty, 9.0);
     }
 
+    // The drawer is refilled after every sale. With the catalogue still in
+    // name order it keeps the one list the drawer shares: a sort would copy
+    // every product on the window's thread and have the barcode index made
+    // again. A name that no longer sorts is put in its place.
+    void aRefillSortsTheCatalogueOnlyWhenItIsOutOfOrder()
+    {
+        useCatalogue({product("2", "TEA", 4, 3.0), product("1", "BREAD", 4, 1.0), product("3", "MILK", 4, 2.0)});
+        SalesBasket basket(m_clock);
+        basket.refillDrawer();
+        AppData &data = appData();
+        const ProductRef *list = data.catalogue.products.constData();
+        QCOMPARE(data.catalogue.drawerProducts.constData(), list);
+        QCOMPARE(data.catalogue.products.at(0)->item, QStringLiteral("BREAD"));
+
+        basket.refillDrawer();
+        QCOMPARE(data.catalogue.products.constData(), list);
+        QCOMPARE(data.catalogue.drawerProducts.constData(), list);
+
+        data.catalogue.products.at(0)->item = QStringLiteral("WATER");
+        basket.refillDrawer();
+        QCOMPARE(data.catalogue.products.at(2)->item, QStringLiteral("WATER"));
+        QCOMPARE(data.catalogue.drawerProducts.at(2)->item, QStringLiteral("WATER"));
+    }
+
     void clearingWithoutStoredProductsKeepsTheCatalogue()
     {
         useCatalogue({product("1", "A", 10, 10.0)});

@@ -1,0 +1,468 @@
+// A shop's day in one running process: the application started as main()
+// starts it (the splash, the home screen, the Sale tab), then sales rung up
+// through the real sale screen: one to eight codes typed by a scanner into
+// whatever has the focus, CHECKOUT, the smart payment dialog's Cash, the sale
+// stored off the window's thread and its 80 mm receipt built. Every 100th
+// sale is followed by a sales return and every 200th by a purchase, each made
+// as its screen makes it (a StoreJob, then its follow-up on the UI thread).
+//
+// Reported: the resident memory after the day against the peak of a fresh
+// start of the real executable on the store the day left (target within 2x),
+// the live heap beside it, and the window's longest block in each 100 sales
+// (target under 50 ms), measured by an event-loop watchdog: a 2 ms timer on
+// the UI thread whose largest gap between two ticks is the block. Each block
+// over 50 ms is printed with what the day was doing and the longest event the
+// UI thread delivered in it.
+//
+// The receipt printer is an 80 mm one that reports itself not connected: the
+// receipt is built as for printing, and the job ends without the 2 s pause a
+// printed copy is followed by, which would make a day of 3,000 sales last two
+// hours.
+//
+// `make bench` runs 200 sales; TINDREL_DAY_SALES=3000 runs the whole day.
+// `sales_day_bench --write-store <folder> <lines>` writes the store alone.
+#include "shop_store.h"
+
+#include "app/routes.h"
+#include "core/global/global_printer.h"
+#include "core/purchase/purchase_basket.h"
+#include "core/purchase/purchase_checkout.h"
+#include "core/sales_records/sales_returns.h"
+#include "core/shared_preferences/store_job.h"
+#include "core/start/store_load.h"
+#include "core/utilities/app_paths.h"
+#include "core/utilities/debug_log.h"
+#include "core/utilities/process_memory.h"
+#include "documents/printing/print_seams.h"
+#include "documents/printing/printing_service.h"
+#include "ui/sales/cart_screen.h"
+#include "ui/sales/payment_method_dialog.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_app.h"
+
+#include "app_start.h"
+#include "bench_floor.h"
+#include "child_process.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <malloc.h>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const char *writeFlag = "--write-store";
+// About 15.8 MB of store with the 50,000 products.
+constexpr int storedLines = 8000;
+
+// What the day is doing, printed beside a long block.
+const char *g_phase = "start";
+
+// The longest event the UI thread delivered since the last look, with what
+// it went to: a block made of one long event shows its receiver here.
+struct Delivery {
+    double ms = 0;
+    QByteArray what;
+};
+
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        // The receiver may be gone once the event is delivered.
+        const char *className = receiver->metaObject()->className();
+        const QString name = receiver->objectName();
+        const int type = int(event->type());
+        ++m_depth;
+        QElapsedTimer t;
+        t.start();
+        const bool done = QApplication::notify(receiver, event);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        --m_depth;
+        if (ms > m_longest.ms) {
+            m_longest.ms = ms;
+            m_longest.what = QByteArray(className) + " \"" + name.toUtf8() + "\" event " + QByteArray::number(type);
+        }
+        return done;
+    }
+
+    Delivery takeLongest() { return std::exchange(m_longest, Delivery()); }
+
+private:
+    int m_depth = 0;
+    Delivery m_longest;
+};
+
+TimedApplication *timedApp()
+{
+    return static_cast<TimedApplication *>(qApp);
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The event-loop watchdog: the largest gap between two ticks of a 2 ms timer
+// on the UI thread since the last take(), and the largest CPU time the UI
+// thread itself spent within one gap. On a loaded machine a block can be
+// mostly the thread waiting for a core: its own work is the second figure.
+class Watchdog {
+public:
+    struct Blocks {
+        double longestMs = 0;
+        double ownMs = 0;
+    };
+
+    Watchdog()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_sinceTick.start();
+        m_cpuAtTick = threadCpuMs();
+        m_timer.start();
+    }
+
+    Blocks take() { return std::exchange(m_blocks, Blocks()); }
+    // Forgets the time since the last tick: the bench's own figures (mallinfo2
+    // walks every heap) are not a block of the window's.
+    void skip()
+    {
+        m_sinceTick.restart();
+        m_cpuAtTick = threadCpuMs();
+        (void)timedApp()->takeLongest();
+    }
+
+private:
+    void tick()
+    {
+        const double gap = double(m_sinceTick.nsecsElapsed()) / 1e6;
+        m_sinceTick.restart();
+        const double cpu = threadCpuMs();
+        const double own = cpu - std::exchange(m_cpuAtTick, cpu);
+        const Delivery longest = timedApp()->takeLongest();
+        m_blocks.longestMs = std::max(m_blocks.longestMs, gap);
+        m_blocks.ownMs = std::max(m_blocks.ownMs, own);
+        if (gap > 50 || own > 25) {
+            // The monotonic clock's time of the block's end, to find it in a
+            // profile (perf record -k CLOCK_MONOTONIC).
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr,
+                         "block %.0f ms (own work %.0f ms) up to %ld.%06ld during %s; longest event %.0f ms: %s\n", gap,
+                         own, long(now.tv_sec), now.tv_nsec / 1000, g_phase, longest.ms, longest.what.constData());
+        }
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    double m_cpuAtTick = 0;
+    Blocks m_blocks;
+};
+
+// An 80 mm receipt printer that is listed but not connected: the receipt is
+// built, and nothing is kept of it.
+class UnpluggedPrinter final : public PrintingService {
+public:
+    static QString name() { return QStringLiteral("Receipt 80mm"); }
+    Result<QList<PrinterInfo>> listPrinters() override
+    {
+        PrinterInfo printer;
+        printer.name = name();
+        return QList<PrinterInfo>{printer};
+    }
+    Status printPdf(const QString &, const QByteArray &, const QString &, const QPageSize &) override
+    {
+        return Status::failure(QStringLiteral("not connected"));
+    }
+};
+
+long statusKiB(const char *field)
+{
+    return AppStart::statusKiB(QCoreApplication::applicationPid(), field);
+}
+
+double residentMB()
+{
+    return double(statusKiB("VmRSS:")) * 1024 / 1e6;
+}
+
+double liveHeapMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
+void writeStore(const QString &folder, int lines)
+{
+    AppPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
+    ShopStore::write(lines);
+    (void)SharedPreferencesHelper::setBool(StoreKeys::firstRunCompleted, true);
+    (void)SharedPreferencesHelper::setString(StoreKeys::countryCode, QStringLiteral("966"));
+    (void)SharedPreferencesHelper::setBool(StoreKeys::smartCheckout, true);
+    (void)SharedPreferencesHelper::setBool(StoreKeys::autoPrint, true);
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+// The codes of one sale, typed as a scanner types them: digits and Return a
+// few milliseconds apart, into whatever has the focus.
+void scan(QWidget *window, const QString &code)
+{
+    // The offscreen platform leaves no window active once a dialog has closed;
+    // a window manager would make the main window active again.
+    if (!QApplication::focusWidget()) {
+        window->activateWindow();
+        waitFor([] { return QApplication::focusWidget() != nullptr; }, 5000);
+    }
+    QTest::keyClicks(QApplication::focusWidget(), code, Qt::NoModifier, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, 2);
+}
+
+QString codeOf(int product)
+{
+    return ShopStore::stockedProduct(product % ShopStore::productCount).barcode;
+}
+
+bool sell(CartScreen *screen, int sale)
+{
+    const int lines = 1 + QRandomGenerator::global()->bounded(8);
+    g_phase = "scanning";
+    for (int i = 0; i < lines; ++i)
+        scan(screen->window(), codeOf(sale * 8 + i));
+    if (!waitFor([&] { return appData().sale.cartList.size() == lines && !screen->busy(); }))
+        return false;
+    g_phase = "checkout";
+    QTest::mouseClick(screen->checkoutButton(), Qt::LeftButton);
+    PaymentMethodDialog *dialog = nullptr;
+    if (!waitFor([&] { return (dialog = qobject_cast<PaymentMethodDialog *>(QApplication::activeModalWidget())); }))
+        return false;
+    auto *cash = dialog->findChild<QAbstractButton *>(QStringLiteral("paymentChip0"));
+    if (!cash)
+        return false;
+    g_phase = "storing the sale";
+    QTest::mouseClick(cash, Qt::LeftButton);
+    // Stored, the receipt built and its job over, the second clearing done.
+    if (!waitFor([&] { return StoreJob::pending() == 0; }))
+        return false;
+    // The receipt's job and the second clearing run on the window's thread
+    // meanwhile, and may still when the next sale's codes are typed.
+    g_phase = "the receipt and the second clearing";
+    if (!waitFor([&] { return !screen->busy() && appData().sale.cartList.isEmpty(); }))
+        return false;
+    QTest::qWait(CartScreen::clearAfterResetMs + 20);
+    return true;
+}
+
+// A return of one line of the stored history, as the sold-items list makes
+// it when its lines are not those of the store (a sale made since it opened).
+bool returnOne(int n)
+{
+    g_phase = "sales return";
+    const QList<SalesModel> picked{ShopStore::soldLine(n)};
+    bool ok = false;
+    StoreJob::run([picked] { return SalesReturns::storeReturn(picked, picked, QDateTime::currentDateTime()); },
+                  [&ok](const SalesReturns::Outcome &outcome) {
+                      SalesReturns::showReturned(outcome);
+                      ok = outcome.ok();
+                  });
+    return waitFor([] { return StoreJob::pending() == 0; }) && ok;
+}
+
+bool purchase(int n)
+{
+    g_phase = "purchase";
+    AppData &app = appData();
+    app.purchase.purchaseCartList.clear();
+    for (int k = 0; k < 3; ++k) {
+        PurchaseCartListModel line;
+        line.barcode = codeOf(n * 3 + k + 20000);
+        line.item = QStringLiteral("Mineral water 330 ml");
+        line.itemQty = 12.0;
+        line.cost = 1.0;
+        line.price = 1.5;
+        line.taxRate = 15.0;
+        app.purchase.purchaseCartList.append(line);
+    }
+    app.purchase.purchaseSupplierName = QStringLiteral("Supplier 1");
+    PurchaseBasket::Header header;
+    header.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    header.invoiceNo = QString::number(90000 + n);
+    const PurchaseCheckout::PurchaseDraft draft =
+        PurchaseCheckout::draftPurchase(header, {QStringLiteral("Cash"), 123.0});
+    bool ok = false;
+    StoreJob::run([draft] { return PurchaseCheckout::storePurchase(draft); },
+                  [&ok](const PurchaseCheckout::Outcome &outcome) {
+                      PurchaseCheckout::showStored(outcome);
+                      ok = outcome.ok();
+                  });
+    return waitFor([] { return StoreJob::pending() == 0; }) && ok;
+}
+
+int daySales()
+{
+    const int sales = qEnvironmentVariableIntValue("TINDREL_DAY_SALES");
+    return sales > 0 ? sales : 200;
+}
+
+struct DayFolder {
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/sales-day-bench-XXXXXX")};
+    QString storeFile() const { return dir.path() + QStringLiteral("/data/tindrel_store.json"); }
+};
+
+void BM_SalesDay(benchmark::State &state)
+{
+    DayFolder folder;
+    const QByteArray path = QFile::encodeName(folder.dir.path());
+    if (!ChildProcess::runThisProgram({"sales_day_bench", writeFlag, path, QByteArray::number(storedLines)})) {
+        state.SkipWithError("the store could not be written");
+        return;
+    }
+    const double startFileMB = double(QFile(folder.storeFile()).size()) / 1e6;
+    AppPaths::setDataFolderOverride(folder.dir.path() + QStringLiteral("/data"));
+    QDir().mkpath(folder.dir.path() + QStringLiteral("/Documents"));
+    AppPaths::setDocumentsFolderOverride(folder.dir.path() + QStringLiteral("/Documents"));
+
+    UnpluggedPrinter printer;
+    PrintSeams::current().printing = &printer;
+    const int sales = daySales();
+    std::vector<double> blocks;
+    std::vector<double> ownWork;
+    double afterStartMB = 0;
+    for (auto _ : state) {
+        // As main() starts the application.
+        MyApp myApp;
+        myApp.setUp(*qApp);
+        registerRoutes();
+        StoreLoad::start();
+        MainWindow *window = myApp.createMainWindow();
+        window->showAtStart();
+        CartScreen *screen = nullptr;
+        if (!waitFor([&] { return (screen = window->findChild<CartScreen *>()) && screen->isVisible(); })) {
+            state.SkipWithError("the Sale tab did not show");
+            return;
+        }
+        window->activateWindow();
+        screen->scanField()->setFocus();
+        GlobalPrinters &printers = globalPrinters();
+        printers.printerList = printer.listPrinters().value();
+        printers.receiptPrinterName = UnpluggedPrinter::name();
+        printers.receiptPrinterIndex = 0;
+        printers.is80mmPrinter = true;
+        QTest::qWait(1000);
+        afterStartMB = residentMB();
+
+        Watchdog watchdog;
+        QElapsedTimer clock;
+        clock.start();
+        // A line every 100 sales; TINDREL_DAY_REPORT sets another step.
+        const int report = qEnvironmentVariableIntValue("TINDREL_DAY_REPORT") > 0
+                               ? qEnvironmentVariableIntValue("TINDREL_DAY_REPORT")
+                               : 100;
+        for (int sale = 1; sale <= sales; ++sale) {
+            if (!sell(screen, sale)) {
+                state.SkipWithError(qPrintable(QStringLiteral("sale %1 did not complete").arg(sale)));
+                return;
+            }
+            if (sale % 100 == 0 && !returnOne(sale / 100)) {
+                state.SkipWithError("the sales return failed");
+                return;
+            }
+            if (sale % 200 == 0 && !purchase(sale / 200)) {
+                state.SkipWithError("the purchase failed");
+                return;
+            }
+            if (sale % report == 0 || sale == sales) {
+                const Watchdog::Blocks taken = watchdog.take();
+                blocks.push_back(taken.longestMs);
+                ownWork.push_back(taken.ownMs);
+                std::fprintf(stderr,
+                             "%5d sales, %6.1f s: resident %.1f MB, live heap %.1f MB, longest block %.0f ms "
+                             "(longest own work %.0f ms), %lld widgets, %lld objects in the window\n",
+                             sale, double(clock.elapsed()) / 1000, residentMB(), liveHeapMB(), taken.longestMs,
+                             taken.ownMs, qint64(QApplication::allWidgets().size()),
+                             qint64(window->findChildren<QObject *>().size()));
+                watchdog.skip();
+            }
+        }
+        g_phase = "end of the day";
+        QTest::qWait(1000);
+        // For a heap profiler: what is still held after the day shows as
+        // held at exit (heaptrack, then heaptrack_print --diff of two days).
+        if (qEnvironmentVariableIsSet("TINDREL_DAY_EXIT_AFTER"))
+            std::_Exit(0);
+        state.counters["day_s"] = double(clock.elapsed()) / 1000;
+    }
+    const double dayMB = residentMB();
+    const double heapMB = liveHeapMB();
+    const double endFileMB = double(QFile(folder.storeFile()).size()) / 1e6;
+    const std::optional<AppStart::Figures> fresh = AppStart::startToHome(folder.storeFile());
+    if (!fresh) {
+        state.SkipWithError("the executable did not reach the home screen on the day's store");
+        return;
+    }
+    state.counters["sales"] = sales;
+    state.counters["file_MB_before"] = startFileMB;
+    state.counters["file_MB_after"] = endFileMB;
+    state.counters["resident_MB_after_start"] = afterStartMB;
+    state.counters["resident_MB_after_day"] = dayMB;
+    state.counters["live_heap_MB_after_day"] = heapMB;
+    state.counters["fresh_start_peak_MB"] = fresh->peakMB;
+    state.counters["day_per_fresh_peak"] = dayMB / fresh->peakMB;
+    state.counters["longest_block_ms"] = *std::max_element(blocks.begin(), blocks.end());
+    state.counters["median_block_ms"] = median(blocks);
+    state.counters["longest_own_work_ms"] = *std::max_element(ownWork.begin(), ownWork.end());
+}
+
+} // namespace
+
+BENCHMARK(BM_SalesDay)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], writeFlag) == 0) {
+        writeStore(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
+    // As main() does, before any thread starts.
+    ProcessMemory::settle();
+    DebugLog::silenceToolkit();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimedApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// How the whole process takes memory from the system and gives it back, set
+// in one place. glibc on its own keeps what a long day frees: blocks of
+// megabytes (a receipt's PDF writer, the store's texts) move its large-block
+// threshold up, from then on they are carved from heaps that small blocks
+// pin, and resident memory grows sale after sale while the live data does not.
+//
+// settle() runs first thing in main(), and in the benches and tests that stand
+// for the application; giveBack() runs after every store write, on the
+// store's thread. It gives back what the whole process freed, the receipt's
+// buffers of the sale before included, so the window's thread never waits
+// for it.
+namespace ProcessMemory {
+
+// Applies the allocator's settings for the whole process. Only the first call
+// does anything: true when this call applied them, false when they were
+// already applied (or the allocator is not glibc's).
+bool settle();
+// Whether settle() has applied the settings.
+bool settled();
+// Hands what the allocator holds free back to the system: pages of freed
+// blocks anywhere in its heaps, not only at their ends. Does nothing before
+// settle(), so that a process that did not ask keeps glibc's own behaviour.
+void giveBack();
+
+} // namespace ProcessMemory
