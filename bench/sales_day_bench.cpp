@@ -455,10 +455,11 @@ int main(int argc, char **argv)
     }
     // As main() does, before any thread starts.
     ProcessMemory::settle();
-    DebugLog::silenceToolkit();
+    DebugLog::silenceToolkit("the day of sales runs offscreen: set QT_QPA_PLATFORM=offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
+    DebugLog::toolkitStarted();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
