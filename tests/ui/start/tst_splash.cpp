@@ -2,6 +2,7 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/start/first_run.h"
 #include "core/start/store_load.h"
 #include "core/utilities/app_paths.h"
@@ -210,6 +211,10 @@ private Q_SLOTS:
     void cleanup()
     {
         releaseLoad();
+        // A load or a store write still running would read or write the next
+        // test's folder.
+        StoreLoad::waitForEnd();
+        StoreJob::waitForAll();
         Toast::dismiss();
         m_window.reset();
         MyNavigator::unregisterRoute(QString::fromLatin1(MyNavigator::homeRoute));
