@@ -423,12 +423,6 @@ void SplashScreen::_offerFoundCopy(const FreshStart::Found &found)
             MyNavigator::push(new BusinessSettings);
     });
     _standOffer(dialog);
-    // A close the program asks for itself answers it as Escape does, with NO.
-    if (auto *window = qobject_cast<MainWindow *>(this->window())) {
-        window->setPreventClose(true);
-        connect(window, &MainWindow::closeRequested, dialog, [dialog] { dialog->noButton()->click(); });
-        connect(dialog, &QObject::destroyed, window, [window] { window->setPreventClose(false); });
-    }
 }
 
 void SplashScreen::_restoreFoundCopy(const FreshStart::Found &found)
