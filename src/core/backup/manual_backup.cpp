@@ -13,6 +13,7 @@
 #include "core/start/startup_restore.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
+#include "core/utilities/process_memory.h"
 #include "core/utilities/debug_log.h"
 #include "core/utilities/regular_file.h"
 
@@ -54,14 +55,16 @@ bool isSameOrBelow(const QString &path, const QString &folder)
 Status checkStoreFileIn(const QString &folder)
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName);
-    const Result<std::optional<QByteArray>> read = RegularFile::read(path, RegularFile::Links::Refuse);
+    Result<std::optional<QByteArray>> read = RegularFile::read(path, RegularFile::Links::Refuse);
     if (!read)
         return Status::failure(read.error());
     if (!read->has_value())
         return Status::failure(backupCallError("cannot read", path, ENOENT));
-    const QByteArray &bytes = **read;
+    QByteArray &bytes = **read;
     // An empty file parses as an empty store, which is no backup of anything.
-    if (bytes.isEmpty() || !StoreDocument::check(bytes))
+    const bool store = !bytes.isEmpty() && StoreDocument::check(bytes);
+    ProcessMemory::release(bytes);
+    if (!store)
         return Status::failure(path + QStringLiteral(" is not a store file"));
     return {};
 }

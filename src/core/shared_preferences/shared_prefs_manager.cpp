@@ -3,6 +3,7 @@
 #include "core/shared_preferences/store_codec.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
+#include "core/utilities/process_memory.h"
 #include "core/utilities/regular_file.h"
 
 #include <QDir>
@@ -46,9 +47,11 @@ Status loadLocked(StoreState &s)
         RegularFile::read(SharedPreferencesHelper::storeFilePath(), RegularFile::Links::Follow);
     if (!read)
         return Status::failure(read.error());
-    const QByteArray bytes = std::move(read).value().value_or(QByteArray());
+    QByteArray bytes = std::move(read).value().value_or(QByteArray());
 
     auto doc = StoreDocument::parse(bytes, QByteArray(SharedPreferencesHelper::keyPrefix));
+    // A file the store wrote stays, shared by the texts; any other is let go of.
+    ProcessMemory::release(bytes);
     if (!doc)
         return Status::failure(doc.error());
     s.loaded = std::move(doc).value();
@@ -134,6 +137,8 @@ void SharedPreferencesHelper::discardLoaded()
 {
     StoreState &s = state();
     QMutexLocker locker(&s.lock);
+    if (s.loaded)
+        s.loaded->clear();
     s.loaded.reset();
 }
 

@@ -1,6 +1,7 @@
 #include "core/shared_preferences/store_codec.h"
 
 #include "core/utilities/bounded_json.h"
+#include "core/utilities/process_memory.h"
 
 #include <QSet>
 
@@ -1093,10 +1094,29 @@ void StoreDocument::releaseReadBytes()
         return;
     for (Member &m : m_members) {
         for (QByteArray &piece : m.encoded) {
-            if (fromRead(piece))
-                piece = QByteArray(piece.constData(), piece.size());
+            if (fromRead(piece)) {
+                QByteArray copy(piece.constData(), piece.size());
+                ProcessMemory::release(piece);
+                piece = std::move(copy);
+            }
         }
     }
+    m_readFrom = nullptr;
+    m_readSize = 0;
+}
+
+void StoreDocument::clear()
+{
+    for (Member &m : m_members) {
+        if (m.value) {
+            if (QString *text = std::get_if<QString>(&*m.value))
+                ProcessMemory::release(*text);
+        }
+        for (QByteArray &piece : m.encoded)
+            ProcessMemory::release(piece);
+    }
+    m_members.clear();
+    m_index.clear();
     m_readFrom = nullptr;
     m_readSize = 0;
 }

@@ -156,6 +156,11 @@ public:
 
     int memberCount() const { return int(m_members.size()); }
 
+    // Empties the document. A store of hundreds of megabytes is let go of
+    // a few megabytes at a time (ProcessMemory::release), so that the
+    // thread dropping it does not hold the window's.
+    void clear();
+
 private:
     struct Member {
         QByteArray name; // full member name, prefix included

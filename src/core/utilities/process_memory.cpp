@@ -1,6 +1,10 @@
 #include "core/utilities/process_memory.h"
 
+#include <algorithm>
 #include <atomic>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -12,6 +16,28 @@ std::atomic<bool> &settledFlag()
 {
     static std::atomic<bool> flag = false;
     return flag;
+}
+
+// Blocks from this size up are mapped on their own (see settle()), and only
+// their unmapping holds the other threads long enough to matter.
+constexpr qsizetype largeBlock = qsizetype(32) << 20;
+constexpr qsizetype step = qsizetype(4) << 20;
+
+template <typename T>
+void releaseArray(QArrayDataPointer<T> &data)
+{
+    // Not shared: no other holder exists, nor can one appear, so no one
+    // reads the pages dropped here. A slice reaches the whole block it shares.
+    if (!data.isShared() && qsizetype(data.constAllocatedCapacity() * sizeof(T)) >= largeBlock) {
+        const long page = ::sysconf(_SC_PAGESIZE);
+        const auto begin = reinterpret_cast<quintptr>(data.data() - data.freeSpaceAtBegin());
+        const quintptr end = begin + quintptr(data.constAllocatedCapacity()) * sizeof(T);
+        const quintptr from = (begin + page - 1) & ~quintptr(page - 1);
+        const quintptr to = end & ~quintptr(page - 1);
+        for (quintptr at = from; at < to; at += step)
+            ::madvise(reinterpret_cast<void *>(at), size_t(std::min<quintptr>(step, to - at)), MADV_DONTNEED);
+    }
+    data = QArrayDataPointer<T>();
 }
 
 } // namespace
@@ -49,6 +75,16 @@ void giveBack()
     if (settledFlag())
         malloc_trim(0);
 #endif
+}
+
+void release(QByteArray &bytes)
+{
+    releaseArray(bytes.data_ptr());
+}
+
+void release(QString &text)
+{
+    releaseArray(text.data_ptr());
 }
 
 } // namespace ProcessMemory

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 // How the whole process takes memory from the system and gives it back, set
 // in one place. glibc on its own keeps what a long day frees: blocks of
 // megabytes (a receipt's PDF writer, the store's texts) move its large-block
@@ -23,5 +26,13 @@ bool settled();
 // blocks anywhere in its heaps, not only at their ends. Does nothing before
 // settle(), so that a process that did not ask keeps glibc's own behaviour.
 void giveBack();
+
+// Lets go of a text and, when this was its last holder and its block is one
+// of hundreds of megabytes (a store file read whole, its texts), gives the
+// block's pages back a few megabytes at a time before it is freed. Unmapping
+// such a block in one call holds the process's other threads, the window's
+// among them, for as long as it takes: tens of milliseconds.
+void release(QByteArray &bytes);
+void release(QString &text);
 
 } // namespace ProcessMemory

@@ -118,6 +118,55 @@ private Q_SLOTS:
         QVERIFY2(after < before + 8,
                  qPrintable(QStringLiteral("%1 MiB resident with the pins kept, %2 before").arg(after).arg(before)));
     }
+
+    // A store's bytes are shared: by the texts cut from them, by a list
+    // handed to another thread. Letting go of one holder gives pages back
+    // only when no other one is left to read them.
+    void releaseLeavesWhatOthersHoldWhole_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<QString>("other");
+        for (const qsizetype size : {qsizetype(40 * MiB), qsizetype(4096)}) {
+            const QString tag = size > qsizetype(MiB) ? QStringLiteral("large, ") : QStringLiteral("small, ");
+            QTest::newRow(qPrintable(tag + QStringLiteral("none"))) << size << QStringLiteral("none");
+            QTest::newRow(qPrintable(tag + QStringLiteral("a copy"))) << size << QStringLiteral("copy");
+            QTest::newRow(qPrintable(tag + QStringLiteral("a slice"))) << size << QStringLiteral("slice");
+            QTest::newRow(qPrintable(tag + QStringLiteral("a text"))) << size << QStringLiteral("text");
+        }
+    }
+
+    void releaseLeavesWhatOthersHoldWhole()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(QString, other);
+        if (other == QLatin1String("text")) {
+            QString text(size, QLatin1Char('x'));
+            QString copy = text;
+            ProcessMemory::release(text);
+            QVERIFY(text.isNull());
+            QCOMPARE(copy.count(QLatin1Char('x')), size);
+            ProcessMemory::release(copy);
+            QVERIFY(copy.isNull());
+            return;
+        }
+        QByteArray bytes(size, 'x');
+        QByteArray held;
+        if (other == QLatin1String("copy")) {
+            held = bytes;
+        } else if (other == QLatin1String("slice")) {
+            // As the store cuts its texts from the file's bytes: the block is
+            // shared, and the slice starts pages into it.
+            QByteArray::DataPointer shared = bytes.data_ptr();
+            shared.ptr += size / 2;
+            shared.size = size / 4;
+            held = QByteArray(std::move(shared));
+        }
+        ProcessMemory::release(bytes);
+        QVERIFY(bytes.isNull());
+        QCOMPARE(held.count('x'), held.size());
+        ProcessMemory::release(held);
+        QVERIFY(held.isNull());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProcessMemory)
