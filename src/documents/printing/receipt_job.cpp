@@ -14,16 +14,17 @@
 #include <QCoreApplication>
 #include <QPageSize>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
 
-Result<QByteArray> defaultBuilder(const QList<ReceiptPrintModel> &lines, ReceiptJob::Kind kind)
+ReceiptContext contextOf(ReceiptJob::Kind kind)
 {
     ReceiptContext context = ReceiptContext::fromAppData();
     if (kind == ReceiptJob::Kind::Share80mm)
         context.page = ReceiptPageSettings::forShare();
-    return buildReceiptPdf(lines, context);
+    return context;
 }
 
 } // namespace
@@ -104,13 +105,31 @@ void ReceiptJob::begin()
 
 void ReceiptJob::build()
 {
-    const PdfBuilder &seam = PrintSeams::current().receiptPdf;
-    auto pdf = seam ? seam(m_lines, m_kind) : defaultBuilder(m_lines, m_kind);
+    if (const PdfBuilder &seam = PrintSeams::current().receiptPdf)
+        return built(seam(m_lines, m_kind));
+    // Laid out and written on a pool thread, from a copy of the lines and the
+    // business's details: the counter goes on while the fonts are embedded.
+    // The outcome comes back to this thread; the job ends only after it.
+    const QPointer<ReceiptJob> self(this);
+    QThreadPool::globalInstance()->start([self, lines = m_lines, context = contextOf(m_kind)] {
+        Result<QByteArray> pdf = buildReceiptPdf(lines, context);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, pdf = std::move(pdf)]() mutable {
+                if (self)
+                    self->built(std::move(pdf));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ReceiptJob::built(Result<QByteArray> pdf)
+{
     if (!pdf)
         return fail(pdf.error());
     if (pdf->isEmpty())
         return fail(QStringLiteral("the receipt document is empty"));
-    m_pdf = *pdf;
+    m_pdf = std::move(pdf).value();
 
     if (m_kind == Kind::Share80mm) {
         shareThenEnd(ReceiptPrintRules::shareFileName(m_lines.first()), m_pdf, failedText(m_kind));

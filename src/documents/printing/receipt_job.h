@@ -62,6 +62,7 @@ private:
 
     void begin();
     void build();
+    void built(Result<QByteArray> pdf);
     void printCopy(int copy);
     void kitchenThenEnd();
     void fail(const QString &message);

@@ -9,6 +9,7 @@
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
 #include "documents/printing/receipt_job.h"
+#include "documents/receipt/receipt_document.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/printing/receipt_actions.h"
 #include "ui/printing/screen_job_hooks.h"
@@ -32,12 +33,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -62,6 +66,13 @@ QByteArray standInPdf(const QList<ReceiptPrintModel> &lines)
     painter.drawText(QPointF(100, 200), lines.first().invoiceNo);
     painter.end();
     return bytes;
+}
+
+// A PDF's bytes less the moments it was written at.
+QByteArray withoutDates(QByteArray pdf)
+{
+    static const QRegularExpression date(QStringLiteral("\\(D:[0-9+\\-Z']*\\)|<xmp:[A-Za-z]*Date>[^<]*<"));
+    return QString::fromLatin1(pdf).remove(date).toLatin1();
 }
 
 } // namespace
@@ -449,6 +460,59 @@ private Q_SLOTS:
         QCOMPARE(m_kitchenRuns, 0);
         QVERIFY(!m_busy);
         QVERIFY(toastText().isEmpty());
+    }
+
+    // Without a test's builder the receipt is laid out away from the window's
+    // thread: the job still prints or shares the document the window's own
+    // build makes, once, and ends, even when the screen went meanwhile.
+    void theRealReceiptIsBuiltAway_data()
+    {
+        QTest::addColumn<bool>("share");
+        QTest::addColumn<bool>("screenGoes");
+        QTest::newRow("printed") << false << false;
+        QTest::newRow("printed, the screen gone meanwhile") << false << true;
+        QTest::newRow("shared") << true << false;
+    }
+
+    void theRealReceiptIsBuiltAway()
+    {
+        QFETCH(bool, share);
+        QFETCH(bool, screenGoes);
+        const auto builder = std::exchange(Seams::current().print.receiptPdf, {});
+        const auto restore = qScopeGuard([&builder] { Seams::current().print.receiptPdf = builder; });
+        useReceiptPrinter(true, 1);
+        QTemporaryDir target;
+        m_saveAnswer = target.path();
+
+        ReceiptJob *job = share ? ReceiptJob::share80mm(m_screen.get(), hooks())
+                                : ReceiptJob::doReceiptPrint(m_screen.get(), hooks(), false);
+        QSignalSpy ended(job, &ReceiptJob::ended);
+        if (screenGoes) {
+            QTest::qWait(ReceiptPrintRules::buildDelayMs + 5);
+            m_screen.reset();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+        QCOMPARE(ended.first().first().toBool(), true);
+
+        const auto lines = ReceiptPrintRules::loadLastPrint();
+        QVERIFY(lines.ok());
+        ReceiptContext context = ReceiptContext::fromAppData();
+        if (share)
+            context.page = ReceiptPageSettings::forShare();
+        const Result<QByteArray> expected = buildReceiptPdf(*lines, context);
+        QVERIFY(expected.ok());
+        QByteArray got;
+        if (share) {
+            QFile file(target.filePath(QStringLiteral("Sales_Invoice_2024-05-01_0000041.pdf")));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            got = file.readAll();
+            QVERIFY(m_printing.jobs.isEmpty());
+        } else {
+            QCOMPARE(m_printing.jobs.size(), 1);
+            got = m_printing.jobs.first().pdf;
+        }
+        QVERIFY(got.startsWith("%PDF"));
+        QCOMPARE(withoutDates(got), withoutDates(*expected));
     }
 
     // The whole way from CHECKOUT: only a stored sale gets its receipt, printed or offered.
