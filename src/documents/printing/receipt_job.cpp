@@ -19,6 +19,18 @@
 
 namespace {
 
+// Every thread keeps its own cache of fonts and glyphs: receipts built on
+// whichever pool thread is free would keep one on each, megabytes apiece.
+QThreadPool *receiptBuilder()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(qApp);
+        pool->setMaxThreadCount(1);
+    }
+    return pool;
+}
+
 ReceiptContext contextOf(ReceiptJob::Kind kind)
 {
     ReceiptContext context = ReceiptContext::fromAppData();
@@ -107,11 +119,12 @@ void ReceiptJob::build()
 {
     if (const PdfBuilder &seam = PrintSeams::current().receiptPdf)
         return built(seam(m_lines, m_kind));
-    // Laid out and written on a pool thread, from a copy of the lines and the
-    // business's details: the counter goes on while the fonts are embedded.
-    // The outcome comes back to this thread; the job ends only after it.
+    // Laid out and written on a thread of its own, from a copy of the lines
+    // and the business's details: the counter goes on while the fonts are
+    // embedded. The outcome comes back to this thread; the job ends only
+    // after it.
     const QPointer<ReceiptJob> self(this);
-    QThreadPool::globalInstance()->start([self, lines = m_lines, context = contextOf(m_kind)] {
+    receiptBuilder()->start([self, lines = m_lines, context = contextOf(m_kind)] {
         Result<QByteArray> pdf = buildReceiptPdf(lines, context);
         QMetaObject::invokeMethod(
             qApp,
