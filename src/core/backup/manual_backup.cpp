@@ -13,8 +13,8 @@
 #include "core/start/startup_restore.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
-#include "core/utilities/process_memory.h"
 #include "core/utilities/debug_log.h"
+#include "core/utilities/process_memory.h"
 #include "core/utilities/regular_file.h"
 
 #include <QDir>
