@@ -242,11 +242,15 @@ QString fastReadProblem(const char *name, const QByteArray &input)
         if (ListCheck::readable(literal, T::memberRules(), onlyKnown) && !reader)
             return describe(name, "the check takes a list the reader refuses");
     }
-    if (const auto indexed = ListCheck::readableIndexed(literal, T::memberRules(), "barcode")) {
-        if (!reader || indexed->size() != reader->size())
+    QByteArrayList keys;
+    const auto keyFound = [&keys](const ListCheck::Place &, std::string_view key) {
+        keys.append(QByteArray(key.data(), qsizetype(key.size())));
+    };
+    if (ListCheck::readableEach(literal, T::memberRules(), "barcode", keyFound)) {
+        if (!reader || keys.size() != reader->size())
             return describe(name, "the index takes a list the reader refuses");
-        for (qsizetype i = 0; i < indexed->size(); ++i) {
-            if (QString::fromUtf8(indexed->at(i).key) != reader->at(i).barcode)
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (QString::fromUtf8(keys.at(i)) != reader->at(i).barcode)
                 return describe(name, "the index keys a record by another barcode than the reader");
         }
     }

@@ -6,9 +6,9 @@
 
 #include <QByteArray>
 #include <QList>
-
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,13 +42,17 @@ struct Rule {
     Kind kind;
 };
 
-// One record of the list: where it lies in the text's UTF-8 bytes and in the
-// string literal, and the text of the indexed member ("" when absent or null).
-struct Element {
+// Where one record of the list lies, in the text's UTF-8 bytes and in the
+// string literal.
+struct Place {
     qsizetype from = 0;
     qsizetype length = 0;
     qsizetype literalFrom = 0;
     qsizetype literalLength = 0;
+};
+
+// A record's place with the text of the indexed member ("" when absent or null).
+struct Element : Place {
     QByteArray key;
 };
 
@@ -58,9 +62,12 @@ struct Element {
 // makes the check give up too: the list is not in its writer's layout.
 bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, bool onlyKnownMembers);
 
-// As readable(), and gives every record with the text of `indexedMember`.
-std::optional<QList<Element>> readableIndexed(const QList<QByteArray> &literal, std::span<const Rule> rules,
-                                              const char *indexedMember);
+// As readable(), keeping nothing: every record's place and the text of its
+// `indexedMember` (UTF-8, escapes undone, "" when absent or null) go to
+// `found` in stored order as the check reads them, good only when it ends true.
+using RecordFound = std::function<void(const Place &place, std::string_view indexedText)>;
+bool readableEach(const QList<QByteArray> &literal, std::span<const Rule> rules, const char *indexedMember,
+                  const RecordFound &found);
 
 // Where the list's closing "]" lies, in the text's UTF-8 bytes and in the
 // string literal.
@@ -82,7 +89,7 @@ std::optional<Layout> layoutOf(const QList<QByteArray> &literal, std::span<const
 
 // One record of a stored list, read from its bytes in the store's literal
 // alone (both escapings undone by the reader), without the rest of the list.
-Result<Json> elementValue(const QList<QByteArray> &literal, const Element &element);
+Result<Json> elementValue(const QList<QByteArray> &literal, const Place &element);
 
 // The edit that takes the records marked in `taken` out of a list whose
 // records lie at `elements`, commas and blanks between them included.
