@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Checking a stored record list without building it. A sale appends to lists
@@ -217,8 +219,10 @@ std::vector<Rule> rulesOf(std::span<const Field<T>> fields)
 
 // Fills records of T from the sink's calls. A text equal to the same member's
 // text in the record before shares its string: a history repeats its
-// customers, billers, dates and methods line after line.
-template <typename T>
+// customers, billers, dates and methods line after line. With `Kept` a
+// std::shared_ptr<T>, each record is made shared as it is read, never held
+// twice.
+template <typename T, typename Kept = T>
 class RecordSink final : public Sink {
 public:
     // Rule i of rulesOf(fields) is the i-th member read.
@@ -234,7 +238,7 @@ public:
     void member(size_t rule, const Value &value) override
     {
         if (!m_record)
-            m_record = &m_records.emplaceBack();
+            m_record = &newRecord();
         T &record = *m_record;
         const Field<T> &f = *m_fields[rule];
         switch (f.kind) {
@@ -267,13 +271,21 @@ public:
     void recordEnd() override
     {
         if (!m_record)
-            m_records.emplaceBack();
+            newRecord();
         m_record = nullptr;
     }
 
-    QList<T> take() { return std::move(m_records); }
+    QList<Kept> take() { return std::move(m_records); }
 
 private:
+    T &newRecord()
+    {
+        if constexpr (std::is_same_v<Kept, T>)
+            return m_records.emplaceBack();
+        else
+            return *m_records.emplaceBack(std::make_shared<T>());
+    }
+
     struct Last {
         bool set = false;
         std::string bytes;
@@ -282,9 +294,9 @@ private:
 
     std::vector<const Field<T> *> m_fields;
     std::vector<Last> m_last;
-    // The record being read, built in place in the list.
+    // The record being read, built in place.
     T *m_record = nullptr;
-    QList<T> m_records;
+    QList<Kept> m_records;
 };
 
 } // namespace ListCheck
