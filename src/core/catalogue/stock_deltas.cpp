@@ -75,6 +75,8 @@ struct ProductIndex {
     quint64 generation = 0;
     bool empty = true;
     Blocks<ListCheck::Place> places;
+    // The hash the barcodes were filed under.
+    BarcodeHash hash = nullptr;
     // In order of hash, and of place among equal hashes, so the first product
     // of a barcode is the first of its hash that has it. A move changes no
     // barcode, so the index after an edit shares it.
@@ -139,17 +141,18 @@ bool indexStored(ProductIndex &index, quint64 generation, const std::optional<QL
     if (!literal || (literal->size() == 1 && literal->first() == "\"\""))
         return true;
     const BarcodeHash hash = barcodeHash();
+    index.hash = hash;
     Blocks<quint64> hashes;
-    const bool readable = ListCheck::readableEach(
-        *literal, ProductsModel::memberRules(), "barcode",
-        [&index, &hashes, hash](const ListCheck::Place &place, std::string_view barcode) {
-            // Hashed as the readers give the text: they drop a leading byte order mark.
-            constexpr std::string_view mark("\xEF\xBB\xBF");
-            if (barcode.starts_with(mark))
-                barcode.remove_prefix(mark.size());
-            index.places.append(place);
-            hashes.append(hash(QByteArrayView(barcode.data(), qsizetype(barcode.size()))));
-        });
+    const bool readable =
+        ListCheck::readableEach(*literal, ProductsModel::memberRules(), "barcode",
+                                [&index, &hashes, hash](const ListCheck::Place &place, std::string_view barcode) {
+                                    // Hashed as the readers give the text: they drop a leading byte order mark.
+                                    constexpr std::string_view mark("\xEF\xBB\xBF");
+                                    if (barcode.starts_with(mark))
+                                        barcode.remove_prefix(mark.size());
+                                    index.places.append(place);
+                                    hashes.append(hash(QByteArrayView(barcode.data(), qsizetype(barcode.size()))));
+                                });
     if (!readable) {
         index = ProductIndex();
         return false;
@@ -186,7 +189,7 @@ Result<std::optional<Found>> firstWith(const ProductIndex &index, const QList<QB
                                        const QString &barcode)
 {
     const QString wanted = textAsStored(barcode);
-    const quint64 hash = barcodeHash().load()(wanted.toUtf8());
+    const quint64 hash = index.hash(wanted.toUtf8());
     auto it = std::lower_bound(index.byHash.cbegin(), index.byHash.cend(), hash,
                                [](const BarcodeAt &a, quint64 h) { return a.hash < h; });
     for (; it != index.byHash.cend() && it->hash == hash; ++it) {

@@ -252,8 +252,7 @@ template <typename In>
 class Checker {
 public:
     Checker(In in, std::span<const Rule> rules, bool onlyKnownMembers, const char *indexedMember,
-            QList<Element> *elements, Sink *sink = nullptr, Close *close = nullptr,
-            const RecordFound *found = nullptr)
+            QList<Element> *elements, Sink *sink = nullptr, Close *close = nullptr, const RecordFound *found = nullptr)
         : m_in(std::move(in)),
           m_rules(rules),
           m_onlyKnown(onlyKnownMembers),

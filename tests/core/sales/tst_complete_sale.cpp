@@ -736,8 +736,8 @@ private Q_SLOTS:
             << QList<StockDeltas::Delta>{{QString(), -1}} << StockMoves{{1, -1}} << true;
         QTest::newRow("barcodes no product has")
             << QStringList{R"({"barcode":"A","item_qty":1})", R"({"item_qty":4})"}
-            << QList<StockDeltas::Delta>{{QStringLiteral("GONE"), -1}, {QStringLiteral("a"), -1}}
-            << StockMoves{} << true;
+            << QList<StockDeltas::Delta>{{QStringLiteral("GONE"), -1}, {QStringLiteral("a"), -1}} << StockMoves{}
+            << true;
         QTest::newRow("non-ASCII barcodes")
             << QStringList{QStringLiteral(R"({"barcode":"قهوة","item_qty":6})"),
                            QStringLiteral(R"({"barcode":"Caf\u00e9","item_qty":3})"),
@@ -748,8 +748,7 @@ private Q_SLOTS:
         QTest::newRow("a barcode stored with a byte order mark")
             << QStringList{QStringLiteral(R"({"barcode":"%1","item_qty":20})").arg(marked),
                            QStringLiteral(R"({"barcode":"1234","item":"unmarked twin","item_qty":1})")}
-            << QList<StockDeltas::Delta>{{QStringLiteral("1234"), -5}, {marked, -5}}
-            << StockMoves{{0, -10}} << true;
+            << QList<StockDeltas::Delta>{{QStringLiteral("1234"), -5}, {marked, -5}} << StockMoves{{0, -10}} << true;
         QTest::newRow("a list the check leaves to the reader")
             << QStringList{R"({"barcode":"9","item":"\ud83d\ude00","item_qty":1})", R"({"barcode":"A","item_qty":5})",
                            R"({"barcode":"A","item_qty":7})"}
@@ -792,7 +791,8 @@ private Q_SLOTS:
                     for (const StockDeltas::Delta &d : stock)
                         reported.append(d.barcode + QLatin1Char('=') + QString::number(d.qty));
                     const auto [text, stockAfter] = expected(sale);
-                    QVERIFY2(storedText("products") == text, QByteArray(mode + ": " + storedText("products").toUtf8()).constData());
+                    QVERIFY2(storedText("products") == text,
+                             QByteArray(mode + ": " + storedText("products").toUtf8()).constData());
                     QVERIFY2(reported == stockAfter,
                              QByteArray(mode + ": " + reported.join(QLatin1Char(' ')).toUtf8()).constData());
                 }
