@@ -242,12 +242,18 @@ QString fastReadProblem(const char *name, const QByteArray &input)
         if (ListCheck::readable(literal, T::memberRules(), onlyKnown) && !reader)
             return describe(name, "the check takes a list the reader refuses");
     }
-    if (const auto indexed = ListCheck::readableIndexed(literal, T::memberRules(), "barcode")) {
-        if (!reader || indexed->size() != reader->size())
-            return describe(name, "the index takes a list the reader refuses");
-        for (qsizetype i = 0; i < indexed->size(); ++i) {
-            if (QString::fromUtf8(indexed->at(i).key) != reader->at(i).barcode)
-                return describe(name, "the index keys a record by another barcode than the reader");
+    if constexpr (requires(T t) { t.barcode; }) {
+        QByteArrayList keys;
+        const auto keyFound = [&keys](const ListCheck::Place &, std::string_view key) {
+            keys.append(QByteArray(key.data(), qsizetype(key.size())));
+        };
+        if (ListCheck::readableEach(literal, T::memberRules(), "barcode", keyFound)) {
+            if (!reader || keys.size() != reader->size())
+                return describe(name, "the index takes a list the reader refuses");
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                if (QString::fromUtf8(keys.at(i)) != reader->at(i).barcode)
+                    return describe(name, "the index keys a record by another barcode than the reader");
+            }
         }
     }
 
@@ -405,6 +411,8 @@ QString storeInputProblem(const QByteArray &input)
         fastReadProblem<SalesModel>("sales", input),
         fastReadProblem<PurchaseModel>("purchase", input),
         fastReadProblem<ProductsModel>("products", input),
+        fastReadProblem<CustomerListModel>("customers", input),
+        fastReadProblem<SupplierListModel>("suppliers", input),
         editProblem<SalesModel>("sales", input),
         editProblem<PurchaseModel>("purchase", input),
         editProblem<ProductsModel>("products", input),

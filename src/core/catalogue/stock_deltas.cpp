@@ -9,22 +9,78 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <atomic>
+#include <string_view>
+
 namespace StockDeltas {
 
 namespace {
 
 using ChangeResult = Result<std::optional<SharedPreferencesHelper::Change>>;
 
-// "products" as last checked: its text, where each product lies in it and
-// the first product of each barcode. A sale changes a few products of tens of
+// A list that grows a block at a time: made while the start's memory is at
+// its highest, it never copies itself to grow and keeps at most one block of
+// spare room. A copy shares the blocks until one is changed.
+template <typename T>
+class Blocks {
+public:
+    static constexpr qsizetype blockSize = 4096;
+
+    void append(const T &value)
+    {
+        if (m_size % blockSize == 0)
+            m_blocks.emplaceBack().reserve(blockSize);
+        m_blocks.last().append(value);
+        ++m_size;
+    }
+    // Once the last element is in: no spare room is kept.
+    void squeeze()
+    {
+        if (!m_blocks.isEmpty())
+            m_blocks.last().squeeze();
+    }
+    const T &at(qsizetype i) const { return m_blocks.at(i / blockSize).at(i % blockSize); }
+    T &operator[](qsizetype i) { return m_blocks[i / blockSize][i % blockSize]; }
+    qsizetype size() const { return m_size; }
+
+private:
+    QList<QList<T>> m_blocks;
+    qsizetype m_size = 0;
+};
+
+// A product's barcode hash and its place in the stored list.
+struct BarcodeAt {
+    quint64 hash = 0;
+    qsizetype element = 0;
+};
+
+quint64 usualBarcodeHash(QByteArrayView utf8)
+{
+    return quint64(qHash(utf8, 0));
+}
+
+std::atomic<BarcodeHash> &barcodeHash()
+{
+    static std::atomic<BarcodeHash> hash = &usualBarcodeHash;
+    return hash;
+}
+
+// "products" as last checked: where each product lies in its text, and the
+// products by barcode hash. A sale changes a few products of tens of
 // thousands, so only those are decoded and written again; the list is read in
-// full only when another writer changed it.
+// full only when another writer changed it. The barcodes themselves are not
+// kept: a product found by its hash is decoded to compare its barcode.
 struct ProductIndex {
     quint64 generation = 0;
     bool empty = true;
-    QList<ListCheck::Element> elements;
-    // Keyed by the text the readers give for a barcode, as every list reads it.
-    QHash<QString, qsizetype> firstOf;
+    Blocks<ListCheck::Place> places;
+    // The hash the barcodes were filed under.
+    BarcodeHash hash = nullptr;
+    // In order of hash, and of place among equal hashes, so the first product
+    // of a barcode is the first of its hash that has it. A move changes no
+    // barcode, so the index after an edit shares it.
+    QList<BarcodeAt> byHash;
 };
 
 struct IndexState {
@@ -84,25 +140,66 @@ bool indexStored(ProductIndex &index, quint64 generation, const std::optional<QL
     index.generation = generation;
     if (!literal || (literal->size() == 1 && literal->first() == "\"\""))
         return true;
-    std::optional<QList<ListCheck::Element>> elements =
-        ListCheck::readableIndexed(*literal, ProductsModel::memberRules(), "barcode");
-    if (!elements)
+    const BarcodeHash hash = barcodeHash();
+    index.hash = hash;
+    Blocks<quint64> hashes;
+    const bool readable =
+        ListCheck::readableEach(*literal, ProductsModel::memberRules(), "barcode",
+                                [&index, &hashes, hash](const ListCheck::Place &place, std::string_view barcode) {
+                                    // Hashed as the readers give the text: they drop a leading byte order mark.
+                                    constexpr std::string_view mark("\xEF\xBB\xBF");
+                                    if (barcode.starts_with(mark))
+                                        barcode.remove_prefix(mark.size());
+                                    index.places.append(place);
+                                    hashes.append(hash(QByteArrayView(barcode.data(), qsizetype(barcode.size()))));
+                                });
+    if (!readable) {
+        index = ProductIndex();
         return false;
+    }
     index.empty = false;
-    index.elements = std::move(*elements);
-    index.firstOf.reserve(index.elements.size());
-    for (qsizetype i = index.elements.size() - 1; i >= 0; --i)
-        index.firstOf.insert(QString::fromUtf8(index.elements.at(i).key), i);
+    index.places.squeeze();
+    index.byHash.reserve(hashes.size());
+    for (qsizetype i = 0; i < hashes.size(); ++i)
+        index.byHash.append({hashes.at(i), i});
+    hashes = {};
+    std::sort(index.byHash.begin(), index.byHash.end(), [](const BarcodeAt &a, const BarcodeAt &b) {
+        return a.hash < b.hash || (a.hash == b.hash && a.element < b.element);
+    });
     return true;
 }
 
 // One stored product, from its bytes in the string literal.
-Result<ProductsModel> productAt(const QList<QByteArray> &literal, const ListCheck::Element &element)
+Result<ProductsModel> productAt(const QList<QByteArray> &literal, const ListCheck::Place &place)
 {
-    const Result<Json> json = ListCheck::elementValue(literal, element);
+    const Result<Json> json = ListCheck::elementValue(literal, place);
     if (!json)
         return Result<ProductsModel>::failure(json.error());
     return ProductsModel::fromJson(*json);
+}
+
+struct Found {
+    qsizetype element = 0;
+    ProductsModel product;
+};
+
+// The first stored product whose barcode reads as `barcode` does, decoded;
+// nothing when none has it.
+Result<std::optional<Found>> firstWith(const ProductIndex &index, const QList<QByteArray> &literal,
+                                       const QString &barcode)
+{
+    const QString wanted = textAsStored(barcode);
+    const quint64 hash = index.hash(wanted.toUtf8());
+    auto it = std::lower_bound(index.byHash.cbegin(), index.byHash.cend(), hash,
+                               [](const BarcodeAt &a, quint64 h) { return a.hash < h; });
+    for (; it != index.byHash.cend() && it->hash == hash; ++it) {
+        Result<ProductsModel> product = productAt(literal, index.places.at(it->element));
+        if (!product)
+            return Result<std::optional<Found>>::failure(product.error());
+        if (product->barcode == wanted)
+            return std::optional<Found>(Found{it->element, std::move(*product)});
+    }
+    return std::optional<Found>();
 }
 
 } // namespace
@@ -135,14 +232,21 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
     if (index.empty)
         return std::optional<SharedPreferencesHelper::Change>();
 
-    // The moves of each product in the order given, as the whole list would take them.
-    QMap<qsizetype, QList<double>> moves;
+    // Each product moved, with its moves added in the order given, as the
+    // whole list would take them.
+    QMap<qsizetype, ProductsModel> moved;
     for (const Delta &delta : deltas) {
-        const auto found = index.firstOf.constFind(textAsStored(delta.barcode));
-        if (found != index.firstOf.constEnd())
-            moves[*found].append(delta.qty);
+        Result<std::optional<Found>> found = firstWith(index, **literal, delta.barcode);
+        if (!found)
+            return ChangeResult::failure(QStringLiteral("the stored products cannot be read: ") + found.error());
+        if (!found->has_value())
+            continue;
+        auto it = moved.find((*found)->element);
+        if (it == moved.end())
+            it = moved.insert((*found)->element, std::move((*found)->product));
+        it->itemQty += delta.qty;
     }
-    if (moves.isEmpty())
+    if (moved.isEmpty())
         return std::optional<SharedPreferencesHelper::Change>();
 
     StoreTextEdit edit;
@@ -153,43 +257,48 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
     qsizetype shift = 0;
     qsizetype literalShift = 0;
     qsizetype nextShifted = 0;
-    for (auto it = moves.cbegin(); it != moves.cend(); ++it) {
-        const ListCheck::Element &element = index.elements.at(it.key());
-        Result<ProductsModel> product = productAt(**literal, element);
-        if (!product)
-            return ChangeResult::failure(QStringLiteral("the stored products cannot be read: ") + product.error());
-        for (const double qty : it.value())
-            product->itemQty += qty;
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
+        const ListCheck::Place &place = index.places.at(it.key());
+        const ProductsModel &product = it.value();
         if (storedStock)
-            storedStock->append({product->barcode, product->itemQty});
-        const std::string dumped = product->toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
+            storedStock->append({product.barcode, product.itemQty});
+        const std::string dumped = product.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
         const QByteArray bytes(dumped.data(), qsizetype(dumped.size()));
         QByteArray escaped;
         appendJsonString(escaped, bytes);
-        edit.replaced.append({element.from, element.length, bytes, element.literalFrom, element.literalLength});
+        edit.replaced.append({place.from, place.length, bytes, place.literalFrom, place.literalLength});
 
         for (; nextShifted < it.key(); ++nextShifted) {
-            after.elements[nextShifted].from += shift;
-            after.elements[nextShifted].literalFrom += literalShift;
+            after.places[nextShifted].from += shift;
+            after.places[nextShifted].literalFrom += literalShift;
         }
-        ListCheck::Element &moved = after.elements[it.key()];
-        moved.from += shift;
-        moved.literalFrom += literalShift;
-        moved.length = bytes.size();
-        moved.literalLength = escaped.size() - 2;
-        shift += bytes.size() - element.length;
-        literalShift += escaped.size() - 2 - element.literalLength;
+        ListCheck::Place &movedPlace = after.places[it.key()];
+        movedPlace.from += shift;
+        movedPlace.literalFrom += literalShift;
+        movedPlace.length = bytes.size();
+        movedPlace.literalLength = escaped.size() - 2;
+        shift += bytes.size() - place.length;
+        literalShift += escaped.size() - 2 - place.literalLength;
         nextShifted = it.key() + 1;
     }
-    for (; nextShifted < after.elements.size(); ++nextShifted) {
-        after.elements[nextShifted].from += shift;
-        after.elements[nextShifted].literalFrom += literalShift;
+    for (; nextShifted < after.places.size(); ++nextShifted) {
+        after.places[nextShifted].from += shift;
+        after.places[nextShifted].literalFrom += literalShift;
     }
     s.afterEdit = std::move(after);
 
     SharedPreferencesHelper::Change change{key, std::nullopt};
     change.edit = std::move(edit);
     return std::optional<SharedPreferencesHelper::Change>(std::move(change));
+}
+
+void useBarcodeHash(BarcodeHash hash)
+{
+    IndexState &s = indexState();
+    QMutexLocker locker(&s.lock);
+    barcodeHash() = hash ? hash : &usualBarcodeHash;
+    s.checked = ProductIndex();
+    s.afterEdit = ProductIndex();
 }
 
 void indexAhead()

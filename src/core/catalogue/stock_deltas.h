@@ -3,6 +3,7 @@
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/result.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -41,6 +42,12 @@ Result<std::optional<SharedPreferencesHelper::Change>> storedChange(const QList<
 // Indexes "products" as storedChange() would, so that its first call after a
 // start finds the index made; safe on any thread.
 void indexAhead();
+
+// The hash the index of "products" files a barcode's UTF-8 bytes under, for
+// a test to make barcodes collide; nullptr gives back the usual one. Drops
+// the index made.
+using BarcodeHash = quint64 (*)(QByteArrayView utf8);
+void useBarcodeHash(BarcodeHash hash);
 
 // Why saveWithStock() wrote nothing.
 struct SaveFailure {

@@ -12,7 +12,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 // A record type whose lists take the one pass of ListCheck: its field table
 // gives the pass its rules.
@@ -87,23 +89,35 @@ Result<QList<T>> decodeStoredList(const std::optional<QString> &storedText)
 }
 
 // The same for a text as the store keeps it: read in place, so a history of
-// tens of megabytes is never copied out of the store first.
-template <typename T>
-Result<QList<T>> decodeStoredLiteral(const std::optional<QList<QByteArray>> &literal)
+// tens of megabytes is never copied out of the store first. With `Kept` a
+// std::shared_ptr<T>, the records come shared (RecordSink).
+template <typename T, typename Kept = T>
+Result<QList<Kept>> decodeStoredLiteral(const std::optional<QList<QByteArray>> &literal)
 {
     if (!literal)
-        return QList<T>();
+        return QList<Kept>();
     if constexpr (HasFieldTable<T>) {
-        ListCheck::RecordSink<T> sink(T::fields());
+        ListCheck::RecordSink<T, Kept> sink(T::fields());
         if (ListCheck::decode(*literal, T::memberRules(), sink))
             return sink.take();
     }
     const Result<QByteArray> text = literalText(*literal);
     if (!text)
-        return Result<QList<T>>::failure(text.error());
+        return Result<QList<Kept>>::failure(text.error());
     if (text->isEmpty())
-        return QList<T>();
-    return decodeListByReader<T>(*text);
+        return QList<Kept>();
+    Result<QList<T>> records = decodeListByReader<T>(*text);
+    if constexpr (std::is_same_v<Kept, T>) {
+        return records;
+    } else {
+        if (!records)
+            return Result<QList<Kept>>::failure(records.error());
+        QList<Kept> kept;
+        kept.reserve(records->size());
+        for (T &record : *records)
+            kept.append(std::make_shared<T>(std::move(record)));
+        return kept;
+    }
 }
 
 // One object per record, in the list's order.

@@ -252,12 +252,13 @@ template <typename In>
 class Checker {
 public:
     Checker(In in, std::span<const Rule> rules, bool onlyKnownMembers, const char *indexedMember,
-            QList<Element> *elements, Sink *sink = nullptr, Close *close = nullptr)
+            QList<Element> *elements, Sink *sink = nullptr, Close *close = nullptr, const RecordFound *found = nullptr)
         : m_in(std::move(in)),
           m_rules(rules),
           m_onlyKnown(onlyKnownMembers),
           m_indexed(indexedMember ? std::string_view(indexedMember) : std::string_view()),
           m_elements(elements),
+          m_found(found),
           m_sink(sink),
           m_close(close)
     {
@@ -323,6 +324,7 @@ private:
         e.literalFrom = m_in.literalPos();
         if (m_in.get() != '{')
             return false;
+        m_key.clear();
         int indexedSeen = 0;
         std::uint64_t seen = 0;
         size_t next = 0; // records keep their writer's order: try the next rule first
@@ -342,7 +344,8 @@ private:
                 if (m_in.get() != ':')
                     return false;
                 blanks();
-                const bool isIndexed = m_elements && !m_indexed.empty() && nameLength >= 0 && key == m_indexed;
+                const bool isIndexed =
+                    (m_elements || m_found) && !m_indexed.empty() && nameLength >= 0 && key == m_indexed;
                 if (isIndexed && ++indexedSeen > 1)
                     return false; // the reader keeps the last of two: left to it
                 const Rule *rule = nullptr;
@@ -365,8 +368,10 @@ private:
                 const Got v = value(keepText ? &m_text : nullptr);
                 if (v == Got::Invalid)
                     return false;
-                if (isIndexed)
+                if (isIndexed && m_elements)
                     e.key = QByteArray(m_text.data(), qsizetype(m_text.size()));
+                else if (isIndexed)
+                    m_key = m_text;
                 if (rule) {
                     const size_t index = size_t(rule - m_rules.data());
                     next = index + 1;
@@ -389,11 +394,12 @@ private:
                 blanks();
             }
         }
-        if (m_elements) {
-            e.length = m_in.textPos() - e.from;
-            e.literalLength = m_in.literalPos() - e.literalFrom;
+        e.length = m_in.textPos() - e.from;
+        e.literalLength = m_in.literalPos() - e.literalFrom;
+        if (m_elements)
             m_elements->append(std::move(e));
-        }
+        else if (m_found)
+            (*m_found)(e, m_key);
         if (m_sink)
             m_sink->recordEnd();
         return true;
@@ -625,15 +631,17 @@ private:
     bool m_onlyKnown;
     std::string_view m_indexed;
     QList<Element> *m_elements;
+    const RecordFound *m_found;
     Sink *m_sink;
     Close *m_close;
     std::string m_text;
+    std::string m_key; // the indexed member's text, for m_found
     Value m_value;
 };
 
 } // namespace
 
-Result<Json> elementValue(const QList<QByteArray> &literal, const Element &element)
+Result<Json> elementValue(const QList<QByteArray> &literal, const Place &element)
 {
     // The element's bytes, quoted again, are a literal of its own.
     QByteArray quoted;
@@ -702,13 +710,10 @@ bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, boo
     return Checker(LiteralReader(literal), rules, onlyKnownMembers, nullptr, nullptr).run();
 }
 
-std::optional<QList<Element>> readableIndexed(const QList<QByteArray> &literal, std::span<const Rule> rules,
-                                              const char *indexedMember)
+bool readableEach(const QList<QByteArray> &literal, std::span<const Rule> rules, const char *indexedMember,
+                  const RecordFound &found)
 {
-    QList<Element> elements;
-    if (!Checker(LiteralReader(literal), rules, false, indexedMember, &elements).run())
-        return std::nullopt;
-    return elements;
+    return Checker(LiteralReader(literal), rules, false, indexedMember, nullptr, nullptr, nullptr, &found).run();
 }
 
 bool decode(const QList<QByteArray> &literal, std::span<const Rule> rules, Sink &sink, QList<Element> *elements,

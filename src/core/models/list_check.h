@@ -6,13 +6,15 @@
 
 #include <QByteArray>
 #include <QList>
-
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Checking a stored record list without building it. A sale appends to lists
@@ -42,13 +44,17 @@ struct Rule {
     Kind kind;
 };
 
-// One record of the list: where it lies in the text's UTF-8 bytes and in the
-// string literal, and the text of the indexed member ("" when absent or null).
-struct Element {
+// Where one record of the list lies, in the text's UTF-8 bytes and in the
+// string literal.
+struct Place {
     qsizetype from = 0;
     qsizetype length = 0;
     qsizetype literalFrom = 0;
     qsizetype literalLength = 0;
+};
+
+// A record's place with the text of the indexed member ("" when absent or null).
+struct Element : Place {
     QByteArray key;
 };
 
@@ -58,9 +64,12 @@ struct Element {
 // makes the check give up too: the list is not in its writer's layout.
 bool readable(const QList<QByteArray> &literal, std::span<const Rule> rules, bool onlyKnownMembers);
 
-// As readable(), and gives every record with the text of `indexedMember`.
-std::optional<QList<Element>> readableIndexed(const QList<QByteArray> &literal, std::span<const Rule> rules,
-                                              const char *indexedMember);
+// As readable(), keeping nothing: every record's place and the text of its
+// `indexedMember` (UTF-8, escapes undone, "" when absent or null) go to
+// `found` in stored order as the check reads them, good only when it ends true.
+using RecordFound = std::function<void(const Place &place, std::string_view indexedText)>;
+bool readableEach(const QList<QByteArray> &literal, std::span<const Rule> rules, const char *indexedMember,
+                  const RecordFound &found);
 
 // Where the list's closing "]" lies, in the text's UTF-8 bytes and in the
 // string literal.
@@ -82,7 +91,7 @@ std::optional<Layout> layoutOf(const QList<QByteArray> &literal, std::span<const
 
 // One record of a stored list, read from its bytes in the store's literal
 // alone (both escapings undone by the reader), without the rest of the list.
-Result<Json> elementValue(const QList<QByteArray> &literal, const Element &element);
+Result<Json> elementValue(const QList<QByteArray> &literal, const Place &element);
 
 // The edit that takes the records marked in `taken` out of a list whose
 // records lie at `elements`, commas and blanks between them included.
@@ -210,8 +219,10 @@ std::vector<Rule> rulesOf(std::span<const Field<T>> fields)
 
 // Fills records of T from the sink's calls. A text equal to the same member's
 // text in the record before shares its string: a history repeats its
-// customers, billers, dates and methods line after line.
-template <typename T>
+// customers, billers, dates and methods line after line. With `Kept` a
+// std::shared_ptr<T>, each record is made shared as it is read, never held
+// twice.
+template <typename T, typename Kept = T>
 class RecordSink final : public Sink {
 public:
     // Rule i of rulesOf(fields) is the i-th member read.
@@ -227,7 +238,7 @@ public:
     void member(size_t rule, const Value &value) override
     {
         if (!m_record)
-            m_record = &m_records.emplaceBack();
+            m_record = &newRecord();
         T &record = *m_record;
         const Field<T> &f = *m_fields[rule];
         switch (f.kind) {
@@ -260,13 +271,21 @@ public:
     void recordEnd() override
     {
         if (!m_record)
-            m_records.emplaceBack();
+            newRecord();
         m_record = nullptr;
     }
 
-    QList<T> take() { return std::move(m_records); }
+    QList<Kept> take() { return std::move(m_records); }
 
 private:
+    T &newRecord()
+    {
+        if constexpr (std::is_same_v<Kept, T>)
+            return m_records.emplaceBack();
+        else
+            return *m_records.emplaceBack(std::make_shared<T>());
+    }
+
     struct Last {
         bool set = false;
         std::string bytes;
@@ -275,9 +294,9 @@ private:
 
     std::vector<const Field<T> *> m_fields;
     std::vector<Last> m_last;
-    // The record being read, built in place in the list.
+    // The record being read, built in place.
     T *m_record = nullptr;
-    QList<T> m_records;
+    QList<Kept> m_records;
 };
 
 } // namespace ListCheck

@@ -23,6 +23,12 @@ std::span<const ListCheck::Field<CustomerListModel>> CustomerListModel::fields()
     return table;
 }
 
+std::span<const ListCheck::Rule> CustomerListModel::memberRules()
+{
+    static const std::vector<ListCheck::Rule> rules = ListCheck::rulesOf(fields());
+    return rules;
+}
+
 Json CustomerListModel::toJson() const
 {
     return RecordFields::write(*this);
@@ -58,6 +64,12 @@ std::span<const ListCheck::Field<SupplierListModel>> SupplierListModel::fields()
         field("tax_no", &M::taxNo).inEditMap(),    field("third_party_invoice", &M::thirdPartyInvoice).inEditMap(),
     };
     return table;
+}
+
+std::span<const ListCheck::Rule> SupplierListModel::memberRules()
+{
+    static const std::vector<ListCheck::Rule> rules = ListCheck::rulesOf(fields());
+    return rules;
 }
 
 Json SupplierListModel::toJson() const

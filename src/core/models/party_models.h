@@ -21,6 +21,8 @@ public:
     // Every member, in the order toJson() writes them, and what the edit form
     // is opened with.
     static std::span<const ListCheck::Field<CustomerListModel>> fields();
+    // The members' rules for the one-pass read of a stored list.
+    static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
     static Json encodeToJson(const QList<CustomerListModel> &records);
 
@@ -44,6 +46,8 @@ public:
     // Every member, in the order toJson() writes them, and what the edit form
     // is opened with.
     static std::span<const ListCheck::Field<SupplierListModel>> fields();
+    // The members' rules for the one-pass read of a stored list.
+    static std::span<const ListCheck::Rule> memberRules();
     Json toJson() const;
     static Json encodeToJson(const QList<SupplierListModel> &records);
 

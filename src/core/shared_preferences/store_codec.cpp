@@ -620,19 +620,31 @@ StoreDocument::Member StoreDocument::memberOf(QByteArray name, Json &value, cons
 
 void StoreScan::feed(QByteArrayView piece)
 {
-    if (m_verdict != Verdict::Reading)
-        return;
-    if (m_carry.isEmpty()) {
-        const qsizetype used = read(piece.data(), piece.size(), false);
+    // What was carried (a few bytes, as a rule) is finished with as few bytes
+    // of the piece as it takes; the rest of the piece is read where it lies,
+    // never copied behind the carry.
+    while (!m_carry.isEmpty() && m_verdict == Verdict::Reading && !piece.isEmpty()) {
+        const qsizetype carried = m_carry.size();
+        const qsizetype more = std::min(piece.size(), std::max<qsizetype>(carried, 64));
+        m_carry.append(piece.first(more));
+        piece = piece.sliced(more);
+        const qsizetype used = read(m_carry.constData(), m_carry.size(), false);
         m_offset += used;
-        if (used < piece.size())
-            m_carry = piece.sliced(used).toByteArray();
-        return;
+        if (used < carried) {
+            m_carry.remove(0, used);
+            continue;
+        }
+        // Past the carry: what of the piece's head was not used is read again from the piece.
+        const qsizetype unused = m_carry.size() - used;
+        piece = QByteArrayView(piece.data() - unused, piece.size() + unused);
+        m_carry.clear();
     }
-    m_carry.append(piece);
-    const qsizetype used = read(m_carry.constData(), m_carry.size(), false);
+    if (m_verdict != Verdict::Reading || !m_carry.isEmpty() || piece.isEmpty())
+        return;
+    const qsizetype used = read(piece.data(), piece.size(), false);
     m_offset += used;
-    m_carry.remove(0, used);
+    if (used < piece.size())
+        m_carry = piece.sliced(used).toByteArray();
 }
 
 StoreScan::Verdict StoreScan::finish()

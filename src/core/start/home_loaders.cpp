@@ -84,23 +84,27 @@ void decodeListAhead(const QString &key)
     const Result<quint64> generation = SharedPreferencesHelper::textGeneration(key);
     std::optional<Ahead<T>> decoded;
     if (generation && *generation != 0) {
-        Result<QList<T>> records = Result<QList<T>>::failure(QString());
+        Result<KeptList<T>> records = Result<KeptList<T>>::failure(QString());
         if constexpr (HasFieldTable<T>) {
-            // Read where the store keeps it, with no copy of the text; "" is
-            // left to the loader, which keeps the list it has for it.
+            // Read where the store keeps it, with no copy of the text, and
+            // made into the records kept as it is read; "" is left to the
+            // loader, which keeps the list it has for it.
             const auto literal = SharedPreferencesHelper::getLiteral(key);
             qsizetype size = 0;
             for (const QByteArray &piece : literal ? literal->value_or(QList<QByteArray>()) : QList<QByteArray>())
                 size += piece.size();
             if (size > 2)
-                records = decodeStoredLiteral<T>(*literal);
+                records = decodeStoredLiteral<T, typename Kept<T>::Type>(*literal);
         } else {
             const Result<std::optional<QString>> text = storedListText(key);
-            if (text && text->has_value())
-                records = decodeList<T>(**text);
+            if (text && text->has_value()) {
+                Result<QList<T>> read = decodeList<T>(**text);
+                if (read)
+                    records = Kept<T>::from(std::move(read).value());
+            }
         }
         if (records)
-            decoded = Ahead<T>{*generation, Kept<T>::from(std::move(records).value())};
+            decoded = Ahead<T>{*generation, std::move(records).value()};
     }
     QMutexLocker locker(&ahead().lock);
     ahead().slot<T>() = std::move(decoded);

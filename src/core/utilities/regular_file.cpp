@@ -142,7 +142,10 @@ Result<bool> RegularFile::readInPieces(const QString &path, Links links,
     if (*opened < 0)
         return false;
     const int fd = *opened;
-    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    // Small enough to add little to the start's peak (the backup at home
+    // start copies the store while the whole store is loaded), large enough
+    // that a 200 MB file is a few hundred reads.
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
         if (n == 0)

@@ -2,7 +2,9 @@
 
 #include "core/utilities/debug_log.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 #include <QString>
 
 // Q_INIT_RESOURCE declares its function in the enclosing namespace, so it
@@ -33,7 +35,14 @@ int GlobalAssets::loadFonts()
         };
         int count = 0;
         for (const char *file : files) {
-            if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0)
+            // Given as the bytes the program already holds (stored uncompressed),
+            // so neither the font database nor the glyph engine reads its own copy.
+            const QResource resource(QString::fromLatin1(file));
+            const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+                                        ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                                                  qsizetype(resource.size()))
+                                        : resource.uncompressedData();
+            if (QFontDatabase::addApplicationFontFromData(data) >= 0)
                 ++count;
             else
                 DebugLog::write(QStringLiteral("loadFonts error: cannot load ") + QString::fromLatin1(file));

@@ -209,23 +209,26 @@ private Q_SLOTS:
         const QByteArray plain = QByteArray("[{\"barcode\":\"A\",\"item\":\"x}{\\\"]\"},  {\"item\":\"no code\"},"
                                             "{\"barcode\":null},{\"barcode\":\"B\\u00e9\"}]");
         const QList<QByteArray> text = literalOf(plain);
-        const auto elements = ListCheck::readableIndexed(text, ProductsModel::memberRules(), "barcode");
-        QVERIFY(elements.has_value());
-        QCOMPARE(elements->size(), 4);
+        QList<ListCheck::Place> places;
+        QByteArrayList keys;
+        const auto found = [&places, &keys](const ListCheck::Place &place, std::string_view key) {
+            places.append(place);
+            keys.append(QByteArray(key.data(), qsizetype(key.size())));
+        };
+        QVERIFY(ListCheck::readableEach(text, ProductsModel::memberRules(), "barcode", found));
+        QCOMPARE(places.size(), 4);
         const QByteArrayList records{"{\"barcode\":\"A\",\"item\":\"x}{\\\"]\"}", R"({"item":"no code"})",
                                      R"({"barcode":null})", "{\"barcode\":\"B\\u00e9\"}"};
-        const QByteArrayList keys{"A", "", "", "B\xc3\xa9"};
+        QCOMPARE(keys, (QByteArrayList{"A", "", "", "B\xc3\xa9"}));
         for (qsizetype i = 0; i < 4; ++i) {
-            QCOMPARE(plain.mid(elements->at(i).from, elements->at(i).length), records[i]);
+            QCOMPARE(plain.mid(places.at(i).from, places.at(i).length), records[i]);
             QByteArray literal;
             appendJsonString(literal, records[i]);
-            QCOMPARE(text.join().mid(elements->at(i).literalFrom, elements->at(i).literalLength),
-                     literal.mid(1).chopped(1));
-            QCOMPARE(elements->at(i).key, keys[i]);
+            QCOMPARE(text.join().mid(places.at(i).literalFrom, places.at(i).literalLength), literal.mid(1).chopped(1));
         }
         // A record with its barcode twice is left to the reader.
-        QVERIFY(!ListCheck::readableIndexed(literalOf(R"([{"barcode":"A","barcode":"B"}])"),
-                                            ProductsModel::memberRules(), "barcode"));
+        QVERIFY(!ListCheck::readableEach(literalOf(R"([{"barcode":"A","barcode":"B"}])"), ProductsModel::memberRules(),
+                                         "barcode", found));
     }
 };
 

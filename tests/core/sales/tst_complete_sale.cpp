@@ -32,6 +32,9 @@ using CompleteSale::Failure;
 
 namespace {
 
+// A record's number in a stored list and the change of its stock.
+using StockMoves = QList<std::pair<int, double>>;
+
 const QDateTime fixedNow(QDate(2026, 12, 14), QTime(10, 15, 0));
 
 QByteArray readAll(const QString &path)
@@ -706,6 +709,96 @@ private Q_SLOTS:
         // Bought: the purchase moves the same stock the same way.
         QVERIFY(!StockDeltas::saveWithStock({}, {{QStringLiteral("1234"), 4.0}}).has_value());
         QCOMPARE(stockOf1234(), 14.0);
+    }
+
+    // The stock a sale moves, found by the index of the stored products: the
+    // first product of a barcode as the readers give it, whether the index was
+    // made ahead or by the sale, whether barcodes share a hash or not, and the
+    // bytes written are those of the record moved, the rest as it stood.
+    void theStoredStockMovesTheFirstProductOfEachBarcode_data()
+    {
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QList<StockDeltas::Delta>>("sold");
+        // Record number and its change per sale.
+        QTest::addColumn<StockMoves>("moved");
+        // False when the check cannot vouch for the list: it is read and written whole.
+        QTest::addColumn<bool>("inPlace");
+
+        const QString a = QStringLiteral("A");
+        QTest::newRow("duplicate barcodes")
+            << QStringList{R"({"barcode":"A","item":"first","item_qty":10})", R"({"barcode":"B","item_qty":5})",
+                           R"({"barcode":"A","item":"second","item_qty":3})"}
+            << QList<StockDeltas::Delta>{{a, -2}, {QStringLiteral("B"), -1}, {a, -0.5}}
+            << StockMoves{{0, -2.5}, {1, -1}} << true;
+        QTest::newRow("absent, null and empty barcodes")
+            << QStringList{R"({"barcode":"A","item_qty":1})", R"({"item":"no code","item_qty":4})",
+                           R"({"barcode":null,"item_qty":2})", R"({"barcode":"","item_qty":1})"}
+            << QList<StockDeltas::Delta>{{QString(), -1}} << StockMoves{{1, -1}} << true;
+        QTest::newRow("barcodes no product has")
+            << QStringList{R"({"barcode":"A","item_qty":1})", R"({"item_qty":4})"}
+            << QList<StockDeltas::Delta>{{QStringLiteral("GONE"), -1}, {QStringLiteral("a"), -1}} << StockMoves{}
+            << true;
+        QTest::newRow("non-ASCII barcodes")
+            << QStringList{QStringLiteral(R"({"barcode":"قهوة","item_qty":6})"),
+                           QStringLiteral(R"({"barcode":"Caf\u00e9","item_qty":3})"),
+                           QStringLiteral(R"({"barcode":"Café","item_qty":8})")}
+            << QList<StockDeltas::Delta>{{QStringLiteral("Café"), 1}, {QStringLiteral("قهوة"), -2}}
+            << StockMoves{{0, -2}, {1, 1}} << true;
+        const QString marked = QChar(0xFEFF) + QStringLiteral("1234");
+        QTest::newRow("a barcode stored with a byte order mark")
+            << QStringList{QStringLiteral(R"({"barcode":"%1","item_qty":20})").arg(marked),
+                           QStringLiteral(R"({"barcode":"1234","item":"unmarked twin","item_qty":1})")}
+            << QList<StockDeltas::Delta>{{QStringLiteral("1234"), -5}, {marked, -5}} << StockMoves{{0, -10}} << true;
+        QTest::newRow("a list the check leaves to the reader")
+            << QStringList{R"({"barcode":"9","item":"\ud83d\ude00","item_qty":1})", R"({"barcode":"A","item_qty":5})",
+                           R"({"barcode":"A","item_qty":7})"}
+            << QList<StockDeltas::Delta>{{a, -1}} << StockMoves{{1, -1}} << false;
+    }
+    void theStoredStockMovesTheFirstProductOfEachBarcode()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(QList<StockDeltas::Delta>, sold);
+        QFETCH(StockMoves, moved);
+        QFETCH(bool, inPlace);
+        const QString stored = QLatin1Char('[') + records.join(QLatin1Char(',')) + QLatin1Char(']');
+        const QList<ProductsModel> read = ProductsModel::listFromText(stored).value();
+        // The text after `sales` sales, and the stock the last one reports.
+        const auto expected = [&](int sales) {
+            QList<ProductsModel> after = read;
+            QStringList texts = records;
+            QStringList stock;
+            for (const auto &[at, change] : moved) {
+                after[at].itemQty += sales * change;
+                texts[at] = ProductsModel::listToText(QList<ProductsModel>{after.at(at)}).mid(1).chopped(1);
+                stock.append(after.at(at).barcode + QLatin1Char('=') + QString::number(after.at(at).itemQty));
+            }
+            const QString text = inPlace ? QLatin1Char('[') + texts.join(QLatin1Char(',')) + QLatin1Char(']')
+                                         : ProductsModel::listToText(after);
+            return std::pair{text, stock};
+        };
+        const auto everyBarcodeCollides = [](QByteArrayView) { return quint64(7); };
+        for (const bool collide : {false, true}) {
+            for (const bool ahead : {false, true}) {
+                const QByteArray mode = QByteArray(collide ? "colliding" : "usual") + (ahead ? ", ahead" : "");
+                StockDeltas::useBarcodeHash(collide ? +everyBarcodeCollides : nullptr);
+                QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), stored).ok());
+                if (ahead)
+                    StockDeltas::indexAhead();
+                for (int sale = 1; sale <= 2; ++sale) {
+                    QList<StockDeltas::Delta> stock;
+                    QVERIFY2(!StockDeltas::saveWithStock({}, sold, &stock).has_value(), mode.constData());
+                    QStringList reported;
+                    for (const StockDeltas::Delta &d : stock)
+                        reported.append(d.barcode + QLatin1Char('=') + QString::number(d.qty));
+                    const auto [text, stockAfter] = expected(sale);
+                    QVERIFY2(storedText("products") == text,
+                             QByteArray(mode + ": " + storedText("products").toUtf8()).constData());
+                    QVERIFY2(reported == stockAfter,
+                             QByteArray(mode + ": " + reported.join(QLatin1Char(' ')).toUtf8()).constData());
+                }
+            }
+        }
+        StockDeltas::useBarcodeHash(nullptr);
     }
 
     void noStoredProductsLeavesTheKeyAlone()
