@@ -301,19 +301,7 @@ bool returnOne(int n)
 bool purchase(int n)
 {
     g_phase = "purchase";
-    AppData &app = appData();
-    app.purchase.purchaseCartList.clear();
-    for (int k = 0; k < 3; ++k) {
-        PurchaseCartListModel line;
-        line.barcode = codeOf(n * 3 + k + 20000);
-        line.item = QStringLiteral("Mineral water 330 ml");
-        line.itemQty = 12.0;
-        line.cost = 1.0;
-        line.price = 1.5;
-        line.taxRate = 15.0;
-        app.purchase.purchaseCartList.append(line);
-    }
-    app.purchase.purchaseSupplierName = QStringLiteral("Supplier 1");
+    ShopStore::fillPurchaseBasket(n * 3 + 20000);
     PurchaseBasket::Header header;
     header.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     header.invoiceNo = QString::number(90000 + n);

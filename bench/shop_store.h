@@ -14,6 +14,7 @@
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
+#include "core/models/purchase_models.h"
 #include "core/models/sales_models.h"
 #include "core/sales/basket.h"
 #include "core/sales/complete_sale.h"
@@ -173,6 +174,25 @@ inline void fillBasket(int round)
         l.onHandQty = p.itemQty;
         app.sale.cartList.append(l);
     }
+}
+
+// A purchase basket of three stocked products from `first` on, as the
+// purchase screen leaves it.
+inline void fillPurchaseBasket(int first)
+{
+    AppData &app = appData();
+    app.purchase.purchaseCartList.clear();
+    for (int k = 0; k < 3; ++k) {
+        PurchaseCartListModel line;
+        line.barcode = stockedProduct((first + k) % productCount).barcode;
+        line.item = QStringLiteral("Mineral water 330 ml");
+        line.itemQty = 12.0;
+        line.cost = 1.0;
+        line.price = 1.5;
+        line.taxRate = 15.0;
+        app.purchase.purchaseCartList.append(line);
+    }
+    app.purchase.purchaseSupplierName = QStringLiteral("Supplier 1");
 }
 
 // The sale of the basket fillBasket() filled, paid in cash.

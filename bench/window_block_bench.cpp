@@ -393,24 +393,6 @@ BENCHMARK(BM_PurchaseReturn_OnUiThread)->Unit(benchmark::kMillisecond)->Iteratio
 // StoreJob and, when it is back, the one clearing for the next purchase, which
 // sets the bought products' stored stock in the catalogue of 50,000 products
 // ("clear_ms", inside "apply_ms").
-void fillPurchaseBasket(int round)
-{
-    AppData &app = appData();
-    app.purchase.purchaseCartList.clear();
-    for (int k = 0; k < 3; ++k) {
-        PurchaseCartListModel line;
-        line.barcode =
-            QStringLiteral("62810%1").arg((round * 3 + k) % ShopStore::productCount, 5, 10, QLatin1Char('0'));
-        line.item = QStringLiteral("Mineral water 330 ml");
-        line.itemQty = 12.0;
-        line.cost = 1.0;
-        line.price = 1.5;
-        line.taxRate = 15.0;
-        app.purchase.purchaseCartList.append(line);
-    }
-    app.purchase.purchaseSupplierName = QStringLiteral("Supplier 1");
-}
-
 PurchaseBasket::Header purchaseHeader(int round)
 {
     PurchaseBasket::Header header;
@@ -424,7 +406,7 @@ void BM_Purchase(benchmark::State &state)
     PurchaseShop shop;
     double longestClear = 0;
     measureJob(state, [&] {
-        fillPurchaseBasket(shop.next);
+        ShopStore::fillPurchaseBasket(shop.next * 3);
         const PurchaseCheckout::PurchaseDraft draft =
             PurchaseCheckout::draftPurchase(purchaseHeader(shop.next++), {QStringLiteral("Cash"), 123.0});
         StoreJob::run([draft] { return PurchaseCheckout::storePurchase(draft); },
@@ -446,7 +428,7 @@ void BM_Purchase_OnUiThread(benchmark::State &state)
 {
     PurchaseShop shop;
     for (auto _ : state) {
-        fillPurchaseBasket(shop.next);
+        ShopStore::fillPurchaseBasket(shop.next * 3);
         if (!PurchaseCheckout::savePurchase(purchaseHeader(shop.next++), {QStringLiteral("Cash"), 123.0}).ok())
             state.SkipWithError("the purchase was not stored");
     }
