@@ -154,7 +154,7 @@ void BM_BackupOverItsOwnCopies(benchmark::State &state)
         state.SkipWithError("the first backup failed");
     for (auto _ : state) {
         const BackupManager::Outcome done = BackupManager::backup(QDateTime::currentDateTime());
-        if (!done.status || !done.keptAside.isEmpty())
+        if (!done.status || !done.keptAside.isEmpty() || !done.keptEarlier.isEmpty())
             state.SkipWithError("the backup failed or kept its own copies aside");
     }
     state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());

@@ -1935,6 +1935,12 @@
         <translation>تم الاحتفاظ بنسخة احتياطية من بيانات أخرى كاملة في:
 %1</translation>
     </message>
+    <message>
+        <source>An earlier backup was kept whole at:
+%1</source>
+        <translation>تم الاحتفاظ بنسخة احتياطية سابقة كاملة في:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>SharePaperDialog</name>

@@ -1,8 +1,9 @@
 // The backups of the real executable across starts: a shop's everyday starts
 // never pile up dated copies, whether its store was set up by this version or
-// before stores were marked, and a first run that finds a shop's copy in the
-// Documents folder holds the set-up back (the offer) and leaves that copy as
-// it was.
+// before stores were marked (whose first start keeps its unmarked copies aside
+// once), no start loses another shop's copies, and a first run that finds a
+// shop's copy in the Documents folder holds the set-up back (the offer) and
+// leaves that copy as it was.
 
 #include "support/app_launcher.h"
 
@@ -44,13 +45,24 @@ QStringList datedCopiesUnder(const QString &root)
 }
 
 // A shop set up without users: each start goes home, whose start backs up.
-QByteArray shopStore(bool marked)
+QByteArray shopStore(bool marked, const QByteArray &name = "CORNER SHOP",
+                     const QByteArray &mark = "5d1c0ffee5d1c0ffee5d1c0ffee5d1c0")
 {
-    QByteArray store = R"({"tindrel.first_run_completed":true,"tindrel.business_name":"CORNER SHOP",)"
-                       R"("tindrel.country_code":"966","tindrel.invoice_number":"7")";
+    QByteArray store = "{\"tindrel.first_run_completed\":true,\"tindrel.business_name\":\"" + name
+                       + "\",\"tindrel.country_code\":\"966\",\"tindrel.invoice_number\":\"7\"";
     if (marked)
-        store += R"(,"tindrel.store_history":"5d1c0ffee5d1c0ffee5d1c0ffee5d1c0")";
+        store += ",\"tindrel.store_history\":\"" + mark + "\"";
     return store + "}";
+}
+
+// Whether some file under root holds `bytes` exactly.
+bool heldWholeUnder(const QString &root, const QByteArray &bytes)
+{
+    for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        if (readFile(it.next()) == bytes)
+            return true;
+    }
+    return false;
 }
 
 struct Shop {
@@ -89,6 +101,9 @@ private Q_SLOTS:
             shops.push_back(std::move(shop));
         }
 
+        // The first start marks the store set up before marks, and keeps its
+        // unmarked copies aside once: the one dated copy of the marking.
+        QStringList markingCopies;
         for (int start = 0; start < everydayStarts; ++start) {
             for (Shop &shop : shops) {
                 shop.lastCopy = inodeOf(shop.documentsStore());
@@ -105,21 +120,94 @@ private Q_SLOTS:
             for (const Shop &shop : shops)
                 QVERIFY2(allBackedUp || shop.backedUp(),
                          qPrintable(shop.name + QStringLiteral(": start %1 made no backup").arg(start)));
+            if (start == 0)
+                markingCopies = datedCopiesUnder(shops[1].home->path());
         }
+        QCOMPARE(markingCopies.size(), 3);
 
         for (const Shop &shop : shops) {
+            const bool wasMarked = &shop == &shops[0];
             const QByteArray store = readFile(shop.home->storeFile());
-            QVERIFY2(datedCopiesUnder(shop.home->path()).isEmpty(),
-                     qPrintable(shop.name + QStringLiteral(": ")
-                                + datedCopiesUnder(shop.home->path()).join(QLatin1Char(' '))));
-            QCOMPARE(QDir(shop.home->dataFolder() + QStringLiteral("/backup")).entryList(QDir::Files | QDir::Hidden),
+            QVERIFY(store.contains("tindrel.store_history"));
+            const QStringList dated = datedCopiesUnder(shop.home->path());
+            QVERIFY2(dated == (wasMarked ? QStringList() : markingCopies),
+                     qPrintable(shop.name + QStringLiteral(": ") + dated.join(QLatin1Char(' '))));
+            for (const QString &copy : dated) {
+                const QString path = shop.home->path() + QLatin1Char('/') + copy;
+                QCOMPARE(readFile(QFileInfo(path).isDir() ? path + QStringLiteral("/tindrel_store.json") : path),
+                         shopStore(false));
+            }
+            // Beside them, nothing but the dated copies above.
+            const auto undated = [](const QString &folder) {
+                QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+                names.removeIf([](const QString &name) { return name.contains(QLatin1String(".replaced-")); });
+                return names;
+            };
+            QCOMPARE(undated(shop.home->dataFolder() + QStringLiteral("/backup")),
                      QStringList{QStringLiteral("tindrel_store_backup.json")});
-            QCOMPARE(QDir(shop.home->path() + QStringLiteral("/Documents"))
-                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                     QStringList{QStringLiteral("Tindrel")});
+            QCOMPARE(undated(shop.home->path() + QStringLiteral("/Documents")), QStringList{QStringLiteral("Tindrel")});
             QCOMPARE(readFile(shop.backupFile()), store);
             QCOMPARE(readFile(shop.documentsStore()), store);
         }
+    }
+
+    void noStartLosesAnotherShopsCopies_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<QByteArray>("otherShop");
+        QTest::addColumn<bool>("danglingLinks");
+        QTest::newRow("two shops from before marks") << shopStore(false) << shopStore(false, "OTHER SHOP") << false;
+        QTest::newRow("links that lead nowhere at the dated names")
+            << shopStore(true) << shopStore(true, "OTHER SHOP", "0123456789abcdef0123456789abcdef") << true;
+    }
+
+    void noStartLosesAnotherShopsCopies()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(QByteArray, otherShop);
+        QFETCH(bool, danglingLinks);
+        Shop shop{QString(), std::make_unique<Home>(), std::make_unique<QProcess>()};
+        QVERIFY(shop.home->open());
+        QVERIFY(AppLauncher::writeFile(shop.home->storeFile(), store));
+        const QString documentsBackup =
+            shop.home->documentsCopy() + QStringLiteral("/backup/tindrel_store_backup.json");
+        for (const QString &copy : {shop.backupFile(), shop.documentsStore(), documentsBackup})
+            QVERIFY(AppLauncher::writeFile(copy, otherShop));
+        if (danglingLinks) {
+            // Whatever second the backup moves the copies aside in.
+            const QDateTime now = QDateTime::currentDateTime();
+            for (int second = -5; second < 120; ++second) {
+                const QString stamp =
+                    QStringLiteral(".replaced-") + now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+                for (const QString &copy : {shop.backupFile(), shop.home->documentsCopy()})
+                    QVERIFY(QFile::link(shop.home->path() + QStringLiteral("/nowhere"), copy + stamp));
+            }
+        }
+
+        shop.lastCopy = inodeOf(shop.documentsStore());
+        shop.home->start(*shop.process);
+        const bool backedUp = QTest::qWaitFor([&shop] { return shop.backedUp(); }, 30000);
+        AppLauncher::stop(*shop.process);
+        QVERIFY2(backedUp, "the start made no backup");
+
+        // The other shop whole, in each of its copies' places.
+        QCOMPARE(readFile(shop.backupFile()), readFile(shop.home->storeFile()));
+        QVERIFY(readFile(shop.home->storeFile()).contains("CORNER SHOP"));
+        QVERIFY(heldWholeUnder(shop.home->path(), otherShop));
+        const QStringList dated = datedCopiesUnder(shop.home->path());
+        int kept = 0;
+        for (const QString &copy : dated) {
+            const QString path = shop.home->path() + QLatin1Char('/') + copy;
+            if (QFileInfo(path).isSymLink())
+                continue;
+            ++kept;
+            const QString file = QFileInfo(path).isDir() ? path + QStringLiteral("/tindrel_store.json") : path;
+            QCOMPARE(readFile(file), otherShop);
+            if (QFileInfo(path).isDir())
+                QCOMPARE(readFile(path + QStringLiteral("/backup/tindrel_store_backup.json")), otherShop);
+        }
+        // The backup file's and the Documents copy's, and the first beside the mirrored backup folder.
+        QCOMPARE(kept, 3);
     }
 
     void aFirstRunThatFindsAShopsCopyHoldsTheSetUpBack_data()

@@ -127,6 +127,9 @@ inline QByteArray setUpStore(const QJsonObject &extra = {})
     amy.status = QStringLiteral("Active");
     QJsonObject file = extra;
     file.insert(QStringLiteral("tindrel.first_run_completed"), true);
+    // Marked as the set-up marks a store, so that the start has nothing to write.
+    if (!file.contains(QStringLiteral("tindrel.store_history")))
+        file.insert(QStringLiteral("tindrel.store_history"), QStringLiteral("0a11ce5e7a11ce5e0a11ce5e7a11ce5e"));
     file.insert(QStringLiteral("tindrel.country_code"), QStringLiteral("966"));
     file.insert(QStringLiteral("tindrel.invoice_number"), QStringLiteral("7"));
     file.insert(QStringLiteral("tindrel.users"), UserListModel::listToText({amy}));

@@ -230,15 +230,15 @@ bool holdsAnyFile(const QString &folder)
 // The history a Documents copy tells: that of its store file, or, when a
 // mirror stopped before it, that of its backup copy (mirrored first).
 // Anything else in it tells none that a backup could call its own.
-StoreHistory::Copy historyOfDocumentsCopy(const QString &folder)
+StoreHistory::Copy historyOfDocumentsCopy(const QString &folder, StoreHistory::Detail detail)
 {
     using Kind = StoreHistory::Copy::Kind;
     const StoreHistory::Copy store =
-        StoreHistory::read(folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName));
+        StoreHistory::read(folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName), detail);
     if (store.kind == Kind::Store || store.kind == Kind::Unreadable)
         return store;
     const QString backupName = QFileInfo(BackupManager::backupFilePath()).fileName();
-    const StoreHistory::Copy backup = StoreHistory::read(folder + QStringLiteral("/backup/") + backupName);
+    const StoreHistory::Copy backup = StoreHistory::read(folder + QStringLiteral("/backup/") + backupName, detail);
     if (backup.isStore())
         return backup;
     StoreHistory::Copy none;
@@ -327,15 +327,26 @@ Status BackupManager::ensureDocumentsFolder()
     return Status::failure(QStringLiteral("cannot create the Documents folder %1").arg(documents));
 }
 
-Result<QString> BackupManager::keepDocumentsCopyOfAnotherHistory(const QString &folder, const QString &ownMark,
-                                                                 const QDateTime &now)
+void BackupManager::Outcome::kept(StoreHistory::Keep why, const QString &path)
+{
+    (why == StoreHistory::Keep::EarlierBackup ? keptEarlier : keptAside).append(path);
+}
+
+Status BackupManager::keepDocumentsCopyOfAnotherHistory(const QString &folder, const StoreHistory::Copy &store,
+                                                        const QDateTime &now, Outcome &outcome)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
-        return QString();
-    if (StoreHistory::isOwn(ownMark, historyOfDocumentsCopy(folder)))
-        return QString();
-    return ReplacedCopy::moveAside(folder, now);
+        return {};
+    const StoreHistory::Keep why =
+        StoreHistory::mustKeep(store, historyOfDocumentsCopy(folder, StoreHistory::copyDetail(store)));
+    if (why == StoreHistory::Keep::No)
+        return {};
+    const Result<QString> moved = ReplacedCopy::moveAside(folder, now);
+    if (!moved)
+        return Status::of(moved);
+    outcome.kept(why, moved.value());
+    return {};
 }
 
 BackupManager::Outcome BackupManager::backup(const QDateTime &now)
@@ -366,17 +377,20 @@ BackupManager::Outcome BackupManager::backup(const QDateTime &now)
     const QString storePath = SharedPreferencesHelper::storeFilePath();
     if (!_isValidFile(storePath))
         return skipped();
-    const StoreHistory::Copy store = StoreHistory::read(storePath);
+    const StoreHistory::Copy store = StoreHistory::read(storePath, StoreHistory::Detail::WithData);
     if (!store.isStore())
         return skipped();
 
-    // A copy of another history is kept whole before anything is written over it.
+    // A copy of another history, or of a shop the store no longer holds, is
+    // kept whole before anything is written over it.
     const QString backupFile = backupFilePath();
-    if (!StoreHistory::isOwn(store.mark, StoreHistory::read(backupFile))) {
+    const StoreHistory::Keep why =
+        StoreHistory::mustKeep(store, StoreHistory::read(backupFile, StoreHistory::copyDetail(store)));
+    if (why != StoreHistory::Keep::No) {
         const Result<QString> kept = ReplacedCopy::moveAside(backupFile, now);
         if (!kept)
             return failed(Status::of(kept));
-        outcome.keptAside.append(kept.value());
+        outcome.kept(why, kept.value());
     }
     const Result<bool> copied = copyCheckedStore(storePath, backupFile);
     if (!copied)
@@ -389,11 +403,8 @@ BackupManager::Outcome BackupManager::backup(const QDateTime &now)
         return failed(Status::failure(QStringLiteral("there is no Documents folder")));
     if (const Status documents = ensureDocumentsFolder(); !documents)
         return failed(documents);
-    const Result<QString> kept = keepDocumentsCopyOfAnotherHistory(documentsCopy, store.mark, now);
-    if (!kept)
-        return failed(Status::of(kept));
-    if (!kept.value().isEmpty())
-        outcome.keptAside.append(kept.value());
+    if (const Status kept = keepDocumentsCopyOfAnotherHistory(documentsCopy, store, now, outcome); !kept)
+        return failed(kept);
     if (const Status mirrored = folderBackupToDocumentDirectory(AppPaths::dataFolder(), documentsCopy); !mirrored)
         return failed(mirrored);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/backup/store_history.h"
 #include "core/utilities/result.h"
 
 #include <QDateTime>
@@ -14,16 +15,23 @@
 //   - the whole data folder, mirrored into <Documents>/Tindrel (read back by
 //     the manual restore). Files deleted from the data folder stay there.
 // Neither copy is ever written over when it was made from another store
-// history (StoreHistory): it is first moved aside whole, under its dated
+// history, nor one that holds a shop by a store that holds none
+// (StoreHistory::mustKeep): it is first moved aside whole, under its dated
 // replaced- name beside it.
 // Every operation is static and may run on any thread.
 class BackupManager {
 public:
-    // What a backup did: its result, and where it kept the copies of another
-    // store history that it moved aside.
+    // What a backup did: its result, and where it kept the copies that it
+    // moved aside rather than write over them.
     struct [[nodiscard]] Outcome {
         Status status;
+        // Copies of another history, or of a shop the store no longer holds.
         QStringList keptAside;
+        // Copies without a mark, beside a marked store: this store's own from
+        // before it was marked, or another unmarked shop's.
+        QStringList keptEarlier;
+
+        void kept(StoreHistory::Keep why, const QString &path);
     };
 
     // One whole backup. Backups run one at a time: a call made while another
@@ -45,12 +53,12 @@ public:
     static QFuture<Outcome> backupDataAsync();
 
     // Moves the Documents copy at `folder` aside (ReplacedCopy::moveAside)
-    // when a store that bears `ownMark` may not write over it (see
-    // StoreHistory::isOwn): it holds a store, or a backup copy, of another
-    // history, or anything else that tells no history. Gives where it went, or
-    // an empty text when it stays. Called under _lock().
-    static Result<QString> keepDocumentsCopyOfAnotherHistory(const QString &folder, const QString &ownMark,
-                                                             const QDateTime &now);
+    // when a backup of `store` (read WithData) may not write over it (see
+    // StoreHistory::mustKeep): it holds a store, or a backup copy, of another
+    // history or with a shop the store does not hold, or anything else that
+    // tells no history. Notes where it went in `outcome`. Called under _lock().
+    static Status keepDocumentsCopyOfAnotherHistory(const QString &folder, const StoreHistory::Copy &store,
+                                                    const QDateTime &now, Outcome &outcome);
 
     // Held by every backup and restore of the data folder, so that a mirror
     // never reads a folder that a restore is swapping, nor a restore a

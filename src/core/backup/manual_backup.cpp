@@ -10,7 +10,6 @@
 #include "core/shared_preferences/store_keys.h"
 #include "core/start/home_loaders.h"
 #include "core/start/running_copy_lock.h"
-#include "core/start/startup_restore.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
@@ -237,12 +236,9 @@ BackupManager::Outcome ManualBackup::backupInto(const QString &source, const QSt
         if (const Status readable = checkStoreFileIn(source); !readable)
             return failed(readable);
     }
-    const Result<QString> kept =
-        BackupManager::keepDocumentsCopyOfAnotherHistory(target, StoreHistory::read(store).mark, now);
-    if (!kept)
-        return failed(Status::of(kept));
-    if (!kept.value().isEmpty())
-        outcome.keptAside.append(kept.value());
+    const StoreHistory::Copy ours = StoreHistory::read(store, StoreHistory::Detail::WithData);
+    if (const Status kept = BackupManager::keepDocumentsCopyOfAnotherHistory(target, ours, now, outcome); !kept)
+        return failed(kept);
     if (const Status mirrored = folderBackupToDocumentDirectory(source, target); !mirrored)
         return failed(mirrored);
     return outcome;

@@ -58,7 +58,7 @@ int removeLeftoversOfARestore(const QString &dataFolder, const QString &backupFo
 // backup folder, and must not leave the restore as the only trace of what
 // was replaced. The backup is then copied into swapFolderPath(), which takes
 // a second name of the running copy's lock; the copy of the current data is
-// named StartupRestore::replacedCopyPath of backupFolder, and the swap folder
+// named ReplacedCopy::freePath of backupFolder, and the swap folder
 // is exchanged with dataFolder in one step. The store is loaded again from
 // the restored file; when it cannot be, the old folder is exchanged back and
 // the named copy goes. Stopped at any instant, a restore leaves dataFolder

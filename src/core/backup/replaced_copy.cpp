@@ -1,13 +1,13 @@
 #include "core/backup/replaced_copy.h"
 
-#include "core/start/startup_restore.h"
-
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,12 +21,29 @@ void syncFolderOfCopy(const QString &path)
     ::close(fd);
 }
 
+// Not QFileInfo::exists: it follows a link, and a dangling one would seem free.
+bool isNameTaken(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 } // namespace
+
+QString ReplacedCopy::freePath(const QString &namedAfter, const QDateTime &now)
+{
+    const QString base =
+        namedAfter + QStringLiteral(".replaced-") + QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = base;
+    for (int n = 2; isNameTaken(path); ++n)
+        path = base + QLatin1Char('-') + QString::number(n);
+    return path;
+}
 
 Result<QString> ReplacedCopy::name(const QString &from, const QString &namedAfter, const QDateTime &now)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = StartupRestore::replacedCopyPath(namedAfter, now);
+        const QString name = freePath(namedAfter, now);
         const QByteArray source = QFile::encodeName(from);
         const QByteArray target = QFile::encodeName(name);
         int renamed = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);

@@ -6,6 +6,7 @@
 #include "core/utilities/bounded_json.h"
 #include "core/utilities/regular_file.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace {
@@ -20,11 +21,9 @@ bool isBlankShopText(const QByteArray &utf8)
     return text.isEmpty();
 }
 
+// The short texts first: a shop is mostly known by its name before a long
+// list is copied to tell.
 const char *const shopDataKeys[] = {
-    StoreKeys::products,
-    StoreKeys::sales,
-    StoreKeys::purchase,
-    StoreKeys::users,
     StoreKeys::businessName.name(),
     StoreKeys::businessType.name(),
     StoreKeys::businessAddress.name(),
@@ -33,6 +32,10 @@ const char *const shopDataKeys[] = {
     StoreKeys::businessWebsite.name(),
     StoreKeys::businessTaxNumber.name(),
     StoreKeys::businessCrNumber.name(),
+    StoreKeys::users,
+    StoreKeys::products,
+    StoreKeys::purchase,
+    StoreKeys::sales,
 };
 
 QByteArray historyMemberName(const char *key)
@@ -134,13 +137,15 @@ StoreHistory::Copy StoreHistory::read(const QString &path, Detail detail)
     // The first run writes the mark before the records, so the reading of a
     // marked file ends early; what follows the mark cannot make the file
     // another history's.
+    // With the data asked for, it ends once both are known: data found stays found.
     const bool markOnly = detail == Detail::MarkOnly;
+    auto known = [&] { return sink.markRead && (markOnly || sink.holdsData); };
     const Result<bool> read = RegularFile::readInPieces(path, RegularFile::Links::Follow, [&](QByteArrayView piece) {
         size += piece.size();
         sink.keep(piece);
         scan.feed(piece);
         sink.trim();
-        return !(markOnly && sink.markRead);
+        return !known();
     });
     if (!read) {
         copy.kind = Copy::Kind::Unreadable;
@@ -152,7 +157,7 @@ StoreHistory::Copy StoreHistory::read(const QString &path, Detail detail)
         copy.kind = Copy::Kind::Empty;
         return copy;
     }
-    if ((markOnly && sink.markRead) || scan.finish() == StoreScan::Verdict::Taken) {
+    if (known() || scan.finish() == StoreScan::Verdict::Taken) {
         copy.kind = Copy::Kind::Store;
         copy.mark = sink.mark;
         copy.holdsData = sink.holdsData;
@@ -196,6 +201,18 @@ bool StoreHistory::isOwn(const QString &ownMark, const Copy &copy)
     return false;
 }
 
+StoreHistory::Keep StoreHistory::mustKeep(const Copy &store, const Copy &copy)
+{
+    if (!store.holdsData && copy.isStore() && copy.holdsData)
+        return Keep::OtherData;
+    if (isOwn(store.mark, copy))
+        return Keep::No;
+    // Unmarked, it may be this store's own from before it was marked, or not.
+    if (copy.isStore() && copy.mark.isEmpty())
+        return Keep::EarlierBackup;
+    return Keep::OtherData;
+}
+
 bool StoreHistory::holdsData(const std::function<std::optional<QByteArray>(const QString &key)> &textOf)
 {
     for (const char *key : shopDataKeys) {
@@ -204,4 +221,26 @@ bool StoreHistory::holdsData(const std::function<std::optional<QByteArray>(const
             return true;
     }
     return false;
+}
+
+bool StoreHistory::loadedStoreHoldsData()
+{
+    return holdsData([](const QString &key) -> std::optional<QByteArray> {
+        Result<std::optional<QByteArray>> text = SharedPreferencesHelper::getUtf8(key);
+        return text ? std::move(text).value() : std::nullopt;
+    });
+}
+
+Status StoreHistory::markLoadedStore()
+{
+    if (const Status loaded = SharedPreferencesHelper::initialize(); !loaded)
+        return loaded;
+    // A mark of another kind is no mark: it is replaced.
+    const auto mark = StoreKeys::storeHistory.read();
+    if (mark.ok() && !mark.value().value_or(QString()).isEmpty())
+        return {};
+    const QFileInfo file(SharedPreferencesHelper::storeFilePath());
+    if (!file.isFile() || file.size() == 0)
+        return {};
+    return SharedPreferencesHelper::apply({StoreKeys::storeHistory.change(newMark())});
 }

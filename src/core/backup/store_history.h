@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utilities/result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -52,8 +54,29 @@ public:
     // mark, or unreadable) as it always did, but not a copy that bears one.
     static bool isOwn(const QString &ownMark, const Copy &copy);
 
+    // Why a backup of `store` (read WithData) keeps `copy` whole aside rather
+    // than write over it. The data decides before the marks: a store that
+    // holds no shop never replaces a copy that holds one, whatever the marks
+    // say, since a mark is easily carried into an emptied store.
+    enum class Keep {
+        No,
+        OtherData,     // another history's, or a shop this store no longer holds
+        EarlierBackup, // a copy without a mark, beside a marked store
+    };
+    static Keep mustKeep(const Copy &store, const Copy &copy);
+    // How a copy is read for mustKeep: its data only counts beside a store
+    // that holds none.
+    static Detail copyDetail(const Copy &store) { return store.holdsData ? Detail::MarkOnly : Detail::WithData; }
+
     // Whether the texts that `textOf` gives (UTF-8, nullopt when absent) hold
     // a shop's data: products, sales, purchases, users, or any field of the
     // business profile.
     static bool holdsData(const std::function<std::optional<QByteArray>(const QString &key)> &textOf);
+    // holdsData() of the loaded store.
+    static bool loadedStoreHoldsData();
+
+    // Gives the loaded store a new mark when it bears none (a store set up
+    // before marks, or one whose mark was removed), in one write. A missing or
+    // empty store file is left alone: the set-up marks it.
+    static Status markLoadedStore();
 };

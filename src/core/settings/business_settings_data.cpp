@@ -1,5 +1,6 @@
 #include "core/settings/business_settings_data.h"
 
+#include "core/backup/store_history.h"
 #include "core/global/global_currency.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
@@ -187,6 +188,8 @@ Status BusinessSettingsData::save(const BusinessSettingsForm &form)
         return Status::failure(QStringLiteral("the invoice number is not a whole number of at least 1"));
 
     const QString businessName = form.businessName.toUpper();
+    // Asked before this form's own fields make it one.
+    const bool heldAShop = StoreHistory::loadedStoreHoldsData();
 
     Status failed;
     auto step = [&failed](const char *name, const Status &written) {
@@ -211,7 +214,7 @@ Status BusinessSettingsData::save(const BusinessSettingsForm &form)
                          && (hasPrinter(form.kotPrinterName)
                                  ? put(K::selectedKotPrinterName, *form.kotPrinterName)
                                  : step(K::selectedKotPrinterName.name(), K::selectedKotPrinterName.remove()))
-                         && step(K::firstRunCompleted.name(), FirstRun::markCompleted());
+                         && step(K::firstRunCompleted.name(), FirstRun::markCompleted(heldAShop));
     if (!written)
         return failed;
 

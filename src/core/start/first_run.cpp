@@ -22,13 +22,15 @@ Result<bool> FirstRun::isFirstRun()
     return *g_answer;
 }
 
-Status FirstRun::markCompleted()
+Status FirstRun::markCompleted(bool storeHeldAShop)
 {
     QList<SharedPreferencesHelper::Change> changes{StoreKeys::firstRunCompleted.change(true)};
     // The history begins here, and its mark comes with the flag in one write.
-    // A store that names one already (restored before it was set up) keeps it.
+    // A shop's store that names one already (restored before it was set up)
+    // keeps it; a mark left in a store without a shop would make the new
+    // shop's backups write over the copies of the one it came from.
     const auto mark = StoreKeys::storeHistory.read();
-    if (!mark.ok() || mark.value().value_or(QString()).isEmpty())
+    if (!storeHeldAShop || !mark.ok() || mark.value().value_or(QString()).isEmpty())
         changes.append(StoreKeys::storeHistory.change(StoreHistory::newMark()));
     return SharedPreferencesHelper::apply(changes);
 }

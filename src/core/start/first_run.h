@@ -13,9 +13,10 @@ namespace FirstRun {
 Result<bool> isFirstRun();
 
 // Business settings were saved: later starts are not first runs, and the store
-// bears the mark of its history from now on (StoreHistory). The answer of the
-// running process stays as it was.
-Status markCompleted();
+// bears the mark of its history from now on (StoreHistory). A store that held
+// no shop before the save (`storeHeldAShop` false) begins a new history even
+// when it bore a mark. The answer of the running process stays as it was.
+Status markCompleted(bool storeHeldAShop);
 
 // Forgets the answer of this process: a restore offered at a first run
 // replaced the store, and the start that follows asks the restored one.

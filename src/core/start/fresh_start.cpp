@@ -4,7 +4,6 @@
 #include "core/backup/manual_backup.h"
 #include "core/backup/store_history.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
-#include "core/shared_preferences/store_keys.h"
 #include "core/start/first_run.h"
 #include "core/start/startup_restore.h"
 #include "core/utilities/app_paths.h"
@@ -28,16 +27,11 @@ std::optional<FreshStart::Found> &foundAhead()
     return found;
 }
 
+// Whatever flags or mark it bears: a store emptied down to its first-run flag
+// is no less fresh than a missing one.
 bool isFreshStore()
 {
-    // As the first-run question reads it: a flag of another kind was never set.
-    const auto completed = StoreKeys::firstRunCompleted.read();
-    if (completed.ok() && completed.value().value_or(false))
-        return false;
-    return !StoreHistory::holdsData([](const QString &key) -> std::optional<QByteArray> {
-        Result<std::optional<QByteArray>> text = SharedPreferencesHelper::getUtf8(key);
-        return text ? std::move(text).value() : std::nullopt;
-    });
+    return !StoreHistory::loadedStoreHoldsData();
 }
 
 bool holdsAShop(const QString &storeFile)

@@ -7,9 +7,10 @@
 
 #include <optional>
 
-// A first run on a store that holds no data, while the Documents copy or the
-// backup copy holds a shop's data: a new machine with the Documents folder
-// brought over, or a store deleted or emptied by something outside Tindrel.
+// A start on a store that holds no shop (whatever flags it bears), while the
+// Documents copy or the backup copy holds a shop's data: a new machine with
+// the Documents folder brought over, or a store deleted or emptied by
+// something outside Tindrel.
 // The start offers that copy before the set-up, since the first backup after
 // the set-up would otherwise be the new, empty store's.
 namespace FreshStart {
@@ -25,8 +26,7 @@ struct Found {
     QString path;
 };
 
-// The copy to offer on the loaded store: none unless this is a first run on a
-// store without data. The Documents copy comes first, as it holds the
+// The copy to offer on the loaded store: none unless the store holds no shop. The Documents copy comes first, as it holds the
 // pictures too. Reads the copies: not on the window's thread.
 std::optional<Found> find();
 

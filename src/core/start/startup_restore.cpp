@@ -1,6 +1,7 @@
 #include "core/start/startup_restore.h"
 
 #include "core/backup/backup_manager.h"
+#include "core/backup/replaced_copy.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_codec.h"
 #include "core/utilities/atomic_file.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -46,16 +46,6 @@ Status failed(const Status &status)
 
 } // namespace
 
-QString StartupRestore::replacedCopyPath(const QString &destination, const QDateTime &now)
-{
-    const QString base =
-        destination + QStringLiteral(".replaced-") + QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = base;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = base + QLatin1Char('-') + QString::number(n);
-    return path;
-}
-
 Status StartupRestore::_copyJsonFile(const QString &source, const QString &destination, const QDateTime &now)
 {
     if (!QFileInfo(source).isFile()) {
@@ -77,15 +67,16 @@ Status StartupRestore::_copyJsonFile(const QString &source, const QString &desti
     QByteArray old;
     QString movedAside;
     if (hadOld && !oldInfo.isFile()) {
-        movedAside = replacedCopyPath(destination, now);
-        if (!QDir().rename(destination, movedAside))
-            return failed(Status::failure(QStringLiteral("cannot move %1 aside").arg(destination)));
+        const Result<QString> moved = ReplacedCopy::moveAside(destination, now);
+        if (!moved)
+            return failed(Status::failure(QStringLiteral("cannot move %1 aside: %2").arg(destination, moved.error())));
+        movedAside = moved.value();
     } else if (hadOld) {
         Result<QByteArray> read = readWhole(destination);
         if (!read)
             return failed(Status::of(read));
         old = std::move(read).value();
-        if (const Status kept = writeFileAtomically(replacedCopyPath(destination, now), old); !kept)
+        if (const Status kept = writeFileAtomically(ReplacedCopy::freePath(destination, now), old); !kept)
             return failed(kept);
     }
 

@@ -12,11 +12,6 @@ namespace StartupRestore {
 // The failure when there is no backup copy to restore.
 inline constexpr const char *sourceMissing = "Source file does not exist.";
 
-// Where the store file that a restore replaces is kept, beside it:
-// <destination>.replaced-<yyyyMMdd-HHmmss>, with "-2", "-3", ... added when a
-// copy of that name exists already.
-QString replacedCopyPath(const QString &destination, const QDateTime &now);
-
 // Copies `source` over `destination` and loads the store again from it.
 // `source` must exist (else "Source file does not exist.") and hold a store file
 // (one the store can read). The file in place is first kept at

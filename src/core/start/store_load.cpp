@@ -1,5 +1,6 @@
 #include "core/start/store_load.h"
 
+#include "core/backup/store_history.h"
 #include "core/sales/complete_sale.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/start/fresh_start.h"
@@ -44,6 +45,9 @@ QFuture<Status> StoreLoad::start(Loader load)
             // home screen are decoded here, and the lists a sale appends to
             // checked, while the splash waits anyway.
             if (loaded) {
+                // Before any backup: a copy is only known as this store's own by its mark.
+                if (const Status marked = StoreHistory::markLoadedStore(); !marked)
+                    DebugLog::write(QStringLiteral("The store could not be marked: ") + marked.error());
                 // A first run may find a shop's copy to offer: read here, off the window's thread.
                 FreshStart::lookAhead();
                 HomeLoaders::decodeAhead();

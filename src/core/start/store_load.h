@@ -18,7 +18,8 @@ namespace StoreLoad {
 using Loader = std::function<Status()>;
 
 // Starts `load` on the thread pool (when empty: SharedPreferencesHelper::
-// initialize, then FreshStart::lookAhead and HomeLoaders::decodeAhead once the store has loaded), unless a load is still running, which is kept. Tests pass a loader they
+// initialize, then StoreHistory::markLoadedStore, FreshStart::lookAhead and HomeLoaders::decodeAhead once
+// the store has loaded), unless a load is still running, which is kept. Tests pass a loader they
 // hold back.
 QFuture<Status> start(Loader load = {});
 

@@ -130,10 +130,10 @@ void SettingsScreen::_backup()
         _setBusy(false);
         if (!done.status)
             _showToastError(settingsFileSystemError());
-        else if (done.keptAside.isEmpty())
+        else if (done.keptAside.isEmpty() && done.keptEarlier.isEmpty())
             _showToastSuccess(tr("Backup is complete!"));
         else
-            showKeptAside(this, done.keptAside);
+            showKeptAside(this, done);
     });
     watcher->setFuture(ManualBackup::backupToDocumentsAsync());
 }
@@ -231,16 +231,22 @@ void SettingsScreen::_startOver()
         MyNavigator::replaceAll(splash);
 }
 
-void SettingsScreen::showKeptAside(QWidget *anyWidget, const QStringList &keptAside)
+void SettingsScreen::showKeptAside(QWidget *anyWidget, const BackupManager::Outcome &done)
 {
-    if (keptAside.isEmpty())
+    auto places = [](const QStringList &paths) {
+        QStringList shown;
+        for (const QString &path : paths)
+            shown.append(QDir::toNativeSeparators(path));
+        return shown.join(QLatin1Char('\n'));
+    };
+    QStringList parts;
+    if (!done.keptAside.isEmpty())
+        parts.append(tr("A backup made from other data was kept whole at:\n%1").arg(places(done.keptAside)));
+    if (!done.keptEarlier.isEmpty())
+        parts.append(tr("An earlier backup was kept whole at:\n%1").arg(places(done.keptEarlier)));
+    if (parts.isEmpty())
         return;
-    QStringList places;
-    for (const QString &path : keptAside)
-        places.append(QDir::toNativeSeparators(path));
-    Toast::show(anyWidget,
-                tr("A backup made from other data was kept whole at:\n%1").arg(places.join(QLatin1Char('\n'))),
-                Toast::Kind::Success, Toast::noticeDurationMs);
+    Toast::show(anyWidget, parts.join(QLatin1Char('\n')), Toast::Kind::Success, Toast::noticeDurationMs);
 }
 
 void SettingsScreen::_showToastSuccess(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/backup/backup_manager.h"
 #include "ui/widgets/dashboard_screen.h"
 
 #include <QStringList>
@@ -41,9 +42,9 @@ public:
     static void setPageFactory(int index, PageFactory factory);
     static PageFactory pageFactory(int index);
 
-    // Says where a backup kept the copies of another store history that it
-    // moved aside (BackupManager::Outcome::keptAside); nothing when none.
-    static void showKeptAside(QWidget *anyWidget, const QStringList &keptAside);
+    // Says where a backup kept the copies that it moved aside, and why
+    // (BackupManager::Outcome); nothing when none.
+    static void showKeptAside(QWidget *anyWidget, const BackupManager::Outcome &done);
 
     QToolButton *backupButton() const { return m_backupButton; }
     QToolButton *restoreButton() const { return m_restoreButton; }

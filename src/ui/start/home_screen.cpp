@@ -112,7 +112,7 @@ void HomeScreen::_doBackup()
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         const BackupManager::Outcome done = watcher->result();
         watcher->deleteLater();
-        SettingsScreen::showKeptAside(this, done.keptAside);
+        SettingsScreen::showKeptAside(this, done);
     });
     watcher->setFuture(BackupManager::backupDataAsync());
 }
@@ -192,7 +192,7 @@ void HomeScreen::_backupAndClose()
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         const BackupManager::Outcome done = watcher->result();
         watcher->deleteLater();
-        SettingsScreen::showKeptAside(this, done.keptAside);
+        SettingsScreen::showKeptAside(this, done);
         if (!done.status) {
             DebugLog::write(QStringLiteral("Data backup error"));
             _destroyWindow();

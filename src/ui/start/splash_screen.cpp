@@ -248,8 +248,10 @@ void SplashScreen::_getAuth(const Status &load)
     }
     appData().session.firstRun = firstRun.value();
     appData().session.notifyChanged();
-    if (firstRun.value()) {
-        _atSplashTime(firstRunDelayMs, [this, found = FreshStart::takeFound()] {
+    // A store that holds no shop is offered the copy that holds one, set up or not.
+    std::optional<FreshStart::Found> found = FreshStart::takeFound();
+    if (firstRun.value() || found) {
+        _atSplashTime(firstRunDelayMs, [this, found = std::move(found)] {
             if (!_isShown() || m_restoring)
                 return;
             if (found)
@@ -419,8 +421,12 @@ void SplashScreen::_offerFoundCopy(const FreshStart::Found &found)
     dialog->setObjectName(QStringLiteral("foundCopyOffer"));
     connect(dialog, &ConfirmDialog::yes, this, [this, found] { _restoreFoundCopy(found); });
     connect(dialog, &ConfirmDialog::no, this, [this] {
-        if (_isShown())
+        if (!_isShown())
+            return;
+        if (appData().session.firstRun)
             MyNavigator::push(new BusinessSettings);
+        else
+            _loadAndScheduleDecision();
     });
     _standOffer(dialog);
 }

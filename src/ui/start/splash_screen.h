@@ -76,8 +76,9 @@ private:
     // Shows an offer that the window's close answers NO.
     void _standOffer(ConfirmDialog *offer);
     void _initRestore();
-    // A first run that found a shop's copy asks whether to restore it; NO
-    // goes on to the set-up, YES restores it and starts again.
+    // A store without a shop that found a shop's copy asks whether to restore
+    // it; NO goes on as the start would have (the set-up on a first run), YES
+    // restores it and starts again.
     void _offerFoundCopy(const FreshStart::Found &found);
     void _restoreFoundCopy(const FreshStart::Found &found);
     void _askAdminThenRestore();

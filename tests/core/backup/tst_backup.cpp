@@ -151,6 +151,7 @@ private Q_SLOTS:
     void failedAtomicWriteLeavesTheOldFile();
     void aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup_data();
     void aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup();
+    void aDatedNameIsNeverOneThatIsTaken();
     void aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds_data();
     void aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds();
 };
@@ -648,31 +649,46 @@ void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup_data()
     // Absent when null.
     QTest::addColumn<QByteArray>("backupCopy");
     QTest::addColumn<QByteArray>("documentsStore");
-    QTest::addColumn<bool>("keptAside");
+    // "" when nothing is kept, "other" for other data, "earlier" for an earlier backup.
+    QTest::addColumn<QString>("kept");
 
     const QByteArray absent;
     const QByteArray damaged = R"({"tindrel.business_name":"OLD)";
-    QTest::newRow("this history's copies") << ourStore << ourEarlierStore << ourEarlierStore << false;
+    QTest::newRow("this history's copies") << ourStore << ourEarlierStore << ourEarlierStore << "";
     QTest::newRow("this history's copies, written by another program")
         << ourStore << QByteArray("{\n  \"tindrel.store_history\" : \"aaaa0000aaaa0000\"\n}\n")
-        << QByteArray("{ \"tindrel.business_name\": \"NEW\", \"tindrel.store_history\": \"aaaa0000aaaa0000\" }")
-        << false;
+        << QByteArray("{ \"tindrel.business_name\": \"NEW\", \"tindrel.store_history\": \"aaaa0000aaaa0000\" }") << "";
     // Only its own history is behind the mark: the copy is refreshed whole.
     const QByteArray cutAfterTheMark = ourEarlierStore.left(ourEarlierStore.indexOf("NEW"));
     QTest::newRow("this history's copies, cut short after the mark")
-        << ourStore << cutAfterTheMark << cutAfterTheMark << false;
-    QTest::newRow("another shop's copies") << ourStore << otherShopStore << otherShopStore << true;
-    QTest::newRow("copies from before marks") << ourStore << unmarkedShopStore << unmarkedShopStore << true;
-    QTest::newRow("damaged copies") << ourStore << damaged << damaged << true;
+        << ourStore << cutAfterTheMark << cutAfterTheMark << "";
+    QTest::newRow("another shop's copies") << ourStore << otherShopStore << otherShopStore << "other";
+    QTest::newRow("copies from before marks") << ourStore << unmarkedShopStore << unmarkedShopStore << "earlier";
+    QTest::newRow("damaged copies") << ourStore << damaged << damaged << "other";
     QTest::newRow("a mark edited into a number")
         << ourStore << QByteArray(R"({"tindrel.store_history":7,"tindrel.business_name":"OLD"})")
-        << QByteArray(R"({"tindrel.store_history":7,"tindrel.business_name":"OLD"})") << true;
+        << QByteArray(R"({"tindrel.store_history":7,"tindrel.business_name":"OLD"})") << "earlier";
     QTest::newRow("a store from before marks and its copies")
-        << unmarkedStore << unmarkedShopStore << unmarkedShopStore << false;
-    QTest::newRow("a store from before marks and damaged copies") << unmarkedStore << damaged << damaged << false;
+        << unmarkedStore << unmarkedShopStore << unmarkedShopStore << "";
+    QTest::newRow("a store from before marks and damaged copies") << unmarkedStore << damaged << damaged << "";
     QTest::newRow("a store from before marks and marked copies")
-        << unmarkedStore << otherShopStore << otherShopStore << true;
-    QTest::newRow("an empty backup copy and no Documents copy") << ourStore << QByteArray("") << absent << false;
+        << unmarkedStore << otherShopStore << otherShopStore << "other";
+    QTest::newRow("an empty backup copy and no Documents copy") << ourStore << QByteArray("") << absent << "";
+
+    // A store that holds no shop never replaces a copy that holds one, whatever the marks say.
+    const QByteArray onlyTheFlag = R"({"tindrel.first_run_completed":true})";
+    const QByteArray theFlagAndOurMark =
+        R"({"tindrel.first_run_completed":true,"tindrel.store_history":"aaaa0000aaaa0000"})";
+    const QByteArray onlyOurMark = R"({"tindrel.store_history":"aaaa0000aaaa0000"})";
+    const QByteArray noShopOfOurs =
+        R"({"tindrel.store_history":"aaaa0000aaaa0000","tindrel.products":"[]","tindrel.users":" "})";
+    QTest::newRow("a store emptied to its flag, copies of its shop from before marks")
+        << onlyTheFlag << unmarkedShopStore << unmarkedShopStore << "other";
+    QTest::newRow("a store emptied to its flag and mark, copies of its shop")
+        << theFlagAndOurMark << ourEarlierStore << ourEarlierStore << "other";
+    QTest::newRow("a store emptied to its mark, copies of its shop")
+        << onlyOurMark << ourEarlierStore << ourEarlierStore << "other";
+    QTest::newRow("a store without a shop, copies without one") << noShopOfOurs << onlyOurMark << noShopOfOurs << "";
 }
 
 void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup()
@@ -680,7 +696,7 @@ void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup()
     QFETCH(QByteArray, store);
     QFETCH(QByteArray, backupCopy);
     QFETCH(QByteArray, documentsStore);
-    QFETCH(bool, keptAside);
+    QFETCH(QString, kept);
     writeFile(SharedPreferencesHelper::storeFilePath(), store);
     writeFile(data(QStringLiteral("product_images/new.jpg")), "new picture");
     if (!backupCopy.isNull())
@@ -697,15 +713,18 @@ void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup()
     QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), store);
     QCOMPARE(readFile(copy(QStringLiteral("product_images/new.jpg"))), QByteArray("new picture"));
 
-    if (!keptAside) {
+    if (kept.isEmpty()) {
         QVERIFY(outcome.keptAside.isEmpty());
+        QVERIFY(outcome.keptEarlier.isEmpty());
         QVERIFY(datedCopiesBelow(m_root->path()).isEmpty());
         return;
     }
     // Each copy whole under its dated name beside it, and the toast's places.
     const QString keptBackup = data(QStringLiteral("backup/tindrel_store_backup.json.replaced-20260304-050607"));
     const QString keptDocuments = m_documents + QStringLiteral("/Tindrel.replaced-20260304-050607");
-    QCOMPARE(outcome.keptAside, QStringList({keptBackup, keptDocuments}));
+    const bool earlier = kept == QLatin1String("earlier");
+    QCOMPARE(earlier ? outcome.keptEarlier : outcome.keptAside, QStringList({keptBackup, keptDocuments}));
+    QVERIFY((earlier ? outcome.keptAside : outcome.keptEarlier).isEmpty());
     QCOMPARE(readFile(keptBackup), backupCopy);
     QCOMPARE(readFile(keptDocuments + QStringLiteral("/tindrel_store.json")), documentsStore);
     QCOMPARE(readFile(keptDocuments + QStringLiteral("/product_images/old.jpg")), QByteArray("old picture"));
@@ -713,9 +732,30 @@ void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup()
     // The next backup finds its own copies: nothing more is moved.
     const BackupManager::Outcome next = BackupManager::backup(QDateTime(QDate(2026, 3, 4), QTime(5, 9, 0)));
     QVERIFY(next.status.ok());
-    QVERIFY(next.keptAside.isEmpty());
+    QVERIFY(next.keptAside.isEmpty() && next.keptEarlier.isEmpty());
     QCOMPARE(QDir(m_documents).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("Tindrel"), QStringLiteral("Tindrel.replaced-20260304-050607")}));
+}
+
+void BackupTest::aDatedNameIsNeverOneThatIsTaken()
+{
+    // Anything at a dated name takes it, a link that leads nowhere too.
+    const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const QString documentsCopy = m_documents + QStringLiteral("/Tindrel");
+    writeFile(documentsCopy + QStringLiteral("/tindrel_store.json"), otherShopStore);
+    const QString base = documentsCopy + QStringLiteral(".replaced-20260304-050607");
+    QVERIFY(QFile::link(m_root->filePath(QStringLiteral("nowhere")), base));
+    writeFile(base + QStringLiteral("-2"), "a file");
+    QVERIFY(QDir().mkpath(base + QStringLiteral("-3")));
+    QVERIFY(QFile::link(m_root->filePath(QStringLiteral("nowhere")), base + QStringLiteral("-4")));
+
+    writeFile(SharedPreferencesHelper::storeFilePath(), ourStore);
+    const BackupManager::Outcome outcome = BackupManager::backup(now);
+    QVERIFY2(outcome.status.ok(), qPrintable(outcome.status.error()));
+    QCOMPARE(outcome.keptAside, QStringList{base + QStringLiteral("-5")});
+    QCOMPARE(readFile(base + QStringLiteral("-5/tindrel_store.json")), otherShopStore);
+    QCOMPARE(readFile(base + QStringLiteral("-2")), QByteArray("a file"));
+    QVERIFY(QFileInfo(base).isSymLink() && QFileInfo(base + QStringLiteral("-4")).isSymLink());
 }
 
 void BackupTest::aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds_data()

@@ -238,24 +238,48 @@ private Q_SLOTS:
         QCOMPARE(readFile(backup(QStringLiteral("product_images/new.jpg"))), QByteArray("new picture"));
     }
 
+    void aBackupKeepsADocumentsCopyOfAnotherHistoryWhole_data()
+    {
+        QTest::addColumn<QString>("copyMark");
+        // The store holds nothing but its mark.
+        QTest::addColumn<bool>("storeEmptied");
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("another shop's copy") << "theirs" << false << false;
+        QTest::newRow("a copy from before marks") << "" << false << true;
+        QTest::newRow("its own copy, beside a store emptied down to its mark") << "ours" << true << false;
+    }
+
     void aBackupKeepsADocumentsCopyOfAnotherHistoryWhole()
     {
+        QFETCH(QString, copyMark);
+        QFETCH(bool, storeEmptied);
+        QFETCH(bool, earlier);
         fillDataFolder();
+        if (storeEmptied) {
+            writeFile(SharedPreferencesHelper::storeFilePath(), R"({"tindrel.store_history":"ours"})");
+            SharedPreferencesHelper::discardLoaded();
+        }
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("store_history"), QStringLiteral("ours")).ok());
         fillBackupFolder(m_backup);
+        if (!copyMark.isEmpty()) {
+            QVariantMap members = backedUpMembers();
+            members.insert(QStringLiteral("tindrel.store_history"), copyMark);
+            writeFile(m_backup + QStringLiteral("/tindrel_store.json"), storeText(members));
+        }
         const QMap<QString, QByteArray> otherShop = snapshot(m_backup);
 
         const BackupManager::Outcome outcome = ManualBackup::backupIntoDocuments(now());
         QVERIFY2(outcome.status.ok(), qPrintable(outcome.status.error()));
         const QString kept = m_backup + QStringLiteral(".replaced-20261214-201500");
-        QCOMPARE(outcome.keptAside, QStringList{kept});
+        QCOMPARE(earlier ? outcome.keptEarlier : outcome.keptAside, QStringList{kept});
+        QVERIFY((earlier ? outcome.keptAside : outcome.keptEarlier).isEmpty());
         QCOMPARE(snapshot(kept), otherShop);
         QCOMPARE(snapshot(m_backup), snapshot(m_data));
 
         // Its own copy is simply refreshed.
         const BackupManager::Outcome again = ManualBackup::backupIntoDocuments(now());
         QVERIFY(again.status.ok());
-        QVERIFY(again.keptAside.isEmpty());
+        QVERIFY(again.keptAside.isEmpty() && again.keptEarlier.isEmpty());
         QCOMPARE(keptCopies(), QStringList{QFileInfo(kept).fileName()});
     }
 

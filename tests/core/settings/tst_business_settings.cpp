@@ -555,6 +555,38 @@ private Q_SLOTS:
         QCOMPARE(FirstRun::isFirstRun().value(), false);
     }
 
+    void aSaveKeepsTheMarkOfAShopsStoreOnly_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a store of only a mark: a new shop")
+            << QByteArray(R"({"tindrel.store_history":"aaaa0000aaaa0000"})") << false;
+        QTest::newRow("a shop restored before its set-up")
+            << QByteArray("{\"tindrel.store_history\":\"aaaa0000aaaa0000\",\"tindrel.users\":\"[{\\\"name\\\":\\\"AMY\\\"}]\"}") << true;
+        QTest::newRow("a shop set up") << QByteArray(
+            R"({"tindrel.first_run_completed":true,"tindrel.business_name":"OLD","tindrel.store_history":"aaaa0000aaaa0000"})")
+                                       << true;
+    }
+
+    void aSaveKeepsTheMarkOfAShopsStoreOnly()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(bool, kept);
+        QFile file(SharedPreferencesHelper::storeFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(store), store.size());
+        file.close();
+        SharedPreferencesHelper::discardLoaded();
+
+        const Status saved = Data::save(validForm());
+        QVERIFY2(saved.ok(), qPrintable(saved.error()));
+        const Json stored = storeFile();
+        QVERIFY(stored["tindrel.store_history"].is_string());
+        const std::string mark = stored["tindrel.store_history"].get<std::string>();
+        QCOMPARE(mark == "aaaa0000aaaa0000", kept);
+        QCOMPARE(mark.size(), kept ? size_t(16) : size_t(32));
+    }
+
     void togglingAnOptionStoresItAtOnce_data()
     {
         QTest::addColumn<int>("flag");

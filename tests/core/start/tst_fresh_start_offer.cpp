@@ -81,7 +81,17 @@ private Q_SLOTS:
         QTest::newRow("no store, a long product list") << absent << manyProducts << absent << "documents";
         QTest::newRow("no store, a shop laid out by another program")
             << absent << QByteArray("{\n  \"tindrel.business_name\" : \"OLD SHOP\"\n}\n") << absent << "documents";
-        QTest::newRow("a store set up") << QByteArray(R"({"tindrel.first_run_completed":true})") << shop << shop << "";
+        // Whatever flags and mark it bears, a store without a shop is fresh.
+        QTest::newRow("a store emptied to its first-run flag")
+            << QByteArray(R"({"tindrel.first_run_completed":true})") << shop << shop << "documents";
+        QTest::newRow("a store emptied to its flag and mark, a shop in the backup copy")
+            << QByteArray(R"({"tindrel.first_run_completed":true,"tindrel.store_history":"aaaa0000aaaa0000"})")
+            << absent << shop << "backup";
+        QTest::newRow("a store of only a mark")
+            << QByteArray(R"({"tindrel.store_history":"aaaa0000aaaa0000"})") << shop << shop << "documents";
+        QTest::newRow("a store set up") << QByteArray(
+            R"({"tindrel.first_run_completed":true,"tindrel.business_name":"NEW"})")
+                                        << shop << shop << "";
         QTest::newRow("a store with a shop of its own, not set up")
             << QByteArray(R"({"tindrel.business_name":"NEW"})") << shop << shop << "";
     }

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +26,8 @@
 namespace {
 
 constexpr const char *childFlag = "--close-while-loading";
-const QByteArray storeText = R"({"tindrel.business_name":"SHOP"})";
+// Marked, as a store set up by this version is: its load has nothing to write.
+const QByteArray storeText = R"({"tindrel.store_history":"0a11ce5e7a11ce5e","tindrel.business_name":"SHOP"})";
 
 enum class Entry {
     Pipe,
@@ -167,6 +170,61 @@ private Q_SLOTS:
         // Whatever was there is still there: the splash offers the restore,
         // which keeps it.
         QCOMPARE(kindAt(storePath()), kind);
+    }
+
+    void aStoreWithoutAMarkGetsOneAtItsLoad_data()
+    {
+        // Null when no file is there.
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("a shop set up before marks") << QByteArray(R"({"tindrel.business_name":"SHOP"})") << true;
+        QTest::newRow("a store emptied to its first-run flag")
+            << QByteArray(R"({"tindrel.first_run_completed":true})") << true;
+        QTest::newRow("a mark edited into a number")
+            << QByteArray(R"({"tindrel.store_history":7,"tindrel.business_name":"SHOP"})") << true;
+        QTest::newRow("a mark emptied by hand")
+            << QByteArray(R"({"tindrel.store_history":"","tindrel.business_name":"SHOP"})") << true;
+        QTest::newRow("a marked store") << storeText << false;
+        QTest::newRow("no store") << QByteArray() << false;
+        QTest::newRow("a store of 0 bytes") << QByteArray("") << false;
+    }
+
+    void aStoreWithoutAMarkGetsOneAtItsLoad()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(bool, marked);
+        if (!store.isNull())
+            writeFile(storePath(), store);
+        int writes = 0;
+        SharedPreferencesHelper::setWriteObserver([&writes](const QStringList &) { ++writes; });
+        const auto observerGone = qScopeGuard([] { SharedPreferencesHelper::setWriteObserver({}); });
+
+        const QFuture<Status> load = StoreLoad::start();
+        QTRY_VERIFY_WITH_TIMEOUT(load.isFinished(), 10000);
+        QVERIFY(load.result().ok());
+        QCOMPARE(writes, marked ? 1 : 0);
+        if (!marked) {
+            QCOMPARE(QFileInfo::exists(storePath()), !store.isNull());
+            if (!store.isNull()) {
+                QFile file(storePath());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), store);
+            }
+            return;
+        }
+        // One new mark, kept by the next start; the shop as it was.
+        const QString mark =
+            SharedPreferencesHelper::getString(QStringLiteral("store_history")).value().value_or(QString());
+        QCOMPARE(mark.size(), 32);
+        if (store.contains("SHOP"))
+            QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("business_name")).value(),
+                     std::optional<QString>(QStringLiteral("SHOP")));
+        SharedPreferencesHelper::discardLoaded();
+        const QFuture<Status> again = StoreLoad::start();
+        QTRY_VERIFY_WITH_TIMEOUT(again.isFinished(), 10000);
+        QCOMPARE(writes, 1);
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("store_history")).value(),
+                 std::optional<QString>(mark));
     }
 
     // A file under a lease (a file server sharing the folder) is a sound

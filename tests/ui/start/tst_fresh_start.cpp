@@ -25,8 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -48,6 +48,13 @@ const QByteArray oldShopStore =
 // The same shop's automatic copy, one sale older.
 const QByteArray oldShopBackup = R"({"tindrel.first_run_completed":true,"tindrel.business_name":"OLD SHOP",)"
                                  R"("tindrel.country_code":"966","tindrel.invoice_number":"40"})";
+
+// The mark of the old shop's history, and its copies bearing it.
+const QByteArray oldShopMark = "01d5h0901d5h0901d5h0901d5h09aaaa";
+QByteArray marked(const QByteArray &store)
+{
+    return "{\"tindrel.store_history\":\"" + oldShopMark + "\"," + store.mid(1);
+}
 
 enum class Lost {
     NewMachine,   // a new data folder, the Documents folder brought over
@@ -166,8 +173,7 @@ private:
             QCloseEvent request;
             QSpontaneKeyEvent::setSpontaneous(&request);
             qApp->notify(answer == QLatin1String("close") ? static_cast<QWidget *>(m_window.get()) : offer, &request);
-        }
-        else
+        } else
             QTest::mouseClick(offer->noButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BusinessSettings *>(MyNavigator::current()), startSlack);
         QVERIFY(m_window->isVisible());
@@ -175,6 +181,16 @@ private:
         setUp(qobject_cast<BusinessSettings *>(MyNavigator::current()));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeScreen *>(MyNavigator::current()), 2000 + startSlack);
         QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // Whether some file under the home folder holds `bytes` exactly.
+    bool heldWholeSomewhere(const QByteArray &bytes) const
+    {
+        for (QDirIterator it(m_home->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            if (readAll(it.next()) == bytes)
+                return true;
+        }
+        return false;
     }
 
     // The dated copies kept beside `path`.
@@ -359,10 +375,69 @@ private Q_SLOTS:
         QCOMPARE(readAll(keptBeside(backupFile()).first()), oldShopBackup);
     }
 
+    void aStoreWithoutAShopNeverCostsTheCopiesTheirShop_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        // NO goes on to the set-up (a first run), or home.
+        QTest::addColumn<bool>("setUp");
+        QTest::newRow("a store emptied to its first-run flag")
+            << QByteArray(R"({"tindrel.first_run_completed":true})") << false;
+        QTest::newRow("a store emptied to its flag and its shop's mark")
+            << QByteArray("{\"tindrel.first_run_completed\":true,\"tindrel.store_history\":\"" + oldShopMark + "\"}")
+            << false;
+        QTest::newRow("a store emptied to its shop's mark")
+            << QByteArray("{\"tindrel.store_history\":\"" + oldShopMark + "\"}") << true;
+    }
+
+    void aStoreWithoutAShopNeverCostsTheCopiesTheirShop()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(bool, setUp);
+        const QByteArray copies[] = {marked(oldShopStore), marked(oldShopBackup)};
+        writeAll(documentsCopy() + QStringLiteral("/tindrel_store.json"), copies[0]);
+        writeAll(documentsCopy() + QStringLiteral("/backup/tindrel_store_backup.json"), copies[1]);
+        writeAll(backupFile(), copies[1]);
+        writeAll(storeFile(), store);
+
+        ConfirmDialog *offer = offerOver(start());
+        QVERIFY(offer);
+        if (setUp) {
+            declineThenSetUp(offer, QStringLiteral("NO"));
+            // A new shop is a new history.
+            QVERIFY(!readAll(storeFile()).contains(oldShopMark));
+        } else {
+            QTest::mouseClick(offer->noButton(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeScreen *>(MyNavigator::current()), 3000 + startSlack);
+            QThreadPool::globalInstance()->waitForDone();
+        }
+        QTRY_VERIFY(Toast::current()
+                    && Toast::current()->text().contains(QDir::toNativeSeparators(keptBeside(backupFile()).value(0))));
+        for (const QByteArray &shop : copies)
+            QVERIFY2(heldWholeSomewhere(shop), shop.constData());
+        QCOMPARE(keptBeside(backupFile()).size(), 1);
+        QCOMPARE(keptBeside(documentsCopy()).size(), 1);
+
+        // Later starts keep nothing more aside.
+        end();
+        const QPointer<SplashScreen> next = start();
+        // An offer would hold the start on the splash.
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeScreen *>(MyNavigator::current())
+                                     || (next && next->findChild<ConfirmDialog *>(QStringLiteral("foundCopyOffer"))),
+                                 3000 + startSlack);
+        QVERIFY(qobject_cast<HomeScreen *>(MyNavigator::current()));
+        QThreadPool::globalInstance()->waitForDone();
+        end();
+        for (const QByteArray &shop : copies)
+            QVERIFY2(heldWholeSomewhere(shop), shop.constData());
+        QCOMPARE(keptBeside(backupFile()).size(), 1);
+        QCOMPARE(keptBeside(documentsCopy()).size(), 1);
+    }
+
     void aStartWithAShopOffersNothing_data()
     {
         QTest::addColumn<QByteArray>("store");
-        QTest::newRow("a shop set up") << QByteArray(R"({"tindrel.first_run_completed":true})");
+        QTest::newRow("a shop set up") << QByteArray(
+            R"({"tindrel.first_run_completed":true,"tindrel.business_name":"NEW"})");
         QTest::newRow("a shop not set up, with products") << oldShopStore.mid(0).replace("true", "false");
     }
 
