@@ -24,6 +24,7 @@
 #include "shop_store.h"
 
 #include "app/routes.h"
+#include "core/backup/store_history.h"
 #include "core/global/global_printer.h"
 #include "core/purchase/purchase_basket.h"
 #include "core/purchase/purchase_checkout.h"
@@ -224,6 +225,8 @@ void writeStore(const QString &folder, int lines)
     AppPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
     ShopStore::write(lines);
     (void)SharedPreferencesHelper::setBool(StoreKeys::firstRunCompleted, true);
+    // Marked as a set-up store is, so that no start of the day writes it whole for its mark.
+    (void)SharedPreferencesHelper::setString(StoreKeys::storeHistory, StoreHistory::newMark());
     (void)SharedPreferencesHelper::setString(StoreKeys::countryCode, QStringLiteral("966"));
     (void)SharedPreferencesHelper::setBool(StoreKeys::smartCheckout, true);
     (void)SharedPreferencesHelper::setBool(StoreKeys::autoPrint, true);
