@@ -166,6 +166,9 @@ void ScanBurst::typed(const QKeyEvent *key)
         endRun();
     m_strokes.append({at, key->text(), holdOf(QApplication::focusWidget())});
     forgetTyping();
+    // No code runs this long: what a person types on and on is not kept.
+    if (m_strokes.size() > longestCode)
+        m_strokes.remove(0, m_strokes.size() - longestCode);
 }
 
 bool ScanBurst::burstEnded(QWidget *receiver, qsizetype start)

@@ -35,6 +35,9 @@ class ScanBurst : public QObject {
 public:
     using Take = std::function<void(const QString &code)>;
 
+    // The most characters a burst is read back over.
+    static constexpr qsizetype longestCode = 256;
+
     // Installs the recogniser on the application once.
     static void install();
 
