@@ -2,7 +2,6 @@
 
 #include "ui/theme/kit_styles.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -66,57 +65,6 @@ QPointer<QLabel> &shown()
     return label;
 }
 
-// Keeps a click on the toast from whatever lies beneath it, whichever widget
-// the platform hands the click to (a window system gives it to the deepest
-// native window under the pointer, which may lie beneath the toast), and
-// keeps the release of a press the toast took even once the toast has gone.
-class ToastClicks : public QObject {
-public:
-    using QObject::QObject;
-
-    static void install()
-    {
-        static QPointer<ToastClicks> installed;
-        if (installed || !qApp)
-            return;
-        installed = new ToastClicks(qApp);
-        qApp->installEventFilter(installed);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            m_pressed =
-                watched->isWidgetType() && onToast(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
-            return m_pressed;
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-            if (!m_pressed || !watched->isWidgetType())
-                return false;
-            if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
-                m_pressed = false;
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    static bool onToast(const QWidget *receiver, const QMouseEvent *mouse)
-    {
-        const QLabel *toast = shown();
-        if (!toast || !toast->isVisible() || toast->window() != receiver->window())
-            return false;
-        const QRect area(toast->mapToGlobal(QPoint(0, 0)), toast->size());
-        return area.contains(mouse->globalPosition().toPoint());
-    }
-
-    bool m_pressed = false;
-};
-
 } // namespace
 
 QLabel *Toast::show(QWidget *anyWidget, const QString &text, Kind kind, int durationMs, Place place)
@@ -125,7 +73,6 @@ QLabel *Toast::show(QWidget *anyWidget, const QString &text, Kind kind, int dura
         return nullptr;
     QWidget *window = anyWidget->window();
     dismiss();
-    ToastClicks::install();
 
     auto *label = new ToastLabel(window, place);
     label->setObjectName(QStringLiteral("toast"));

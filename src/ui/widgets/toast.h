@@ -12,8 +12,7 @@ class QWidget;
 // The toast lives in the window of the widget it is given. A caller that
 // closes its dialog right after showing a toast gives a widget of the
 // screen beneath, so the toast outlives the dialog. A click on the toast
-// goes no further: it never reaches what lies beneath, nor does its release
-// once the toast has gone.
+// goes no further: it never reaches what lies beneath.
 class Toast {
 public:
     enum class Place {
