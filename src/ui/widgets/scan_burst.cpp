@@ -173,18 +173,22 @@ void ScanBurst::typed(const QKeyEvent *key)
 
 bool ScanBurst::burstEnded(QWidget *receiver, qsizetype start)
 {
-    QWidget *at = QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
+    const QPointer<QWidget> at = QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
     const Scope *scope = Scope::around(at);
     if (!scope)
         return false;
     const bool overWindow = at->window() != scope->widget()->window();
     if (!scope->refuses() && !overWindow && at == scope->own())
         return false;
+    const bool refused = overWindow || scope->refuses();
+    const Take take = scope->take();
+    // Whoever follows a field given back may type or scan in turn.
+    const QList<Stroke> burst = m_strokes.mid(start);
+    endRun();
     QString code;
     QList<QWidget *> reached;
     // Each field as it was before the first of the burst's keys that reached it.
-    for (qsizetype i = start; i < m_strokes.size(); ++i) {
-        const Stroke &stroke = m_strokes.at(i);
+    for (const Stroke &stroke : burst) {
         code += stroke.text;
         QWidget *field = stroke.before.field;
         if (!field || reached.contains(field))
@@ -192,10 +196,8 @@ bool ScanBurst::burstEnded(QWidget *receiver, qsizetype start)
         reached.append(field);
         giveBack(stroke.before);
     }
-    const Take take = scope->take();
-    endRun();
-    if (overWindow || scope->refuses())
-        Toast::show(at, notAddedText(code), Toast::Kind::Error, Toast::errorDurationMs);
+    if (refused)
+        Toast::show(at ? at.data() : receiver, notAddedText(code), Toast::Kind::Error, Toast::errorDurationMs);
     else if (take)
         take(code);
     return true;
