@@ -13,7 +13,10 @@ qsizetype earliestBurstStart(const QList<quint64> &keys, int late)
 {
     qsizetype start = keys.size() - 1;
     while (start > 0) {
-        if (isLateScanGap(keys.at(start - 1), keys.at(start)) && ++late > ScanRhythm::lateKeysAllowed)
+        const quint64 before = keys.at(start - 1);
+        if (!ScanRhythm::continues(before, keys.at(start)))
+            break;
+        if (isLateScanGap(before, keys.at(start)) && ++late > ScanRhythm::lateKeysAllowed)
             break;
         --start;
     }

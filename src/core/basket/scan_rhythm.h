@@ -26,9 +26,9 @@ bool continues(quint64 before, quint64 at);
 
 // The index of the first key of the burst that a Return at `returnAt` ends,
 // or -1 when the keys are a person's typing. `keys` are the times of the
-// characters typed before the Return, oldest first, each continuing the one
-// before. The burst is the longest run of them that ends at the Return with
-// no more than lateKeysAllowed late keys.
+// characters typed before the Return, oldest first. The burst is the longest
+// run of them that ends at the Return, each key continuing the one before,
+// with no more than lateKeysAllowed late keys.
 qsizetype burstStart(const QList<quint64> &keys, quint64 returnAt);
 
 // The first of `keys` that a burst ended by a later Return could still begin
