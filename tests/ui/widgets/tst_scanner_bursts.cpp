@@ -1,10 +1,12 @@
 // A scanner types a code and Return a few milliseconds apart into whatever
-// has the focus. On the Sale and the Purchase tab, in the dialogs opened from
-// them and in the product form, that burst is a scan: the field it landed in
+// has the focus, now and then one key or the Return late, a slow one 25-40 ms
+// a key. On the Sale and the Purchase tab, in the dialogs opened from them
+// and in the product form, that burst is a scan: every field it reached
 // keeps its text and selection, its Return presses nothing, and the code goes
 // to the scan stream (no dialog open), is refused with a message (a dialog
-// open) or becomes the barcode (the product form). A person typing the same
-// keys gets what typing always gave.
+// open) or becomes the barcode (the product form). The forms that keep a
+// record refuse it the same way. A person typing the same keys gets what
+// typing always gave.
 
 #include "core/catalogue/product_form.h"
 #include "core/global/global_values.h"
@@ -21,6 +23,7 @@
 #include "ui/l10n/app_localizations.h"
 #include "ui/parties/add_customer.h"
 #include "ui/parties/add_supplier.h"
+#include "ui/parties/customers_list.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
 #include "ui/purchase/purchase_screen.h"
 #include "ui/sales/cart_screen.h"
@@ -701,6 +704,21 @@ private Q_SLOTS:
         }
         // Nothing is stored by either: the basket lives in memory until checkout.
         QCOMPARE(filesOf(m_data.path()), files);
+    }
+
+    // A list's search field is no record: a burst there is typed, as it always was.
+    void aListsSearchFieldTakesABurstAsTyped()
+    {
+        MyNavigator::replaceAll(new QWidget);
+        auto *list = new CustomersList;
+        QVERIFY(MyNavigator::push(list));
+        MyNavigator::finishAnimations();
+        list->searchField()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(list->searchField()->hasFocus());
+        m_keys.type(scannedCode, scannerMs);
+        QCOMPARE(list->searchField()->text(), scannedCode);
+        QVERIFY(UiFixtures::toastText().isEmpty());
+        QCOMPARE(MyNavigator::current(), list);
     }
 
     // ---- the rhythm: every way a scanner's keys come, and a person's --------------
