@@ -3,9 +3,10 @@
 // the window manager has framed it, and asks for no least size beyond the
 // screen. Without a window manager nothing would maximise it at all. A
 // scanner typing into the window (real keys, 5 ms apart) over a line's
-// CHANGE PRICE changes nothing, nor one that stalls once over a line's quantity. A question's title bar has a close button and
-// no maximise, and the manager's close of the question or of the window
-// beneath presses NO.
+// CHANGE PRICE changes nothing, nor does one that stalls once after a click
+// on a line's quantity. A question's title bar has a close button and no
+// maximise, and the manager's close of the question or of the window beneath
+// presses NO.
 
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
