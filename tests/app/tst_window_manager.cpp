@@ -3,18 +3,21 @@
 // the window manager has framed it, and asks for no least size beyond the
 // screen. Without a window manager nothing would maximise it at all. A
 // scanner typing into the window (real keys, 5 ms apart) over a line's
-// CHANGE PRICE changes nothing. A question's title bar has a close button and
-// no maximise, and the manager's close of the question or of the window
-// beneath presses NO.
+// CHANGE PRICE changes nothing, nor does one that stalls once after a click
+// on a line's quantity. A question's title bar has a close button and no
+// maximise, and the manager's close of the question or of the window beneath
+// presses NO.
 
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "ui/basket/basket_list.h"
 #include "ui/basket/basket_row.h"
+#include "ui/basket/basket_screen.h"
 #include "ui/sales/cart_screen.h"
 #include "ui/shell/my_app.h"
 #include "ui/theme/global_assets.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
 #include "support/app_launcher.h"
@@ -25,6 +28,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -57,6 +61,8 @@ const QList<ProductsModel> &shopCatalogue()
 struct LineGeometry {
     QRect row;
     QRect price;
+    QRect quantity;
+    QRect itemSearch;
 };
 
 LineGeometry firstLineIn(QSize client)
@@ -86,6 +92,10 @@ LineGeometry firstLineIn(QSize client)
         auto *price = row->findChild<QLabel *>(QStringLiteral("rowPrice"));
         found.row = QRect(row->mapTo(&screen, QPoint(0, 0)), row->size());
         found.price = QRect(price->mapTo(&screen, QPoint(0, 0)), price->size());
+        auto *quantity = row->findChild<QLineEdit *>(QStringLiteral("rowQuantity"));
+        found.quantity = QRect(quantity->mapTo(&screen, QPoint(0, 0)), quantity->size());
+        QWidget *search = screen.itemSearchField();
+        found.itemSearch = QRect(search->mapTo(&screen, QPoint(0, 0)), search->size());
     }
     appData().resetToDefaults();
     data.close();
@@ -200,6 +210,27 @@ class TestWindowManager : public QObject {
         xdotool(keys);
     }
 
+    // Logs in by keyboard and waits on the Sale tab; the main window.
+    ClientWindow logIn(qint64 pid) const
+    {
+        // The login, by keyboard: its username has the focus; Return moves to
+        // the password; Tab, Tab reaches NEW SHIFT and Space presses it.
+        if (!QTest::qWaitFor([&] { return !windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(); }, 20000))
+            return {};
+        QTest::qWait(500);
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("amy")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("pw")});
+        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("Tab"),
+                 QStringLiteral("Tab"), QStringLiteral("space")});
+        if (!QTest::qWaitFor([&] { return windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(); }, 10000))
+            return {};
+        const ClientWindow window = mainWindowOf(pid);
+        // The Sale tab with its scan field focused; the home screen's backup runs meanwhile.
+        QTest::qWait(2000);
+        return window;
+    }
+
     // What window `id` shows now.
     QImage grab(const QString &id) const
     {
@@ -293,20 +324,8 @@ private Q_SLOTS:
         QVERIFY(app.waitForStarted());
         const qint64 pid = app.processId();
 
-        // The login, by keyboard: its username has the focus; Return moves to
-        // the password; Tab, Tab reaches NEW SHIFT and Space presses it.
-        QTRY_VERIFY_WITH_TIMEOUT(!windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 20000);
-        QTest::qWait(500);
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("amy")});
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("pw")});
-        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("Tab"),
-                 QStringLiteral("Tab"), QStringLiteral("space")});
-        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 10000);
-        const ClientWindow window = mainWindowOf(pid);
+        const ClientWindow window = logIn(pid);
         QVERIFY(!window.id.isEmpty());
-        // The Sale tab with its scan field focused; the home screen's backup runs meanwhile.
-        QTest::qWait(2000);
 
         // A line of MILK, scanned into the scan field.
         typeCode(QStringLiteral("123"), 5);
@@ -349,6 +368,78 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 5000);
         QTest::qWait(Toast::errorDurationMs + 300);
         QCOMPARE(grab(window.id).copy(line.row), rowBefore);
+        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
+        QCOMPARE(app.state(), QProcess::Running);
+        AppLauncher::stop(app);
+    }
+
+    // The cashier clicks a line's quantity; the scanner stalls once, 45 ms
+    // after the eighth digit of a code no product has. The keys are a scan
+    // all the same: the quantity stays, the code is looked up whole (the
+    // item search shows it as a clean scan of it does, and the red "can't
+    // find" message comes), and nothing is stored.
+    void aScanThatStallsOverALinesQuantityChangesNothing()
+    {
+        Home home;
+        QVERIFY(home.open());
+        QJsonObject extra;
+        extra.insert(QStringLiteral("tindrel.products"), ProductsModel::listToText(shopCatalogue()));
+        QVERIFY(AppLauncher::writeFile(home.storeFile(), setUpStore(extra)));
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        QProcess app;
+        home.start(app, env);
+        QVERIFY(app.waitForStarted());
+        const ClientWindow window = logIn(app.processId());
+        QVERIFY(!window.id.isEmpty());
+        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
+        QVERIFY(line.quantity.isValid() && line.itemSearch.isValid());
+        const QString code = QStringLiteral("6281000002368");
+        const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
+
+        // What a clean scan of the code shows in the item search; then a
+        // line of MILK, which the item search shows instead.
+        typeCode(QStringLiteral("123"), 5);
+        typeCode(code, 5);
+        QTest::qWait(1000);
+        const QImage codeShown = shown(line.itemSearch);
+        QVERIFY(!codeShown.isNull());
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) != codeShown, 5000);
+        // Whatever the scans' messages showed has gone.
+        QTest::qWait(Toast::errorDurationMs + 300);
+        const QImage rowBefore = shown(line.row);
+        const QByteArray stored = AppLauncher::readFile(home.storeFile());
+        const auto red = [](const QImage &image) {
+            qsizetype count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixel(x, y) == Theme::Colour::error.rgb() ? 1 : 0;
+            }
+            return count;
+        };
+        const qsizetype redBefore = red(grab(window.id));
+
+        const QPoint at = line.quantity.center();
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(300);
+        // Eight digits 5 ms apart, a stall, the rest and Return: one run of xdotool.
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")};
+        for (const QChar c : code.left(8))
+            keys << QString(c);
+        keys << QStringLiteral("sleep") << QStringLiteral("0.045") << QStringLiteral("key") << QStringLiteral("--delay")
+             << QStringLiteral("5");
+        for (const QChar c : code.mid(8))
+            keys << QString(c);
+        keys << QStringLiteral("Return");
+        xdotool(keys);
+
+        QTRY_VERIFY_WITH_TIMEOUT(red(grab(window.id)) > redBefore + 500, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) == codeShown, 5000);
+        QTest::qWait(Toast::briefErrorDurationMs + 300);
+        QCOMPARE(shown(line.row), rowBefore);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
         QCOMPARE(app.state(), QProcess::Running);
         AppLauncher::stop(app);

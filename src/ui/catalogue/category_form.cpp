@@ -23,6 +23,8 @@ CategoryForm::CategoryForm(const Texts &texts, Refresh refresh, QWidget *parent)
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(Theme::Catalogue::categoryForm());
+    // A scanner's code belongs in no field of a category.
+    DesktopKeys::refuseScans(this);
 
     m_appBar = new AppBar(true, this);
     connect(m_appBar, &AppBar::backPressed, this, [] { MyNavigator::pop(); });

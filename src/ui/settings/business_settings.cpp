@@ -335,6 +335,8 @@ BusinessSettings::BusinessSettings(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("businessSettings"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(Theme::Settings::businessSettings());
+    // A scanner's code belongs in no field of the settings.
+    DesktopKeys::refuseScans(this);
 
     m_longPress = new QTimer(this);
     m_longPress->setSingleShot(true);

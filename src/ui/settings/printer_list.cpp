@@ -9,6 +9,7 @@
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/settings_styles.h"
 #include "ui/widgets/app_bar.h"
+#include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/toast.h"
 
 #include <QFrame>
@@ -116,6 +117,8 @@ PrinterList::PrinterList(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("printerList"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(Theme::Settings::printerList());
+    // A scanner's code belongs in no printer setting, paper size or margin (their dialogs open from here).
+    DesktopKeys::refuseScans(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

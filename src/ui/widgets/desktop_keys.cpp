@@ -103,6 +103,11 @@ void DesktopKeys::takeScans(QWidget *scope, QWidget *own, std::function<void(con
     ScanBurst::takeIn(scope, own, std::move(take));
 }
 
+void DesktopKeys::refuseScans(QWidget *scope)
+{
+    ScanBurst::refuseIn(scope);
+}
+
 void DesktopKeys::focusOnOpen(QWidget *page, QWidget *field)
 {
     if (page && field)

@@ -19,7 +19,8 @@ class QWidget;
 //   confirms a dialog is its default button (setDefaultButton);
 // - Return on a focused button presses it, as Space does (install, once);
 // - a scanner's burst is a scan wherever the focus is, in the places that
-//   take scans (takeScans; ScanBurst tells it from a person's typing);
+//   take scans (takeScans; ScanBurst tells it from a person's typing), and
+//   refused on the forms that keep a record (refuseScans);
 // - Escape leaves: a dialog rejects (QDialog's own), a pushed screen goes
 //   back through its back arrow, and a screen showing something on top of
 //   itself (the product drawer) closes that first (onEscape).
@@ -35,6 +36,11 @@ void install(QApplication &app);
 // was; over a dialog the code is refused with a message. A burst typed into
 // `own` (the scope's scan field; may be nullptr) stays there. See ScanBurst.
 void takeScans(QWidget *scope, QWidget *own, std::function<void(const QString &code)> take);
+
+// A scanner's burst typed inside `scope` (a form that keeps a record, or a
+// dialog opened from it) changes no field, presses nothing and is refused
+// with a message naming the code. See ScanBurst.
+void refuseScans(QWidget *scope);
 
 // Gives `field` the focus when `page` is first shown, once it is laid out (a
 // pushed screen as its slide begins, a dialog as it opens); a line edit's

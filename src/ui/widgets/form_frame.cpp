@@ -20,6 +20,8 @@ FormFrame::FormFrame(const Look &look, const Texts &texts, Refresh refresh, QWid
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(look.styleSheet);
+    // A scanner's code belongs in no field of a record.
+    DesktopKeys::refuseScans(this);
 
     m_appBar = new AppBar(true, this);
     m_appBar->setObjectName(QStringLiteral("appBar"));

@@ -1,23 +1,32 @@
 #include "ui/widgets/scan_burst.h"
 
+#include "core/basket/scan_rhythm.h"
 #include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 class ScanBurst::Scope : public QObject {
 public:
-    Scope(QWidget *scope, QWidget *own, Take take) : QObject(scope), m_own(own), m_take(std::move(take)) {}
+    Scope(QWidget *scope, QWidget *own, Take take, bool refuses)
+        : QObject(scope), m_own(own), m_take(std::move(take)), m_refuses(refuses)
+    {
+    }
 
     QWidget *widget() const { return static_cast<QWidget *>(parent()); }
     QWidget *own() const { return m_own; }
     Take take() const { return m_take; }
+    bool refuses() const { return m_refuses; }
 
-    // The nearest shown place that takes scans around `at`, across the
-    // windows opened from it; nullptr when there is none.
+    // The nearest shown place that takes or refuses scans around `at`,
+    // across the windows opened from it; nullptr when there is none.
     static Scope *around(QWidget *at)
     {
         for (QWidget *w = at; w; w = w->parentWidget()) {
@@ -34,6 +43,7 @@ public:
 private:
     QPointer<QWidget> m_own;
     Take m_take;
+    bool m_refuses = false;
 };
 
 namespace {
@@ -83,7 +93,12 @@ void ScanBurst::install()
 
 void ScanBurst::takeIn(QWidget *scope, QWidget *own, Take take)
 {
-    new Scope(scope, own, std::move(take));
+    new Scope(scope, own, std::move(take), false);
+}
+
+void ScanBurst::refuseIn(QWidget *scope)
+{
+    new Scope(scope, nullptr, {}, true);
 }
 
 QString ScanBurst::notAddedText(const QString &code)
@@ -99,7 +114,7 @@ bool ScanBurst::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (type == QEvent::ShortcutOverride) {
         // No shortcut may take the burst's Return before it is known as one.
-        if (!endsBurst(key))
+        if (burstStart(key) < 0)
             return false;
         event->accept();
         return true;
@@ -114,10 +129,9 @@ bool ScanBurst::eventFilter(QObject *watched, QEvent *event)
         typed(key);
         return false;
     }
-    const bool burst = endsBurst(key);
-    const bool taken = burst && burstEnded(static_cast<QWidget *>(watched));
-    if (!taken)
-        endRun();
+    const qsizetype start = burstStart(key);
+    const bool taken = start >= 0 && burstEnded(static_cast<QWidget *>(watched), start);
+    endRun();
     return taken;
 }
 
@@ -128,11 +142,15 @@ bool ScanBurst::seenBefore(QObject *watched, const QKeyEvent *key) const
     return static_cast<QWidget *>(watched)->isAncestorOf(static_cast<QWidget *>(m_seenAt.data()));
 }
 
-bool ScanBurst::endsBurst(const QKeyEvent *key) const
+qsizetype ScanBurst::burstStart(const QKeyEvent *key) const
 {
-    const quint64 at = key->timestamp();
-    return isReturnKey(key) && at != 0 && m_inRun && at >= m_last && at - m_last <= quint64(keyGapMs)
-           && m_code.size() >= leastCharacters;
+    if (!isReturnKey(key) || key->timestamp() == 0)
+        return -1;
+    QList<quint64> times;
+    times.reserve(m_strokes.size());
+    for (const Stroke &stroke : m_strokes)
+        times.append(stroke.at);
+    return ScanRhythm::burstStart(times, key->timestamp());
 }
 
 void ScanBurst::typed(const QKeyEvent *key)
@@ -144,61 +162,84 @@ void ScanBurst::typed(const QKeyEvent *key)
         endRun();
         return;
     }
-    const bool quick = m_inRun && at >= m_last && at - m_last <= quint64(keyGapMs);
-    if (!quick)
+    if (!m_strokes.isEmpty() && !ScanRhythm::continues(m_strokes.constLast().at, at))
         endRun();
-    hold(QApplication::focusWidget());
-    m_code += key->text();
-    m_last = at;
-    m_inRun = true;
+    m_strokes.append({at, key->text(), holdOf(QApplication::focusWidget())});
+    forgetTyping();
+    // No code runs this long: what a person types on and on is not kept.
+    if (m_strokes.size() > longestCode)
+        m_strokes.remove(0, m_strokes.size() - longestCode);
 }
 
-bool ScanBurst::burstEnded(QWidget *receiver)
+bool ScanBurst::burstEnded(QWidget *receiver, qsizetype start)
 {
-    QWidget *at = QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
+    const QPointer<QWidget> at = QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
     const Scope *scope = Scope::around(at);
     if (!scope)
         return false;
     const bool overWindow = at->window() != scope->widget()->window();
-    if (!overWindow && at == scope->own())
+    if (!scope->refuses() && !overWindow && at == scope->own())
         return false;
-    const QString code = m_code;
+    const bool refused = overWindow || scope->refuses();
     const Take take = scope->take();
-    giveBack();
+    // Whoever follows a field given back may type or scan in turn.
+    const QList<Stroke> burst = m_strokes.mid(start);
     endRun();
-    if (overWindow)
-        Toast::show(at, notAddedText(code), Toast::Kind::Error, Toast::errorDurationMs);
+    QString code;
+    QList<QWidget *> reached;
+    // Each field as it was before the first of the burst's keys that reached it.
+    for (const Stroke &stroke : burst) {
+        code += stroke.text;
+        QWidget *field = stroke.before.field;
+        if (!field || reached.contains(field))
+            continue;
+        reached.append(field);
+        giveBack(stroke.before);
+    }
+    if (refused)
+        Toast::show(at ? at.data() : receiver, notAddedText(code), Toast::Kind::Error, Toast::errorDurationMs);
     else if (take)
         take(code);
     return true;
 }
 
-void ScanBurst::hold(QWidget *focused)
+ScanBurst::Held ScanBurst::holdOf(QWidget *focused)
 {
-    auto *field = qobject_cast<QLineEdit *>(focused);
-    if (!field || field->isReadOnly())
-        return;
-    for (const Held &held : std::as_const(m_held)) {
-        if (held.field == field)
-            return;
+    Held held;
+    if (auto *line = qobject_cast<QLineEdit *>(focused); line && !line->isReadOnly()) {
+        held.text = line->text();
+        held.cursor = line->cursorPosition();
+        held.anchor = held.cursor;
+        if (line->hasSelectedText()) {
+            const int first = line->selectionStart();
+            held.anchor = held.cursor == first ? line->selectionEnd() : first;
+        }
+        held.modified = line->isModified();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused); plain && !plain->isReadOnly()) {
+        held.text = plain->toPlainText();
+        held.anchor = plain->textCursor().anchor();
+        held.cursor = plain->textCursor().position();
+        held.modified = plain->document()->isModified();
+    } else if (auto *list = qobject_cast<QComboBox *>(focused)) {
+        // A closed list chooses the row whose text begins with the keys.
+        held.index = list->currentIndex();
+        held.text = list->currentText();
+    } else {
+        return held;
     }
-    m_held.append({field, field->text(), field->selectionStart(), int(field->selectedText().size()),
-                   field->cursorPosition(), field->isModified()});
+    held.field = focused;
+    return held;
 }
 
-void ScanBurst::giveBack()
+void ScanBurst::giveBack(const Held &held)
 {
-    for (const Held &held : std::as_const(m_held)) {
-        QLineEdit *field = held.field;
-        if (!field)
-            continue;
+    QWidget *widget = held.field;
+    if (auto *field = qobject_cast<QLineEdit *>(widget)) {
         const bool changed = field->text() != held.text;
         if (changed)
             field->setText(held.text);
-        if (held.selectionLength > 0 && held.cursor == held.selectionStart)
-            field->setSelection(held.selectionStart + held.selectionLength, -held.selectionLength);
-        else if (held.selectionLength > 0)
-            field->setSelection(held.selectionStart, held.selectionLength);
+        if (held.anchor != held.cursor)
+            field->setSelection(held.anchor, held.cursor - held.anchor);
         else
             field->setCursorPosition(held.cursor);
         field->setModified(held.modified);
@@ -208,12 +249,36 @@ void ScanBurst::giveBack()
             Q_EMIT field->textEdited(held.text);
         if (auto *suggesting = qobject_cast<SuggestionField *>(field))
             suggesting->cancelSuggestions();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget)) {
+        if (plain->toPlainText() != held.text)
+            plain->setPlainText(held.text);
+        QTextCursor cursor = plain->textCursor();
+        cursor.setPosition(held.anchor);
+        cursor.setPosition(held.cursor, QTextCursor::KeepAnchor);
+        plain->setTextCursor(cursor);
+        plain->document()->setModified(held.modified);
+    } else if (auto *list = qobject_cast<QComboBox *>(widget)) {
+        if (list->isEditable() && list->currentText() != held.text)
+            list->setEditText(held.text);
+        if (list->currentIndex() != held.index) {
+            list->setCurrentIndex(held.index);
+            Q_EMIT list->activated(held.index);
+        }
     }
+}
+
+void ScanBurst::forgetTyping()
+{
+    QList<quint64> times;
+    times.reserve(m_strokes.size());
+    for (const Stroke &stroke : std::as_const(m_strokes))
+        times.append(stroke.at);
+    const qsizetype first = ScanRhythm::firstStillNeeded(times);
+    if (first > 0)
+        m_strokes.remove(0, first);
 }
 
 void ScanBurst::endRun()
 {
-    m_inRun = false;
-    m_code.clear();
-    m_held.clear();
+    m_strokes.clear();
 }

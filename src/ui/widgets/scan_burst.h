@@ -8,36 +8,35 @@
 #include <functional>
 
 class QKeyEvent;
-class QLineEdit;
 class QWidget;
 
-// Tells a scanner from a person by the keys' own times. A keyboard-wedge
-// scanner types its code and Return a few milliseconds apart into whatever
-// has the focus; a person is far slower. A burst is at least
-// leastCharacters characters, each at most keyGapMs after the one before,
-// and a Return or Enter at most keyGapMs after the last.
+// Tells a scanner from a person by the keys' own times (ScanRhythm: a burst
+// is told by its rhythm at its Return, one late key or a late Return
+// included). A key without a time (0: made by the program) is a person's.
 //
 // Inside a place that takes scans (takeIn: a basket tab and the dialogs
 // opened from it, the product form) a burst is a scan wherever it was typed:
-// - every field it typed into gets back the text and selection it held before
-//   the burst's first key, and its Return presses nothing;
+// - every field it reached gets back the text, selection, cursor and modified
+//   flag it held before the burst's first key, and its Return presses nothing;
 // - with a dialog (or any other window) over the place, the code is not
 //   used and a red toast over that window names it;
 // - otherwise the place takes the code.
 // A burst typed into the place's own scan field stays there: that field is
-// where scans belong. Outside such places, and for a person's typing, keys
-// are left alone.
+// where scans belong. A place that keeps a record (refuseIn: the party, user
+// and category forms, the settings) refuses a burst the same way wherever it
+// was typed. Outside such places, and for a person's typing, keys are left
+// alone.
 //
 // The keys are only known to be a burst at its Return, so every key goes on
-// as typed; a field's text from before a run of quick keys is kept until
-// the run ends. A key without a time (0: made by the program) ends a run.
+// as typed, and what each field held just before each key is kept while a
+// burst could still begin there.
 class ScanBurst : public QObject {
     Q_OBJECT
 public:
-    static constexpr int keyGapMs = 30;
-    static constexpr int leastCharacters = 4;
-
     using Take = std::function<void(const QString &code)>;
+
+    // The most characters a burst is read back over.
+    static constexpr qsizetype longestCode = 256;
 
     // Installs the recogniser on the application once.
     static void install();
@@ -46,8 +45,11 @@ public:
     // there: `take` gets the code of one typed in the scope's own window.
     // One typed into `own` (may be nullptr) is left to it.
     static void takeIn(QWidget *scope, QWidget *own, Take take);
+    // Bursts typed inside `scope`, or in a window opened from it, are
+    // refused with notAddedText and change nothing.
+    static void refuseIn(QWidget *scope);
 
-    // The message for a code scanned while a window is open over its place.
+    // The message for a code scanned where it cannot be used.
     static QString notAddedText(const QString &code);
 
 protected:
@@ -56,33 +58,39 @@ protected:
 private:
     class Scope;
 
-    // A field's text and selection before the run's first key reached it.
+    // What a field held just before a key reached it.
     struct Held {
-        QPointer<QLineEdit> field;
+        QPointer<QWidget> field;
         QString text;
-        int selectionStart = -1;
-        int selectionLength = 0;
+        int anchor = 0;
         int cursor = 0;
+        int index = -1; // a list's chosen row
         bool modified = false;
+    };
+
+    // A character of the run and the field it went to.
+    struct Stroke {
+        quint64 at = 0;
+        QString text;
+        Held before;
     };
 
     explicit ScanBurst(QObject *parent);
 
     // Whether the key is the same event met again on its way up to a parent.
     bool seenBefore(QObject *watched, const QKeyEvent *key) const;
-    // Whether the Return `key` ends a burst.
-    bool endsBurst(const QKeyEvent *key) const;
+    // The first stroke of the burst the Return `key` ends; -1 when none.
+    qsizetype burstStart(const QKeyEvent *key) const;
     void typed(const QKeyEvent *key);
     // True when the burst's Return was taken.
-    bool burstEnded(QWidget *receiver);
-    void hold(QWidget *focused);
-    void giveBack();
+    bool burstEnded(QWidget *receiver, qsizetype start);
+    static Held holdOf(QWidget *focused);
+    static void giveBack(const Held &held);
+    // Lets go of the strokes no burst can begin at any more.
+    void forgetTyping();
     void endRun();
 
-    QString m_code;
-    QList<Held> m_held;
-    quint64 m_last = 0;
-    bool m_inRun = false;
+    QList<Stroke> m_strokes;
     // The key event last met, to know it again as it travels to the parents.
     const QKeyEvent *m_seen = nullptr;
     QPointer<QObject> m_seenAt;

@@ -375,7 +375,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("answer");  // "scanned", "Escape" or "closed" (the title bar's close button)
-        QTest::addColumn<bool>("takesScans"); // the screen beneath takes scans
+        QTest::addColumn<bool>("takesScans"); // the screen beneath takes scans, or refuses them
         const QStringList questions{
             "sale: remove item",
             "sale: clear basket",
@@ -393,8 +393,10 @@ private Q_SLOTS:
             "reset tax rate",
             "close",
         };
-        const QStringList overScanPlaces{"sale: remove item", "sale: clear basket", "purchase: remove item",
-                                         "purchase: clear basket", "delete product"};
+        // The user's form and the business settings keep a record: a scan there is refused.
+        const QStringList overScanPlaces{"sale: remove item",      "sale: clear basket", "purchase: remove item",
+                                         "purchase: clear basket", "delete product",     "delete user",
+                                         "reset tax rate"};
         for (const QString &question : questions) {
             const bool takesScans = overScanPlaces.contains(question);
             for (const char *answer : {"scanned", "Escape", "closed"}) {

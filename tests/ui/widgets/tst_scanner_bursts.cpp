@@ -1,10 +1,12 @@
 // A scanner types a code and Return a few milliseconds apart into whatever
-// has the focus. On the Sale and the Purchase tab, in the dialogs opened from
-// them and in the product form, that burst is a scan: the field it landed in
+// has the focus, now and then one key or the Return late, a slow one 25-40 ms
+// a key. On the Sale and the Purchase tab, in the dialogs opened from them
+// and in the product form, that burst is a scan: every field it reached
 // keeps its text and selection, its Return presses nothing, and the code goes
 // to the scan stream (no dialog open), is refused with a message (a dialog
-// open) or becomes the barcode (the product form). A person typing the same
-// keys gets what typing always gave.
+// open) or becomes the barcode (the product form). The forms that keep a
+// record refuse it the same way. A person typing the same keys gets what
+// typing always gave.
 
 #include "core/catalogue/product_form.h"
 #include "core/global/global_values.h"
@@ -16,8 +18,12 @@
 #include "ui/basket/basket_list.h"
 #include "ui/basket/basket_row.h"
 #include "ui/basket/quantity_dialog.h"
+#include "ui/catalogue/add_category.h"
 #include "ui/catalogue/add_product.h"
 #include "ui/l10n/app_localizations.h"
+#include "ui/parties/add_customer.h"
+#include "ui/parties/add_supplier.h"
+#include "ui/parties/customers_list.h"
 #include "ui/purchase/purchase_checkout_dialog.h"
 #include "ui/purchase/purchase_screen.h"
 #include "ui/sales/cart_screen.h"
@@ -26,8 +32,12 @@
 #include "ui/sales/payment_method_dialog.h"
 #include "ui/sales/product_name_dialog.h"
 #include "ui/sales/sale_checkout.h"
+#include "ui/settings/business_settings.h"
+#include "ui/settings/margin_dialog.h"
+#include "ui/settings/printer_list.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/users/add_user.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/scan_burst.h"
@@ -119,6 +129,34 @@ struct FieldState {
 QString describe(const FieldState &state)
 {
     return QStringLiteral("'%1' selected '%2' at %3").arg(state.text, state.selected).arg(state.cursor);
+}
+
+// How the keys of a code come: the gap before each key after the first, the
+// Return's last.
+struct Timing {
+    const char *name;
+    QList<int> gaps;
+};
+
+// A scanner's: at its pace, one key or the Return late, or a slow scanner's jitter.
+const QList<Timing> &scannersTimings()
+{
+    static const QList<Timing> timings = {
+        {"all keys 5 ms apart", {5, 5, 5, 5, 5, 5, 5}},
+        {"45 ms before the second key", {45, 5, 5, 5, 5, 5, 5}},
+        {"45 ms in the middle", {5, 5, 45, 5, 5, 5, 5}},
+        {"45 ms before the last key", {5, 5, 5, 5, 5, 45, 5}},
+        {"80 ms before the second key", {80, 5, 5, 5, 5, 5, 5}},
+        {"80 ms in the middle", {5, 5, 80, 5, 5, 5, 5}},
+        {"80 ms before the last key", {5, 5, 5, 5, 5, 80, 5}},
+        {"120 ms before the second key", {120, 5, 5, 5, 5, 5, 5}},
+        {"120 ms in the middle", {5, 5, 120, 5, 5, 5, 5}},
+        {"120 ms before the last key", {5, 5, 5, 5, 5, 120, 5}},
+        {"Return 45 ms late", {5, 5, 5, 5, 5, 5, 45}},
+        {"Return 120 ms late", {5, 5, 5, 5, 5, 5, 120}},
+        {"a slow scanner, 25-40 ms with jitter", {31, 26, 40, 25, 37, 33, 29}},
+    };
+    return timings;
 }
 
 } // namespace
@@ -290,6 +328,70 @@ class TestScannerBursts : public QObject {
         QVERIFY(UiFixtures::keyboardInAWindow());
     }
 
+    // Opens one of the forms that keep a record; the keyboard is in its first field.
+    QLineEdit *openRecordForm(const QString &form)
+    {
+        auto *base = new QWidget;
+        base->setObjectName(QStringLiteral("baseScreen"));
+        MyNavigator::replaceAll(base);
+        QWidget *page = nullptr;
+        if (form == QLatin1String("customer form"))
+            page = new AddCustomer;
+        else if (form == QLatin1String("supplier form"))
+            page = new AddSupplier;
+        else if (form == QLatin1String("user form"))
+            page = new AddUser;
+        else if (form == QLatin1String("category form"))
+            page = new AddCategory;
+        else if (form == QLatin1String("business settings"))
+            page = new BusinessSettings;
+        else
+            page = new PrinterList;
+        if (!MyNavigator::push(page))
+            return nullptr;
+        MyNavigator::finishAnimations();
+        if (form == QLatin1String("margin settings")) {
+            auto *margins = new MarginDialog(page);
+            margins->setAttribute(Qt::WA_DeleteOnClose);
+            margins->open();
+            if (!QTest::qWaitForWindowActive(margins))
+                return nullptr;
+        }
+        if (!QTest::qWaitFor([] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }))
+            return nullptr;
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        field->setText(QStringLiteral("12"));
+        field->selectAll();
+        return field;
+    }
+
+    // Types `keys` with `gaps` (the Return's last) and returns what the
+    // focused field held just before the Return.
+    QString typeWith(const QString &keys, const QList<int> &gaps)
+    {
+        m_keys.pause(KeyTyping::quietMs);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            m_keys.press(Qt::Key(keys.at(i).unicode()), keys.mid(i, 1), i == 0 ? 0 : int(gaps.at(i - 1)));
+        const auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        const QString typed = field ? field->text() : QString();
+        m_keys.press(Qt::Key_Return, QStringLiteral("\r"), gaps.last());
+        return typed;
+    }
+
+    // The units of `code` in the basket.
+    static double unitsOf(bool sale, const QString &code)
+    {
+        double units = 0;
+        if (sale) {
+            for (const CartListModel &line : std::as_const(appData().sale.cartList))
+                units += line.barcode == code ? line.itemQty : 0;
+        } else {
+            for (const PurchaseCartListModel &line : std::as_const(appData().purchase.purchaseCartList))
+                units += line.barcode == code ? line.itemQty : 0;
+        }
+        return units;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -348,21 +450,30 @@ private Q_SLOTS:
         // person; as it was before the burst's first key after a burst.
         QTest::newRow("4 keys 5 ms apart") << "6281" << QList<int>{5, 5, 5, 5} << "6281"
                                            << "4.000";
-        QTest::newRow("30 ms apart") << "6281" << QList<int>{30, 30, 30, 30} << "6281"
-                                     << "4.000";
-        QTest::newRow("31 ms apart") << "6281" << QList<int>{31, 31, 31, 31} << ""
+        QTest::newRow("a slow scanner, 40 ms apart") << "6281" << QList<int>{40, 40, 40, 40} << "6281"
+                                                     << "4.000";
+        QTest::newRow("45 ms apart") << "6281" << QList<int>{45, 45, 45, 45} << ""
                                      << "462810";
         QTest::newRow("60 ms apart") << "6281007" << QList<int>{60, 60, 60, 60, 60, 60, 60} << ""
                                      << "462810070";
         QTest::newRow("3 keys quickly") << "628" << QList<int>{5, 5, 5} << ""
                                         << "46280";
-        QTest::newRow("Return late") << "6281007" << QList<int>{5, 5, 5, 5, 5, 5, 31} << ""
-                                     << "462810070";
-        QTest::newRow("a pause, then 3 quick") << "6281" << QList<int>{5, 60, 5, 5, 5} << ""
-                                               << "462810";
+        QTest::newRow("Return 120 ms late") << "6281007" << QList<int>{5, 5, 5, 5, 5, 5, 120} << "6281007"
+                                            << "4.000";
+        QTest::newRow("Return 121 ms late") << "6281007" << QList<int>{5, 5, 5, 5, 5, 5, 121} << ""
+                                            << "462810070";
+        QTest::newRow("one key late, then 3 quick") << "6281" << QList<int>{5, 60, 5, 5, 5} << "6281"
+                                                    << "4.000";
+        QTest::newRow("a key late and the Return late") << "62810" << QList<int>{5, 5, 60, 5, 60} << ""
+                                                        << "4628100";
+        QTest::newRow("a pause over 120 ms, then 3 quick") << "6281" << QList<int>{5, 121, 5, 5, 5} << ""
+                                                           << "462810";
         // The person's "5" before the pause stays.
-        QTest::newRow("a pause, then 4 quick") << "56281" << QList<int>{60, 5, 5, 5, 5} << "6281"
-                                               << "450";
+        QTest::newRow("a person's key, a pause, then 4 quick") << "56281" << QList<int>{150, 5, 5, 5, 5} << "6281"
+                                                               << "450";
+        // Too close to the burst to be told from a late first key of it.
+        QTest::newRow("a key 60 ms before 4 quick") << "56281" << QList<int>{60, 5, 5, 5, 5} << "56281"
+                                                    << "4.000";
         QTest::newRow("letters of a code") << "AB-12" << QList<int>{4, 4, 4, 4, 4} << "AB-12"
                                            << "4.000";
     }
@@ -592,6 +703,191 @@ private Q_SLOTS:
             }
         }
         // Nothing is stored by either: the basket lives in memory until checkout.
+        QCOMPARE(filesOf(m_data.path()), files);
+    }
+
+    // A list's search field is no record: a burst there is typed, as it always was.
+    void aListsSearchFieldTakesABurstAsTyped()
+    {
+        MyNavigator::replaceAll(new QWidget);
+        auto *list = new CustomersList;
+        QVERIFY(MyNavigator::push(list));
+        MyNavigator::finishAnimations();
+        list->searchField()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(list->searchField()->hasFocus());
+        m_keys.type(scannedCode, scannerMs);
+        QCOMPARE(list->searchField()->text(), scannedCode);
+        QVERIFY(UiFixtures::toastText().isEmpty());
+        QCOMPARE(MyNavigator::current(), list);
+    }
+
+    // ---- the rhythm: every way a scanner's keys come, and a person's --------------
+
+    // Where the keys go: the places of the tabs, the product form, the scan
+    // field, and the forms that keep a record. A row plays either every
+    // timing of a scanner, one after the other over the same place, or one
+    // person's typing.
+    void aBurstIsToldByItsRhythm_data()
+    {
+        QTest::addColumn<bool>("sale");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("outcome"); // of a burst: "refused", "scan", "barcode" or "scan field"
+        QTest::addColumn<QString>("person");  // empty: a scanner's timings
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<int>>("gaps");
+
+        struct Place {
+            const char *name;
+            bool sale;
+            bool purchase;
+            const char *outcome;
+        };
+        const QList<Place> places = {
+            {"line name", true, false, "refused"},         {"price", true, false, "refused"},
+            {"edit quantity", true, true, "refused"},      {"a selected row quantity", true, true, "scan"},
+            {"remove question", true, false, "refused"},   {"checkout", true, false, "refused"},
+            {"purchase checkout", false, true, "refused"}, {"product form, tax rate", true, false, "barcode"},
+            {"the scan field", true, true, "scan field"},  {"customer form", true, false, "refused"},
+            {"supplier form", true, false, "refused"},     {"user form", true, false, "refused"},
+            {"category form", true, false, "refused"},     {"business settings", true, false, "refused"},
+            {"margin settings", true, false, "refused"},
+        };
+        struct Person {
+            const char *name;
+            const char *keys;
+            QList<int> gaps;
+        };
+        const QList<Person> people = {
+            {"a person at 45-60 ms, two keys together", "6281007", {52, 5, 58, 45, 60, 48, 55}},
+            {"a person at 80-150 ms", "6281007", {80, 150, 95, 120, 135, 88, 110}},
+            {"3 quick digits then Return", "123", {5, 5, 5}},
+        };
+        for (const Place &p : places) {
+            for (const bool sale : {true, false}) {
+                if (!(sale ? p.sale : p.purchase))
+                    continue;
+                const QString where = QStringLiteral("%1: %2").arg(
+                    sale ? QStringLiteral("sale") : QStringLiteral("purchase"), QString::fromLatin1(p.name));
+                QTest::newRow(qPrintable(where + QStringLiteral(", a scanner")))
+                    << sale << QString::fromLatin1(p.name) << QString::fromLatin1(p.outcome) << QString() << scannedCode
+                    << QList<int>{};
+                for (const Person &person : people) {
+                    QTest::newRow(qPrintable(where + QStringLiteral(", ") + QString::fromLatin1(person.name)))
+                        << sale << QString::fromLatin1(p.name) << QString::fromLatin1(p.outcome)
+                        << QString::fromLatin1(person.name) << QString::fromLatin1(person.keys) << person.gaps;
+                }
+            }
+        }
+    }
+
+    void aBurstIsToldByItsRhythm()
+    {
+        QFETCH(bool, sale);
+        QFETCH(QString, place);
+        QFETCH(QString, outcome);
+        QFETCH(QString, person);
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, gaps);
+
+        const bool recordForm = place.endsWith(QLatin1String(" form")) || place.endsWith(QLatin1String("settings"));
+        BasketScreen *screen = nullptr;
+        QPointer<QLineEdit> field;
+        if (recordForm) {
+            field = openRecordForm(place);
+            QVERIFY(field);
+        } else {
+            screen = showTab(sale);
+            QTRY_VERIFY(screen->scanField()->hasFocus());
+            scan(screen, QStringLiteral("123"));
+            scan(screen, QStringLiteral("123"));
+            QTRY_COMPARE(unitsOf(sale, QStringLiteral("123")), 2.0);
+            if (place != QLatin1String("the scan field"))
+                open(screen, place);
+            if (QTest::currentTestFailed())
+                return;
+            field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        }
+        QWidget *window = QApplication::activeWindow();
+        QTest::qWait(20);
+        const QString files = filesOf(m_data.path());
+        const QString notAdded = ScanBurst::notAddedText(scannedCode);
+
+        if (!person.isEmpty()) {
+            const FieldState before = FieldState::of(field);
+            const double milk = screen ? unitsOf(sale, QStringLiteral("123")) : 0;
+            const QString typed = typeWith(keys, gaps);
+            // The keys went where they were typed, as typing always did.
+            if (field && outcome != QLatin1String("scan field"))
+                QVERIFY2(typed != before.text, qPrintable(typed));
+            if (screen)
+                QTest::qWait(BasketScreen::scanDelayMs + 50);
+            QVERIFY(UiFixtures::toastText() != notAdded);
+            if (outcome == QLatin1String("scan field")) {
+                // A code typed into the scan field is a code, however quickly typed.
+                if (keys == QLatin1String("123"))
+                    QTRY_COMPARE(unitsOf(sale, QStringLiteral("123")), milk + 1);
+                else
+                    QTRY_COMPARE(unitsOf(sale, scannedCode), 1.0);
+            } else if (screen) {
+                QCOMPARE(unitsOf(sale, scannedCode), 0.0);
+            }
+            QCOMPARE(filesOf(m_data.path()), files);
+            return;
+        }
+
+        QLineEdit *tax = nullptr;
+        if (outcome == QLatin1String("barcode"))
+            tax = m_window->findChild<AddProduct *>()->field(ProductField::TaxRate);
+        int scans = 0;
+        for (const Timing &timing : scannersTimings()) {
+            const QString name = QString::fromLatin1(timing.name);
+            Toast::dismiss();
+            // The keyboard where the user left it, for each scan.
+            if (outcome == QLatin1String("scan")) {
+                QTRY_COMPARE(unitsOf(sale, scannedCode), double(scans));
+                open(screen, place);
+                field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            } else if (outcome == QLatin1String("barcode")) {
+                m_window->findChild<AddProduct *>()->field(ProductField::Barcode)->clear();
+                tax->setFocus(Qt::MouseFocusReason);
+                tax->selectAll();
+            } else if (outcome == QLatin1String("scan field")) {
+                QTRY_COMPARE(unitsOf(sale, scannedCode), double(scans));
+                QTRY_VERIFY(screen->scanField()->hasFocus());
+            }
+            const FieldState before = FieldState::of(field);
+            const double milk = screen ? unitsOf(sale, QStringLiteral("123")) : 0;
+
+            typeWith(keys, timing.gaps);
+
+            QVERIFY2(QApplication::activeWindow() == window, qPrintable(name));
+            if (field && outcome != QLatin1String("scan field") && outcome != QLatin1String("barcode")) {
+                QVERIFY2(FieldState::of(field) == before
+                             || (outcome == QLatin1String("scan") && field->text() == before.text),
+                         qPrintable(name + QStringLiteral(": ") + describe(FieldState::of(field))));
+            }
+            if (outcome == QLatin1String("refused")) {
+                QVERIFY2(UiFixtures::toastText() == notAdded,
+                         qPrintable(name + QStringLiteral(": ") + UiFixtures::toastText()));
+            } else {
+                QVERIFY2(UiFixtures::toastText() != notAdded, qPrintable(name));
+                if (outcome == QLatin1String("barcode")) {
+                    auto *form = m_window->findChild<AddProduct *>();
+                    QVERIFY2(form->field(ProductField::Barcode)->text() == scannedCode, qPrintable(name));
+                    QVERIFY2(tax->text() == QLatin1String("15"), qPrintable(name + QStringLiteral(": ") + tax->text()));
+                } else {
+                    ++scans;
+                }
+            }
+            if (screen)
+                QVERIFY2(unitsOf(sale, QStringLiteral("123")) == milk, qPrintable(name));
+        }
+        if (screen) {
+            QTest::qWait(BasketScreen::scanDelayMs + 50);
+            // Every scan of the tab became a unit; the rest added nothing.
+            QTRY_COMPARE(unitsOf(sale, scannedCode), double(scans));
+            QCOMPARE(unitsOf(sale, QStringLiteral("123")), 2.0);
+        }
         QCOMPARE(filesOf(m_data.path()), files);
     }
 };
