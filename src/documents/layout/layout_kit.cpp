@@ -91,7 +91,7 @@ double widestWord(const QString &content, const QFont &font)
     return widest;
 }
 
-bool isLineBreak(QChar c)
+bool isStoredLineBreak(QChar c)
 {
     const char16_t u = c.unicode();
     return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029;
@@ -102,12 +102,12 @@ bool isLineBreak(QChar c)
 // line feed out as nothing, and the words either side would run together.
 QString withLineSeparators(const QString &content)
 {
-    if (std::none_of(content.begin(), content.end(), isLineBreak))
+    if (std::none_of(content.begin(), content.end(), isStoredLineBreak))
         return content;
     QString out;
     out.reserve(content.size());
     for (qsizetype i = 0; i < content.size(); ++i) {
-        if (!isLineBreak(content[i])) {
+        if (!isStoredLineBreak(content[i])) {
             out += content[i];
             continue;
         }
@@ -124,7 +124,7 @@ bool hasLineSeparator(const QString &content)
 }
 
 // What a paragraph shows of `content`: one line where it keeps one.
-QString shownText(const QString &content, const TextStyle &style)
+QString paragraphText(const QString &content, const TextStyle &style)
 {
     return style.maxLines == 1 || style.wrap == Wrap::Never ? oneLine(content) : withLineSeparators(content);
 }
@@ -214,7 +214,7 @@ Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Al
 class TextBlock final : public Block {
 public:
     TextBlock(const QString &content, TextStyle style, int keepFrom = -1)
-        : m_text(shownText(content, style)),
+        : m_text(paragraphText(content, style)),
           m_style(style),
           m_font(pageFont(style.size, style.bold)),
           m_breaks{style.maxLines, style.wrap, keepFrom}
@@ -688,19 +688,19 @@ BlockPtr text(const QString &content, const TextStyle &style)
 
 QString oneLine(const QString &text)
 {
-    if (std::none_of(text.begin(), text.end(), isLineBreak))
+    if (std::none_of(text.begin(), text.end(), isStoredLineBreak))
         return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i])) {
+        if (!isStoredLineBreak(text[i])) {
             out += text[i];
             continue;
         }
         // One space in place of the break and the blanks around it.
         while (!out.isEmpty() && (out.back() == u' ' || out.back() == u'\t'))
             out.chop(1);
-        while (i + 1 < text.size() && (isLineBreak(text[i + 1]) || text[i + 1] == u' ' || text[i + 1] == u'\t'))
+        while (i + 1 < text.size() && (isStoredLineBreak(text[i + 1]) || text[i + 1] == u' ' || text[i + 1] == u'\t'))
             ++i;
         out += QLatin1Char(' ');
     }
@@ -709,7 +709,7 @@ QString oneLine(const QString &text)
 
 BlockPtr labelledValue(const QString &label, const QString &value, const TextStyle &style)
 {
-    const QString shown = shownText(label, style);
+    const QString shown = paragraphText(label, style);
     return std::make_shared<TextBlock>(shown + oneLine(value), style, shown.isEmpty() ? -1 : int(shown.size()));
 }
 
