@@ -78,9 +78,10 @@ BlockPtr ticketItemRow(const ReceiptPrintModel &line, double contentWidth)
 }
 
 // The figure and its labels spread over the width with equal space between
-// them, the figure first and whole. Where they do not fit on one line they go
-// on to the next whole, a word's gap apart at least, and never run together.
-BlockPtr spreadRow(const QStringList &parts, double size, bool bold)
+// them, the figure first and whole. Where they do not fit on one line, the
+// figure goes on a line of its own and its labels under it; nothing is nearer
+// than a word's gap, so they never run together.
+BlockPtr spreadRow(const QStringList &parts, double size, bool bold, double contentWidth)
 {
     const double between = QFontMetricsF(pageFont(size, bold), measureDevice()).horizontalAdvance(QLatin1Char(' '));
     const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
@@ -92,7 +93,11 @@ BlockPtr spreadRow(const QStringList &parts, double size, bool bold)
             row << InlineRow::Part{nullptr, between};
         row << InlineRow::Part{text(parts[i], s)};
     }
-    return std::make_shared<InlineRow>(row, InlineRow::Mode::Spread);
+    auto whole = std::make_shared<InlineRow>(row, InlineRow::Mode::Spread);
+    if (whole->naturalWidth() <= contentWidth || row.size() < 3)
+        return whole;
+    return column({std::make_shared<InlineRow>(row.mid(0, 1), InlineRow::Mode::Spread),
+                   std::make_shared<InlineRow>(row.mid(2), InlineRow::Mode::Spread)});
 }
 
 BlockPtr ticketBody(const KitchenTicket &ticket, const KitchenTicketContext &c, double contentWidth)
@@ -124,7 +129,7 @@ BlockPtr ticketBody(const KitchenTicket &ticket, const KitchenTicketContext &c, 
     body << rule()
          << spreadRow({KitchenTicketRules::totalText(c.currency, ticket.total), KitchenTicketTexts::totalEnglish,
                        KitchenTicketTexts::totalArabic},
-                      itemSize, true)
+                      itemSize, true, contentWidth)
          << rule() << text(c.footerText2, ticketStyle(baseSize, false, Qt::AlignHCenter, ticket.category ? 10 : -1));
     return column(body);
 }
