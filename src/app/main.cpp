@@ -48,7 +48,8 @@ int main(int argc, char *argv[])
     MainWindow *window = myApp.createMainWindow();
     window->showAtStart();
 
-    const int code = app.exec();
+    // The print jobs of a sale still under way are sent before the program ends.
+    const int code = MyApp::run(app);
     // Closing the window on the splash ends the application at once, even
     // while the store still loads; the lock otherwise goes with main.
     StoreLoad::endIfStillLoading(lock, code);

@@ -2,7 +2,8 @@
 
 // Where a made PDF puts its words, as `pdftotext -bbox` reads them back, and
 // the faults a reader would see on the paper: a word beyond the printable
-// area, two words on top of each other, a page that ends with a heading.
+// area, two words on top of each other, words run together or broken inside,
+// a page that ends with a heading.
 
 #include "support/pdf_text.h"
 
@@ -93,6 +94,13 @@ inline QString wordKey(const QString &word)
     return letters;
 }
 
+// The words of a source text: a stored line break parts words as a space does.
+inline QStringList wordsOf(const QString &text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return PdfText::readable(text).split(space, Qt::SkipEmptyParts);
+}
+
 // The words of `texts` not found in the document's text (pdftotext -layout),
 // Arabic in either order: a text cut short or elided loses its last words.
 inline QStringList missingWords(const QString &path, const QStringList &texts)
@@ -107,7 +115,7 @@ inline QStringList missingWords(const QString &path, const QStringList &texts)
     letters.remove(QRegularExpression(QStringLiteral("[\\s\\p{P}]")));
     QStringList missing;
     for (const QString &text : texts) {
-        for (const QString &word : PdfText::readable(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString &word : wordsOf(text)) {
             QString key = word;
             if (isArabic(word))
                 key.remove(QRegularExpression(QStringLiteral("\\p{P}")));
@@ -214,7 +222,7 @@ public:
     explicit WordSet(const QStringList &texts)
     {
         for (const QString &text : texts) {
-            for (const QString &word : PdfText::readable(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            for (const QString &word : wordsOf(text)) {
                 m_words << wordKey(bare(word));
                 if (isArabic(word)) {
                     for (const QChar c : bare(word))
@@ -223,6 +231,8 @@ public:
             }
         }
     }
+    // Whether `word` (without its punctuation) is one of the words as it stands.
+    bool hasWhole(const QString &word) const { return m_words.contains(wordKey(bare(word))); }
     bool contains(const QString &word) const
     {
         const QString b = bare(word);
@@ -303,6 +313,101 @@ inline QStringList placementFaults(const QList<Page> &read, const Sheet &sheet)
                     faults << QStringLiteral("page %1: %2 overlaps %3")
                                   .arg(p + 1)
                                   .arg(describe(a), describe(page.words[j]));
+            }
+        }
+    }
+    return faults;
+}
+
+inline bool hasLetter(const QString &word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// Arabic beside a Latin letter or digit in one word: two words of two scripts run together.
+inline bool mixesScripts(const QString &word)
+{
+    return isArabic(word) && std::any_of(word.begin(), word.end(), [](QChar c) {
+               return c.unicode() < 0x0600 && c.isLetterOrNumber();
+           });
+}
+
+// Whether `word` is made of two or more of the words of `known` (each of two
+// characters or more), one of them with a letter.
+inline bool madeOfWords(const QString &word, const WordSet &known)
+{
+    // The ways to reach each position: a bit for each of 0, 1 and 2 or more
+    // pieces, without and with a letter among them.
+    auto bit = [](int pieces, bool letter) { return 1 << (pieces * 2 + int(letter)); };
+    QList<int> ways(word.size() + 1, 0);
+    ways[0] = bit(0, false);
+    for (qsizetype j = 2; j <= word.size(); ++j) {
+        for (qsizetype i = 0; i + 2 <= j; ++i) {
+            const QString piece = word.mid(i, j - i);
+            if (ways[i] == 0 || !known.hasWhole(piece))
+                continue;
+            for (int pieces = 0; pieces < 3; ++pieces) {
+                for (bool letter : {false, true}) {
+                    if (ways[i] & bit(pieces, letter))
+                        ways[j] |= bit(std::min(pieces + 1, 2), letter || hasLetter(piece));
+                }
+            }
+        }
+    }
+    return ways.last() & bit(2, true);
+}
+
+// Words read back that run words of `texts` together: one that is none of
+// their words but is made of them ("StreetAl", "12.50TOTAL"), or that holds
+// Arabic and Latin together ("TOTALالمجموع").
+inline QStringList gluedWords(const QList<Page> &read, const QStringList &texts)
+{
+    const WordSet known(texts);
+    QStringList faults;
+    for (qsizetype p = 0; p < read.size(); ++p) {
+        for (const Word &w : read[p].words) {
+            const QString b = bare(w.text);
+            if (b.size() < 4 || known.hasWhole(b))
+                continue;
+            if (mixesScripts(b) || madeOfWords(b, known))
+                faults << QStringLiteral("page %1: %2 runs words together").arg(p + 1).arg(describe(w));
+        }
+    }
+    return faults;
+}
+
+// Words of `texts` broken over two lines ("Moham" above "med") although
+// they fit on a line whole; a word wider than the printable width may break.
+inline QStringList splitWords(const QList<Page> &read, const QStringList &texts, const Sheet &sheet)
+{
+    QSet<QString> words;
+    for (const QString &text : texts) {
+        for (const QString &word : wordsOf(text)) {
+            const QString b = bare(word);
+            if (b.size() >= 4 && hasLetter(b) && !isArabic(b))
+                words << b;
+        }
+    }
+    QStringList faults;
+    for (qsizetype p = 0; p < read.size(); ++p) {
+        const Page &page = read[p];
+        const double printable = page.size.width() - sheet.margins.left() - sheet.margins.right();
+        for (const Word &above : page.words) {
+            const QString head = bare(above.text);
+            if (head.isEmpty() || isArabic(head))
+                continue;
+            for (const Word &below : page.words) {
+                const double h = above.box.height();
+                const bool nextLine =
+                    below.box.top() > above.box.top() + h / 2 && below.box.top() - above.box.bottom() < h;
+                const QString tail = bare(below.text);
+                const QString whole = head + tail;
+                if (!nextLine || tail.isEmpty() || !words.contains(whole)
+                    || above.box.width() + below.box.width() > printable)
+                    continue;
+                faults << QStringLiteral("page %1: \"%2\" is broken into %3 and %4")
+                              .arg(p + 1)
+                              .arg(whole, describe(above), describe(below));
             }
         }
     }

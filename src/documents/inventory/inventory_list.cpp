@@ -38,8 +38,8 @@ TextStyle style(double size, bool bold, Qt::Alignment align, Padding padding = {
 // One line in grey: a text at the left edge and one at the right edge.
 class GreyEdgeRow final : public Block {
 public:
-    GreyEdgeRow(QString left, QString right, double size)
-        : m_left(std::move(left)), m_right(std::move(right)), m_font(pageFont(size))
+    GreyEdgeRow(const QString &left, const QString &right, double size)
+        : m_left(oneLine(left)), m_right(oneLine(right)), m_font(pageFont(size))
     {
     }
 

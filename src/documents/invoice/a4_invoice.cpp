@@ -8,6 +8,7 @@
 #include "documents/layout/inline_row.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -319,13 +320,18 @@ BlockPtr invoiceFooter(const ReceiptContext &c, int page, int pages)
     const QString pageText =
         A4InvoiceTexts::page + QString::number(page) + A4InvoiceTexts::pageOf + QString::number(pages);
     const double small = invoiceBase * 0.8;
+    // One line of contacts, a space's width apart at least: a trailing space
+    // would stand at the wrong end of an Arabic address, and the address
+    // would run into the number.
+    const double between = QFontMetricsF(pageFont(small), measureDevice()).horizontalAdvance(QLatin1Char(' '));
     QList<InlineRow::Part> contacts;
-    // A space after the e-mail too, so it does not run into the website.
-    const QStringList parts{c.businessAddress + QLatin1Char(' '), c.contactNumber + QLatin1Char(' '),
-                            c.businessEmail + QLatin1Char(' '), c.businessWebsite};
-    for (const QString &part : parts) {
-        if (!part.trimmed().isEmpty())
-            contacts << InlineRow::Part{text(part, invoiceStyle(small))};
+    for (const QString &part : {c.businessAddress, c.contactNumber, c.businessEmail, c.businessWebsite}) {
+        const QString shown = oneLine(part).trimmed();
+        if (shown.isEmpty())
+            continue;
+        if (!contacts.isEmpty())
+            contacts << InlineRow::Part{nullptr, between};
+        contacts << InlineRow::Part{text(shown, invoiceStyle(small))};
     }
     QList<BlockPtr> rows{std::make_shared<EdgeTexts>(text(c.footerText2, left), text(pageText, right)),
                          std::make_shared<SolidRule>(16, 1, invoiceGrey)};

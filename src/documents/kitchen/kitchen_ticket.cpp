@@ -3,6 +3,7 @@
 #include "core/global/global_values.h"
 #include "documents/kitchen/kitchen_number_row.h"
 #include "documents/kitchen/kitchen_ticket_texts.h"
+#include "documents/layout/inline_row.h"
 #include "documents/layout/layout_kit.h"
 #include "documents/layout/roll_page.h"
 
@@ -61,54 +62,42 @@ double oneLineWidth(const QString &content, double size, bool bold)
 }
 
 // The quantity pushed to the left edge, the item to the right edge; a long
-// item wraps in the room the quantity leaves.
+// item wraps in the room the quantity leaves. An item with a word wider than
+// that room goes under the quantity, at the whole width.
 BlockPtr ticketItemRow(const ReceiptPrintModel &line, double contentWidth)
 {
     const QString quantity = KitchenTicketRules::itemQuantityText(line.itemQty);
     const double quantityWidth = std::min(oneLineWidth(quantity, itemSize, true), contentWidth / 2);
     TextStyle quantityStyle = ticketStyle(itemSize, true, Qt::AlignLeft);
     quantityStyle.wrap = Wrap::Never;
-    return fixedRow({text(quantity, quantityStyle), text(line.item, ticketStyle(itemSize, true, Qt::AlignRight))},
-                    {quantityWidth, contentWidth - quantityWidth});
+    const BlockPtr quantityText = text(quantity, quantityStyle);
+    const BlockPtr item = text(line.item, ticketStyle(itemSize, true, Qt::AlignRight));
+    if (item->minimumWidth() > contentWidth - quantityWidth)
+        return column({fixedRow({quantityText}, {quantityWidth}), item});
+    return fixedRow({quantityText, item}, {quantityWidth, contentWidth - quantityWidth});
 }
 
-// Three texts spread over the width with equal space between them: the
-// figure first and whole, then its labels.
+// The figure and its labels spread over the width with equal space between
+// them, the figure first and whole. Where they do not fit on one line, the
+// figure goes on a line of its own and its labels under it; nothing is nearer
+// than a word's gap, so they never run together.
 BlockPtr spreadRow(const QStringList &parts, double size, bool bold, double contentWidth)
 {
-    QList<BlockPtr> texts;
+    const double between = QFontMetricsF(pageFont(size, bold), measureDevice()).horizontalAdvance(QLatin1Char(' '));
     const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    QList<InlineRow::Part> row;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         TextStyle s = ticketStyle(size, bold, aligns[std::min<qsizetype>(i, 2)]);
         s.wrap = i == 0 ? Wrap::Never : Wrap::BetweenWords;
-        texts << text(parts[i], s);
+        if (i > 0)
+            row << InlineRow::Part{nullptr, between};
+        row << InlineRow::Part{text(parts[i], s)};
     }
-    QList<double> widths;
-    double used = 0;
-    for (const QString &part : parts) {
-        widths.append(oneLineWidth(part, size, bold));
-        used += widths.last();
-    }
-    // Too little room: the labels wrap between words before the figure gives up any.
-    if (used > contentWidth) {
-        QList<ColumnNeed> needs;
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            needs << ColumnNeed{widths[i], i == 0 ? widths[i] : texts[i]->minimumWidth() + 2};
-        widths = fitColumns(needs, contentWidth);
-        used = contentWidth;
-    }
-    const double between = parts.size() > 1 ? (contentWidth - used) / (parts.size() - 1) : 0;
-    QList<BlockPtr> children;
-    QList<double> placed;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            children << gap(0);
-            placed << between;
-        }
-        children << texts[i];
-        placed << widths[i];
-    }
-    return fixedRow(children, placed);
+    auto whole = std::make_shared<InlineRow>(row, InlineRow::Mode::Spread);
+    if (whole->naturalWidth() <= contentWidth || row.size() < 3)
+        return whole;
+    return column({std::make_shared<InlineRow>(row.mid(0, 1), InlineRow::Mode::Spread),
+                   std::make_shared<InlineRow>(row.mid(2), InlineRow::Mode::Spread)});
 }
 
 BlockPtr ticketBody(const KitchenTicket &ticket, const KitchenTicketContext &c, double contentWidth)

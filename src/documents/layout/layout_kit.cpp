@@ -91,6 +91,44 @@ double widestWord(const QString &content, const QFont &font)
     return widest;
 }
 
+bool isStoredLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// Each line break of `content` (a carriage return and a line feed as one) as
+// QChar::LineSeparator, the one QTextLayout starts a new line at: it lays a
+// line feed out as nothing, and the words either side would run together.
+QString withLineSeparators(const QString &content)
+{
+    if (std::none_of(content.begin(), content.end(), isStoredLineBreak))
+        return content;
+    QString out;
+    out.reserve(content.size());
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (!isStoredLineBreak(content[i])) {
+            out += content[i];
+            continue;
+        }
+        if (content[i] == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n')
+            ++i;
+        out += QChar(QChar::LineSeparator);
+    }
+    return out;
+}
+
+bool hasLineSeparator(const QString &content)
+{
+    return content.contains(QChar(QChar::LineSeparator));
+}
+
+// What a paragraph shows of `content`: one line where it keeps one.
+QString paragraphText(const QString &content, const TextStyle &style)
+{
+    return style.maxLines == 1 || style.wrap == Wrap::Never ? oneLine(content) : withLineSeparators(content);
+}
+
 // Texts whose one-line advance the layout measures exactly as eliding does:
 // no variant separator, tab or line break, which eliding treats otherwise.
 bool measuresAsElided(const QString &content)
@@ -175,8 +213,8 @@ Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Al
 
 class TextBlock final : public Block {
 public:
-    TextBlock(QString content, TextStyle style, int keepFrom = -1)
-        : m_text(std::move(content)),
+    TextBlock(const QString &content, TextStyle style, int keepFrom = -1)
+        : m_text(paragraphText(content, style)),
           m_style(style),
           m_font(pageFont(style.size, style.bold)),
           m_breaks{style.maxLines, style.wrap, keepFrom}
@@ -249,11 +287,12 @@ private:
         return m_wordWidth;
     }
 
-    // The text on one line, without the padding; measured once.
+    // The text on one line, or its widest line where it keeps line breaks,
+    // without the padding; measured once.
     double textWidth() const
     {
         if (m_textWidth < 0)
-            m_textWidth = layOut(m_text, m_font, 1e6, Qt::AlignLeft, 1).naturalWidth;
+            m_textWidth = layOut(m_text, m_font, 1e6, Qt::AlignLeft, hasLineSeparator(m_text) ? 0 : 1).naturalWidth;
         return m_textWidth;
     }
 
@@ -312,7 +351,7 @@ private:
             style.size = s.size;
             style.bold = s.bold;
             style.align = Qt::AlignHCenter;
-            parts << InlineRow::Part{std::make_shared<TextBlock>(s.text, style)};
+            parts << InlineRow::Part{std::make_shared<TextBlock>(oneLine(s.text), style)};
         }
         return parts;
     }
@@ -323,20 +362,28 @@ private:
 
 class EdgeRow final : public Block {
 public:
-    EdgeRow(QString left, QString right, double size, double fixedHeight)
-        : m_left(std::move(left)), m_right(std::move(right)), m_font(pageFont(size)), m_fixedHeight(fixedHeight)
+    EdgeRow(const QString &left, const QString &right, double size, double fixedHeight)
+        : m_left(oneLine(left)), m_right(oneLine(right)), m_font(pageFont(size)), m_fixedHeight(fixedHeight)
     {
     }
 
     double height(double width) const override
     {
         const Laid &l = laidFor(width);
+        if (l.stacked)
+            return std::max(m_fixedHeight, l.left.height + l.right.height);
         return std::max({m_fixedHeight, l.leftFull.height, l.left.height, l.right.height});
     }
     void paint(QPainter &painter, const QRectF &box) const override
     {
         const Laid &l = laidFor(box.width());
         painter.setPen(Qt::black);
+        if (l.stacked) {
+            const double top = box.top() + (box.height() - l.left.height - l.right.height) / 2;
+            l.left.layout->draw(&painter, QPointF(box.left(), top));
+            l.right.layout->draw(&painter, QPointF(box.left(), top + l.left.height));
+            return;
+        }
         l.left.layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - l.left.height) / 2));
         l.right.layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - l.right.height) / 2));
     }
@@ -345,7 +392,8 @@ private:
     struct Laid {
         Paragraph right;
         Paragraph leftFull; // one line at the whole width: the least height, as it has always been
-        Paragraph left;     // drawn in what the right label leaves
+        Paragraph left;     // drawn in what the right label leaves, or above it at the whole width
+        bool stacked = false;
     };
 
     // Measuring and painting share the layouts of one width.
@@ -356,9 +404,13 @@ private:
             m_laid.right = layOut(m_right, m_font, width, Qt::AlignRight, 1);
             m_laid.leftFull = layOut(m_left, m_font, width, Qt::AlignLeft, 1);
             // The label on the right keeps its own width; the left text gets
-            // the rest, and wraps in it rather than running under the label.
+            // the rest, and wraps in it rather than running under the label,
+            // unless a word of it would have to break there.
             const double leftWidth = std::max(0.0, width - m_laid.right.naturalWidth - 2);
-            m_laid.left = layOut(m_left, m_font, leftWidth, Qt::AlignLeft, 0);
+            if (m_leftWord < 0)
+                m_leftWord = widestWord(m_left, m_font);
+            m_laid.stacked = leftWidth < width && m_leftWord > leftWidth;
+            m_laid.left = layOut(m_left, m_font, m_laid.stacked ? width : leftWidth, Qt::AlignLeft, 0);
         }
         return m_laid;
     }
@@ -367,6 +419,7 @@ private:
     QString m_right;
     QFont m_font;
     double m_fixedHeight;
+    mutable double m_leftWord = -1;
     mutable double m_laidWidth = -1;
     mutable Laid m_laid;
 };
@@ -633,9 +686,31 @@ BlockPtr text(const QString &content, const TextStyle &style)
     return std::make_shared<TextBlock>(content, style);
 }
 
+QString oneLine(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), isStoredLineBreak))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isStoredLineBreak(text[i])) {
+            out += text[i];
+            continue;
+        }
+        // One space in place of the break and the blanks around it.
+        while (!out.isEmpty() && (out.back() == u' ' || out.back() == u'\t'))
+            out.chop(1);
+        while (i + 1 < text.size() && (isStoredLineBreak(text[i + 1]) || text[i + 1] == u' ' || text[i + 1] == u'\t'))
+            ++i;
+        out += QLatin1Char(' ');
+    }
+    return out;
+}
+
 BlockPtr labelledValue(const QString &label, const QString &value, const TextStyle &style)
 {
-    return std::make_shared<TextBlock>(label + value, style, label.isEmpty() ? -1 : int(label.size()));
+    const QString shown = paragraphText(label, style);
+    return std::make_shared<TextBlock>(shown + oneLine(value), style, shown.isEmpty() ? -1 : int(shown.size()));
 }
 
 BlockPtr centredRow(const QList<Span> &spans, double fixedHeight)

@@ -87,7 +87,9 @@ enum class Wrap {
 // A paragraph. Its direction follows its first strong letter (Arabic right
 // to left); a box with `fixedHeight` >= 0 keeps that height whatever the
 // text needs, and the text is centred in it vertically. `maxLines` 0 wraps
-// as `wrap` says; 1 keeps one line and elides the rest.
+// as `wrap` says; 1 keeps one line and elides the rest. A line break kept in
+// a stored text (an older store's address) starts a new line; in a paragraph
+// of one line (`maxLines` 1, Wrap::Never) it is a space.
 struct TextStyle {
     double size = 12;
     bool bold = false;
@@ -100,14 +102,21 @@ struct TextStyle {
 };
 BlockPtr text(const QString &text, const TextStyle &style);
 
+// `text` for a row of one line: each line break in it (a line feed, a
+// carriage return, both, a line or paragraph separator) a space, so that the
+// words on either side never run together.
+QString oneLine(const QString &text);
+
 // `label` and `value` as one paragraph that may wrap within the label, but
 // never within the value: where the line is too short the value starts the
-// next line whole ("Print Date:" above its date and time).
+// next line whole ("Print Date:" above its date and time). The value is one
+// line (oneLine).
 BlockPtr labelledValue(const QString &label, const QString &value, const TextStyle &style);
 
 // Texts of their own sizes side by side, centred as a group; where the line
 // is too short they go on to the next line whole, and a text longer than a
-// whole line wraps between its words (InlineRow).
+// whole line wraps between its words (InlineRow). Each text is one line
+// (oneLine) before it wraps.
 struct Span {
     QString text;
     double size = 12;
@@ -115,8 +124,11 @@ struct Span {
 };
 BlockPtr centredRow(const QList<Span> &spans, double fixedHeight = -1);
 
-// One text at the left edge and one at the right edge; the left one wraps in
-// the room the right one leaves.
+// One text at the left edge and one at the right edge, each one line
+// (oneLine); the left one wraps in the room the right one leaves. Where that
+// room is narrower than a word of the left text, the left text takes the
+// whole width and the right one goes under it, so that no word is broken
+// that fits on a line.
 BlockPtr edgeRow(const QString &left, const QString &right, double size, double fixedHeight = -1);
 
 BlockPtr gap(double height);

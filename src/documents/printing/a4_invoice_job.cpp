@@ -3,6 +3,7 @@
 #include "core/global/global_printer.h"
 #include "core/printing/receipt_print_rules.h"
 #include "documents/invoice/a4_invoice.h"
+#include "documents/printing/print_jobs_under_way.h"
 #include "documents/printing/printing_service.h"
 #include "documents/receipt/receipt_document.h"
 
@@ -24,6 +25,8 @@ QString failedText(A4InvoiceJob::Mode mode)
 A4InvoiceJob::A4InvoiceJob(QObject *screen, ReceiptScreenHooks hooks, Mode mode, Target target, int index)
     : ScreenDocumentJob(screen, std::move(hooks)), m_mode(mode), m_target(target), m_index(index)
 {
+    if (mode == Mode::Print)
+        PrintJobsUnderWay::hold(this);
 }
 
 A4InvoiceJob *A4InvoiceJob::print(QObject *screen, ReceiptScreenHooks hooks)

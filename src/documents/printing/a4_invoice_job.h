@@ -14,8 +14,9 @@
 // whole job; at its end busy and the reprint flag are cleared together. A
 // printer listed as unavailable gets the "PRINTER NOT CONNECTED ..." toast;
 // every failure (no lines, no printer, a refused job, an unwritable file) a
-// red toast. Not a child of the screen: it finishes when the screen goes, and
-// deletes itself when it ends.
+// red toast. Not a child of the screen: it finishes when the screen goes (a
+// printing one is under way, PrintJobsUnderWay, until it ends), and deletes
+// itself when it ends.
 class A4InvoiceJob : public ScreenDocumentJob {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "core/global/global_values.h"
 #include "core/printing/receipt_print_rules.h"
 #include "core/utilities/debug_log.h"
+#include "documents/printing/print_jobs_under_way.h"
 #include "documents/printing/printing_service.h"
 #include "documents/printing/receipt_job.h"
 
@@ -12,6 +13,7 @@
 KitchenTicketJob::KitchenTicketJob(QObject *screen, KitchenScreenHooks hooks, Kind kind)
     : m_screen(screen), m_hooks(std::move(hooks)), m_kind(kind)
 {
+    PrintJobsUnderWay::hold(this);
 }
 
 KitchenTicketJob *KitchenTicketJob::launch(QObject *screen, KitchenScreenHooks hooks, Kind kind)
@@ -148,5 +150,6 @@ void KitchenTicketJob::end(bool ok)
         return;
     m_ended = true;
     Q_EMIT ended(ok);
+    PrintJobsUnderWay::letGo(this);
     deleteLater();
 }

@@ -20,7 +20,8 @@
 // categories first occur, each after a 100 ms wait. A kitchen printer listed
 // as not available gets the "not connected" toast instead (once per ticket)
 // and the job goes on; any other failure ends the job with a red toast. The
-// job is not a child of the screen and deletes itself when it ends.
+// job is not a child of the screen, is under way (PrintJobsUnderWay) until it
+// ends, and deletes itself when it ends.
 class KitchenTicketJob : public QObject {
     Q_OBJECT
 public:

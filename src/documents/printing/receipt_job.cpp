@@ -7,6 +7,7 @@
 #include "core/utilities/debug_log.h"
 #include "documents/printing/a4_invoice_job.h"
 #include "documents/printing/kitchen_ticket_job.h"
+#include "documents/printing/print_jobs_under_way.h"
 #include "documents/printing/print_seams.h"
 #include "documents/printing/printing_service.h"
 #include "documents/receipt/receipt_document.h"
@@ -50,6 +51,9 @@ QString ReceiptJob::failedText(Kind kind)
 ReceiptJob::ReceiptJob(QObject *screen, ReceiptScreenHooks hooks, Kind kind, bool reprint)
     : ScreenDocumentJob(screen, std::move(hooks)), m_kind(kind), m_reprint(reprint)
 {
+    // Its copies and the kitchen tickets after them go out even when the application is closed meanwhile.
+    if (kind == Kind::Print80mm)
+        PrintJobsUnderWay::hold(this);
 }
 
 ReceiptJob *ReceiptJob::doReceiptPrint(QObject *screen, ReceiptScreenHooks hooks, bool reprint)

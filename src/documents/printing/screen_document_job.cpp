@@ -2,6 +2,7 @@
 
 #include "core/global/global_printer.h"
 #include "core/utilities/debug_log.h"
+#include "documents/printing/print_jobs_under_way.h"
 
 ScreenDocumentJob::ScreenDocumentJob(QObject *screen, ReceiptScreenHooks hooks)
     : m_screen(screen), m_hooks(std::move(hooks))
@@ -57,6 +58,7 @@ void ScreenDocumentJob::end(bool ok)
     if (m_screen && m_hooks.jobEnded)
         m_hooks.jobEnded();
     Q_EMIT ended(ok);
+    PrintJobsUnderWay::letGo(this);
     deleteLater();
 }
 

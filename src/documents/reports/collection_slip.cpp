@@ -181,7 +181,7 @@ Result<BlockPtr> userSlipBody(const QList<SalesModel> &lines, const ReportContex
     qint64 grand = 0;
     for (const SalesReport::Section &section : SalesReport::userSections(lines, c.users)) {
         body << gap(5)
-             << text(QStringLiteral("** ") + section.name.toUpper() + QStringLiteral(" **"),
+             << text(QStringLiteral("** ") + oneLine(section.name).toUpper() + QStringLiteral(" **"),
                      slipStyle(12, Qt::AlignHCenter, true));
         body << summary(section.lines, c);
         grand += SalesReport::collectionTotals(section.lines).total;

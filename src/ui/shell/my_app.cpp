@@ -1,6 +1,7 @@
 #include "ui/shell/my_app.h"
 
 #include "core/utilities/app_paths.h"
+#include "documents/printing/print_jobs_under_way.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
@@ -38,6 +39,13 @@ MainWindow *MyApp::createMainWindow()
             MyNavigator::replaceAll(splash);
     }
     return m_window.get();
+}
+
+int MyApp::run(QApplication &app)
+{
+    const int code = app.exec();
+    PrintJobsUnderWay::finishAll();
+    return code;
 }
 
 void MyApp::applyFont(QApplication &app)

@@ -24,6 +24,11 @@ public:
     MainWindow *createMainWindow();
     MainWindow *mainWindow() const { return m_window.get(); }
 
+    // Runs `app` until it quits (the window closed), then sends what the print
+    // jobs still under way have left (a sale's last receipt copies, its
+    // kitchen ticket) before returning the exit code.
+    static int run(QApplication &app);
+
     // The application font: Noto Sans, Noto Sans Arabic UI for Arabic letters.
     static void applyFont(QApplication &app);
     // The palette of the theme: primary, accent as the hint colour, and the

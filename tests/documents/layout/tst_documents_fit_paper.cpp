@@ -1,20 +1,25 @@
 // Every printed document read back word by word (pdftotext -bbox): each word
 // lies on the paper inside its margins, no two words lie on top of each
-// other, no text is lost, and no page but the last ends with a heading row or
-// a section title. The documents are built as the screens build them, with
-// the business, customer and biller fields at the longest the forms take,
-// in English, Arabic and both, empty, with everyday and the largest figures,
+// other, no two words run together, no word that fits a line is broken, no
+// text is lost, and no page but the last ends with a heading row or a section
+// title. The documents are built as the screens build them, with the
+// business, customer and biller fields at the longest the forms take, in
+// English, Arabic and both, empty, with line breaks kept from an older store,
+// with everyday and the largest figures, at every margin the settings allow,
 // and with line counts that bring each heading to the foot of a page.
 #include "core/catalogue/inventory_list_data.h"
 #include "core/printing/kitchen_ticket_rules.h"
+#include "core/sales/receipt_totals.h"
 #include "core/sales_records/sales_report.h"
 #include "documents/inventory/inventory_list.h"
 #include "documents/inventory/inventory_list_texts.h"
 #include "documents/invoice/a4_invoice.h"
 #include "documents/invoice/a4_invoice_texts.h"
 #include "documents/kitchen/kitchen_ticket.h"
+#include "documents/kitchen/kitchen_ticket_texts.h"
 #include "documents/layout/layout_kit.h"
 #include "documents/receipt/receipt_document.h"
+#include "documents/receipt/receipt_texts.h"
 #include "documents/reports/collection_slip.h"
 #include "documents/reports/report_texts.h"
 #include "documents/reports/sales_report_document.h"
@@ -49,6 +54,9 @@ constexpr int productNameLength = 60;
 // and three) make amounts of about 10^14.
 constexpr double largestPrice = 999999999.99;
 constexpr double largestQuantity = 99999.999;
+
+// A total of eight digits before the point.
+constexpr double eightDigitPrice = 12345678.5;
 
 enum class Script {
     English,
@@ -156,6 +164,34 @@ Parties parties(Fields fields, Script script)
     return p;
 }
 
+// The fields as an older or restored store may keep them: with line breaks
+// (a line feed, or a carriage return and a line feed) inside.
+Parties lineBroken(Script script)
+{
+    Parties p = parties(Fields::Everyday, script);
+    if (script == Script::Arabic) {
+        p.businessName = QStringLiteral("بقالة\nالمرفأ");
+        p.businessAddress = QStringLiteral("محل ٤، شارع التحلية\nالأندلس\r\nجدة ٢٣٣٢٦");
+        p.customerName = QStringLiteral("متاجر\nليلى");
+        p.customerAddress = QStringLiteral("فيلا ٩، طريق النخيل\nالروضة\nالرياض");
+        p.footer1 = QStringLiteral("شكرا لكم\nنراكم قريبا");
+        p.footer2 = QStringLiteral("مفتوح يوميا\r\nمن ٩ إلى ٥");
+        p.biller = QStringLiteral("منى\nصالح");
+        p.item = QStringLiteral("قهوة\nعربية");
+        return p;
+    }
+    p.businessName = QStringLiteral("Harbour\nGrocer");
+    p.businessType = QStringLiteral("Grocery\nand Bakery");
+    p.businessAddress = QStringLiteral("Shop 4, Tahlia Street\nAl Andalus\r\nJeddah 23326");
+    p.customerName = QStringLiteral("Layla\nStores");
+    p.customerAddress = QStringLiteral("Villa 9, Palm Road\nAl Rawdah\nRiyadh");
+    p.footer1 = QStringLiteral("THANK YOU\nSEE YOU SOON");
+    p.footer2 = QStringLiteral("Open daily\r\nfrom 9 to 5");
+    p.biller = QStringLiteral("Mona\nSaleh");
+    p.item = QStringLiteral("Green\nTea");
+    return p;
+}
+
 using Build = std::function<Result<QByteArray>()>;
 
 // What a document must show and where its headings are.
@@ -167,6 +203,9 @@ struct FitCase {
     // Heading rows and section titles, and the page header's and footer's texts.
     QStringList headings;
     QStringList furniture;
+    // More texts the document prints (labels, figures): no word of these nor
+    // of the others runs into another, and none that fits a line is broken.
+    QStringList apart = {};
 };
 
 QMarginsF mm(double left, double top, double right, double bottom)
@@ -226,6 +265,42 @@ ReceiptContext receiptContext(const Parties &p)
     return c;
 }
 
+// The receipt's labels, its sale's details and its totals.
+QStringList receiptTexts(const QList<ReceiptPrintModel> &lines, const ReceiptContext &c)
+{
+    namespace T = ReceiptTexts;
+    const ReceiptPrintModel &first = lines.first();
+    QStringList texts{T::dateEnglish,
+                      first.salesDate,
+                      T::dateArabic,
+                      T::billerEnglish,
+                      T::billerArabic,
+                      T::invoiceNumberEnglish,
+                      first.invoiceNo,
+                      T::invoiceNumberArabic,
+                      T::paymentMethodEnglish,
+                      first.paymentMethod,
+                      T::paymentMethodArabic,
+                      T::countEnglish,
+                      T::countArabic,
+                      T::subtotalEnglish,
+                      T::subtotalArabic,
+                      T::discountEnglish,
+                      T::discountArabic,
+                      T::netEnglish,
+                      T::netArabic,
+                      T::vatArabic,
+                      T::totalEnglish,
+                      T::totalArabic + c.currency,
+                      T::titleEnglish,
+                      T::titleArabic};
+    const InvoiceTotals t = InvoiceTotals::fromLines(lines).value();
+    for (double figure : {t.count, t.subtotal(), t.discount, t.net, t.vat, t.total})
+        texts << ReceiptText::money(figure);
+    texts << ReceiptText::vatLabel(t.vatRate);
+    return texts;
+}
+
 FitCase receiptCase(const QList<ReceiptPrintModel> &lines, const ReceiptContext &c, const QStringList &shown)
 {
     const ReceiptPageSettings &s = c.page;
@@ -233,21 +308,23 @@ FitCase receiptCase(const QList<ReceiptPrintModel> &lines, const ReceiptContext 
             {mm(s.marginLeft, s.marginTop, s.marginRight, s.marginBottom), false},
             shown,
             {},
-            {}};
+            {},
+            receiptTexts(lines, c)};
 }
 
-FitCase receiptCase(const Parties &p, double price, double quantity, bool share = false)
+// `margin`: the stored margin on each side, in millimetres.
+FitCase receiptCase(const Parties &p, double price, double quantity, bool share = false, double margin = 0)
 {
     ReceiptContext c = receiptContext(p);
-    if (share)
-        c.page = ReceiptPageSettings::forShare();
+    c.page = share ? ReceiptPageSettings::forShare() : ReceiptPageSettings::forPrint(margin, 0, margin, 0);
     const QList<ReceiptPrintModel> lines{receiptLine(p, price, quantity), receiptLine(p, 1.5, 2)};
     return receiptCase(lines, c,
                        {p.businessAddress, p.contactNumber, p.email, p.website, p.customerName, p.customerAddress,
                         p.biller, p.item, p.footer1, p.footer2});
 }
 
-FitCase kitchenCase(const Parties &p, double price, double quantity)
+// `margin`: the stored margin on each side, in millimetres.
+FitCase kitchenCase(const Parties &p, double price, double quantity, double margin = 0)
 {
     KitchenTicket ticket;
     ticket.category = p.businessType.isEmpty() ? std::optional<QString>() : p.businessType;
@@ -260,11 +337,30 @@ FitCase kitchenCase(const Parties &p, double price, double quantity)
     KitchenTicketContext c;
     c.currency = QStringLiteral("SAR");
     c.footerText2 = p.footer2;
+    c.marginLeft = margin;
+    c.marginRight = margin;
+    namespace T = KitchenTicketTexts;
+    const QStringList apart{T::titleEnglish,
+                            T::titleArabic,
+                            T::dateEnglish,
+                            ticket.salesDate,
+                            T::dateArabic,
+                            T::ticketNoEnglish,
+                            T::ticketNoArabic,
+                            ticket.invoiceNo,
+                            T::paymentMethodEnglish,
+                            ticket.paymentMethod,
+                            T::paymentMethodArabic,
+                            KitchenTicketRules::itemQuantityText(quantity),
+                            KitchenTicketRules::totalText(c.currency, ticket.total),
+                            T::totalEnglish,
+                            T::totalArabic};
     return {[ticket, c] { return buildKitchenTicketPdf(ticket, c); },
             {mm(c.pageMarginLeft(), c.pageMarginTop(), c.pageMarginRight(), c.pageMarginBottom()), false},
-            {p.item, p.footer2},
+            {p.businessType, p.item, p.footer2},
             {},
-            {}};
+            {},
+            apart};
 }
 
 // ---- The A4 tax invoice ----
@@ -475,6 +571,8 @@ private Q_SLOTS:
     void everyWordOnThePaperApartAndWhole();
     void noPageEndsWithAHeading_data();
     void noPageEndsWithAHeading();
+    void aStoredLineBreakStartsALineOnlyInABlockOfLines_data();
+    void aStoredLineBreakStartsALineOnlyInABlockOfLines();
 };
 
 void TestDocumentsFitPaper::initTestCase()
@@ -497,6 +595,9 @@ void TestDocumentsFitPaper::check(const FitCase &fit)
     QVERIFY(!read.isEmpty());
     QStringList faults = PdfLayout::placementFaults(read, fit.sheet);
     faults << PdfLayout::pageEndFaults(read, fit.headings, fit.furniture);
+    const QStringList printed = fit.shown + fit.headings + fit.furniture + fit.apart;
+    faults << PdfLayout::gluedWords(read, printed);
+    faults << PdfLayout::splitWords(read, fit.shown + fit.apart, fit.sheet);
 
     if (!fit.shown.isEmpty()) {
         for (const QString &word : PdfLayout::missingWords(path, fit.shown))
@@ -584,6 +685,66 @@ void TestDocumentsFitPaper::everyWordOnThePaperApartAndWhole_data()
             << invoiceCase(receiptContext(p), lines, {p.customerName});
     }
 
+    // Stored texts with line breaks in every document that prints them: a
+    // break in a block of several lines starts a line, in a one-line row it
+    // is a space.
+    for (Script script : {Script::English, Script::Arabic}) {
+        const Parties p = lineBroken(script);
+        const char *language = script == Script::English ? "English" : "Arabic";
+        auto showing = [](FitCase fit, const QStringList &shown) {
+            fit.shown = shown;
+            return fit;
+        };
+        const QStringList everything{p.businessName, p.businessType,    p.businessAddress,
+                                     p.customerName, p.customerAddress, p.biller,
+                                     p.item,         p.footer1,         p.footer2};
+        QTest::addRow("receipt, line breaks, %s", language) << showing(receiptCase(p, 12.5, 2), everything);
+        QTest::addRow("shared receipt, line breaks, %s", language)
+            << showing(receiptCase(p, 12.5, 2, true), everything);
+        QTest::addRow("kitchen ticket, line breaks, %s", language) << kitchenCase(p, 12.5, 2);
+        QTest::addRow("A4 invoice, line breaks, %s", language) << invoiceCase(
+            receiptContext(p), invoiceLines(p, 3),
+            {p.businessName, p.businessType, p.businessAddress, p.customerName, p.customerAddress, p.item, p.footer2});
+        FitCase inventory = inventoryCase(p, 3);
+        inventory.shown << p.businessType << p.footer2;
+        QTest::addRow("inventory list, line breaks, %s", language) << inventory;
+        const QStringList users{p.biller, QStringLiteral("Sara")};
+        const QList<SalesModel> lines = saleLines(users, 2, p.item);
+        QTest::addRow("user collection slip, line breaks, %s", language) << slipCase(p, lines, users, true);
+        QTest::addRow("sales report, line breaks, %s", language) << reportCase(
+            p, lines, users, false, {p.businessName, p.businessType, p.businessAddress, p.item, p.footer2});
+        QTest::addRow("per-user sales report, line breaks, %s", language)
+            << reportCase(p, lines, users, true, {p.biller, p.item});
+    }
+
+    // Every margin the settings allow on both sides, with everyday and
+    // eight-digit totals: labels keep their gap, words their letters.
+    for (Script script : {Script::English, Script::Arabic}) {
+        Parties p = parties(Fields::Everyday, script);
+        if (script == Script::English) {
+            p.biller = QStringLiteral("Mohammed Al Harbi");
+            p.customerName = QStringLiteral("Mohammed Trading");
+        }
+        const char *language = script == Script::English ? "English" : "Arabic";
+        for (double margin : {0.0, 10.0, 15.0, 20.0}) {
+            for (const bool large : {false, true}) {
+                const double price = large ? eightDigitPrice : 12.5;
+                const double quantity = large ? 1 : 2;
+                const char *total = large ? "eight-digit total" : "everyday total";
+                QTest::addRow("kitchen ticket, %s, %g mm margins, %s", language, margin, total)
+                    << kitchenCase(p, price, quantity, margin);
+                QTest::addRow("receipt, %s, %g mm margins, %s", language, margin, total)
+                    << receiptCase(p, price, quantity, false, margin);
+            }
+        }
+    }
+
+    // The largest quantity takes half the narrowest ticket: the item's words go under it whole.
+    Parties platter = parties(Fields::Everyday, Script::English);
+    platter.item = QStringLiteral("Shawarma Platter");
+    QTest::newRow("kitchen ticket, the largest quantity beside a long word, 20 mm margins")
+        << kitchenCase(platter, 12.5, largestQuantity, 20);
+
     // A narrow printable width: the stored margins at their widest.
     ReceiptContext narrow = receiptContext(parties(Fields::Longest, Script::Mixed));
     narrow.page = ReceiptPageSettings::forPrint(20, 0, 20, 0);
@@ -634,6 +795,72 @@ void TestDocumentsFitPaper::noPageEndsWithAHeading()
 {
     QFETCH(FitCase, fit);
     check(fit);
+}
+
+void TestDocumentsFitPaper::aStoredLineBreakStartsALineOnlyInABlockOfLines_data()
+{
+    QTest::addColumn<Build>("build");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("sameLine");
+    const Parties p = lineBroken(Script::English);
+    const ReceiptContext c = receiptContext(p);
+    const QList<ReceiptPrintModel> lines{receiptLine(p, 12.5, 2)};
+    const Build receipt = [lines, c] { return buildReceiptPdf(lines, c); };
+    const Build invoice = [lines, c] { return buildA4InvoicePdf(lines, c); };
+    QTest::newRow("receipt, the business address") << receipt << "Street"
+                                                   << "Andalus" << false;
+    QTest::newRow("receipt, the customer address") << receipt << "Road"
+                                                   << "Rawdah" << false;
+    QTest::newRow("receipt, a footer") << receipt << "daily"
+                                       << "from" << false;
+    QTest::newRow("receipt, the name of one line") << receipt << "Harbour"
+                                                   << "Grocer" << true;
+    QTest::newRow("receipt, the name in the BILL TO row") << receipt << "Layla"
+                                                          << "Stores" << true;
+    QTest::newRow("receipt, the biller's row") << receipt << "Mona"
+                                               << "Saleh" << true;
+    QTest::newRow("A4 invoice, the customer block") << invoice << "Road"
+                                                    << "Rawdah" << false;
+    QTest::newRow("A4 invoice, the footer's contacts") << invoice << "Street"
+                                                       << "Andalus" << true;
+    QTest::newRow("A4 invoice, the footer text") << invoice << "daily"
+                                                 << "from" << true;
+}
+
+// The stored break as the reader sees it: the word after it starts the next
+// line of a block, or follows on the same line in a row of one line.
+void TestDocumentsFitPaper::aStoredLineBreakStartsALineOnlyInABlockOfLines()
+{
+    QFETCH(Build, build);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, sameLine);
+    const Result<QByteArray> pdf = build();
+    QVERIFY(pdf.ok());
+    const QString path = m_dir.filePath(QStringLiteral("document-%1.pdf").arg(++m_written));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size());
+    file.close();
+
+    const QList<PdfLayout::Page> read = PdfLayout::pages(path, false);
+    QVERIFY(!read.isEmpty());
+    auto find = [&](const QString &word) {
+        for (const PdfLayout::Word &w : read.first().words) {
+            if (PdfLayout::bare(w.text) == word)
+                return w.box;
+        }
+        return QRectF();
+    };
+    const QRectF first = find(before);
+    const QRectF second = find(after);
+    QVERIFY2(!first.isNull() && !second.isNull(), "both words are read back whole");
+    if (sameLine) {
+        QVERIFY(std::abs(first.center().y() - second.center().y()) < first.height() / 2);
+        QVERIFY(second.left() > first.right());
+    } else {
+        QVERIFY(second.top() >= first.bottom() - PdfLayout::tolerance);
+    }
 }
 
 QTEST_MAIN(TestDocumentsFitPaper)
