@@ -133,7 +133,7 @@ private:
     static ConfirmDialog *offerOver(QWidget *splash)
     {
         ConfirmDialog *offer = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 offer = splash ? splash->findChild<ConfirmDialog *>(QStringLiteral("foundCopyOffer")) : nullptr;
                 return offer && offer->isVisible();
