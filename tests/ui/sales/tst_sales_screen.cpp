@@ -639,8 +639,9 @@ private Q_SLOTS:
         CartScreen *screen = showSaleTab();
         scanAndWait(screen, QStringLiteral("789"));
         scanAndWait(screen, QStringLiteral("6281007")); // 10.00 + 13.00
+        // The hold comes while the button is still down.
         QTest::mousePress(screen->checkoutButton(), Qt::LeftButton);
-        QTest::qWait(CartScreen::longPressMs + 100);
+        QTRY_COMPARE(screen->basketList()->rowCount(), 0);
         QTest::mouseRelease(screen->checkoutButton(), Qt::LeftButton);
         QCOMPARE(screen->basketList()->rowCount(), 0);
 
@@ -749,7 +750,7 @@ private Q_SLOTS:
         // The long press still holds while busy.
         scanAndWait(screen, QStringLiteral("123"));
         QTest::mousePress(screen->checkoutButton(), Qt::LeftButton);
-        QTest::qWait(CartScreen::longPressMs + 100);
+        QTRY_COMPARE(appData().sale.heldSales.size(), 1);
         QTest::mouseRelease(screen->checkoutButton(), Qt::LeftButton);
         QCOMPARE(appData().sale.heldSales.size(), 1);
         QCOMPARE(checkout.size(), 1);
