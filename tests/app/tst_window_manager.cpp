@@ -187,6 +187,14 @@ class TestWindowManager : public QObject {
         return found;
     }
 
+    // Whether the X server gives the keyboard to window `id`: what is typed now goes there.
+    bool hasKeyboard(const QString &id) const
+    {
+        bool ok = false;
+        const uint focused = ask(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toUInt(&ok);
+        return ok && focused == id.toUInt(nullptr, 16);
+    }
+
     // Real keys and clicks, through the X server's test extension.
     void xdotool(const QStringList &arguments) const { ask(QStringLiteral("xdotool"), arguments); }
 
@@ -296,7 +304,8 @@ private Q_SLOTS:
         // The login, by keyboard: its username has the focus; Return moves to
         // the password; Tab, Tab reaches NEW SHIFT and Space presses it.
         QTRY_VERIFY_WITH_TIMEOUT(!windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 20000);
-        QTest::qWait(500);
+        const QString login = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(login), 10000);
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("amy")});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("pw")});
@@ -306,15 +315,16 @@ private Q_SLOTS:
         const ClientWindow window = mainWindowOf(pid);
         QVERIFY(!window.id.isEmpty());
         // The Sale tab with its scan field focused; the home screen's backup runs meanwhile.
-        QTest::qWait(2000);
-
-        // A line of MILK, scanned into the scan field.
-        typeCode(QStringLiteral("123"), 5);
-        QTest::qWait(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 10000);
         const LineGeometry line = firstLineIn(QSize(window.width, window.height));
         QVERIFY(line.price.isValid());
+        const QImage noLine = grab(window.id).copy(line.row);
+        QVERIFY(!noLine.isNull());
+
+        // A line of MILK, scanned into the scan field, is drawn once the scan had its turn.
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(grab(window.id).copy(line.row) != noLine, 10000);
         const QImage rowBefore = grab(window.id).copy(line.row);
-        QVERIFY(!rowBefore.isNull());
 
         // A click on the price opens CHANGE PRICE with the price selected.
         const QPoint at = line.price.center();
@@ -322,7 +332,7 @@ private Q_SLOTS:
                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
         QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").size() == 1, 5000);
         const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
         const auto red = [](const QImage &image) {
             qsizetype count = 0;
@@ -335,20 +345,16 @@ private Q_SLOTS:
         const qsizetype redBefore = red(grab(dialog));
 
         typeCode(QStringLiteral("6281007"), 5);
-        QTest::qWait(300);
-        QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});
         // The message is a red toast over the dialog.
-        const QImage shown = grab(dialog);
-        QVERIFY(!shown.isNull());
-        QVERIFY2(red(shown) > redBefore + 500, qPrintable(QStringLiteral("%1 %2").arg(red(shown)).arg(redBefore)));
+        QTRY_VERIFY_WITH_TIMEOUT(red(grab(dialog)) > redBefore + 500, 5000);
+        QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});
         QTest::qWait(BasketScreen::scanDelayMs + 200);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
 
         // Closed with Escape (CANCEL), the line shows what it showed before.
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 5000);
-        QTest::qWait(Toast::errorDurationMs + 300);
-        QCOMPARE(grab(window.id).copy(line.row), rowBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(grab(window.id).copy(line.row), rowBefore, Toast::errorDurationMs + 5000);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
         QCOMPARE(app.state(), QProcess::Running);
         AppLauncher::stop(app);
