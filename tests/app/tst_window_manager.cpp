@@ -197,6 +197,14 @@ class TestWindowManager : public QObject {
         return found;
     }
 
+    // Whether the X server gives the keyboard to window `id`: what is typed now goes there.
+    bool hasKeyboard(const QString &id) const
+    {
+        bool ok = false;
+        const uint focused = ask(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toUInt(&ok);
+        return ok && focused == id.toUInt(nullptr, 16);
+    }
+
     // Real keys and clicks, through the X server's test extension.
     void xdotool(const QStringList &arguments) const { ask(QStringLiteral("xdotool"), arguments); }
 
@@ -217,7 +225,9 @@ class TestWindowManager : public QObject {
         // the password; Tab, Tab reaches NEW SHIFT and Space presses it.
         if (!QTest::qWaitFor([&] { return !windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(); }, 20000))
             return {};
-        QTest::qWait(500);
+        const QString login = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
+        if (!QTest::qWaitFor([&] { return hasKeyboard(login); }, 10000))
+            return {};
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("amy")});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("pw")});
@@ -227,7 +237,8 @@ class TestWindowManager : public QObject {
             return {};
         const ClientWindow window = mainWindowOf(pid);
         // The Sale tab with its scan field focused; the home screen's backup runs meanwhile.
-        QTest::qWait(2000);
+        if (window.id.isEmpty() || !QTest::qWaitFor([&] { return hasKeyboard(window.id); }, 10000))
+            return {};
         return window;
     }
 
@@ -326,14 +337,15 @@ private Q_SLOTS:
 
         const ClientWindow window = logIn(pid);
         QVERIFY(!window.id.isEmpty());
-
-        // A line of MILK, scanned into the scan field.
-        typeCode(QStringLiteral("123"), 5);
-        QTest::qWait(1000);
         const LineGeometry line = firstLineIn(QSize(window.width, window.height));
         QVERIFY(line.price.isValid());
+        const QImage noLine = grab(window.id).copy(line.row);
+        QVERIFY(!noLine.isNull());
+
+        // A line of MILK, scanned into the scan field, is drawn once the scan had its turn.
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(grab(window.id).copy(line.row) != noLine, 10000);
         const QImage rowBefore = grab(window.id).copy(line.row);
-        QVERIFY(!rowBefore.isNull());
 
         // A click on the price opens CHANGE PRICE with the price selected.
         const QPoint at = line.price.center();
@@ -341,7 +353,7 @@ private Q_SLOTS:
                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
         QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").size() == 1, 5000);
         const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
         const auto red = [](const QImage &image) {
             qsizetype count = 0;
@@ -354,20 +366,16 @@ private Q_SLOTS:
         const qsizetype redBefore = red(grab(dialog));
 
         typeCode(QStringLiteral("6281007"), 5);
-        QTest::qWait(300);
-        QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});
         // The message is a red toast over the dialog.
-        const QImage shown = grab(dialog);
-        QVERIFY(!shown.isNull());
-        QVERIFY2(red(shown) > redBefore + 500, qPrintable(QStringLiteral("%1 %2").arg(red(shown)).arg(redBefore)));
+        QTRY_VERIFY_WITH_TIMEOUT(red(grab(dialog)) > redBefore + 500, 5000);
+        QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});
         QTest::qWait(BasketScreen::scanDelayMs + 200);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
 
         // Closed with Escape (CANCEL), the line shows what it showed before.
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 5000);
-        QTest::qWait(Toast::errorDurationMs + 300);
-        QCOMPARE(grab(window.id).copy(line.row), rowBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(grab(window.id).copy(line.row), rowBefore, Toast::errorDurationMs + 5000);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
         QCOMPARE(app.state(), QProcess::Running);
         AppLauncher::stop(app);
@@ -398,19 +406,6 @@ private Q_SLOTS:
         const QString code = QStringLiteral("6281000002368");
         const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
 
-        // What a clean scan of the code shows in the item search; then a
-        // line of MILK, which the item search shows instead.
-        typeCode(QStringLiteral("123"), 5);
-        typeCode(code, 5);
-        QTest::qWait(1000);
-        const QImage codeShown = shown(line.itemSearch);
-        QVERIFY(!codeShown.isNull());
-        typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) != codeShown, 5000);
-        // Whatever the scans' messages showed has gone.
-        QTest::qWait(Toast::errorDurationMs + 300);
-        const QImage rowBefore = shown(line.row);
-        const QByteArray stored = AppLauncher::readFile(home.storeFile());
         const auto red = [](const QImage &image) {
             qsizetype count = 0;
             for (int y = 0; y < image.height(); ++y) {
@@ -419,7 +414,23 @@ private Q_SLOTS:
             }
             return count;
         };
+        // A line of MILK; what a clean scan of the code shows in the item
+        // search, once its "can't find" message tells it was handled; then
+        // MILK again, which the item search shows instead.
+        const QImage noLine = shown(line.row);
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
         const qsizetype redBefore = red(grab(window.id));
+        typeCode(code, 5);
+        QTRY_VERIFY_WITH_TIMEOUT(red(grab(window.id)) > redBefore + 500, 10000);
+        const QImage codeShown = shown(line.itemSearch);
+        QVERIFY(!codeShown.isNull());
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) != codeShown, 10000);
+        // Whatever the scans' messages showed has gone.
+        QTRY_VERIFY_WITH_TIMEOUT(red(grab(window.id)) <= redBefore, Toast::errorDurationMs + 5000);
+        const QImage rowBefore = shown(line.row);
+        const QByteArray stored = AppLauncher::readFile(home.storeFile());
 
         const QPoint at = line.quantity.center();
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),

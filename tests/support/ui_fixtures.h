@@ -11,8 +11,10 @@
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/seams.h"
+#include "ui/widgets/suggestion_field.h"
 #include "ui/widgets/toast.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -114,6 +116,17 @@ inline bool keyboardInAWindow()
         }
     }
     return QTest::qWaitFor(focused);
+}
+
+// Whether `field`'s list of suggestions is shown and on screen, where a user
+// chooses from it; a test chooses from a list, or closes it, only then. The
+// window system's word that the list was shown comes after the list: a list
+// closed before that word came takes it for an activation of its own, which
+// hands the keyboard to the field the list belongs to.
+inline bool suggestionsOnScreen(const SuggestionField *field)
+{
+    return QTest::qWaitFor([field] { return field->isPopupVisible(); })
+           && QTest::qWaitForWindowExposed(field->popupView());
 }
 
 // A keyboard-wedge scanner: the characters and then Return, each sent as the

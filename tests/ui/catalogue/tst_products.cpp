@@ -193,6 +193,7 @@ private Q_SLOTS:
         SuggestionField *category = form->categoryField();
         category->showSuggestionsNow();
         QCOMPARE(category->currentSuggestions(), (QStringList{"3 - Bakery", "7 - Dairy"}));
+        QVERIFY(UiFixtures::suggestionsOnScreen(category));
         category->chooseSuggestion(1);
         QCOMPARE(category->text(), QStringLiteral("Dairy")); // the name, not the code
 
@@ -284,7 +285,7 @@ private Q_SLOTS:
 
         // A tap on the category that ends without a choice keeps it.
         QTest::mouseClick(form->categoryField(), Qt::LeftButton);
-        QVERIFY(form->categoryField()->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(form->categoryField()));
         form->categoryField()->hidePopup();
         QCOMPARE(form->categoryField()->text(), QStringLiteral("Dairy"));
 
@@ -517,7 +518,7 @@ private Q_SLOTS:
         QTRY_VERIFY(field->hasFocus());
 
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Down);
-        QTRY_VERIFY(field->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(field));
         for (int i = 0; i < downs; ++i)
             QTest::keyClick(keyWindow(), Qt::Key_Down);
         QTest::keyClick(keyWindow(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);

@@ -1,3 +1,4 @@
+#include "app/routes.h"
 #include "core/global/global_values.h"
 #include "core/models/party_models.h"
 #include "core/models/product_models.h"
@@ -14,7 +15,6 @@
 #include "ui/sales/cart_screen.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
-#include "app/routes.h"
 #include "ui/start/more_screen.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/data_table.h"
@@ -433,6 +433,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QTest::keyClicks(field, QStringLiteral("huda"));
         QTRY_COMPARE(field->currentSuggestions().size(), 1);
+        QVERIFY(UiFixtures::suggestionsOnScreen(field));
         field->chooseSuggestion(0);
         QCOMPARE(field->text(), QStringLiteral("Huda Bakery - 0568888"));
         QCOMPARE(appData().sale.selectedCustomerName, QStringLiteral("Huda Bakery"));

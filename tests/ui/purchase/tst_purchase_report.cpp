@@ -79,15 +79,18 @@ class TestPurchaseReport : public QObject {
         QVERIFY(screen);
         SuggestionField *supplier = screen->supplierField();
         QTest::mouseClick(supplier, Qt::LeftButton);
-        QTest::qWait(20);
+        // The tap empties the field once the event is over; a user types after that.
+        QCoreApplication::processEvents();
         QTest::keyClicks(supplier, QStringLiteral("0551"));
-        QTRY_VERIFY(supplier->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(supplier));
         supplier->chooseSuggestion(0);
         QTest::mouseClick(screen->dateField(), Qt::LeftButton);
         QTRY_VERIFY(QApplication::activeModalWidget());
-        QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton *>(QStringLiteral("okButton")),
-                          Qt::LeftButton);
+        QWidget *picker = QApplication::activeModalWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
         QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(UiFixtures::keyboardInAWindow());
         QTest::keyClicks(screen->invoiceField(), QStringLiteral("77"));
         for (const char *code : {"123", "456", "456"}) {
             const double before = appData().purchase.globalPurchaseQuantity;

@@ -162,10 +162,10 @@ class TestPurchaseScreen : public QObject {
     {
         SuggestionField *field = screen->supplierField();
         QTest::mouseClick(field, Qt::LeftButton);
-        // The tap empties the field once the frame is over; a user types after that.
-        QTest::qWait(20);
+        // The tap empties the field once the event is over; a user types after that.
+        QCoreApplication::processEvents();
         QTest::keyClicks(field, typed);
-        QTRY_VERIFY(field->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(field));
         field->chooseSuggestion(row);
     }
 
@@ -175,12 +175,15 @@ class TestPurchaseScreen : public QObject {
         QTRY_VERIFY(QApplication::activeModalWidget());
         QWidget *picker = QApplication::activeModalWidget();
         QCOMPARE(picker->objectName(), QStringLiteral("datePicker"));
+        // Done is pressed on a picker the user sees.
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
         auto *calendar = picker->findChild<QCalendarWidget *>(QStringLiteral("calendar"));
         QCOMPARE(calendar->minimumDate(), QDate(2020, 1, 1));
         QCOMPARE(calendar->selectedDate(), QDate::currentDate());
         calendar->setSelectedDate(day);
         QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
         QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(UiFixtures::keyboardInAWindow());
     }
 
     // Supplier, date and invoice, in the order the screen asks for them.
@@ -194,11 +197,11 @@ class TestPurchaseScreen : public QObject {
     void pickInSearch(PurchaseScreen *screen, const QString &typed)
     {
         SuggestionField *search = screen->itemSearchField();
-        // A user's next tap comes frames after the last pick emptied the field.
-        QTest::qWait(20);
+        // A user's next tap comes after the last pick emptied the field.
+        QCoreApplication::processEvents();
         QTest::mouseClick(search, Qt::LeftButton);
         QTest::keyClicks(search, typed);
-        QTRY_VERIFY(search->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(search));
         QCOMPARE(search->currentSuggestions().size(), 1);
         search->chooseSuggestion(0);
     }
@@ -484,12 +487,13 @@ private Q_SLOTS:
         PurchaseScreen *screen = showPurchaseTab();
         SuggestionField *field = screen->supplierField();
         QTest::keyClicks(field, QStringLiteral("0669"));
-        QTRY_VERIFY(field->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(field));
         QCOMPARE(field->currentSuggestions(), QStringList{"Zed Co\nContact number: 0669999\nTax number: 300222"});
         field->hidePopup();
         field->clear();
         QTest::keyClicks(field, QStringLiteral("ali"));
         QTRY_COMPARE(field->currentSuggestions().size(), 2); // Ali Traders, ALIYA FOODS
+        QVERIFY(UiFixtures::suggestionsOnScreen(field));
         field->hidePopup();
         field->clear();
         fillHeader(screen);
@@ -750,7 +754,7 @@ private Q_SLOTS:
 
         QVERIFY(UiFixtures::tabTo(screen->supplierField(), true));
         QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("0551"));
-        QTRY_VERIFY(screen->supplierField()->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(screen->supplierField()));
         UiFixtures::pressKey(Qt::Key_Down);
         UiFixtures::pressKey(Qt::Key_Return);
         QTRY_COMPARE(appData().purchase.purchaseSupplierName, QStringLiteral("Ali Traders"));

@@ -639,8 +639,9 @@ private Q_SLOTS:
         CartScreen *screen = showSaleTab();
         scanAndWait(screen, QStringLiteral("789"));
         scanAndWait(screen, QStringLiteral("6281007")); // 10.00 + 13.00
+        // The hold comes while the button is still down.
         QTest::mousePress(screen->checkoutButton(), Qt::LeftButton);
-        QTest::qWait(CartScreen::longPressMs + 100);
+        QTRY_COMPARE(screen->basketList()->rowCount(), 0);
         QTest::mouseRelease(screen->checkoutButton(), Qt::LeftButton);
         QCOMPARE(screen->basketList()->rowCount(), 0);
 
@@ -749,7 +750,7 @@ private Q_SLOTS:
         // The long press still holds while busy.
         scanAndWait(screen, QStringLiteral("123"));
         QTest::mousePress(screen->checkoutButton(), Qt::LeftButton);
-        QTest::qWait(CartScreen::longPressMs + 100);
+        QTRY_COMPARE(appData().sale.heldSales.size(), 1);
         QTest::mouseRelease(screen->checkoutButton(), Qt::LeftButton);
         QCOMPARE(appData().sale.heldSales.size(), 1);
         QCOMPARE(checkout.size(), 1);
@@ -831,6 +832,7 @@ private Q_SLOTS:
         search->clear();
         QTest::keyClicks(search, QStringLiteral("628"));
         QTRY_COMPARE(search->currentSuggestions().size(), 1);
+        QVERIFY(UiFixtures::suggestionsOnScreen(search));
         search->chooseSuggestion(0);
         QCOMPARE(basketBarcodes(), QStringList{"6281007"});
         QCOMPARE(stockOf("6281007"), 7.0);
@@ -859,6 +861,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, QStringLiteral("ali"));
         QTRY_VERIFY(field->currentSuggestions().size() == 2
                     && field->currentSuggestions().at(1).startsWith(QStringLiteral("KHALID"))); // and Ali
+        QVERIFY(UiFixtures::suggestionsOnScreen(field));
         field->chooseSuggestion(1);
         QCOMPARE(field->text(), QStringLiteral("KHALID - 0559999"));
         QCOMPARE(appData().sale.selectedCustomerName, QStringLiteral("KHALID"));
@@ -957,7 +960,7 @@ private Q_SLOTS:
         SuggestionField *search = screen->itemSearchField();
         QTest::mouseClick(search, Qt::LeftButton);
         QTest::keyClicks(search, QStringLiteral("number 1"));
-        QTRY_VERIFY(search->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(search));
         QCOMPARE(search->currentSuggestions().size(), 6); // 1 and 10 to 14
         const QPixmap suggestions = search->popupView()->grab();
         if (!folder.isEmpty()) {

@@ -19,6 +19,7 @@
 #include "ui/widgets/data_table.h"
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/password_prompt.h"
+#include "ui/widgets/row_header_presses.h"
 #include "ui/widgets/toast.h"
 
 #include "support/ui_fixtures.h"
@@ -156,8 +157,12 @@ void holdRowHeader(SalesList *list, int row)
 {
     QWidget *viewport = list->table()->verticalHeader()->viewport();
     const QPoint at = rowHeaderPoint(list, row);
+    auto *presses = list->table()->findChild<RowHeaderPresses *>();
+    QVERIFY(presses);
+    QSignalSpy held(presses, &RowHeaderPresses::longPressed);
     QTest::mousePress(viewport, Qt::LeftButton, {}, at);
-    QTest::qWait(SalesList::longPressMs + 150);
+    // Let go once the press has counted as long, however late its timer came.
+    QVERIFY(held.wait());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
 }
 

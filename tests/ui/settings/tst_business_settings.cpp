@@ -359,8 +359,9 @@ private Q_SLOTS:
         QTest::qWait(BusinessSettings::longPressMs + 100);
         QCOMPARE(invoice->text(), QStringLiteral("57"));
 
+        // The reset comes while the button is still down.
         QTest::mousePress(reset, Qt::LeftButton);
-        QTest::qWait(BusinessSettings::longPressMs + 100);
+        QTRY_COMPARE(invoice->text(), QStringLiteral("1"));
         QTest::mouseRelease(reset, Qt::LeftButton);
         QCOMPARE(invoice->text(), QStringLiteral("1"));
         QVERIFY(!invoice->isReadOnly());

@@ -552,7 +552,7 @@ private Q_SLOTS:
         QTRY_VERIFY(field->isVisible() && field->width() > 100);
 
         field->showSuggestionsNow();
-        QTRY_VERIFY(field->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(field));
         const QRect popup = field->popupView()->geometry();
         const QPoint fieldStart = field->mapToGlobal(QPoint(0, 0));
         QCOMPARE(popup.left(), fieldStart.x());

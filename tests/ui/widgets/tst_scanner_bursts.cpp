@@ -215,15 +215,18 @@ class TestScannerBursts : public QObject {
     {
         SuggestionField *supplier = screen->supplierField();
         click(supplier);
-        QTest::qWait(20);
+        // The tap empties the field once the event is over; a user types after that.
+        QCoreApplication::processEvents();
         QTest::keyClicks(supplier, QStringLiteral("0551"));
-        QTRY_VERIFY(supplier->isPopupVisible());
+        QVERIFY(UiFixtures::suggestionsOnScreen(supplier));
         supplier->chooseSuggestion(0);
         click(screen->dateField());
         QTRY_VERIFY(QApplication::activeModalWidget());
         QWidget *picker = QApplication::activeModalWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
         click(picker->findChild<QPushButton *>(QStringLiteral("okButton")));
         QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(UiFixtures::keyboardInAWindow());
         QTest::keyClicks(screen->invoiceField(), QStringLiteral("77"));
     }
 
@@ -241,6 +244,8 @@ class TestScannerBursts : public QObject {
         if (!form)
             return nullptr;
         form->categoryField()->showSuggestionsNow();
+        if (!UiFixtures::suggestionsOnScreen(form->categoryField()))
+            return nullptr;
         form->categoryField()->chooseSuggestion(0);
         // The list's window has gone and the form's has the keyboard again.
         if (!UiFixtures::keyboardInAWindow())
