@@ -70,6 +70,8 @@ private Q_SLOTS:
     void toastReplacesTheOneShown();
     void toastDisappearsAfterItsDuration_data();
     void toastDisappearsAfterItsDuration();
+    void aClickOnAToastNeverReachesWhatLiesBeneath_data();
+    void aClickOnAToastNeverReachesWhatLiesBeneath();
     void toastPlace_data();
     void toastPlace();
 
@@ -269,6 +271,62 @@ void TestWidgetKit::toastDisappearsAfterItsDuration()
     QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), durationMs + 2000);
     QVERIFY(clock.elapsed() >= durationMs);
     QCOMPARE(Toast::current(), nullptr);
+}
+
+namespace {
+
+// What a basket line's name does: a release of the left button is a tap.
+struct MouseCount : QObject {
+    int presses = 0;
+    int releases = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        presses += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        releases += event->type() == QEvent::MouseButtonRelease ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestWidgetKit::aClickOnAToastNeverReachesWhatLiesBeneath_data()
+{
+    QTest::addColumn<bool>("goesMeanwhile");
+    QTest::newRow("the toast stays") << false;
+    QTest::newRow("the toast goes between the press and the release") << true;
+}
+
+void TestWidgetKit::aClickOnAToastNeverReachesWhatLiesBeneath()
+{
+    QFETCH(bool, goesMeanwhile);
+    QWidget window;
+    window.resize(600, 400);
+    auto *beneath = new QLabel(QStringLiteral("MILK"), &window);
+    beneath->setGeometry(window.rect());
+    MouseCount count;
+    beneath->installEventFilter(&count);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // As the window system hands the button over: to the window, at a point.
+    QPointer<QLabel> toast =
+        Toast::show(&window, QStringLiteral("CAN'T FIND THIS ITEM"), Toast::Kind::Error, 60000, Toast::Place::Centre);
+    const QPoint at = toast->geometry().center();
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+    if (goesMeanwhile) {
+        Toast::dismiss();
+        QTRY_VERIFY(toast.isNull());
+    }
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(count.presses, 0);
+    QCOMPARE(count.releases, 0);
+
+    // Once the toast has gone, a click there is the line's own again.
+    Toast::dismiss();
+    QTRY_VERIFY(toast.isNull());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(count.presses, 1);
+    QCOMPARE(count.releases, 1);
 }
 
 void TestWidgetKit::toastPlace_data()
