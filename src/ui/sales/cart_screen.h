@@ -100,7 +100,8 @@ public:
     int drawerRefills() const { return m_drawerRefills; }
     SalesBasket &basket() { return m_basket; }
     QPushButton *checkoutButton() const { return m_checkout; }
-    ProductDrawer *drawer() const { return m_drawer; }
+    // Made in an event of its own after the screen (or at its first use).
+    ProductDrawer *drawer();
     SuggestionField *customerField() const { return m_customerField; }
     ReceiptActions *receipts() const { return m_receipts; }
 
