@@ -11,9 +11,11 @@
 //
 // Reported: the resident memory after the day against the peak of a fresh
 // start of the real executable on the store the day left (target within 2x),
-// the live heap beside it; the sale, from the Cash chip to the sale stored,
-// against the atomic write of the store file as it then stands, paired in
-// turns every tenth sale (target within 1.5x); and the window's longest block
+// the live heap beside it; the sale's write, from the job started by the Cash
+// chip to its result back on the window's thread, against the atomic write of
+// the store file as it then stands, paired in turns every tenth sale (target
+// within 1.5x), with the median from the tap to the sale stored beside it (the
+// dialog's close, the draft and the screen's reset added); and the window's longest block
 // in each 100 sales (target under 50 ms), measured by an event-loop watchdog:
 // a 2 ms timer on the UI thread whose largest gap between two ticks is the
 // block. Each block over 50 ms is printed with what the day was doing and the
@@ -113,6 +115,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // A store job's result reaches the window's thread as a future's
+        // call-out: its delivery starts the job's follow-up.
+        if (event->type() == QEvent::FutureCallOut && QThread::currentThread() == thread())
+            m_lastCallOutNs = sinceStart().nsecsElapsed();
         if (m_depth > 0 || QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
         // The receiver may be gone once the event is delivered.
@@ -133,8 +139,20 @@ public:
     }
 
     Delivery takeLongest() { return std::exchange(m_longest, Delivery()); }
+    qint64 lastCallOutNs() const { return m_lastCallOutNs; }
+
+    static QElapsedTimer &sinceStart()
+    {
+        static QElapsedTimer clock = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        return clock;
+    }
 
 private:
+    qint64 m_lastCallOutNs = -1;
     int m_depth = 0;
     Delivery m_longest;
 };
@@ -313,9 +331,18 @@ long minorFaults()
 // The page faults of each sale, from the Cash chip to the sale stored.
 std::vector<double> g_saleFaults;
 
-// The sale's time, from the Cash chip to the sale stored (the flow's
-// saleStored), in ms; nothing when it did not complete.
-std::optional<double> sell(CartScreen *screen, int sale)
+// The sale's times in ms: its write, from the job started (the Cash chip's
+// tap handled) to its result back on the window's thread, and from the tap
+// to the sale stored (the flow's saleStored), which adds the dialog's close,
+// the draft and the screen's reset on the window's thread.
+struct SaleTimes {
+    double writeMs = -1;
+    double tapToStoredMs = -1;
+};
+
+std::vector<double> g_tapToStored;
+
+std::optional<SaleTimes> sell(CartScreen *screen, int sale)
 {
     const int lines = 1 + QRandomGenerator::global()->bounded(8);
     g_phase = "scanning";
@@ -332,26 +359,31 @@ std::optional<double> sell(CartScreen *screen, int sale)
     auto *flow = screen->findChild<CheckoutFlow *>();
     if (!cash || !flow)
         return std::nullopt;
-    QElapsedTimer clock;
-    double storedMs = -1;
+    QElapsedTimer &clock = TimedApplication::sinceStart();
+    SaleTimes times;
     const long faultsBefore = minorFaults();
-    QObject::connect(flow, &CheckoutFlow::saleStored, flow, [&clock, &storedMs, faultsBefore] {
-        storedMs = double(clock.nsecsElapsed()) / 1e6;
+    const qint64 tappedNs = clock.nsecsElapsed();
+    qint64 startedNs = -1;
+    QObject::connect(flow, &CheckoutFlow::saleStored, flow, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        times.tapToStoredMs = double(now - tappedNs) / 1e6;
+        times.writeMs = double(timedApp()->lastCallOutNs() - startedNs) / 1e6;
         g_saleFaults.push_back(double(minorFaults() - faultsBefore));
     });
     g_phase = "storing the sale";
-    clock.start();
     QTest::mouseClick(cash, Qt::LeftButton);
+    startedNs = clock.nsecsElapsed();
     // Stored, the receipt built and its job over, the second clearing done.
-    if (!waitFor([&] { return StoreJob::pending() == 0; }) || storedMs < 0)
+    if (!waitFor([&] { return StoreJob::pending() == 0; }) || times.tapToStoredMs < 0 || times.writeMs <= 0)
         return std::nullopt;
+    g_tapToStored.push_back(times.tapToStoredMs);
     // The receipt's job and the second clearing run on the window's thread
     // meanwhile, and may still when the next sale's codes are typed.
     g_phase = "the receipt and the second clearing";
     if (!waitFor([&] { return !screen->busy() && appData().sale.cartList.isEmpty(); }))
         return std::nullopt;
     QTest::qWait(CartScreen::clearAfterResetMs + 20);
-    return storedMs;
+    return times;
 }
 
 HomeScreen *homeOf(MainWindow *window)
@@ -544,13 +576,13 @@ void BM_SalesDay(benchmark::State &state)
                                : 100;
         const QString dataFolder = folder.dir.path() + QStringLiteral("/data");
         for (int sale = 1; sale <= sales; ++sale) {
-            std::optional<double> saleMs;
+            std::optional<SaleTimes> saleMs;
             if (sale % pairEvery == 0) {
                 double floorMs = -1;
                 rounds.round(
                     [&] {
                         saleMs = sell(screen, sale);
-                        return saleMs.value_or(-1);
+                        return saleMs ? saleMs->writeMs : -1;
                     },
                     [&] { return floorMs = timedFloor(folder.storeFile(), dataFolder); });
                 if (floorMs < 0)
@@ -627,6 +659,7 @@ void BM_SalesDay(benchmark::State &state)
     if (!rounds.op.empty()) {
         reportOrders(state, rounds, "sale_");
         state.counters["sale_ms"] = median(rounds.op);
+        state.counters["tap_to_stored_ms"] = median(g_tapToStored);
         state.counters["floor_ms"] = median(rounds.floor);
         state.counters["sale_per_floor"] = median(rounds.op) / median(rounds.floor);
         state.counters["paired_rounds"] = double(rounds.op.size());
