@@ -350,10 +350,12 @@ void CartScreen::_buildDrawer()
     m_scrim->installEventFilter(this);
     m_scrim->hide();
 
-    // The drawer stays hidden until opened: it is made in an event of its
-    // own once the screen has shown, as the Sale tab's screen is made afresh
-    // at each visit and the visit must not hold the window.
-    QTimer::singleShot(0, this, [this] { (void)drawer(); });
+    // The drawer stays hidden until opened: it is made once the screen has
+    // shown, as the Sale tab's screen is made afresh at each visit and the
+    // visit must not hold the window. A timer rather than a queued call: the
+    // queued call ran in the same pass of the event loop as the screen's
+    // first paint, with no input taken in between.
+    QTimer::singleShot(drawerMakeDelayMs, this, [this] { (void)drawer(); });
 }
 
 ProductDrawer *CartScreen::drawer()
