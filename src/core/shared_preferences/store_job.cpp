@@ -64,8 +64,8 @@ void start(std::function<void()> work, std::function<void()> then)
             // Queued behind the jobs, once the last one's follow-up has run:
             // what the jobs and their follow-ups freed (the store's texts, a
             // history's lines, the receipt's buffers) goes back off the
-            // sale's path. The pages a sale then takes again cost it about
-            // two dozen page faults.
+            // sale's path. The pages a sale then takes again cost it 10 to
+            // 24 page faults (the day of sales bench).
             pool().start([] { ProcessMemory::giveBack(); });
         }
     });
