@@ -3,23 +3,36 @@
 // through the real sale screen: one to eight codes typed by a scanner into
 // whatever has the focus, CHECKOUT, the smart payment dialog's Cash, the sale
 // stored off the window's thread and its 80 mm receipt built. Every 100th
-// sale is followed by a sales return and every 200th by a purchase, each made
-// as its screen makes it (a StoreJob, then its follow-up on the UI thread).
+// sale is followed by a sales return made as a shop makes it: the More tab,
+// the sold-items list opened on the day's lines, the sale's invoice, one of
+// its lines picked, RETURN, YES, and back to the Sale tab. Every 200th sale is
+// followed by a purchase, made as its screen makes it (a StoreJob, then its
+// follow-up on the UI thread).
 //
 // Reported: the resident memory after the day against the peak of a fresh
 // start of the real executable on the store the day left (target within 2x),
-// the live heap beside it, and the window's longest block in each 100 sales
-// (target under 50 ms), measured by an event-loop watchdog: a 2 ms timer on
-// the UI thread whose largest gap between two ticks is the block. Each block
-// over 50 ms is printed with what the day was doing and the longest event the
-// UI thread delivered in it.
+// the live heap beside it; the sale's write, from the job started by the Cash
+// chip to its result back on the window's thread, against the atomic write of
+// the store file as it then stands, paired in turns every tenth sale (target
+// within 1.5x), with the median from the tap to the sale stored beside it (the
+// dialog's close, the draft and the screen's reset added); and the window's longest block
+// in each 100 sales (target under 50 ms), measured by an event-loop watchdog:
+// a 2 ms timer on the UI thread whose largest gap between two ticks is the
+// block. Each block over 50 ms is printed with what the day was doing and the
+// longest event the UI thread delivered in it; the longest block of each step
+// of the day is given at the end. The load average is read beside every
+// figure, since the blocks move with it.
 //
 // The receipt printer is an 80 mm one that reports itself not connected: the
 // receipt is built as for printing, and the job ends without the 2 s pause a
 // printed copy is followed by, which would make a day of 3,000 sales last two
 // hours.
 //
-// `make bench` runs 200 sales; TINDREL_DAY_SALES=3000 runs the whole day.
+// `make bench` runs 200 sales; TINDREL_DAY_SALES=3000 runs the whole day,
+// TINDREL_DAY_RETURN_EVERY=n a return every n sales (0: none).
+// TINDREL_DAY_ARENA_MAX and TINDREL_DAY_TRIM_THRESHOLD set the allocator's
+// M_ARENA_MAX and M_TRIM_THRESHOLD after ProcessMemory::settle(), to measure
+// the day with other settings than the application's.
 // `sales_day_bench --write-store <folder> <lines>` writes the store alone.
 #include "shop_store.h"
 
@@ -28,7 +41,6 @@
 #include "core/global/global_printer.h"
 #include "core/purchase/purchase_basket.h"
 #include "core/purchase/purchase_checkout.h"
-#include "core/sales_records/sales_returns.h"
 #include "core/shared_preferences/store_job.h"
 #include "core/start/store_load.h"
 #include "core/utilities/app_paths.h"
@@ -37,9 +49,17 @@
 #include "documents/printing/print_seams.h"
 #include "documents/printing/printing_service.h"
 #include "ui/sales/cart_screen.h"
+#include "ui/sales/checkout_flow.h"
 #include "ui/sales/payment_method_dialog.h"
+#include "ui/sales_records/sales_list.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_app.h"
+#include "ui/start/home_screen.h"
+#include "ui/start/home_tab_bar.h"
+#include "ui/start/home_tab_item.h"
+#include "ui/start/more_screen.h"
+#include "ui/widgets/app_bar.h"
+#include "ui/widgets/confirm_dialog.h"
 
 #include "app_start.h"
 #include "bench_floor.h"
@@ -53,12 +73,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,7 +88,10 @@
 #include <cstring>
 #include <ctime>
 #include <malloc.h>
+#include <map>
 #include <optional>
+#include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -91,6 +116,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // A store job's result reaches the window's thread as a future's
+        // call-out: its delivery starts the job's follow-up.
+        if (event->type() == QEvent::FutureCallOut && QThread::currentThread() == thread())
+            m_lastCallOutNs = sinceStart().nsecsElapsed();
         if (m_depth > 0 || QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
         // The receiver may be gone once the event is delivered.
@@ -111,8 +140,20 @@ public:
     }
 
     Delivery takeLongest() { return std::exchange(m_longest, Delivery()); }
+    qint64 lastCallOutNs() const { return m_lastCallOutNs; }
+
+    static QElapsedTimer &sinceStart()
+    {
+        static QElapsedTimer clock = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        return clock;
+    }
 
 private:
+    qint64 m_lastCallOutNs = -1;
     int m_depth = 0;
     Delivery m_longest;
 };
@@ -151,6 +192,8 @@ public:
     }
 
     Blocks take() { return std::exchange(m_blocks, Blocks()); }
+    // The longest block and own work that ended in each step of the day.
+    const std::map<std::string, Blocks> &byPhase() const { return m_byPhase; }
     // Forgets the time since the last tick: the bench's own figures (mallinfo2
     // walks every heap) are not a block of the window's.
     void skip()
@@ -170,6 +213,9 @@ private:
         const Delivery longest = timedApp()->takeLongest();
         m_blocks.longestMs = std::max(m_blocks.longestMs, gap);
         m_blocks.ownMs = std::max(m_blocks.ownMs, own);
+        Blocks &phase = m_byPhase[g_phase];
+        phase.longestMs = std::max(phase.longestMs, gap);
+        phase.ownMs = std::max(phase.ownMs, own);
         if (gap > 50 || own > 25) {
             // The monotonic clock's time of the block's end, to find it in a
             // profile (perf record -k CLOCK_MONOTONIC).
@@ -185,7 +231,27 @@ private:
     QElapsedTimer m_sinceTick;
     double m_cpuAtTick = 0;
     Blocks m_blocks;
+    std::map<std::string, Blocks> m_byPhase;
 };
+
+// The day's watchdog, told to forget the bench's own work (the floor's
+// write, the figures) on the window's thread.
+Watchdog *g_watchdog = nullptr;
+
+void skipBenchWork()
+{
+    if (g_watchdog)
+        g_watchdog->skip();
+}
+
+// The load average over the last minute (/proc/loadavg).
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toDouble();
+}
 
 // An 80 mm receipt printer that is listed but not connected: the receipt is
 // built, and nothing is kept of it.
@@ -256,49 +322,151 @@ QString codeOf(int product)
     return ShopStore::stockedProduct(product % ShopStore::productCount).barcode;
 }
 
-bool sell(CartScreen *screen, int sale)
+// The process's minor page faults so far: fresh pages taken, or pages given
+// back and taken again (about 18 us each on the development machine).
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The page faults of each sale, from the Cash chip to the sale stored.
+std::vector<double> g_saleFaults;
+
+// The sale's times in ms: its write, from the job started (the Cash chip's
+// tap handled) to its result back on the window's thread, and from the tap
+// to the sale stored (the flow's saleStored), which adds the dialog's close,
+// the draft and the screen's reset on the window's thread.
+struct SaleTimes {
+    double writeMs = -1;
+    double tapToStoredMs = -1;
+};
+
+std::vector<double> g_tapToStored;
+
+std::optional<SaleTimes> sell(CartScreen *screen, int sale)
 {
     const int lines = 1 + QRandomGenerator::global()->bounded(8);
     g_phase = "scanning";
     for (int i = 0; i < lines; ++i)
         scan(screen->window(), codeOf(sale * 8 + i));
     if (!waitFor([&] { return appData().sale.cartList.size() == lines && !screen->busy(); }))
-        return false;
+        return std::nullopt;
     g_phase = "checkout";
     QTest::mouseClick(screen->checkoutButton(), Qt::LeftButton);
     PaymentMethodDialog *dialog = nullptr;
     if (!waitFor([&] { return (dialog = qobject_cast<PaymentMethodDialog *>(QApplication::activeModalWidget())); }))
-        return false;
+        return std::nullopt;
     auto *cash = dialog->findChild<QAbstractButton *>(QStringLiteral("paymentChip0"));
-    if (!cash)
-        return false;
+    auto *flow = screen->findChild<CheckoutFlow *>();
+    if (!cash || !flow)
+        return std::nullopt;
+    QElapsedTimer &clock = TimedApplication::sinceStart();
+    SaleTimes times;
+    const long faultsBefore = minorFaults();
+    const qint64 tappedNs = clock.nsecsElapsed();
+    qint64 startedNs = -1;
+    QObject::connect(flow, &CheckoutFlow::saleStored, flow, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        times.tapToStoredMs = double(now - tappedNs) / 1e6;
+        times.writeMs = double(timedApp()->lastCallOutNs() - startedNs) / 1e6;
+        g_saleFaults.push_back(double(minorFaults() - faultsBefore));
+    });
     g_phase = "storing the sale";
     QTest::mouseClick(cash, Qt::LeftButton);
+    startedNs = clock.nsecsElapsed();
     // Stored, the receipt built and its job over, the second clearing done.
-    if (!waitFor([&] { return StoreJob::pending() == 0; }))
-        return false;
+    if (!waitFor([&] { return StoreJob::pending() == 0; }) || times.tapToStoredMs < 0 || times.writeMs <= 0)
+        return std::nullopt;
+    g_tapToStored.push_back(times.tapToStoredMs);
     // The receipt's job and the second clearing run on the window's thread
     // meanwhile, and may still when the next sale's codes are typed.
     g_phase = "the receipt and the second clearing";
     if (!waitFor([&] { return !screen->busy() && appData().sale.cartList.isEmpty(); }))
-        return false;
+        return std::nullopt;
     QTest::qWait(CartScreen::clearAfterResetMs + 20);
-    return true;
+    return times;
 }
 
-// A return of one line of the stored history, as the sold-items list makes
-// it when its lines are not those of the store (a sale made since it opened).
-bool returnOne(int n)
+HomeScreen *homeOf(MainWindow *window)
 {
-    g_phase = "sales return";
-    const QList<SalesModel> picked{ShopStore::soldLine(n)};
-    bool ok = false;
-    StoreJob::run([picked] { return SalesReturns::storeReturn(picked, picked, QDateTime::currentDateTime()); },
-                  [&ok](const SalesReturns::Outcome &outcome) {
-                      SalesReturns::showReturned(outcome);
-                      ok = outcome.ok();
-                  });
-    return waitFor([] { return StoreJob::pending() == 0; }) && ok;
+    return window->findChild<HomeScreen *>();
+}
+
+// The Sale tab's screen once it shows, with the scan field focused; the tab
+// makes its screen afresh whenever it is chosen.
+CartScreen *shownSaleTab(MainWindow *window)
+{
+    CartScreen *screen = nullptr;
+    const auto shown = [&] {
+        const QList<CartScreen *> screens = window->findChildren<CartScreen *>();
+        const auto it = std::find_if(screens.begin(), screens.end(), [](CartScreen *s) { return s->isVisible(); });
+        screen = it == screens.end() ? nullptr : *it;
+        return screen != nullptr;
+    };
+    if (!waitFor(shown))
+        return nullptr;
+    window->activateWindow();
+    screen->scanField()->setFocus();
+    return screen;
+}
+
+// A tap delivered here runs its handler at once on the window's thread; the
+// events it posted run before the day's step changes, so that a block is
+// told under the step that made it.
+void click(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    QCoreApplication::processEvents();
+}
+
+// A return of one line of the newest sale as a shop makes it: the More tab,
+// the sold-items list (its day's lines), the sale's invoice, one line picked,
+// RETURN, YES, back to the home screen and the Sale tab. The new Sale tab's
+// screen, or nothing when a step did not come.
+CartScreen *returnThroughTheList(MainWindow *window)
+{
+    HomeScreen *home = homeOf(window);
+    if (!home)
+        return nullptr;
+    g_phase = "return: the More tab";
+    click(home->tabBar()->item(HomeScreen::moreTab));
+    MoreScreen *more = nullptr;
+    if (!waitFor([&] { return (more = window->findChild<MoreScreen *>()) && more->isVisible(); }))
+        return nullptr;
+    g_phase = "return: the sales list opening";
+    click(more->itemButton(MoreScreen::salesPage));
+    QPointer<SalesList> list;
+    if (!waitFor([&] { return (list = window->findChild<SalesList *>()) && list->isVisible(); }))
+        return nullptr;
+    g_phase = "return: the sales list loading";
+    if (!waitFor([&] { return list && !list->isBusy() && list->soldItems().shownCount() > 0; }))
+        return nullptr;
+    g_phase = "return: picking a line";
+    const qsizetype before = list->soldItems().lines().size();
+    list->tapInvoiceCell(0);
+    list->tapRowHeader(0);
+    if (!waitFor([&] { return list->returnButton()->isVisible() && list->returnButton()->isEnabled(); }))
+        return nullptr;
+    click(list->returnButton());
+    ConfirmDialog *question = nullptr;
+    if (!waitFor([&] { return (question = qobject_cast<ConfirmDialog *>(QApplication::activeModalWidget())); }))
+        return nullptr;
+    bool ended = false;
+    QObject::connect(list.data(), &SalesList::actionEnded, list.data(), [&ended] { ended = true; });
+    g_phase = "return: stored and shown";
+    click(question->yesButton());
+    if (!waitFor([&] { return ended; }) || list->soldItems().lines().size() != before - 1)
+        return nullptr;
+    g_phase = "return: back to the Sale tab";
+    click(list->appBar()->backArrow());
+    if (!waitFor([&] { return !list && home->isVisible(); }))
+        return nullptr;
+    click(home->tabBar()->item(HomeScreen::saleTab));
+    CartScreen *screen = shownSaleTab(window);
+    g_phase = "after the return";
+    return screen;
 }
 
 bool purchase(int n)
@@ -325,6 +493,32 @@ int daySales()
     return sales > 0 ? sales : 200;
 }
 
+int returnEvery()
+{
+    bool set = false;
+    const int every = qEnvironmentVariableIntValue("TINDREL_DAY_RETURN_EVERY", &set);
+    return set ? std::max(every, 0) : 100;
+}
+
+// Every tenth sale is paired with the floor: the store file's bytes as they
+// then stand, written again as the store writes (bench_floor.h).
+constexpr int pairEvery = 10;
+
+double timedFloor(const QString &storeFile, const QString &folder)
+{
+    QFile file(storeFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QElapsedTimer clock;
+    clock.start();
+    writeFloorOnce(bytes, QFile::encodeName(storeFile), QFile::encodeName(folder));
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    skipBenchWork();
+    return ms;
+}
+
 struct DayFolder {
     QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/sales-day-bench-XXXXXX")};
     QString storeFile() const { return dir.path() + QStringLiteral("/data/tindrel_store.json"); }
@@ -348,6 +542,9 @@ void BM_SalesDay(benchmark::State &state)
     const int sales = daySales();
     std::vector<double> blocks;
     std::vector<double> ownWork;
+    std::vector<double> loads;
+    PairedRounds rounds;
+    const int returns = returnEvery();
     double afterStartMB = 0;
     for (auto _ : state) {
         // As main() starts the application.
@@ -373,19 +570,36 @@ void BM_SalesDay(benchmark::State &state)
         afterStartMB = residentMB();
 
         Watchdog watchdog;
+        g_watchdog = &watchdog;
         QElapsedTimer clock;
         clock.start();
         // A line every 100 sales; TINDREL_DAY_REPORT sets another step.
         const int report = qEnvironmentVariableIntValue("TINDREL_DAY_REPORT") > 0
                                ? qEnvironmentVariableIntValue("TINDREL_DAY_REPORT")
                                : 100;
+        const QString dataFolder = folder.dir.path() + QStringLiteral("/data");
         for (int sale = 1; sale <= sales; ++sale) {
-            if (!sell(screen, sale)) {
+            std::optional<SaleTimes> saleMs;
+            if (sale % pairEvery == 0) {
+                double floorMs = -1;
+                rounds.round(
+                    [&] {
+                        saleMs = sell(screen, sale);
+                        return saleMs ? saleMs->writeMs : -1;
+                    },
+                    [&] { return floorMs = timedFloor(folder.storeFile(), dataFolder); });
+                if (floorMs < 0)
+                    saleMs.reset();
+            } else {
+                saleMs = sell(screen, sale);
+            }
+            if (!saleMs) {
                 state.SkipWithError(qPrintable(QStringLiteral("sale %1 did not complete").arg(sale)));
                 return;
             }
-            if (sale % 100 == 0 && !returnOne(sale / 100)) {
-                state.SkipWithError("the sales return failed");
+
+            if (returns > 0 && sale % returns == 0 && !(screen = returnThroughTheList(window))) {
+                state.SkipWithError(qPrintable(QStringLiteral("the return after sale %1 did not complete").arg(sale)));
                 return;
             }
             if (sale % 200 == 0 && !purchase(sale / 200)) {
@@ -394,17 +608,23 @@ void BM_SalesDay(benchmark::State &state)
             }
             if (sale % report == 0 || sale == sales) {
                 const Watchdog::Blocks taken = watchdog.take();
+                const double load = loadAverage();
                 blocks.push_back(taken.longestMs);
                 ownWork.push_back(taken.ownMs);
+                loads.push_back(load);
                 std::fprintf(stderr,
                              "%5d sales, %6.1f s: resident %.1f MB, live heap %.1f MB, longest block %.0f ms "
-                             "(longest own work %.0f ms), %lld widgets, %lld objects in the window\n",
+                             "(longest own work %.0f ms), load %.2f, %lld widgets, %lld objects in the window\n",
                              sale, double(clock.elapsed()) / 1000, residentMB(), liveHeapMB(), taken.longestMs,
-                             taken.ownMs, qint64(QApplication::allWidgets().size()),
+                             taken.ownMs, load, qint64(QApplication::allWidgets().size()),
                              qint64(window->findChildren<QObject *>().size()));
                 watchdog.skip();
             }
         }
+        for (const auto &[phase, taken] : watchdog.byPhase())
+            std::fprintf(stderr, "longest block during %s: %.0f ms (own work %.0f ms)\n", phase.c_str(),
+                         taken.longestMs, taken.ownMs);
+        g_watchdog = nullptr;
         g_phase = "end of the day";
         QTest::qWait(1000);
         // For a heap profiler: what is still held after the day shows as
@@ -432,6 +652,21 @@ void BM_SalesDay(benchmark::State &state)
     state.counters["longest_block_ms"] = *std::max_element(blocks.begin(), blocks.end());
     state.counters["median_block_ms"] = median(blocks);
     state.counters["longest_own_work_ms"] = *std::max_element(ownWork.begin(), ownWork.end());
+    state.counters["spans_with_a_block_of_50_ms"] =
+        double(std::count_if(blocks.begin(), blocks.end(), [](double ms) { return ms >= 50; }));
+    state.counters["load_min"] = *std::min_element(loads.begin(), loads.end());
+    state.counters["load_max"] = *std::max_element(loads.begin(), loads.end());
+    state.counters["return_every"] = returns;
+    if (!g_saleFaults.empty())
+        state.counters["sale_page_faults"] = median(g_saleFaults);
+    if (!rounds.op.empty()) {
+        reportOrders(state, rounds, "sale_");
+        state.counters["sale_ms"] = median(rounds.op);
+        state.counters["tap_to_stored_ms"] = median(g_tapToStored);
+        state.counters["floor_ms"] = median(rounds.floor);
+        state.counters["sale_per_floor"] = median(rounds.op) / median(rounds.floor);
+        state.counters["paired_rounds"] = double(rounds.op.size());
+    }
 }
 
 } // namespace
@@ -446,6 +681,10 @@ int main(int argc, char **argv)
     }
     // As main() does, before any thread starts.
     ProcessMemory::settle();
+    if (qEnvironmentVariableIsSet("TINDREL_DAY_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, qEnvironmentVariableIntValue("TINDREL_DAY_ARENA_MAX"));
+    if (qEnvironmentVariableIsSet("TINDREL_DAY_TRIM_THRESHOLD"))
+        mallopt(M_TRIM_THRESHOLD, qEnvironmentVariableIntValue("TINDREL_DAY_TRIM_THRESHOLD"));
     DebugLog::silenceToolkit("the day of sales runs offscreen: set QT_QPA_PLATFORM=offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

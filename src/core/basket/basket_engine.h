@@ -81,7 +81,7 @@ public:
     }
 
     // The first product with `barcode`, or nullptr.
-    ProductRef productOf(const QString &barcode) { return m_index.find(appData().catalogue.products, barcode); }
+    ProductRef productOf(const QString &barcode) { return index().find(appData().catalogue.products, barcode); }
 
     // A failure with a message when `index` is not a line's position.
     static Status checkIndex(int index)
@@ -98,9 +98,11 @@ public:
     void warmIndex()
     {
         const QList<ProductRef> &products = appData().catalogue.products;
-        if (!m_index.isBuiltFrom(products))
-            m_index.rebuild(products);
+        if (!index().isBuiltFrom(products))
+            index().rebuild(products);
     }
+    // Whether a scan now finds the catalogue as it stands without building.
+    static bool isIndexWarm() { return index().isBuiltFrom(appData().catalogue.products); }
 
     // ---- adding ------------------------------------------------------------
 
@@ -372,7 +374,15 @@ private:
         moved(record, line);
     }
 
-    BarcodeIndex m_index;
+    // One index a side, kept while its screens come and go: a tab's screen
+    // is made afresh whenever the tab is chosen, and building the index of
+    // 50,000 products again held the window for 20 to 30 ms each time.
+    static BarcodeIndex &index()
+    {
+        static BarcodeIndex shared;
+        return shared;
+    }
+
     // The catalogue record each basket barcode last moved.
     QHash<QString, std::weak_ptr<ProductsModel>> m_moved;
 };

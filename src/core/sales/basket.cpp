@@ -426,6 +426,11 @@ void SalesBasket::warmIndex()
     m_engine.warmIndex();
 }
 
+bool SalesBasket::isIndexWarm()
+{
+    return BasketEngine<SaleSide>::isIndexWarm();
+}
+
 // ---- edit dialogs ----------------------------------------------------------
 
 namespace BasketEdits {

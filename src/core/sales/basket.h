@@ -190,8 +190,10 @@ public:
     // The held-sale label: the currency, a blank, the amount with 2 decimals.
     static QString heldSaleLabel(const QString &currency, double amount);
 
-    // Builds the barcode index now rather than at the first scan.
+    // Builds the barcode index now rather than at the first scan. The index
+    // is one for every sales basket, so a new screen finds it built.
     void warmIndex();
+    static bool isIndexWarm();
 
 private:
     AddResult addUnit(const ProductsModel &values, const LineSource &source);

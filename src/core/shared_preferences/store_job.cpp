@@ -60,14 +60,16 @@ void start(std::function<void()> work, std::function<void()> then)
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, then = std::move(then)] {
         watcher->deleteLater();
         then();
-        --pendingJobs();
+        if (--pendingJobs() == 0) {
+            // Queued behind the jobs, once the last one's follow-up has run:
+            // what the jobs and their follow-ups freed (the store's texts, a
+            // history's lines, the receipt's buffers) goes back off the
+            // sale's path. The pages a sale then takes again cost it 10 to
+            // 24 page faults (the day of sales bench).
+            pool().start([] { ProcessMemory::giveBack(); });
+        }
     });
-    // A job frees what it read and wrote (the store's texts, a history's
-    // lines) on this thread: that memory goes back before the next one.
-    watcher->setFuture(QtConcurrent::run(&pool(), [work = std::move(work)] {
-        work();
-        ProcessMemory::giveBack();
-    }));
+    watcher->setFuture(QtConcurrent::run(&pool(), std::move(work)));
 }
 
 } // namespace StoreJob

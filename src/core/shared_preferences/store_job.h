@@ -35,6 +35,9 @@ void waitForAll();
 // Runs `work` on the store's thread; `then` gets its result on the UI thread.
 // The follow-up runs even when the screen that started the job is gone: it
 // guards its own widgets (a QPointer), and AppData always follows the store.
+// Once the last job queued has handed back its result, what the process
+// freed goes back to the system on the jobs' thread (ProcessMemory::giveBack),
+// so that neither the sale nor the window waits for it.
 void start(std::function<void()> work, std::function<void()> then);
 
 template <typename Work, typename Then>

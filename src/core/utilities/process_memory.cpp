@@ -58,6 +58,13 @@ bool settle()
     // pages in again for each page. giveBack() after the job returns them.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    // One heap for every thread. glibc gives threads heaps of their own, and
+    // malloc_trim shrinks the end of the main one only: what the store's
+    // thread and the loaders freed gathered at the ends of theirs and stayed
+    // (a sales list opened for each return left its history there). The
+    // threads that allocate much (the store's, a loader, the receipt's) seldom
+    // do so at once, and small blocks come from each thread's own cache.
+    mallopt(M_ARENA_MAX, 1);
     return true;
 #else
     return false;

@@ -10,10 +10,11 @@
 // pin, and resident memory grows sale after sale while the live data does not.
 //
 // settle() runs first thing in main(), and in the benches and tests that stand
-// for the application; giveBack() runs after every store write, on the
-// store's thread. It gives back what the whole process freed, the receipt's
-// buffers of the sale before included, so the window's thread never waits
-// for it.
+// for the application. giveBack() runs on the store's thread once the store's
+// jobs queued have handed back their results (StoreJob): after a sale, a
+// return, a restore, a list let go of. It gives back what every thread
+// freed, the receipt's buffers of the sale before included, so neither the
+// sale nor the window's thread waits for it.
 namespace ProcessMemory {
 
 // Applies the allocator's settings for the whole process. Only the first call

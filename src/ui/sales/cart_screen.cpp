@@ -261,7 +261,7 @@ QWidget *CartScreen::_selectItemToCart()
     connect(search, &SuggestionField::fieldClicked, this, [this, search] {
         appData().catalogue.drawerProducts = appData().catalogue.products;
         search->clear();
-        m_drawer->searchField()->clear();
+        drawer()->searchField()->clear();
         build();
     });
 
@@ -350,8 +350,21 @@ void CartScreen::_buildDrawer()
     m_scrim->installEventFilter(this);
     m_scrim->hide();
 
+    // The drawer stays hidden until opened: it is made once the screen has
+    // shown, as the Sale tab's screen is made afresh at each visit and the
+    // visit must not hold the window. A timer rather than a queued call: the
+    // queued call ran in the same pass of the event loop as the screen's
+    // first paint, with no input taken in between.
+    QTimer::singleShot(drawerMakeDelayMs, this, [this] { (void)drawer(); });
+}
+
+ProductDrawer *CartScreen::drawer()
+{
+    if (m_drawer)
+        return m_drawer;
     m_drawer = new ProductDrawer(this);
     m_drawer->hide();
+    _placeDrawer();
     connect(m_drawer, &ProductDrawer::searchEdited, this, &CartScreen::_filterDrawer);
     connect(m_drawer, &ProductDrawer::categoryTapped, this, &CartScreen::_filterByCategory);
     connect(m_drawer, &ProductDrawer::allTapped, this, [this] {
@@ -363,6 +376,7 @@ void CartScreen::_buildDrawer()
         afterEdit([&] { _findBarcodeItem(barcode); });
         focusScanField();
     });
+    return m_drawer;
 }
 
 // ---- drawing -----------------------------------------------------------------------
@@ -387,7 +401,7 @@ void CartScreen::build()
     m_checkout->setStyleSheet(Theme::Sales::posButton(m_busy));
     fitTotal();
     // The tiles follow the basket while they are seen; opening syncs them.
-    if (m_drawer->isVisible())
+    if (isDrawerOpen())
         m_drawer->sync();
 }
 
@@ -447,7 +461,8 @@ void CartScreen::_placeDrawer()
     const int w = std::min(ProductDrawer::drawerWidth, width());
     // The drawer comes from the leading edge: the right one in Arabic.
     const int x = layoutDirection() == Qt::RightToLeft ? width() - w : 0;
-    m_drawer->setGeometry(x, 0, w, height());
+    if (m_drawer)
+        m_drawer->setGeometry(x, 0, w, height());
 }
 
 // ---- shared state --------------------------------------------------------------------
@@ -502,7 +517,7 @@ void CartScreen::refresh()
     // A product added from here replaced the catalogue with the stored one,
     // which does not yet carry what the basket took.
     m_basket.reapplyIfReplaced();
-    m_drawer->showCategories();
+    drawer()->showCategories();
     build();
     QTimer::singleShot(0, this, [this] { itemSearchField()->clear(); });
 }
@@ -628,21 +643,23 @@ void CartScreen::openDrawer()
     _placeDrawer();
     m_scrim->show();
     m_scrim->raise();
-    m_drawer->showCategories();
-    m_drawer->show();
-    m_drawer->raise();
-    m_drawer->sync();
+    ProductDrawer *shown = drawer();
+    shown->showCategories();
+    shown->show();
+    shown->raise();
+    shown->sync();
 }
 
 void CartScreen::closeDrawer()
 {
-    m_drawer->hide();
+    if (m_drawer)
+        m_drawer->hide();
     m_scrim->hide();
 }
 
 bool CartScreen::isDrawerOpen() const
 {
-    return m_drawer->isVisible();
+    return m_drawer && m_drawer->isVisible();
 }
 
 void CartScreen::_setDrawerProducts()
@@ -657,7 +674,7 @@ void CartScreen::_refillDrawerNow()
 {
     m_basket.refillDrawer();
     m_basket.warmIndex();
-    QTimer::singleShot(0, this, [this] { m_drawer->searchField()->clear(); });
+    QTimer::singleShot(0, this, [this] { drawer()->searchField()->clear(); });
     m_drawerRefillPending = false;
     ++m_drawerRefills;
     build();
@@ -673,7 +690,7 @@ void CartScreen::_filterDrawer(const QString &text)
 
 void CartScreen::_filterByCategory(const QString &name)
 {
-    QLineEdit *search = m_drawer->searchField();
+    QLineEdit *search = drawer()->searchField();
     search->setText(name);
     search->setCursorPosition(int(name.size()));
     m_drawerFilterText = name;
@@ -683,10 +700,10 @@ void CartScreen::_filterByCategory(const QString &name)
 
 void CartScreen::_drawerCancel()
 {
-    if (m_drawer->searchField()->text().isEmpty()) {
+    if (drawer()->searchField()->text().isEmpty()) {
         closeDrawer();
     } else {
-        QTimer::singleShot(0, this, [this] { m_drawer->searchField()->clear(); });
+        QTimer::singleShot(0, this, [this] { drawer()->searchField()->clear(); });
         m_basket.refillDrawer();
     }
     build();

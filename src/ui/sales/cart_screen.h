@@ -37,6 +37,8 @@ class CartScreen : public BasketScreen {
 public:
     // Several refill requests within this wait give one refill of the drawer.
     static constexpr int drawerRefillDelayMs = 250;
+    // The drawer is made this long after the screen (or at its first use).
+    static constexpr int drawerMakeDelayMs = 1;
     // After the item search field loses the focus, the scan field takes it
     // back (not when Tab took it on).
     static constexpr int focusReturnDelayMs = 500;
@@ -100,7 +102,8 @@ public:
     int drawerRefills() const { return m_drawerRefills; }
     SalesBasket &basket() { return m_basket; }
     QPushButton *checkoutButton() const { return m_checkout; }
-    ProductDrawer *drawer() const { return m_drawer; }
+    // Made in an event of its own after the screen (or at its first use).
+    ProductDrawer *drawer();
     SuggestionField *customerField() const { return m_customerField; }
     ReceiptActions *receipts() const { return m_receipts; }
 

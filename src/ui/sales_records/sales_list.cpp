@@ -1,6 +1,7 @@
 #include "ui/sales_records/sales_list.h"
 
 #include "core/global/global_values.h"
+#include "core/shared_preferences/store_job.h"
 #include "core/start/startup_loader.h"
 #include "core/utilities/debug_log.h"
 #include "ui/sales_records/sales_list_documents.h"
@@ -64,6 +65,11 @@ SalesList::~SalesList()
     data.lists.sales.clear();
     data.lists.filteredSales.clear();
     data.lists.selectedSales.clear();
+    // The day's lines are freed off the window's thread, and what they held
+    // goes back to the system after them.
+    QList<SalesModel> lines = m_items.lines();
+    m_items.adopt(SoldItems::Loaded());
+    StoreJob::dropOffThread(std::move(lines));
 }
 
 QPushButton *SalesList::periodChip(int index) const

@@ -373,6 +373,23 @@ private Q_SLOTS:
         QVERIFY(basket.handleScan("2", m_source).outcome == Outcome::Added);
     }
 
+    // The Sale tab makes its screen, and its basket, afresh at every visit.
+    void aNewBasketFindsTheIndexBuiltUntilTheCatalogueChanges()
+    {
+        useCatalogue({product("1", "TEA", 4, 10.0)});
+        {
+            SalesBasket first(m_clock);
+            first.warmIndex();
+        }
+        SalesBasket next(m_clock);
+        QVERIFY(SalesBasket::isIndexWarm());
+        QVERIFY(next.handleScan("1", m_source).outcome == Outcome::Added);
+        useCatalogue({product("1", "TEA", 4, 10.0), product("2", "NEW", 4, 1.0)});
+        QVERIFY(!SalesBasket::isIndexWarm());
+        QVERIFY(next.handleScan("2", m_source).outcome == Outcome::Added);
+        QVERIFY(SalesBasket::isIndexWarm());
+    }
+
     // ---- line edits -------------------------------------------------------
 
     void quantityEdits_data()

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -117,6 +118,32 @@ private Q_SLOTS:
         freeAll(kept);
         QVERIFY2(after < before + 8,
                  qPrintable(QStringLiteral("%1 MiB resident with the pins kept, %2 before").arg(after).arg(before)));
+    }
+
+    // The store's jobs and the loaders run on threads of their own, and the
+    // window frees what a loader made (a list closed). glibc gives each
+    // thread a heap of its own, and malloc_trim shrinks only the main heap's
+    // end: what gathers at the end of another thread's heap would stay.
+    void blocksFreedOnAnotherThreadGoBack()
+    {
+        ProcessMemory::giveBack();
+        const double before = residentMiB();
+        double made = 0;
+        // Made and freed on the worker, as a job's texts and a loader's
+        // passing copies are.
+        std::thread worker([&made] {
+            std::vector<void *> blocks = touchedBlocks(480, 64 * 1024);
+            made = residentMiB();
+            freeAll(blocks);
+        });
+        worker.join();
+        QVERIFY(made > before + 25);
+        ProcessMemory::giveBack();
+        const double after = residentMiB();
+        QVERIFY2(after < before + 4, qPrintable(QStringLiteral("%1 MiB resident after, %2 with the blocks, %3 before")
+                                                    .arg(after)
+                                                    .arg(made)
+                                                    .arg(before)));
     }
 
     // A store's bytes are shared: by the texts cut from them, by a list
