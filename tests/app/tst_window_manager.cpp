@@ -242,6 +242,31 @@ class TestWindowManager : public QObject {
         return window;
     }
 
+    // A set-up shop with the catalogue, started on the display.
+    bool startShop(Home &home, QProcess &app) const
+    {
+        QJsonObject extra;
+        extra.insert(QStringLiteral("tindrel.products"), ProductsModel::listToText(shopCatalogue()));
+        if (!home.open() || !AppLauncher::writeFile(home.storeFile(), setUpStore(extra)))
+            return false;
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        home.start(app, env);
+        return app.waitForStarted();
+    }
+
+    // How much of an image is the red of an error message.
+    static qsizetype redPixels(const QImage &image)
+    {
+        qsizetype count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == Theme::Colour::error.rgb() ? 1 : 0;
+        }
+        return count;
+    }
+
     // What window `id` shows now.
     QImage grab(const QString &id) const
     {
@@ -323,16 +348,8 @@ private Q_SLOTS:
     void aScanOverALinesPriceChangesNothing()
     {
         Home home;
-        QVERIFY(home.open());
-        QJsonObject extra;
-        extra.insert(QStringLiteral("tindrel.products"), ProductsModel::listToText(shopCatalogue()));
-        QVERIFY(AppLauncher::writeFile(home.storeFile(), setUpStore(extra)));
-        QProcessEnvironment env = home.environment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), m_display);
         QProcess app;
-        home.start(app, env);
-        QVERIFY(app.waitForStarted());
+        QVERIFY(startShop(home, app));
         const qint64 pid = app.processId();
 
         const ClientWindow window = logIn(pid);
@@ -355,19 +372,11 @@ private Q_SLOTS:
         const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
         QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
-        const auto red = [](const QImage &image) {
-            qsizetype count = 0;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x)
-                    count += image.pixel(x, y) == Theme::Colour::error.rgb() ? 1 : 0;
-            }
-            return count;
-        };
-        const qsizetype redBefore = red(grab(dialog));
+        const qsizetype redBefore = redPixels(grab(dialog));
 
         typeCode(QStringLiteral("6281007"), 5);
         // The message is a red toast over the dialog.
-        QTRY_VERIFY_WITH_TIMEOUT(red(grab(dialog)) > redBefore + 500, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 5000);
         QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});
         QTest::qWait(BasketScreen::scanDelayMs + 200);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
@@ -389,16 +398,8 @@ private Q_SLOTS:
     void aScanThatStallsOverALinesQuantityChangesNothing()
     {
         Home home;
-        QVERIFY(home.open());
-        QJsonObject extra;
-        extra.insert(QStringLiteral("tindrel.products"), ProductsModel::listToText(shopCatalogue()));
-        QVERIFY(AppLauncher::writeFile(home.storeFile(), setUpStore(extra)));
-        QProcessEnvironment env = home.environment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), m_display);
         QProcess app;
-        home.start(app, env);
-        QVERIFY(app.waitForStarted());
+        QVERIFY(startShop(home, app));
         const ClientWindow window = logIn(app.processId());
         QVERIFY(!window.id.isEmpty());
         const LineGeometry line = firstLineIn(QSize(window.width, window.height));
@@ -406,29 +407,21 @@ private Q_SLOTS:
         const QString code = QStringLiteral("6281000002368");
         const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
 
-        const auto red = [](const QImage &image) {
-            qsizetype count = 0;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x)
-                    count += image.pixel(x, y) == Theme::Colour::error.rgb() ? 1 : 0;
-            }
-            return count;
-        };
         // A line of MILK; what a clean scan of the code shows in the item
         // search, once its "can't find" message tells it was handled; then
         // MILK again, which the item search shows instead.
         const QImage noLine = shown(line.row);
         typeCode(QStringLiteral("123"), 5);
         QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
-        const qsizetype redBefore = red(grab(window.id));
+        const qsizetype redBefore = redPixels(grab(window.id));
         typeCode(code, 5);
-        QTRY_VERIFY_WITH_TIMEOUT(red(grab(window.id)) > redBefore + 500, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, 10000);
         const QImage codeShown = shown(line.itemSearch);
         QVERIFY(!codeShown.isNull());
         typeCode(QStringLiteral("123"), 5);
         QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) != codeShown, 10000);
         // Whatever the scans' messages showed has gone.
-        QTRY_VERIFY_WITH_TIMEOUT(red(grab(window.id)) <= redBefore, Toast::errorDurationMs + 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) <= redBefore, Toast::errorDurationMs + 5000);
         const QImage rowBefore = shown(line.row);
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
 
@@ -447,7 +440,7 @@ private Q_SLOTS:
         keys << QStringLiteral("Return");
         xdotool(keys);
 
-        QTRY_VERIFY_WITH_TIMEOUT(red(grab(window.id)) > redBefore + 500, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) == codeShown, 5000);
         QTest::qWait(Toast::briefErrorDurationMs + 300);
         QCOMPARE(shown(line.row), rowBefore);
