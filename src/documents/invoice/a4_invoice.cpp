@@ -8,7 +8,6 @@
 #include "documents/layout/inline_row.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -323,7 +322,7 @@ BlockPtr invoiceFooter(const ReceiptContext &c, int page, int pages)
     // One line of contacts, a space's width apart at least: a trailing space
     // would stand at the wrong end of an Arabic address, and the address
     // would run into the number.
-    const double between = QFontMetricsF(pageFont(small), measureDevice()).horizontalAdvance(QLatin1Char(' '));
+    const double between = wordGap(small);
     QList<InlineRow::Part> contacts;
     for (const QString &part : {c.businessAddress, c.contactNumber, c.businessEmail, c.businessWebsite}) {
         const QString shown = oneLine(part).trimmed();

@@ -83,7 +83,7 @@ BlockPtr ticketItemRow(const ReceiptPrintModel &line, double contentWidth)
 // than a word's gap, so they never run together.
 BlockPtr spreadRow(const QStringList &parts, double size, bool bold, double contentWidth)
 {
-    const double between = QFontMetricsF(pageFont(size, bold), measureDevice()).horizontalAdvance(QLatin1Char(' '));
+    const double between = wordGap(size, bold);
     const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     QList<InlineRow::Part> row;
     for (qsizetype i = 0; i < parts.size(); ++i) {

@@ -97,10 +97,10 @@ bool isStoredLineBreak(QChar c)
     return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-// Each line break of `content` (a carriage return and a line feed as one) as
-// QChar::LineSeparator, the one QTextLayout starts a new line at: it lays a
-// line feed out as nothing, and the words either side would run together.
-QString withLineSeparators(const QString &content)
+// `content` with each line break in it (a carriage return and a line feed as
+// one) replaced by `with`. With `collapse`, the blanks around a break and the
+// breaks after it go with it.
+QString replacedLineBreaks(const QString &content, QChar with, bool collapse)
 {
     if (std::none_of(content.begin(), content.end(), isStoredLineBreak))
         return content;
@@ -111,11 +111,26 @@ QString withLineSeparators(const QString &content)
             out += content[i];
             continue;
         }
-        if (content[i] == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n')
+        if (collapse) {
+            while (!out.isEmpty() && (out.back() == u' ' || out.back() == u'\t'))
+                out.chop(1);
+            while (i + 1 < content.size()
+                   && (isStoredLineBreak(content[i + 1]) || content[i + 1] == u' ' || content[i + 1] == u'\t'))
+                ++i;
+        } else if (content[i] == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n') {
             ++i;
-        out += QChar(QChar::LineSeparator);
+        }
+        out += with;
     }
     return out;
+}
+
+// Each line break of `content` as QChar::LineSeparator, the one QTextLayout
+// starts a new line at: it lays a line feed out as nothing, and the words
+// either side would run together.
+QString withLineSeparators(const QString &content)
+{
+    return replacedLineBreaks(content, QChar(QChar::LineSeparator), false);
 }
 
 bool hasLineSeparator(const QString &content)
@@ -688,23 +703,13 @@ BlockPtr text(const QString &content, const TextStyle &style)
 
 QString oneLine(const QString &text)
 {
-    if (std::none_of(text.begin(), text.end(), isStoredLineBreak))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isStoredLineBreak(text[i])) {
-            out += text[i];
-            continue;
-        }
-        // One space in place of the break and the blanks around it.
-        while (!out.isEmpty() && (out.back() == u' ' || out.back() == u'\t'))
-            out.chop(1);
-        while (i + 1 < text.size() && (isStoredLineBreak(text[i + 1]) || text[i + 1] == u' ' || text[i + 1] == u'\t'))
-            ++i;
-        out += QLatin1Char(' ');
-    }
-    return out;
+    // One space in place of the break and the blanks around it.
+    return replacedLineBreaks(text, QLatin1Char(' '), true);
+}
+
+double wordGap(double size, bool bold)
+{
+    return QFontMetricsF(pageFont(size, bold), measureDevice()).horizontalAdvance(QLatin1Char(' '));
 }
 
 BlockPtr labelledValue(const QString &label, const QString &value, const TextStyle &style)

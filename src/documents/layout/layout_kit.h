@@ -107,6 +107,10 @@ BlockPtr text(const QString &text, const TextStyle &style);
 // words on either side never run together.
 QString oneLine(const QString &text);
 
+// The width of a space in the documents' font: the least gap that keeps two
+// texts of a row apart as words.
+double wordGap(double size, bool bold = false);
+
 // `label` and `value` as one paragraph that may wrap within the label, but
 // never within the value: where the line is too short the value starts the
 // next line whole ("Print Date:" above its date and time). The value is one

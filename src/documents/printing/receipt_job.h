@@ -20,9 +20,9 @@
 // screen's busy and reprint flags are cleared at the end. The job is not a
 // child of the screen: a receipt already started still prints when the screen
 // goes, and a printing one is under way (PrintJobsUnderWay) until it ends, so
-// that closing the application sends it first. It deletes itself when it ends. It starts the kitchen tickets and the
-// A4 invoice itself; PrintSeams may put test builds of them, and of the PDF, in
-// their place.
+// that closing the application sends it first. It deletes itself when it
+// ends. It starts the kitchen tickets and the A4 invoice itself; PrintSeams
+// may put test builds of them, and of the PDF, in their place.
 class ReceiptJob : public ScreenDocumentJob {
     Q_OBJECT
 public:

@@ -146,11 +146,7 @@ qsizetype ScanBurst::burstStart(const QKeyEvent *key) const
 {
     if (!isReturnKey(key) || key->timestamp() == 0)
         return -1;
-    QList<quint64> times;
-    times.reserve(m_strokes.size());
-    for (const Stroke &stroke : m_strokes)
-        times.append(stroke.at);
-    return ScanRhythm::burstStart(times, key->timestamp());
+    return ScanRhythm::burstStart(strokeTimes(), key->timestamp());
 }
 
 void ScanBurst::typed(const QKeyEvent *key)
@@ -267,13 +263,18 @@ void ScanBurst::giveBack(const Held &held)
     }
 }
 
-void ScanBurst::forgetTyping()
+QList<quint64> ScanBurst::strokeTimes() const
 {
     QList<quint64> times;
     times.reserve(m_strokes.size());
-    for (const Stroke &stroke : std::as_const(m_strokes))
+    for (const Stroke &stroke : m_strokes)
         times.append(stroke.at);
-    const qsizetype first = ScanRhythm::firstStillNeeded(times);
+    return times;
+}
+
+void ScanBurst::forgetTyping()
+{
+    const qsizetype first = ScanRhythm::firstStillNeeded(strokeTimes());
     if (first > 0)
         m_strokes.remove(0, first);
 }

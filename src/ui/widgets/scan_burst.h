@@ -86,6 +86,7 @@ private:
     bool burstEnded(QWidget *receiver, qsizetype start);
     static Held holdOf(QWidget *focused);
     static void giveBack(const Held &held);
+    QList<quint64> strokeTimes() const;
     // Lets go of the strokes no burst can begin at any more.
     void forgetTyping();
     void endRun();

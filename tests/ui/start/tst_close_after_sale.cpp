@@ -4,7 +4,6 @@
 // ends, although the window closes before the last of them.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
-#include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_job.h"
 #include "core/utilities/password_helper.h"
@@ -86,13 +85,7 @@ private Q_SLOTS:
 
     void closingStraightAfterASaleSendsEveryCopyAndTheKitchenTicket()
     {
-        ProductsModel tea;
-        tea.barcode = QStringLiteral("123");
-        tea.item = QStringLiteral("Tea");
-        tea.itemQty = 10;
-        tea.price = 5;
-        tea.taxRate = 15;
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"), ProductsModel::listToText({tea})).ok());
+        UiFixtures::store({UiFixtures::product(QStringLiteral("123"), QStringLiteral("Tea"), 10, 0, 5)});
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("41")).ok());
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("SHOP")).ok());
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("printer_name"), QStringLiteral("Receipt80")).ok());
