@@ -327,9 +327,15 @@ Status BackupManager::ensureDocumentsFolder()
     return Status::failure(QStringLiteral("cannot create the Documents folder %1").arg(documents));
 }
 
-void BackupManager::Outcome::kept(StoreHistory::Keep why, const QString &path)
+Status BackupManager::Outcome::keepAside(StoreHistory::Keep why, const QString &path, const QDateTime &now)
 {
-    (why == StoreHistory::Keep::EarlierBackup ? keptEarlier : keptAside).append(path);
+    if (why == StoreHistory::Keep::No)
+        return {};
+    const Result<QString> moved = ReplacedCopy::moveAside(path, now);
+    if (!moved)
+        return Status::of(moved);
+    (why == StoreHistory::Keep::EarlierBackup ? keptEarlier : keptAside).append(moved.value());
+    return {};
 }
 
 Status BackupManager::keepDocumentsCopyOfAnotherHistory(const QString &folder, const StoreHistory::Copy &store,
@@ -338,15 +344,8 @@ Status BackupManager::keepDocumentsCopyOfAnotherHistory(const QString &folder, c
     struct stat st {};
     if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
         return {};
-    const StoreHistory::Keep why =
-        StoreHistory::mustKeep(store, historyOfDocumentsCopy(folder, StoreHistory::copyDetail(store)));
-    if (why == StoreHistory::Keep::No)
-        return {};
-    const Result<QString> moved = ReplacedCopy::moveAside(folder, now);
-    if (!moved)
-        return Status::of(moved);
-    outcome.kept(why, moved.value());
-    return {};
+    return outcome.keepAside(
+        StoreHistory::mustKeep(store, historyOfDocumentsCopy(folder, StoreHistory::copyDetail(store))), folder, now);
 }
 
 BackupManager::Outcome BackupManager::backup(const QDateTime &now)
@@ -386,12 +385,8 @@ BackupManager::Outcome BackupManager::backup(const QDateTime &now)
     const QString backupFile = backupFilePath();
     const StoreHistory::Keep why =
         StoreHistory::mustKeep(store, StoreHistory::read(backupFile, StoreHistory::copyDetail(store)));
-    if (why != StoreHistory::Keep::No) {
-        const Result<QString> kept = ReplacedCopy::moveAside(backupFile, now);
-        if (!kept)
-            return failed(Status::of(kept));
-        outcome.kept(why, kept.value());
-    }
+    if (const Status kept = outcome.keepAside(why, backupFile, now); !kept)
+        return failed(kept);
     const Result<bool> copied = copyCheckedStore(storePath, backupFile);
     if (!copied)
         return failed(Status::of(copied));

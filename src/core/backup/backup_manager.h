@@ -31,7 +31,9 @@ public:
         // before it was marked, or another unmarked shop's.
         QStringList keptEarlier;
 
-        void kept(StoreHistory::Keep why, const QString &path);
+        // Moves `path` aside (ReplacedCopy::moveAside) unless `why` is
+        // Keep::No, and notes where it went.
+        Status keepAside(StoreHistory::Keep why, const QString &path, const QDateTime &now);
     };
 
     // One whole backup. Backups run one at a time: a call made while another
