@@ -30,6 +30,8 @@
 //
 // `make bench` runs 200 sales; TINDREL_DAY_SALES=3000 runs the whole day,
 // TINDREL_DAY_RETURN_EVERY=n a return every n sales (0: none).
+// TINDREL_DAY_PRINT_OVER_MS prints the blocks over that many ms (50 unless
+// set), TINDREL_DAY_STORED_LINES starts the day on a longer history.
 // TINDREL_DAY_ARENA_MAX and TINDREL_DAY_TRIM_THRESHOLD set the allocator's
 // M_ARENA_MAX and M_TRIM_THRESHOLD after ProcessMemory::settle(), to measure
 // the day with other settings than the application's.
@@ -97,8 +99,14 @@
 namespace {
 
 const char *writeFlag = "--write-store";
-// About 15.8 MB of store with the 50,000 products.
-constexpr int storedLines = 8000;
+// About 15.8 MB of store with the 50,000 products; TINDREL_DAY_STORED_LINES
+// starts the day on another history (21,500 lines: where a day of 3,000
+// sales ends).
+int storedLines()
+{
+    const int lines = qEnvironmentVariableIntValue("TINDREL_DAY_STORED_LINES");
+    return lines > 0 ? lines : 8000;
+}
 
 // What the day is doing, printed beside a long block.
 const char *g_phase = "start";
@@ -170,6 +178,16 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// Blocks over this, or with own work over half of it, are printed
+// (TINDREL_DAY_PRINT_OVER_MS, 50 unless set).
+double printOverMs()
+{
+    static const double ms = qEnvironmentVariableIntValue("TINDREL_DAY_PRINT_OVER_MS") > 0
+                                 ? qEnvironmentVariableIntValue("TINDREL_DAY_PRINT_OVER_MS")
+                                 : 50;
+    return ms;
+}
+
 // The event-loop watchdog: the largest gap between two ticks of a 2 ms timer
 // on the UI thread since the last take(), and the largest CPU time the UI
 // thread itself spent within one gap. On a loaded machine a block can be
@@ -216,7 +234,7 @@ private:
         Blocks &phase = m_byPhase[g_phase];
         phase.longestMs = std::max(phase.longestMs, gap);
         phase.ownMs = std::max(phase.ownMs, own);
-        if (gap > 50 || own > 25) {
+        if (gap > printOverMs() || own > printOverMs() / 2) {
             // The monotonic clock's time of the block's end, to find it in a
             // profile (perf record -k CLOCK_MONOTONIC).
             timespec now{};
@@ -528,7 +546,7 @@ void BM_SalesDay(benchmark::State &state)
 {
     DayFolder folder;
     const QByteArray path = QFile::encodeName(folder.dir.path());
-    if (!ChildProcess::runThisProgram({"sales_day_bench", writeFlag, path, QByteArray::number(storedLines)})) {
+    if (!ChildProcess::runThisProgram({"sales_day_bench", writeFlag, path, QByteArray::number(storedLines())})) {
         state.SkipWithError("the store could not be written");
         return;
     }

@@ -22,20 +22,22 @@ void registerRoutes()
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::splashRoute), [] { return new SplashScreen; });
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::homeRoute), [] { return new HomeScreen; });
 
-    SettingsScreen::setPageFactory(SettingsScreen::printerPage, [] { return new PrinterList; });
+    SettingsScreen::setPageFactory(SettingsScreen::printerPage, [](QWidget *parent) { return new PrinterList(parent); });
 
-    HomeScreen::setTabFactory(HomeScreen::productsTab, [] { return new ProductList; });
-    HomeScreen::setTabFactory(HomeScreen::saleTab, [] {
-        auto *screen = new CartScreen;
+    HomeScreen::setTabFactory(HomeScreen::productsTab, [](QWidget *parent) { return new ProductList(parent); });
+    HomeScreen::setTabFactory(HomeScreen::saleTab, [](QWidget *parent) {
+        auto *screen = new CartScreen(parent);
         connectCheckout(screen);
         return screen;
     });
-    HomeScreen::setTabFactory(HomeScreen::purchaseTab, [] { return new PurchaseScreen; });
-    HomeScreen::setTabFactory(HomeScreen::moreTab, [] { return new MoreScreen; });
-    MoreScreen::setPageFactory(MoreScreen::salesPage, [] { return new SalesList(&MoreScreen::openSalesReport); });
-    MoreScreen::setPageFactory(MoreScreen::customersPage, [] { return new CustomersList; });
-    MoreScreen::setPageFactory(MoreScreen::suppliersPage, [] { return new SuppliersList; });
-    MoreScreen::setPageFactory(MoreScreen::purchasePage, [] { return new PurchaseReport; });
-    MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage, [] { return new PurchaseReturn; });
-    MoreScreen::setPageFactory(MoreScreen::salesReturnPage, [] { return new SalesReturn; });
+    HomeScreen::setTabFactory(HomeScreen::purchaseTab, [](QWidget *parent) { return new PurchaseScreen(parent); });
+    HomeScreen::setTabFactory(HomeScreen::moreTab, [](QWidget *parent) { return new MoreScreen(parent); });
+    MoreScreen::setPageFactory(MoreScreen::salesPage, [](QWidget *parent) {
+        return new SalesList(&MoreScreen::openSalesReport, SoldItems::Clock(), parent);
+    });
+    MoreScreen::setPageFactory(MoreScreen::customersPage, [](QWidget *parent) { return new CustomersList(parent); });
+    MoreScreen::setPageFactory(MoreScreen::suppliersPage, [](QWidget *parent) { return new SuppliersList(parent); });
+    MoreScreen::setPageFactory(MoreScreen::purchasePage, [](QWidget *parent) { return new PurchaseReport({}, parent); });
+    MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage, [](QWidget *parent) { return new PurchaseReturn(parent); });
+    MoreScreen::setPageFactory(MoreScreen::salesReturnPage, [](QWidget *parent) { return new SalesReturn(parent); });
 }

@@ -28,9 +28,9 @@ Dashboard::PageRegistry<SettingsScreen::pageCount> &pageFactories()
 {
     static Dashboard::PageRegistry<SettingsScreen::pageCount> factories = [] {
         Dashboard::PageRegistry<SettingsScreen::pageCount> made;
-        made.set(SettingsScreen::usersPage, [] { return new UsersScreen; });
-        made.set(SettingsScreen::businessPage, [] { return new BusinessSettings; });
-        made.set(SettingsScreen::aboutPage, [] { return new AboutScreen; });
+        made.set(SettingsScreen::usersPage, [](QWidget *parent) { return new UsersScreen(parent); });
+        made.set(SettingsScreen::businessPage, [](QWidget *parent) { return new BusinessSettings(parent); });
+        made.set(SettingsScreen::aboutPage, [](QWidget *parent) { return new AboutScreen(parent); });
         return made;
     }();
     return factories;
@@ -81,9 +81,9 @@ SettingsScreen::PageFactory SettingsScreen::pageFactory(int index)
     return pageFactories().get(index);
 }
 
-void SettingsScreen::openPage(QWidget *page)
+void SettingsScreen::openPage(const PageFactory &make)
 {
-    MyNavigator::push(page);
+    MyNavigator::push(make(MyNavigator::screenArea()));
 }
 
 SettingsScreen::SettingsScreen(QWidget *parent)

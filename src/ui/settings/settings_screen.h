@@ -53,7 +53,7 @@ public:
     void _passwordDialog();
 
 protected:
-    void openPage(QWidget *page) override;
+    void openPage(const PageFactory &make) override;
 
 private:
     void _backup();

@@ -26,7 +26,7 @@ std::array<HomeScreen::TabFactory, HomeScreen::tabCount> &tabFactories()
 {
     static std::array<HomeScreen::TabFactory, HomeScreen::tabCount> factories = [] {
         std::array<HomeScreen::TabFactory, HomeScreen::tabCount> made;
-        made[HomeScreen::settingsTab] = [] { return new SettingsScreen; };
+        made[HomeScreen::settingsTab] = [](QWidget *parent) { return new SettingsScreen(parent); };
         return made;
     }();
     return factories;
@@ -155,9 +155,9 @@ void HomeScreen::_onItemTapped(int index)
         old->deleteLater();
     }
     const TabFactory factory = tabFactory(index);
-    QWidget *screen = factory ? factory() : nullptr;
+    QWidget *screen = factory ? factory(m_body) : nullptr;
     if (!screen) {
-        screen = new QWidget;
+        screen = new QWidget(m_body);
         screen->setObjectName(QStringLiteral("emptyTab"));
     }
     m_currentTab = screen;

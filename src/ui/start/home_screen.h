@@ -15,7 +15,9 @@ class QVBoxLayout;
 class HomeScreen : public QWidget {
     Q_OBJECT
 public:
-    using TabFactory = std::function<QWidget *()>;
+    // Makes the tab's screen inside `parent`, where it will show: a screen
+    // moved there after its making has its style sheets applied again.
+    using TabFactory = std::function<QWidget *(QWidget *parent)>;
 
     static constexpr int tabCount = 5;
     static constexpr int settingsTab = 0;

@@ -42,9 +42,9 @@ void MoreScreen::openSalesReport()
         QMetaObject::invokeMethod(bar, "selectTab", Q_ARG(int, HomeScreen::saleTab));
 }
 
-void MoreScreen::openPage(QWidget *page)
+void MoreScreen::openPage(const PageFactory &make)
 {
-    MyNavigator::push(page);
+    MyNavigator::push(make(MyNavigator::screenArea()));
 }
 
 MoreScreen::MoreScreen(QWidget *parent)

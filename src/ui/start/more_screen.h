@@ -32,5 +32,5 @@ public:
     static void openSalesReport();
 
 protected:
-    void openPage(QWidget *page) override;
+    void openPage(const PageFactory &make) override;
 };

@@ -37,9 +37,6 @@ QPushButton *DashboardScreen::itemButton(int index) const
 
 void DashboardScreen::_routeTo(int index)
 {
-    const PageFactory factory = m_factoryOf(index);
-    if (!factory)
-        return;
-    if (QWidget *page = factory())
-        openPage(page);
+    if (const PageFactory factory = m_factoryOf(index))
+        openPage(factory);
 }

@@ -26,8 +26,9 @@ public:
     // Pushes a new page of that index over the home screen.
     void _routeTo(int index);
 
-    // Shows a page just made; the kit does not know the screen stack, the tab does.
-    virtual void openPage(QWidget *page) = 0;
+    // Makes the page where it will show and shows it; the kit does not know
+    // the screen stack, the tab does.
+    virtual void openPage(const PageFactory &make) = 0;
 
 protected:
     // `name` prefixes the object names ("<name>Screen", "<name>Grid", ...).

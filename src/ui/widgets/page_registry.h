@@ -7,7 +7,9 @@ class QWidget;
 
 namespace Dashboard {
 
-using PageFactory = std::function<QWidget *()>;
+// Makes a page inside `parent`, the place it will be shown in: a screen made
+// elsewhere and moved there has its style sheets applied all over again.
+using PageFactory = std::function<QWidget *(QWidget *parent)>;
 
 // The pages a dashboard can open, registered by index; a page without a
 // factory has no item.

@@ -108,9 +108,9 @@ class TestPurchaseReport : public QObject {
 
     HomeScreen *showHome()
     {
-        HomeScreen::setTabFactory(HomeScreen::purchaseTab, [] { return new PurchaseScreen; });
-        HomeScreen::setTabFactory(HomeScreen::moreTab, [] { return new MoreScreen; });
-        MoreScreen::setPageFactory(MoreScreen::purchasePage, [] { return new PurchaseReport; });
+        HomeScreen::setTabFactory(HomeScreen::purchaseTab, [](QWidget *parent) { return new PurchaseScreen(parent); });
+        HomeScreen::setTabFactory(HomeScreen::moreTab, [](QWidget *parent) { return new MoreScreen(parent); });
+        MoreScreen::setPageFactory(MoreScreen::purchasePage, [](QWidget *parent) { return new PurchaseReport({}, parent); });
         auto *home = new HomeScreen;
         MyNavigator::replaceAll(home);
         MyNavigator::finishAnimations();

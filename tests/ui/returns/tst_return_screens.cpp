@@ -124,8 +124,8 @@ struct Side<SalesModel> : SideTypes<SalesModel, SalesList, SalesReturn> {
 
     static void addPages()
     {
-        MoreScreen::setPageFactory(facts.historyPage, [] { return new SalesList(&MoreScreen::openSalesReport); });
-        MoreScreen::setPageFactory(facts.returnedPage, [] { return new SalesReturn; });
+        MoreScreen::setPageFactory(facts.historyPage, [](QWidget *parent) { return new SalesList(&MoreScreen::openSalesReport, {}, parent); });
+        MoreScreen::setPageFactory(facts.returnedPage, [](QWidget *parent) { return new SalesReturn(parent); });
     }
 
     // AppData's copies of the returned lines.
@@ -177,8 +177,8 @@ struct Side<PurchaseModel> : SideTypes<PurchaseModel, PurchaseReport, PurchaseRe
 
     static void addPages()
     {
-        MoreScreen::setPageFactory(facts.historyPage, [] { return new PurchaseReport; });
-        MoreScreen::setPageFactory(facts.returnedPage, [] { return new PurchaseReturn; });
+        MoreScreen::setPageFactory(facts.historyPage, [](QWidget *parent) { return new PurchaseReport({}, parent); });
+        MoreScreen::setPageFactory(facts.returnedPage, [](QWidget *parent) { return new PurchaseReturn(parent); });
     }
 
     static QList<PurchaseModel> &returnedCopy() { return appData().lists.purchaseReturns; }
@@ -265,8 +265,8 @@ class TestReturnScreens : public QObject {
 
     HomeScreen *showHome()
     {
-        HomeScreen::setTabFactory(HomeScreen::saleTab, [] { return new CartScreen; });
-        HomeScreen::setTabFactory(HomeScreen::moreTab, [] { return new MoreScreen; });
+        HomeScreen::setTabFactory(HomeScreen::saleTab, [](QWidget *parent) { return new CartScreen(parent); });
+        HomeScreen::setTabFactory(HomeScreen::moreTab, [](QWidget *parent) { return new MoreScreen(parent); });
         SalesSideOfReturns::addPages();
         PurchaseSideOfReturns::addPages();
         auto *home = new HomeScreen;

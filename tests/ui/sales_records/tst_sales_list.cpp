@@ -259,7 +259,7 @@ private Q_SLOTS:
     {
         storeSales(history());
         MoreScreen::setPageFactory(MoreScreen::salesPage,
-                                   [] { return new SalesList(&MoreScreen::openSalesReport, fixedClock()); });
+                                   [](QWidget *parent) { return new SalesList(&MoreScreen::openSalesReport, fixedClock(), parent); });
         auto *more = new MoreScreen;
         MyNavigator::replaceAll(more);
         QTest::mouseClick(more->itemButton(MoreScreen::salesPage), Qt::LeftButton);
@@ -735,8 +735,8 @@ private Q_SLOTS:
         }
         storeSales(week);
 
-        MoreScreen::setPageFactory(MoreScreen::salesPage, [] { return new SalesList(&MoreScreen::openSalesReport); });
-        HomeScreen::setTabFactory(HomeScreen::moreTab, [] { return new MoreScreen; });
+        MoreScreen::setPageFactory(MoreScreen::salesPage, [](QWidget *parent) { return new SalesList(&MoreScreen::openSalesReport, {}, parent); });
+        HomeScreen::setTabFactory(HomeScreen::moreTab, [](QWidget *parent) { return new MoreScreen(parent); });
         auto *home = new HomeScreen;
         MyNavigator::replaceAll(home);
         home->tabBar()->selectTab(HomeScreen::moreTab);

@@ -53,8 +53,8 @@ private Q_SLOTS:
     {
         PasswordHelper::useMinimumCostLimits();
         Seams::current().print.printing = &m_printing;
-        HomeScreen::setTabFactory(HomeScreen::saleTab, [] {
-            auto *screen = new CartScreen;
+        HomeScreen::setTabFactory(HomeScreen::saleTab, [](QWidget *parent) {
+            auto *screen = new CartScreen(parent);
             connectCheckout(screen);
             return screen;
         });

@@ -61,12 +61,15 @@ QList<ConfirmDialog *> openDialogs(QWidget *window)
 
 // Tab bodies that count how often they were made.
 int g_made[HomeScreen::tabCount] = {};
+// Where each tab's body was last made.
+QPointer<QWidget> g_madeIn[HomeScreen::tabCount];
 
 HomeScreen::TabFactory countingFactory(int index)
 {
-    return [index] {
+    return [index](QWidget *parent) {
         ++g_made[index];
-        auto *body = new QLabel(QStringLiteral("tab %1").arg(index));
+        g_madeIn[index] = parent;
+        auto *body = new QLabel(QStringLiteral("tab %1").arg(index), parent);
         body->setObjectName(QStringLiteral("testTab%1").arg(index));
         return body;
     };
@@ -237,6 +240,9 @@ void TestHomeScreen::switchingTabsRecreatesBodies()
     QCOMPARE(g_made[HomeScreen::productsTab], 1);
     QCOMPARE(home->currentTab()->objectName(), QStringLiteral("testTab1"));
     QVERIFY(home->currentTab()->isVisible());
+    // Made where it shows, so that it is styled once.
+    QVERIFY(g_madeIn[HomeScreen::productsTab]);
+    QCOMPARE(g_madeIn[HomeScreen::productsTab].data(), home->currentTab()->parentWidget());
     QTRY_VERIFY(sale.isNull());
     // The colours follow the selection over 200 ms.
     QTRY_COMPARE(home->tabBar()->item(HomeScreen::productsTab)->selection(), 1.0);
@@ -279,8 +285,8 @@ void TestHomeScreen::otherScreensSwitchTabsThroughTheBar()
 
 void TestHomeScreen::theTabsTakeTheKeysAndTheScanFieldTakesTheKeyboardAfterAChange()
 {
-    HomeScreen::setTabFactory(HomeScreen::saleTab, [] { return new CartScreen; });
-    HomeScreen::setTabFactory(HomeScreen::purchaseTab, [] { return new PurchaseScreen; });
+    HomeScreen::setTabFactory(HomeScreen::saleTab, [](QWidget *parent) { return new CartScreen(parent); });
+    HomeScreen::setTabFactory(HomeScreen::purchaseTab, [](QWidget *parent) { return new PurchaseScreen(parent); });
     QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("products"),
                                                ProductsModel::listToText({UiFixtures::product(
                                                    QStringLiteral("123"), QStringLiteral("MILK"), 5, 2, 4)}))
@@ -449,8 +455,8 @@ void TestHomeScreen::dashboardShowsOnlyPagesThatExist()
     QCOMPARE(settings->itemButton(SettingsScreen::aboutPage)->size(), QSize(70, 70));
 
     // Pages that come later take their place in index order.
-    SettingsScreen::setPageFactory(SettingsScreen::usersPage, [] { return new QWidget; });
-    SettingsScreen::setPageFactory(SettingsScreen::printerPage, [] { return new QWidget; });
+    SettingsScreen::setPageFactory(SettingsScreen::usersPage, [](QWidget *parent) { return new QWidget(parent); });
+    SettingsScreen::setPageFactory(SettingsScreen::printerPage, [](QWidget *parent) { return new QWidget(parent); });
     SettingsScreen later;
     later.resize(1000, 600);
     later.show();

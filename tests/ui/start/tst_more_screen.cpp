@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -27,11 +28,15 @@
 
 namespace {
 
+// Where the last page was made.
+QPointer<QWidget> g_madeIn;
+
 // A page that tells one opening from the next.
 MoreScreen::PageFactory namedPage(int index)
 {
-    return [index] {
-        auto *page = new QLabel(QStringLiteral("page %1").arg(index));
+    return [index](QWidget *parent) {
+        g_madeIn = parent;
+        auto *page = new QLabel(QStringLiteral("page %1").arg(index), parent);
         page->setObjectName(QStringLiteral("testPage%1").arg(index));
         return page;
     };
@@ -166,6 +171,9 @@ private Q_SLOTS:
         QCOMPARE(MyNavigator::depth(), 2);
         QPointer<QWidget> first = MyNavigator::current();
         QCOMPARE(first->objectName(), QStringLiteral("testPage5"));
+        // Made where it shows, so that it is styled once.
+        QVERIFY(g_madeIn);
+        QCOMPARE(g_madeIn.data(), static_cast<QWidget *>(MyNavigator::screenArea()));
 
         MyNavigator::pop();
         MyNavigator::finishAnimations();
@@ -185,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(!appData().bottomBarKey);
         MoreScreen::openSalesReport();
 
-        HomeScreen::setTabFactory(HomeScreen::moreTab, [] { return new MoreScreen; });
+        HomeScreen::setTabFactory(HomeScreen::moreTab, [](QWidget *parent) { return new MoreScreen(parent); });
         auto *home = new HomeScreen;
         MyNavigator::replaceAll(home);
         home->tabBar()->selectTab(HomeScreen::moreTab);
