@@ -22,7 +22,8 @@ void registerRoutes()
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::splashRoute), [] { return new SplashScreen; });
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::homeRoute), [] { return new HomeScreen; });
 
-    SettingsScreen::setPageFactory(SettingsScreen::printerPage, [](QWidget *parent) { return new PrinterList(parent); });
+    SettingsScreen::setPageFactory(SettingsScreen::printerPage,
+                                   [](QWidget *parent) { return new PrinterList(parent); });
 
     HomeScreen::setTabFactory(HomeScreen::productsTab, [](QWidget *parent) { return new ProductList(parent); });
     HomeScreen::setTabFactory(HomeScreen::saleTab, [](QWidget *parent) {
@@ -37,7 +38,9 @@ void registerRoutes()
     });
     MoreScreen::setPageFactory(MoreScreen::customersPage, [](QWidget *parent) { return new CustomersList(parent); });
     MoreScreen::setPageFactory(MoreScreen::suppliersPage, [](QWidget *parent) { return new SuppliersList(parent); });
-    MoreScreen::setPageFactory(MoreScreen::purchasePage, [](QWidget *parent) { return new PurchaseReport({}, parent); });
-    MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage, [](QWidget *parent) { return new PurchaseReturn(parent); });
+    MoreScreen::setPageFactory(MoreScreen::purchasePage,
+                               [](QWidget *parent) { return new PurchaseReport({}, parent); });
+    MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage,
+                               [](QWidget *parent) { return new PurchaseReturn(parent); });
     MoreScreen::setPageFactory(MoreScreen::salesReturnPage, [](QWidget *parent) { return new SalesReturn(parent); });
 }

@@ -110,7 +110,8 @@ class TestPurchaseReport : public QObject {
     {
         HomeScreen::setTabFactory(HomeScreen::purchaseTab, [](QWidget *parent) { return new PurchaseScreen(parent); });
         HomeScreen::setTabFactory(HomeScreen::moreTab, [](QWidget *parent) { return new MoreScreen(parent); });
-        MoreScreen::setPageFactory(MoreScreen::purchasePage, [](QWidget *parent) { return new PurchaseReport({}, parent); });
+        MoreScreen::setPageFactory(MoreScreen::purchasePage,
+                                   [](QWidget *parent) { return new PurchaseReport({}, parent); });
         auto *home = new HomeScreen;
         MyNavigator::replaceAll(home);
         MyNavigator::finishAnimations();

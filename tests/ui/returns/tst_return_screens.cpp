@@ -124,7 +124,8 @@ struct Side<SalesModel> : SideTypes<SalesModel, SalesList, SalesReturn> {
 
     static void addPages()
     {
-        MoreScreen::setPageFactory(facts.historyPage, [](QWidget *parent) { return new SalesList(&MoreScreen::openSalesReport, {}, parent); });
+        MoreScreen::setPageFactory(
+            facts.historyPage, [](QWidget *parent) { return new SalesList(&MoreScreen::openSalesReport, {}, parent); });
         MoreScreen::setPageFactory(facts.returnedPage, [](QWidget *parent) { return new SalesReturn(parent); });
     }
 

@@ -258,8 +258,9 @@ private Q_SLOTS:
     void opensFromMoreAndShowsTodayAfterASecond()
     {
         storeSales(history());
-        MoreScreen::setPageFactory(MoreScreen::salesPage,
-                                   [](QWidget *parent) { return new SalesList(&MoreScreen::openSalesReport, fixedClock(), parent); });
+        MoreScreen::setPageFactory(MoreScreen::salesPage, [](QWidget *parent) {
+            return new SalesList(&MoreScreen::openSalesReport, fixedClock(), parent);
+        });
         auto *more = new MoreScreen;
         MyNavigator::replaceAll(more);
         QTest::mouseClick(more->itemButton(MoreScreen::salesPage), Qt::LeftButton);
@@ -735,7 +736,9 @@ private Q_SLOTS:
         }
         storeSales(week);
 
-        MoreScreen::setPageFactory(MoreScreen::salesPage, [](QWidget *parent) { return new SalesList(&MoreScreen::openSalesReport, {}, parent); });
+        MoreScreen::setPageFactory(MoreScreen::salesPage, [](QWidget *parent) {
+            return new SalesList(&MoreScreen::openSalesReport, {}, parent);
+        });
         HomeScreen::setTabFactory(HomeScreen::moreTab, [](QWidget *parent) { return new MoreScreen(parent); });
         auto *home = new HomeScreen;
         MyNavigator::replaceAll(home);
