@@ -21,7 +21,9 @@
 // block. Each block over 50 ms is printed with what the day was doing and the
 // longest event the UI thread delivered in it; the longest block of each step
 // of the day is given at the end. The load average is read beside every
-// figure, since the blocks move with it.
+// figure, since the blocks move with it. A thread of the bench's that only
+// sleeps 2 ms at a time tells when the machine held every thread: each block
+// is also given less that time, and the longest such stall of each span.
 //
 // The receipt printer is an 80 mm one that reports itself not connected: the
 // receipt is built as for printing, and the job ends without the 2 s pause a
@@ -85,15 +87,18 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <malloc.h>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -188,18 +193,93 @@ double printOverMs()
     return ms;
 }
 
+double monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// A thread that only sleeps 2 ms at a time and takes no lock the program
+// takes. When it is held as well, the machine held every thread (the host
+// under the virtual machine, the kernel): that part of a window's block is
+// not the program's work. Its late ticks are read once a span of sales has
+// ended, when every stall in the span has been told.
+class MachineStalls {
+public:
+    MachineStalls() : m_thread([this] { run(); }) {}
+    ~MachineStalls()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    // How long the probe was held within [fromMs, toMs] of the monotonic clock.
+    double heldWithin(double fromMs, double toMs)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        double held = 0;
+        for (const Gap &gap : m_gaps)
+            held += std::max(0.0, std::min(toMs, gap.toMs) - std::max(fromMs, gap.fromMs));
+        return held;
+    }
+
+    // The longest stall since the last call, which forgets them: a span's
+    // blocks are read before it.
+    double takeLongest()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        double longest = 0;
+        for (const Gap &gap : m_gaps)
+            longest = std::max(longest, gap.toMs - gap.fromMs);
+        m_gaps.clear();
+        return longest;
+    }
+
+private:
+    struct Gap {
+        double fromMs;
+        double toMs;
+    };
+
+    void run()
+    {
+        constexpr double tickMs = 2;
+        double last = monotonicMs();
+        while (!m_stop) {
+            const timespec tick{0, 2'000'000};
+            nanosleep(&tick, nullptr);
+            const double now = monotonicMs();
+            // A wake-up a few ms late is the scheduler's; more is a stall.
+            if (now - last > tickMs + 3) {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_gaps.push_back({last + tickMs, now});
+            }
+            last = now;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::vector<Gap> m_gaps;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // The event-loop watchdog: the largest gap between two ticks of a 2 ms timer
 // on the UI thread since the last take(), and the largest CPU time the UI
 // thread itself spent within one gap. On a loaded machine a block can be
 // mostly the thread waiting for a core: its own work is the second figure.
+// Each block is also given less the time the machine held every thread
+// within it (MachineStalls).
 class Watchdog {
 public:
     struct Blocks {
         double longestMs = 0;
         double ownMs = 0;
+        double lessStallsMs = 0;
     };
 
-    Watchdog()
+    explicit Watchdog(MachineStalls &stalls) : m_stalls(stalls)
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(2);
@@ -209,7 +289,20 @@ public:
         m_timer.start();
     }
 
-    Blocks take() { return std::exchange(m_blocks, Blocks()); }
+    Blocks take()
+    {
+        Blocks taken = std::exchange(m_blocks, Blocks());
+        // Blocks under the recorded size count whole.
+        taken.lessStallsMs = std::min(taken.longestMs, recordedOverMs);
+        for (const Held &held : m_held) {
+            const double less = held.ms - m_stalls.heldWithin(held.endMs - held.ms, held.endMs);
+            taken.lessStallsMs = std::max(taken.lessStallsMs, less);
+            double &phase = m_byPhase[held.phase].lessStallsMs;
+            phase = std::max(phase, less);
+        }
+        m_held.clear();
+        return taken;
+    }
     // The longest block and own work that ended in each step of the day.
     const std::map<std::string, Blocks> &byPhase() const { return m_byPhase; }
     // Forgets the time since the last tick: the bench's own figures (mallinfo2
@@ -222,6 +315,15 @@ public:
     }
 
 private:
+    // Blocks of this size and over are kept until their span is taken.
+    static constexpr double recordedOverMs = 20;
+
+    struct Held {
+        double endMs;
+        double ms;
+        std::string phase;
+    };
+
     void tick()
     {
         const double gap = double(m_sinceTick.nsecsElapsed()) / 1e6;
@@ -234,21 +336,24 @@ private:
         Blocks &phase = m_byPhase[g_phase];
         phase.longestMs = std::max(phase.longestMs, gap);
         phase.ownMs = std::max(phase.ownMs, own);
+        phase.lessStallsMs = std::max(phase.lessStallsMs, std::min(gap, recordedOverMs));
+        const double endMs = monotonicMs();
+        if (gap >= recordedOverMs)
+            m_held.push_back({endMs, gap, g_phase});
         if (gap > printOverMs() || own > printOverMs() / 2) {
             // The monotonic clock's time of the block's end, to find it in a
             // profile (perf record -k CLOCK_MONOTONIC).
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            std::fprintf(stderr,
-                         "block %.0f ms (own work %.0f ms) up to %ld.%06ld during %s; longest event %.0f ms: %s\n", gap,
-                         own, long(now.tv_sec), now.tv_nsec / 1000, g_phase, longest.ms, longest.what.constData());
+            std::fprintf(stderr, "block %.0f ms (own work %.0f ms) up to %.6f during %s; longest event %.0f ms: %s\n",
+                         gap, own, endMs / 1e3, g_phase, longest.ms, longest.what.constData());
         }
     }
 
+    MachineStalls &m_stalls;
     QTimer m_timer;
     QElapsedTimer m_sinceTick;
     double m_cpuAtTick = 0;
     Blocks m_blocks;
+    std::vector<Held> m_held;
     std::map<std::string, Blocks> m_byPhase;
 };
 
@@ -559,7 +664,9 @@ void BM_SalesDay(benchmark::State &state)
     PrintSeams::current().printing = &printer;
     const int sales = daySales();
     std::vector<double> blocks;
+    std::vector<double> blocksLessStalls;
     std::vector<double> ownWork;
+    std::vector<double> machineStalls;
     std::vector<double> loads;
     PairedRounds rounds;
     const int returns = returnEvery();
@@ -587,7 +694,8 @@ void BM_SalesDay(benchmark::State &state)
         QTest::qWait(1000);
         afterStartMB = residentMB();
 
-        Watchdog watchdog;
+        MachineStalls stalls;
+        Watchdog watchdog(stalls);
         g_watchdog = &watchdog;
         QElapsedTimer clock;
         clock.start();
@@ -626,22 +734,27 @@ void BM_SalesDay(benchmark::State &state)
             }
             if (sale % report == 0 || sale == sales) {
                 const Watchdog::Blocks taken = watchdog.take();
+                const double stalled = stalls.takeLongest();
                 const double load = loadAverage();
                 blocks.push_back(taken.longestMs);
+                blocksLessStalls.push_back(taken.lessStallsMs);
                 ownWork.push_back(taken.ownMs);
+                machineStalls.push_back(stalled);
                 loads.push_back(load);
                 std::fprintf(stderr,
                              "%5d sales, %6.1f s: resident %.1f MB, live heap %.1f MB, longest block %.0f ms "
-                             "(longest own work %.0f ms), load %.2f, %lld widgets, %lld objects in the window\n",
+                             "(longest own work %.0f ms; %.0f ms less the machine's stalls, the longest %.0f ms), "
+                             "load %.2f, %lld widgets, %lld objects in the window\n",
                              sale, double(clock.elapsed()) / 1000, residentMB(), liveHeapMB(), taken.longestMs,
-                             taken.ownMs, load, qint64(QApplication::allWidgets().size()),
+                             taken.ownMs, taken.lessStallsMs, stalled, load, qint64(QApplication::allWidgets().size()),
                              qint64(window->findChildren<QObject *>().size()));
                 watchdog.skip();
             }
         }
         for (const auto &[phase, taken] : watchdog.byPhase())
-            std::fprintf(stderr, "longest block during %s: %.0f ms (own work %.0f ms)\n", phase.c_str(),
-                         taken.longestMs, taken.ownMs);
+            std::fprintf(stderr,
+                         "longest block during %s: %.0f ms (own work %.0f ms; %.0f ms less the machine's stalls)\n",
+                         phase.c_str(), taken.longestMs, taken.ownMs, taken.lessStallsMs);
         g_watchdog = nullptr;
         g_phase = "end of the day";
         QTest::qWait(1000);
@@ -670,8 +783,14 @@ void BM_SalesDay(benchmark::State &state)
     state.counters["longest_block_ms"] = *std::max_element(blocks.begin(), blocks.end());
     state.counters["median_block_ms"] = median(blocks);
     state.counters["longest_own_work_ms"] = *std::max_element(ownWork.begin(), ownWork.end());
-    state.counters["spans_with_a_block_of_50_ms"] =
-        double(std::count_if(blocks.begin(), blocks.end(), [](double ms) { return ms >= 50; }));
+    const auto spansOver50 = [](const std::vector<double> &longest) {
+        return double(std::count_if(longest.begin(), longest.end(), [](double ms) { return ms >= 50; }));
+    };
+    state.counters["spans_with_a_block_of_50_ms"] = spansOver50(blocks);
+    state.counters["longest_block_less_stalls_ms"] =
+        *std::max_element(blocksLessStalls.begin(), blocksLessStalls.end());
+    state.counters["spans_with_a_block_of_50_ms_less_stalls"] = spansOver50(blocksLessStalls);
+    state.counters["longest_machine_stall_ms"] = *std::max_element(machineStalls.begin(), machineStalls.end());
     state.counters["load_min"] = *std::min_element(loads.begin(), loads.end());
     state.counters["load_max"] = *std::max_element(loads.begin(), loads.end());
     state.counters["return_every"] = returns;
