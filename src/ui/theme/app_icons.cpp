@@ -3,6 +3,7 @@
 #include "ui/theme/palette.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -637,10 +638,36 @@ QPixmap appPixmap(AppIcon icon, const QColor &colour, int size, qreal dpr)
     return pixmap;
 }
 
+namespace {
+
+// One look of an icon: the arrows turn with the direction of writing.
+struct IconLook {
+    AppIcon icon;
+    QRgb colour;
+    int size;
+    Qt::LayoutDirection direction;
+
+    bool operator==(const IconLook &) const = default;
+};
+
+size_t qHash(const IconLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, int(look.icon), look.colour, look.size, int(look.direction));
+}
+
+} // namespace
+
 QIcon appIcon(AppIcon icon, const QColor &colour, int size)
 {
+    // Painted once for each look: the basket asks again at every scan, and a
+    // new icon is painted anew and fills the pixmap cache with its copies.
+    static QHash<IconLook, QIcon> painted;
+    const IconLook look{icon, colour.rgba(), size, QGuiApplication::layoutDirection()};
+    if (const auto found = painted.constFind(look); found != painted.constEnd())
+        return *found;
     QIcon result;
     for (qreal ratio : {1.0, 2.0})
         result.addPixmap(appPixmap(icon, colour, size, ratio));
+    painted.insert(look, result);
     return result;
 }

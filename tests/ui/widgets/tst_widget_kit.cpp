@@ -3,6 +3,7 @@
 #include "ui/shell/enter_exit_route.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/global_icons.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void navigationDuringASlideSettlesItFirst();
 
     void globalIconIs28High();
+    void anIconIsPaintedOnceForEachLook();
 };
 
 void TestWidgetKit::cleanup()
@@ -740,6 +742,25 @@ void TestWidgetKit::globalIconIs28High()
     QCOMPARE(icon->height(), 28);
     QCOMPARE(icon->width(), 28); // the icon is square
     QCOMPARE(icon->contentsMargins(), QMargins());
+}
+
+void TestWidgetKit::anIconIsPaintedOnceForEachLook()
+{
+    const QColor red(200, 0, 0);
+    const QIcon back = appIcon(AppIcon::ArrowBack, red);
+    QCOMPARE(appIcon(AppIcon::ArrowBack, red).cacheKey(), back.cacheKey());
+    // Another colour, size or icon is another look.
+    QVERIFY(appIcon(AppIcon::ArrowBack, QColor(0, 0, 200)).cacheKey() != back.cacheKey());
+    QVERIFY(appIcon(AppIcon::ArrowBack, red, 26).cacheKey() != back.cacheKey());
+    QVERIFY(appIcon(AppIcon::ArrowForward, red).cacheKey() != back.cacheKey());
+
+    // The arrow turns with the direction of writing, as painted now.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const QImage turned = appIcon(AppIcon::ArrowBack, red).pixmap(24).toImage();
+    QVERIFY(turned != back.pixmap(24).toImage());
+    QCOMPARE(turned, appPixmap(AppIcon::ArrowBack, red, 24).toImage());
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(appIcon(AppIcon::ArrowBack, red).cacheKey(), back.cacheKey());
 }
 
 QTEST_MAIN(TestWidgetKit)
