@@ -22,25 +22,23 @@ void registerRoutes()
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::splashRoute), [] { return new SplashScreen; });
     MyNavigator::registerRoute(QString::fromLatin1(MyNavigator::homeRoute), [] { return new HomeScreen; });
 
-    SettingsScreen::setPageFactory(SettingsScreen::printerPage,
-                                   [](QWidget *parent) { return new PrinterList(parent); });
+    SettingsScreen::setPageFactory(SettingsScreen::printerPage, &Dashboard::madeIn<PrinterList>);
 
-    HomeScreen::setTabFactory(HomeScreen::productsTab, [](QWidget *parent) { return new ProductList(parent); });
+    HomeScreen::setTabFactory(HomeScreen::productsTab, &Dashboard::madeIn<ProductList>);
     HomeScreen::setTabFactory(HomeScreen::saleTab, [](QWidget *parent) {
         auto *screen = new CartScreen(parent);
         connectCheckout(screen);
         return screen;
     });
-    HomeScreen::setTabFactory(HomeScreen::purchaseTab, [](QWidget *parent) { return new PurchaseScreen(parent); });
-    HomeScreen::setTabFactory(HomeScreen::moreTab, [](QWidget *parent) { return new MoreScreen(parent); });
+    HomeScreen::setTabFactory(HomeScreen::purchaseTab, &Dashboard::madeIn<PurchaseScreen>);
+    HomeScreen::setTabFactory(HomeScreen::moreTab, &Dashboard::madeIn<MoreScreen>);
     MoreScreen::setPageFactory(MoreScreen::salesPage, [](QWidget *parent) {
         return new SalesList(&MoreScreen::openSalesReport, SoldItems::Clock(), parent);
     });
-    MoreScreen::setPageFactory(MoreScreen::customersPage, [](QWidget *parent) { return new CustomersList(parent); });
-    MoreScreen::setPageFactory(MoreScreen::suppliersPage, [](QWidget *parent) { return new SuppliersList(parent); });
+    MoreScreen::setPageFactory(MoreScreen::customersPage, &Dashboard::madeIn<CustomersList>);
+    MoreScreen::setPageFactory(MoreScreen::suppliersPage, &Dashboard::madeIn<SuppliersList>);
     MoreScreen::setPageFactory(MoreScreen::purchasePage,
                                [](QWidget *parent) { return new PurchaseReport({}, parent); });
-    MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage,
-                               [](QWidget *parent) { return new PurchaseReturn(parent); });
-    MoreScreen::setPageFactory(MoreScreen::salesReturnPage, [](QWidget *parent) { return new SalesReturn(parent); });
+    MoreScreen::setPageFactory(MoreScreen::purchaseReturnPage, &Dashboard::madeIn<PurchaseReturn>);
+    MoreScreen::setPageFactory(MoreScreen::salesReturnPage, &Dashboard::madeIn<SalesReturn>);
 }

@@ -28,9 +28,9 @@ Dashboard::PageRegistry<SettingsScreen::pageCount> &pageFactories()
 {
     static Dashboard::PageRegistry<SettingsScreen::pageCount> factories = [] {
         Dashboard::PageRegistry<SettingsScreen::pageCount> made;
-        made.set(SettingsScreen::usersPage, [](QWidget *parent) { return new UsersScreen(parent); });
-        made.set(SettingsScreen::businessPage, [](QWidget *parent) { return new BusinessSettings(parent); });
-        made.set(SettingsScreen::aboutPage, [](QWidget *parent) { return new AboutScreen(parent); });
+        made.set(SettingsScreen::usersPage, &Dashboard::madeIn<UsersScreen>);
+        made.set(SettingsScreen::businessPage, &Dashboard::madeIn<BusinessSettings>);
+        made.set(SettingsScreen::aboutPage, &Dashboard::madeIn<AboutScreen>);
         return made;
     }();
     return factories;

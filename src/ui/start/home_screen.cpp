@@ -26,7 +26,7 @@ std::array<HomeScreen::TabFactory, HomeScreen::tabCount> &tabFactories()
 {
     static std::array<HomeScreen::TabFactory, HomeScreen::tabCount> factories = [] {
         std::array<HomeScreen::TabFactory, HomeScreen::tabCount> made;
-        made[HomeScreen::settingsTab] = [](QWidget *parent) { return new SettingsScreen(parent); };
+        made[HomeScreen::settingsTab] = &Dashboard::madeIn<SettingsScreen>;
         return made;
     }();
     return factories;

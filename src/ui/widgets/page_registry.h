@@ -11,6 +11,13 @@ namespace Dashboard {
 // elsewhere and moved there has its style sheets applied all over again.
 using PageFactory = std::function<QWidget *(QWidget *parent)>;
 
+// The factory of a page whose constructor takes only its parent.
+template <class Page>
+QWidget *madeIn(QWidget *parent)
+{
+    return new Page(parent);
+}
+
 // The pages a dashboard can open, registered by index; a page without a
 // factory has no item.
 template <int Count>
