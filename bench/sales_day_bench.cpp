@@ -18,12 +18,15 @@
 // dialog's close, the draft and the screen's reset added); and the window's longest block
 // in each 100 sales (target under 50 ms), measured by an event-loop watchdog:
 // a 2 ms timer on the UI thread whose largest gap between two ticks is the
-// block. Each block over 50 ms is printed with what the day was doing and the
-// longest event the UI thread delivered in it; the longest block of each step
+// block. Each block over 50 ms is printed with what the day was doing, the
+// window's thread's own work, its wait for a core and its sleep within it, and
+// the longest event it delivered; the longest block of each step
 // of the day is given at the end. The load average is read beside every
 // figure, since the blocks move with it. A thread of the bench's that only
 // sleeps 2 ms at a time tells when the machine held every thread: each block
-// is also given less that time, and the longest such stall of each span.
+// is also given less that time, and the longest such stall of each span. The
+// bench's taps come 100 ms after the screen they tap has shown, and the
+// window's thread waits in an event loop of its own, as in the application.
 //
 // The receipt printer is an 80 mm one that reports itself not connected: the
 // receipt is built as for printing, and the job ends without the 2 s pause a
@@ -75,6 +78,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -92,6 +96,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <malloc.h>
 #include <map>
 #include <mutex>
@@ -99,6 +104,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -181,6 +187,20 @@ double threadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The calling thread's time spent runnable but waiting for a core, in ms
+// (/proc/thread-self/schedstat, its second figure).
+double threadRunQueueMs()
+{
+    static thread_local const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    char text[96] = {};
+    if (fd < 0 || ::pread(fd, text, sizeof text - 1, 0) <= 0)
+        return 0;
+    unsigned long long ran = 0, waited = 0;
+    if (std::sscanf(text, "%llu %llu", &ran, &waited) != 2)
+        return 0;
+    return double(waited) / 1e6;
 }
 
 // Blocks over this, or with own work over half of it, are printed
@@ -286,6 +306,7 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_sinceTick.start();
         m_cpuAtTick = threadCpuMs();
+        m_queuedAtTick = threadRunQueueMs();
         m_timer.start();
     }
 
@@ -311,6 +332,7 @@ public:
     {
         m_sinceTick.restart();
         m_cpuAtTick = threadCpuMs();
+        m_queuedAtTick = threadRunQueueMs();
         (void)timedApp()->takeLongest();
     }
 
@@ -330,6 +352,8 @@ private:
         m_sinceTick.restart();
         const double cpu = threadCpuMs();
         const double own = cpu - std::exchange(m_cpuAtTick, cpu);
+        const double queuedNow = threadRunQueueMs();
+        const double queued = queuedNow - std::exchange(m_queuedAtTick, queuedNow);
         const Delivery longest = timedApp()->takeLongest();
         m_blocks.longestMs = std::max(m_blocks.longestMs, gap);
         m_blocks.ownMs = std::max(m_blocks.ownMs, own);
@@ -343,8 +367,13 @@ private:
         if (gap > printOverMs() || own > printOverMs() / 2) {
             // The monotonic clock's time of the block's end, to find it in a
             // profile (perf record -k CLOCK_MONOTONIC).
-            std::fprintf(stderr, "block %.0f ms (own work %.0f ms) up to %.6f during %s; longest event %.0f ms: %s\n",
-                         gap, own, endMs / 1e3, g_phase, longest.ms, longest.what.constData());
+            // What is neither work nor waiting for a core, the thread slept:
+            // a lock, a wait for another thread, the bench's own typing.
+            std::fprintf(stderr,
+                         "block %.0f ms (own work %.0f ms, waiting for a core %.0f ms, asleep %.0f ms) up to %.6f "
+                         "during %s; longest event %.0f ms: %s\n",
+                         gap, own, queued, std::max(0.0, gap - own - queued), endMs / 1e3, g_phase, longest.ms,
+                         longest.what.constData());
         }
     }
 
@@ -352,6 +381,7 @@ private:
     QTimer m_timer;
     QElapsedTimer m_sinceTick;
     double m_cpuAtTick = 0;
+    double m_queuedAtTick = 0;
     Blocks m_blocks;
     std::vector<Held> m_held;
     std::map<std::string, Blocks> m_byPhase;
@@ -421,20 +451,75 @@ void writeStore(const QString &folder, int lines)
     (void)SharedPreferencesHelper::setBool(StoreKeys::autoPrint, true);
 }
 
+// The window's thread waits as the application's own event loop does: asleep
+// only while nothing is due, woken by the next event. QTest's waits sleep
+// 10 ms between rounds of events, and the watchdog counted that as a block.
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
 {
-    return QTest::qWaitFor(done, timeoutMs);
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setTimerType(Qt::PreciseTimer);
+    check.setInterval(1);
+    // Deletions asked for outside any loop run here, as in QTest's waits.
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
+}
+
+// The event loop run for a while, as between a shop's steps.
+void pause(int ms)
+{
+    QElapsedTimer since;
+    since.start();
+    (void)waitFor([&] { return since.hasExpired(ms); }, ms + 1000);
+}
+
+// A hand taps some 100 ms after the screen it taps has shown, at the
+// quickest. A tap sent at once would add its handler's work to the block of
+// whatever showed the screen: a block no cashier meets.
+constexpr int tapGapMs = 100;
+
+void beforeATap()
+{
+    pause(tapGapMs);
+}
+
+// A tap delivered here runs its handler at once on the window's thread; the
+// events it posted run before the day's step changes, so that a block is
+// told under the step that made it.
+bool click(QWidget *widget)
+{
+    const QPointer<QWidget> target = widget;
+    beforeATap();
+    if (!target)
+        return false;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // The codes of one sale, typed as a scanner types them: digits and Return a
 // few milliseconds apart, into whatever has the focus.
 void scan(QWidget *window, const QString &code)
 {
-    // The offscreen platform leaves no window active once a dialog has closed;
-    // a window manager would make the main window active again.
-    if (!QApplication::focusWidget()) {
+    // The offscreen platform does not make the main window active again once
+    // a dialog has closed, and the focus can stay on the closed dialog; a
+    // window manager would give it back to the main window.
+    const auto typedHere = [window] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused && focused->window() == window && focused->isVisible();
+    };
+    if (!typedHere()) {
         window->activateWindow();
-        waitFor([] { return QApplication::focusWidget() != nullptr; }, 5000);
+        waitFor(typedHere, 5000);
     }
     QTest::keyClicks(QApplication::focusWidget(), code, Qt::NoModifier, 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, 2);
@@ -477,7 +562,8 @@ std::optional<SaleTimes> sell(CartScreen *screen, int sale)
     if (!waitFor([&] { return appData().sale.cartList.size() == lines && !screen->busy(); }))
         return std::nullopt;
     g_phase = "checkout";
-    QTest::mouseClick(screen->checkoutButton(), Qt::LeftButton);
+    if (!click(screen->checkoutButton()))
+        return std::nullopt;
     PaymentMethodDialog *dialog = nullptr;
     if (!waitFor([&] { return (dialog = qobject_cast<PaymentMethodDialog *>(QApplication::activeModalWidget())); }))
         return std::nullopt;
@@ -485,6 +571,7 @@ std::optional<SaleTimes> sell(CartScreen *screen, int sale)
     auto *flow = screen->findChild<CheckoutFlow *>();
     if (!cash || !flow)
         return std::nullopt;
+    beforeATap();
     QElapsedTimer &clock = TimedApplication::sinceStart();
     SaleTimes times;
     const long faultsBefore = minorFaults();
@@ -508,7 +595,7 @@ std::optional<SaleTimes> sell(CartScreen *screen, int sale)
     g_phase = "the receipt and the second clearing";
     if (!waitFor([&] { return !screen->busy() && appData().sale.cartList.isEmpty(); }))
         return std::nullopt;
-    QTest::qWait(CartScreen::clearAfterResetMs + 20);
+    pause(CartScreen::clearAfterResetMs + 20);
     return times;
 }
 
@@ -535,14 +622,6 @@ CartScreen *shownSaleTab(MainWindow *window)
     return screen;
 }
 
-// A tap delivered here runs its handler at once on the window's thread; the
-// events it posted run before the day's step changes, so that a block is
-// told under the step that made it.
-void click(QWidget *widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-    QCoreApplication::processEvents();
-}
 
 // A return of one line of the newest sale as a shop makes it: the More tab,
 // the sold-items list (its day's lines), the sale's invoice, one line picked,
@@ -568,7 +647,9 @@ CartScreen *returnThroughTheList(MainWindow *window)
         return nullptr;
     g_phase = "return: picking a line";
     const qsizetype before = list->soldItems().lines().size();
+    beforeATap();
     list->tapInvoiceCell(0);
+    beforeATap();
     list->tapRowHeader(0);
     if (!waitFor([&] { return list->returnButton()->isVisible() && list->returnButton()->isEnabled(); }))
         return nullptr;
@@ -691,7 +772,7 @@ void BM_SalesDay(benchmark::State &state)
         printers.receiptPrinterName = UnpluggedPrinter::name();
         printers.receiptPrinterIndex = 0;
         printers.is80mmPrinter = true;
-        QTest::qWait(1000);
+        pause(1000);
         afterStartMB = residentMB();
 
         MachineStalls stalls;
@@ -757,7 +838,7 @@ void BM_SalesDay(benchmark::State &state)
                          phase.c_str(), taken.longestMs, taken.ownMs, taken.lessStallsMs);
         g_watchdog = nullptr;
         g_phase = "end of the day";
-        QTest::qWait(1000);
+        pause(1000);
         // For a heap profiler: what is still held after the day shows as
         // held at exit (heaptrack, then heaptrack_print --diff of two days).
         if (qEnvironmentVariableIsSet("TINDREL_DAY_EXIT_AFTER"))
