@@ -31,11 +31,12 @@ void BasketList::draw(int count, const std::function<BasketRow::Line(int index)>
 void BasketList::fitRowCount(int count)
 {
     // A row may be going while one of its own handlers runs: taken out now,
-    // deleted later.
+    // deleted later. It stays a child till then: a widget moved out of its
+    // parent has its whole tree styled again, the most of emptying a basket.
     while (m_rowWidgets.size() > count) {
         BasketRow *row = m_rowWidgets.takeLast();
+        m_rows->removeWidget(row);
         row->hide();
-        row->setParent(nullptr);
         row->deleteLater();
     }
     while (m_rowWidgets.size() < count) {

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +30,8 @@ BasketRow::BasketRow(const Look &look, QWidget *parent) : QFrame(parent), m_look
 {
     setObjectName(look.name);
     setAttribute(Qt::WA_StyledBackground);
+    setProperty("selected", false);
+    setStyleSheet(look.rowStyle);
     setFixedHeight(92);
 
     m_picture = new QLabel(this);
@@ -144,9 +147,14 @@ void BasketRow::draw(int index, const Line &line, bool selected)
 {
     ++m_generation;
     m_index = index;
-    if (m_selected != selected || styleSheet().isEmpty()) {
+    if (m_selected != selected || m_number->styleSheet().isEmpty()) {
         m_selected = selected;
-        setStyleSheet(m_look.rowStyle(selected));
+        // The row alone is styled again: setting its sheet would style every
+        // widget in it again, the most of a scan's redraw.
+        setProperty("selected", selected);
+        style()->unpolish(this);
+        style()->polish(this);
+        update();
         m_number->setStyleSheet(m_look.numberStyle(selected));
     }
 

@@ -42,7 +42,8 @@ public:
     struct Look {
         // The row's object name; also where its scaled pictures are kept.
         QString name = QStringLiteral("basketRow");
-        std::function<QString(bool selected)> rowStyle = &Theme::Basket::row;
+        // Both looks, the chosen row's told by its property "selected".
+        QString rowStyle = Theme::Basket::row();
         std::function<QString(bool selected)> numberStyle = &Theme::Basket::rowNumber;
         QColor noPicture = Theme::Colour::outline;
         // The pointing hand over the picture even when there is none to show.

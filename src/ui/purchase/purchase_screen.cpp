@@ -68,7 +68,7 @@ BasketRow::Look rowLook()
 {
     BasketRow::Look look;
     look.name = QStringLiteral("purchaseRow");
-    look.rowStyle = &Theme::Purchase::purchaseRow;
+    look.rowStyle = Theme::Purchase::purchaseRow();
     look.numberStyle = &Theme::Purchase::rowNumber;
     look.noPicture = Theme::Colour::success;
     look.pictureAlwaysPoints = false;

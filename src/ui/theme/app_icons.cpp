@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QtMath>
@@ -630,11 +631,26 @@ void paintAppIcon(QPainter &painter, AppIcon icon, const QRectF &box, const QCol
 QPixmap appPixmap(AppIcon icon, const QColor &colour, int size, qreal dpr)
 {
     const qreal ratio = dpr > 0 ? dpr : 1.0;
-    QPixmap pixmap(qCeil(size * ratio), qCeil(size * ratio));
+    // Kept in Qt's pixmap cache, which forgets the least used: a new basket
+    // row asks for its placeholder at every scan, and a tile's size follows
+    // the window's.
+    const QString key = QStringLiteral("appIcon:%1:%2:%3:%4:%5")
+                            .arg(int(icon))
+                            .arg(colour.rgba(), 0, 16)
+                            .arg(size)
+                            .arg(ratio)
+                            .arg(int(QGuiApplication::layoutDirection()));
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(qCeil(size * ratio), qCeil(size * ratio));
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintAppIcon(painter, icon, QRectF(0, 0, size, size), colour);
+    {
+        QPainter painter(&pixmap);
+        paintAppIcon(painter, icon, QRectF(0, 0, size, size), colour);
+    }
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

@@ -2,10 +2,11 @@
 
 namespace Theme {
 
-QString Theme::Basket::row(bool selected)
+QString Theme::Basket::row()
 {
-    return QStringLiteral("BasketRow { background-color: %1; border-bottom: 1px solid %2; }")
-        .arg(css(selected ? Colour::selected : Colour::raised), css(Colour::outline));
+    return QStringLiteral("BasketRow { background-color: %1; border-bottom: 1px solid %2; }"
+                          " BasketRow[selected=\"true\"] { background-color: %3; }")
+        .arg(css(Colour::raised), css(Colour::outline), css(Colour::selected));
 }
 
 QString Theme::Basket::rowNumber(bool selected)

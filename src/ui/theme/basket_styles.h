@@ -6,7 +6,8 @@
 // gives its rows some of its own (purchase_styles.h).
 namespace Theme::Basket {
 
-QString row(bool selected);
+// Both looks of a row; the chosen one has the property "selected" true.
+QString row();
 // The line number over the picture.
 QString rowNumber(bool selected);
 QString rowName();

@@ -24,10 +24,11 @@ QString Theme::Purchase::fieldBar()
            + QStringLiteral("QLineEdit:focus { border: 2px solid %1; }").arg(css(Colour::primary));
 }
 
-QString Theme::Purchase::purchaseRow(bool selected)
+QString Theme::Purchase::purchaseRow()
 {
-    return QStringLiteral("BasketRow { background-color: %1; border-bottom: 1px solid %2; }")
-        .arg(css(selected ? Colour::selected : Colour::raised), css(Colour::outline));
+    return QStringLiteral("BasketRow { background-color: %1; border-bottom: 1px solid %2; }"
+                          " BasketRow[selected=\"true\"] { background-color: %3; }")
+        .arg(css(Colour::raised), css(Colour::outline), css(Colour::selected));
 }
 
 QString Theme::Purchase::rowNumber(bool selected)

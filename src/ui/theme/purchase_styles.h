@@ -15,7 +15,8 @@ QString basketBadge();
 QString fieldBar();
 
 // ---- a basket row ----------------------------------------------------------------
-QString purchaseRow(bool selected);
+// Both looks of a row; the chosen one has the property "selected" true.
+QString purchaseRow();
 // The line number over the picture.
 QString rowNumber(bool selected);
 // The name's size is set on its font, to fit.

@@ -18,6 +18,7 @@
 #include "ui/sales/product_name_dialog.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
+#include "ui/theme/palette.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/desktop_keys.h"
 #include "ui/widgets/suggestion_field.h"
@@ -127,6 +128,23 @@ class TestSalesScreen : public QObject {
         QLineEdit *field = screen->scanField();
         QTest::keyClicks(field, code);
         QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    // A point of the row that no widget in it covers.
+    static QPoint freePointOf(QWidget *row)
+    {
+        const int y = row->height() / 2;
+        for (int x = 0; x < row->width(); ++x) {
+            if (!row->childAt(x, y))
+                return {x, y};
+        }
+        return {};
+    }
+
+    static QColor backgroundOf(QWidget *row)
+    {
+        const QPoint free = freePointOf(row);
+        return row->grab().toImage().pixelColor(free * row->devicePixelRatioF());
     }
 
     void scanAndWait(CartScreen *screen, const QString &code)
@@ -339,6 +357,25 @@ private Q_SLOTS:
         QCOMPARE(basketBarcodes(), (QStringList{"789", "456", "123"}));
         // The last line added is the selected one.
         QCOMPARE(screen->selectedRow(), 2);
+    }
+
+    // Only the row's property changes when another row is chosen: the
+    // colours must still follow it, both ways.
+    void theChosenRowAloneShowsAsChosen()
+    {
+        CartScreen *screen = showSaleTab();
+        scanAndWait(screen, QStringLiteral("123"));
+        scanAndWait(screen, QStringLiteral("789"));
+        BasketList *list = screen->basketList();
+        QCOMPARE(screen->selectedRow(), 1);
+        QCOMPARE(backgroundOf(list->row(0)), Theme::Colour::raised);
+        QCOMPARE(backgroundOf(list->row(1)), Theme::Colour::selected);
+
+        BasketRow *first = list->row(0);
+        QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, freePointOf(first));
+        QCOMPARE(screen->selectedRow(), 0);
+        QCOMPARE(backgroundOf(list->row(0)), Theme::Colour::selected);
+        QCOMPARE(backgroundOf(list->row(1)), Theme::Colour::raised);
     }
 
     void aTextStillWaitingWhenTheTabGoesIsDropped()

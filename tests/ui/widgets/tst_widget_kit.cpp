@@ -753,6 +753,12 @@ void TestWidgetKit::anIconIsPaintedOnceForEachLook()
     QVERIFY(appIcon(AppIcon::ArrowBack, QColor(0, 0, 200)).cacheKey() != back.cacheKey());
     QVERIFY(appIcon(AppIcon::ArrowBack, red, 26).cacheKey() != back.cacheKey());
     QVERIFY(appIcon(AppIcon::ArrowForward, red).cacheKey() != back.cacheKey());
+    // A pixmap likewise, once for each density.
+    const QPixmap placeholder = appPixmap(AppIcon::NoPicture, red, 50);
+    QCOMPARE(appPixmap(AppIcon::NoPicture, red, 50).cacheKey(), placeholder.cacheKey());
+    const QPixmap sharp = appPixmap(AppIcon::NoPicture, red, 50, 2.0);
+    QCOMPARE(sharp.size(), QSize(100, 100));
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
 
     // The arrow turns with the direction of writing, as painted now.
     QApplication::setLayoutDirection(Qt::RightToLeft);
