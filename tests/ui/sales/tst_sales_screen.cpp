@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -380,13 +381,14 @@ private Q_SLOTS:
 
     void aTextStillWaitingWhenTheTabGoesIsDropped()
     {
-        CartScreen *screen = showSaleTab();
+        QPointer<CartScreen> screen = showSaleTab();
         scan(screen, QStringLiteral("123"));
         MyNavigator::replaceAll(new QWidget);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!screen);
+        // The gone screen's rows cannot be read: the basket it would have filled is.
         QTest::qWait(CartScreen::scanDelayMs + 150);
-        QCOMPARE(screen->basketList()->rowCount(), 0);
-        (void)screen;
+        QVERIFY(appData().sale.cartList.isEmpty());
     }
 
     // ---- the basket's rows ----------------------------------------------------
