@@ -55,6 +55,8 @@ ProductDrawer::ProductDrawer(QWidget *parent) : QFrame(parent)
     m_categoryRow->setFixedHeight(52);
     auto *categories = new QWidget(m_categoryRow);
     categories->setObjectName(QStringLiteral("categoryContent"));
+    // One sheet for every button in the row: read once, not once a button.
+    categories->setStyleSheet(Theme::Sales::categoryButton());
     m_categoryLayout = new QHBoxLayout(categories);
     m_categoryLayout->setContentsMargins(12, 6, 12, 6);
     m_categoryRow->setWidget(categories);
@@ -104,17 +106,16 @@ void ProductDrawer::showCategories()
     m_categoryRow->setVisible(!categories.isEmpty());
     if (categories.isEmpty())
         return;
-    const QString style = Theme::Sales::categoryButton();
-    m_all = new QPushButton(tr("All"));
+    // Made in the row: a button moved into it would be styled again.
+    QWidget *row = m_categoryLayout->parentWidget();
+    m_all = new QPushButton(tr("All"), row);
     m_all->setObjectName(QStringLiteral("categoryAll"));
-    m_all->setStyleSheet(style);
     m_all->setFocusPolicy(Qt::NoFocus);
     connect(m_all, &QPushButton::clicked, this, &ProductDrawer::allTapped);
     m_categoryLayout->addWidget(m_all);
     for (const ProductCategoryModel &category : categories) {
-        auto *button = new QPushButton(category.categoryName);
+        auto *button = new QPushButton(category.categoryName, row);
         button->setObjectName(QStringLiteral("categoryButton"));
-        button->setStyleSheet(style);
         button->setFocusPolicy(Qt::NoFocus);
         const QString name = category.categoryName;
         connect(button, &QPushButton::clicked, this, [this, name] { Q_EMIT categoryTapped(name); });
