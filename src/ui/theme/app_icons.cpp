@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QtMath>
 
 namespace {
