@@ -47,6 +47,7 @@ BasketRow::BasketRow(const Look &look, QWidget *parent) : QFrame(parent), m_look
     m_number->setAlignment(Qt::AlignCenter);
     m_number->setMinimumWidth(20);
     m_number->setFixedHeight(20);
+    m_number->setStyleSheet(look.numberStyle(false));
 
     m_name = textLabel(QStringLiteral("rowName"), look.nameTappable);
     m_name->setMinimumWidth(50);
@@ -147,7 +148,7 @@ void BasketRow::draw(int index, const Line &line, bool selected)
 {
     ++m_generation;
     m_index = index;
-    if (m_selected != selected || m_number->styleSheet().isEmpty()) {
+    if (m_selected != selected) {
         m_selected = selected;
         // The row alone is styled again: setting its sheet would style every
         // widget in it again, the most of a scan's redraw.
