@@ -1197,6 +1197,10 @@
 <context>
     <name>ProductFormScreen</name>
     <message>
+        <source>SCANNED %1 PUT IN THE BARCODE</source>
+        <translation>تم وضع %1 الممسوح في الباركود</translation>
+    </message>
+    <message>
         <source>CANNOT USE THIS PICTURE</source>
         <translation>تعذر استخدام هذه الصورة</translation>
     </message>

@@ -19,6 +19,7 @@
 #include "ui/widgets/toast.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -225,8 +226,12 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
     // The category is picked from its list; the first field that takes typing
     // is the barcode, which a scanner fills.
     DesktopKeys::focusOnOpen(this, barcode);
-    // A scan typed anywhere in the form is the barcode; its Enter moves on as typed there.
+    // A scan typed anywhere in the form is the barcode; its Enter moves on as
+    // typed there. One typed into another field is said to have moved, so
+    // that the barcode never changes unseen.
     DesktopKeys::takeScans(this, nullptr, [barcode](const QString &code) {
+        if (QApplication::focusWidget() != barcode)
+            Toast::show(barcode, movedToBarcodeText(code), Toast::Kind::Success, Toast::errorDurationMs);
         barcode->setFocus(Qt::OtherFocusReason);
         barcode->setText(code);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -251,6 +256,11 @@ ProductFormScreen::ProductFormScreen(bool editForm, const Texts &texts, QWidget 
 
     // The placeholder until the screen has found the picture folder.
     showPicture();
+}
+
+QString ProductFormScreen::movedToBarcodeText(const QString &code)
+{
+    return tr("SCANNED %1 PUT IN THE BARCODE").arg(code);
 }
 
 QWidget *ProductFormScreen::makeField(ProductField which, QLineEdit *field, QWidget *parent)

@@ -37,6 +37,9 @@ public:
     // What the fields hold now.
     ProductFormValues values() const;
 
+    // The message for a code scanned into another field that became the barcode.
+    static QString movedToBarcodeText(const QString &code);
+
     QString imageName() const { return m_imageName; }
     QString imagePath() const { return m_imagePath; }
     QString imageFolder() const { return m_imageFolder; }

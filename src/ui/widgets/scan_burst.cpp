@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
@@ -76,6 +77,18 @@ bool isCharacter(const QKeyEvent *key)
     const QString text = key->text();
     return !text.isEmpty() && text.at(0).isPrint()
            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// A password field shows no character typed into it, and neither does a message about it.
+bool hiddenIn(const QWidget *field)
+{
+    const auto *line = qobject_cast<const QLineEdit *>(field);
+    return line && line->echoMode() != QLineEdit::Normal;
+}
+
+QString hiddenCharacter(const QWidget *field)
+{
+    return QString(QChar(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field)));
 }
 
 } // namespace
@@ -182,10 +195,12 @@ bool ScanBurst::burstEnded(QWidget *receiver, qsizetype start)
     const QList<Stroke> burst = m_strokes.mid(start);
     endRun();
     QString code;
+    QString shown;
     QList<QWidget *> reached;
     // Each field as it was before the first of the burst's keys that reached it.
     for (const Stroke &stroke : burst) {
         code += stroke.text;
+        shown += hiddenIn(stroke.before.field) ? hiddenCharacter(stroke.before.field) : stroke.text;
         QWidget *field = stroke.before.field;
         if (!field || reached.contains(field))
             continue;
@@ -193,7 +208,7 @@ bool ScanBurst::burstEnded(QWidget *receiver, qsizetype start)
         giveBack(stroke.before);
     }
     if (refused)
-        Toast::show(at ? at.data() : receiver, notAddedText(code), Toast::Kind::Error, Toast::errorDurationMs);
+        Toast::show(at ? at.data() : receiver, notAddedText(shown), Toast::Kind::Error, Toast::errorDurationMs);
     else if (take)
         take(code);
     return true;

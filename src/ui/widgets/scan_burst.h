@@ -11,15 +11,17 @@ class QKeyEvent;
 class QWidget;
 
 // Tells a scanner from a person by the keys' own times (ScanRhythm: a burst
-// is told by its rhythm at its Return, one late key or a late Return
-// included). A key without a time (0: made by the program) is a person's.
+// is told by its rhythm at its Return; the shorter the run, the quicker and
+// more even it must be). A key without a time (0: made by the program) is a
+// person's.
 //
 // Inside a place that takes scans (takeIn: a basket tab and the dialogs
 // opened from it, the product form) a burst is a scan wherever it was typed:
 // - every field it reached gets back the text, selection, cursor and modified
 //   flag it held before the burst's first key, and its Return presses nothing;
 // - with a dialog (or any other window) over the place, the code is not
-//   used and a red toast over that window names it;
+//   used and a red toast over that window names it (a password field's
+//   characters masked);
 // - otherwise the place takes the code.
 // A burst typed into the place's own scan field stays there: that field is
 // where scans belong. A place that keeps a record (refuseIn: the party, user

@@ -20,6 +20,7 @@
 #include "ui/basket/quantity_dialog.h"
 #include "ui/catalogue/add_category.h"
 #include "ui/catalogue/add_product.h"
+#include "ui/catalogue/product_form_screen.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/parties/add_customer.h"
 #include "ui/parties/add_supplier.h"
@@ -66,7 +67,7 @@ namespace {
 using UiFixtures::child;
 using UiFixtures::modal;
 
-const QString scannedCode = QStringLiteral("6281007");
+const QString scannedCode = QStringLiteral("6281000005180");
 constexpr int scannerMs = 5;
 constexpr int personMs = 60;
 
@@ -75,7 +76,7 @@ const QList<ProductsModel> &shopCatalogue()
     static const QList<ProductsModel> records = {
         UiFixtures::product("123", "MILK 1L", 5, 2.0, 4.0),
         UiFixtures::product("456", "BREAD", 10, 1.5, 3.0),
-        UiFixtures::product("6281007", "SUGAR 2KG", 8, 6.5, 13.0),
+        UiFixtures::product("6281000005180", "SUGAR 2KG", 8, 6.5, 13.0),
     };
     return records;
 }
@@ -138,24 +139,35 @@ struct Timing {
     QList<int> gaps;
 };
 
-// A scanner's: at its pace, one key or the Return late, or a slow scanner's jitter.
+// A scanner's, for a 13-digit code: at its pace, keys or the Return late, a
+// stall, a slow scanner's jitter.
 const QList<Timing> &scannersTimings()
 {
-    static const QList<Timing> timings = {
-        {"all keys 5 ms apart", {5, 5, 5, 5, 5, 5, 5}},
-        {"45 ms before the second key", {45, 5, 5, 5, 5, 5, 5}},
-        {"45 ms in the middle", {5, 5, 45, 5, 5, 5, 5}},
-        {"45 ms before the last key", {5, 5, 5, 5, 5, 45, 5}},
-        {"80 ms before the second key", {80, 5, 5, 5, 5, 5, 5}},
-        {"80 ms in the middle", {5, 5, 80, 5, 5, 5, 5}},
-        {"80 ms before the last key", {5, 5, 5, 5, 5, 80, 5}},
-        {"120 ms before the second key", {120, 5, 5, 5, 5, 5, 5}},
-        {"120 ms in the middle", {5, 5, 120, 5, 5, 5, 5}},
-        {"120 ms before the last key", {5, 5, 5, 5, 5, 120, 5}},
-        {"Return 45 ms late", {5, 5, 5, 5, 5, 5, 45}},
-        {"Return 120 ms late", {5, 5, 5, 5, 5, 5, 120}},
-        {"a slow scanner, 25-40 ms with jitter", {31, 26, 40, 25, 37, 33, 29}},
-    };
+    static const QList<Timing> timings = [] {
+        const auto even = [](int ms, int returnMs) {
+            QList<int> gaps(12, ms);
+            gaps << returnMs;
+            return gaps;
+        };
+        const auto with = [](QList<int> gaps, QList<std::pair<int, int>> late) {
+            for (const auto &[before, ms] : late)
+                gaps[before - 1] = ms; // before the key numbered from 0
+            return gaps;
+        };
+        return QList<Timing>{
+            {"all keys 5 ms apart", even(5, 5)},
+            {"35 ms apart", even(35, 35)},
+            {"30 +- 5 ms apart", {31, 26, 35, 25, 33, 29, 34, 27, 30, 25, 32, 28, 30}},
+            {"two keys 80 ms late, before the 4th and the 10th", with(even(5, 5), {{3, 80}, {9, 80}})},
+            {"two keys 150 ms late, before the 2nd and the last", with(even(5, 5), {{1, 150}, {12, 150}})},
+            {"35 ms apart with gaps of 52 and 58", with(even(35, 35), {{5, 52}, {8, 58}})},
+            {"a stall of 150 ms before the 4th", with(even(30, 30), {{3, 150}})},
+            {"a stall of 450 ms before the 4th", with(even(30, 30), {{3, 450}})},
+            {"a stall of 450 ms before the 12th", with(even(10, 10), {{11, 450}})},
+            {"the Return 200 ms late", even(5, 200)},
+            {"the Return 250 ms late", even(5, 250)},
+        };
+    }();
     return timings;
 }
 
@@ -453,33 +465,38 @@ private Q_SLOTS:
 
         // The field's text after: the selection ".00" of "4.000" typed over by a
         // person; as it was before the burst's first key after a burst.
-        QTest::newRow("4 keys 5 ms apart") << "6281" << QList<int>{5, 5, 5, 5} << "6281"
-                                           << "4.000";
-        QTest::newRow("a slow scanner, 40 ms apart") << "6281" << QList<int>{40, 40, 40, 40} << "6281"
-                                                     << "4.000";
-        QTest::newRow("45 ms apart") << "6281" << QList<int>{45, 45, 45, 45} << ""
-                                     << "462810";
-        QTest::newRow("60 ms apart") << "6281007" << QList<int>{60, 60, 60, 60, 60, 60, 60} << ""
-                                     << "462810070";
-        QTest::newRow("3 keys quickly") << "628" << QList<int>{5, 5, 5} << ""
-                                        << "46280";
-        QTest::newRow("Return 120 ms late") << "6281007" << QList<int>{5, 5, 5, 5, 5, 5, 120} << "6281007"
+        using Gaps = QList<int>;
+        QTest::newRow("4 keys 15 ms apart") << "6281" << Gaps{15, 15, 15, 15} << "6281"
                                             << "4.000";
-        QTest::newRow("Return 121 ms late") << "6281007" << QList<int>{5, 5, 5, 5, 5, 5, 121} << ""
+        QTest::newRow("4 keys 16 ms apart") << "6281" << Gaps{16, 16, 16, 16} << ""
+                                            << "462810";
+        QTest::newRow("7 keys 35 ms apart") << "6281007" << Gaps{35, 35, 35, 35, 35, 35, 35} << ""
                                             << "462810070";
-        QTest::newRow("one key late, then 3 quick") << "6281" << QList<int>{5, 60, 5, 5, 5} << "6281"
-                                                    << "4.000";
-        QTest::newRow("a key late and the Return late") << "62810" << QList<int>{5, 5, 60, 5, 60} << ""
+        QTest::newRow("8 keys 35 ms apart") << "62810070" << Gaps{35, 35, 35, 35, 35, 35, 35, 35} << "62810070"
+                                            << "4.000";
+        QTest::newRow("13 keys 40 ms apart: a scanner set too slow") << "6281000005180" << Gaps(13, 40) << ""
+                                                                     << "462810000051800";
+        QTest::newRow("3 keys quickly") << "628" << Gaps{5, 5, 5} << ""
+                                        << "46280";
+        QTest::newRow("Return 250 ms late") << "6281007" << Gaps{5, 5, 5, 5, 5, 5, 250} << "6281007"
+                                            << "4.000";
+        QTest::newRow("Return 251 ms late") << "6281007" << Gaps{5, 5, 5, 5, 5, 5, 251} << ""
+                                            << "462810070";
+        QTest::newRow("a short code with a key late") << "6281" << Gaps{5, 60, 5, 5, 5} << ""
+                                                      << "462810";
+        QTest::newRow("a key late and the Return late") << "62810" << Gaps{5, 5, 60, 5, 60} << ""
                                                         << "4628100";
-        QTest::newRow("a pause over 120 ms, then 3 quick") << "6281" << QList<int>{5, 121, 5, 5, 5} << ""
-                                                           << "462810";
+        // A stall after two keys at a scanner's pace: one code, nothing of it left.
+        QTest::newRow("2 keys, a stall of 450 ms, 5 quick") << "6281007" << Gaps{30, 450, 5, 5, 5, 5, 5} << "6281007"
+                                                            << "4.000";
+        QTest::newRow("2 keys, a stall of 501 ms, 5 quick") << "6281007" << Gaps{30, 501, 5, 5, 5, 5, 5} << "81007"
+                                                            << "4620";
         // The person's "5" before the pause stays.
-        QTest::newRow("a person's key, a pause, then 4 quick") << "56281" << QList<int>{150, 5, 5, 5, 5} << "6281"
+        QTest::newRow("a person's key, a pause, then 4 quick") << "56281" << Gaps{150, 5, 5, 5, 5} << "6281"
                                                                << "450";
-        // Too close to the burst to be told from a late first key of it.
-        QTest::newRow("a key 60 ms before 4 quick") << "56281" << QList<int>{60, 5, 5, 5, 5} << "56281"
-                                                    << "4.000";
-        QTest::newRow("letters of a code") << "AB-12" << QList<int>{4, 4, 4, 4, 4} << "AB-12"
+        QTest::newRow("a person's key 60 ms before 4 quick") << "56281" << Gaps{60, 5, 5, 5, 5} << "6281"
+                                                             << "450";
+        QTest::newRow("letters of a code") << "AB-12" << Gaps{4, 4, 4, 4, 4} << "AB-12"
                                            << "4.000";
     }
 
@@ -559,8 +576,8 @@ private Q_SLOTS:
         QCOMPARE(amount->selectedText(), QStringLiteral("1"));
         QVERIFY(taken.isEmpty());
         const QString message = language == QLatin1String("ar")
-                                    ? QStringLiteral("لم تتم إضافة 6281007 الممسوح: أغلق هذه النافذة أولاً")
-                                    : QStringLiteral("SCANNED 6281007 NOT ADDED: CLOSE THIS WINDOW FIRST");
+                                    ? QStringLiteral("لم تتم إضافة 6281000005180 الممسوح: أغلق هذه النافذة أولاً")
+                                    : QStringLiteral("SCANNED 6281000005180 NOT ADDED: CLOSE THIS WINDOW FIRST");
         QCOMPARE(UiFixtures::toastText(), message);
         QCOMPARE(Toast::current()->window(), &dialog);
         // A person's Return there still presses DONE.
@@ -602,10 +619,10 @@ private Q_SLOTS:
             {"a selected row quantity", true, true, false, "3", scannerMs, "", "123 MILK 1L 3 x 4.00"},
             {"a click on a toast then the line", true, false, false, "123", personMs, "", "123 MILK 1L 3 x 4.00"},
             // Return on the focused NO.
-            {"remove question", true, true, true, "6281007", personMs, "", milk},
-            {"clear question", true, true, true, "6281007", personMs, "", milk},
+            {"remove question", true, true, true, "6281000005180", personMs, "", milk},
+            {"clear question", true, true, true, "6281000005180", personMs, "", milk},
             // A stray Return chooses nothing.
-            {"payment method", true, false, true, "6281007", personMs, "", milk},
+            {"payment method", true, false, true, "6281000005180", personMs, "", milk},
             // Enter shows the balance.
             {"checkout", true, false, true, "20", personMs, "20.00", milk},
             {"purchase checkout", false, true, true, "20", personMs, "20.00", milk},
@@ -748,13 +765,21 @@ private Q_SLOTS:
             const char *outcome;
         };
         const QList<Place> places = {
-            {"line name", true, false, "refused"},         {"price", true, false, "refused"},
-            {"edit quantity", true, true, "refused"},      {"a selected row quantity", true, true, "scan"},
-            {"remove question", true, false, "refused"},   {"checkout", true, false, "refused"},
-            {"purchase checkout", false, true, "refused"}, {"product form, tax rate", true, false, "barcode"},
-            {"the scan field", true, true, "scan field"},  {"customer form", true, false, "refused"},
-            {"supplier form", true, false, "refused"},     {"user form", true, false, "refused"},
-            {"category form", true, false, "refused"},     {"business settings", true, false, "refused"},
+            {"line name", true, false, "refused"},
+            {"price", true, false, "refused"},
+            {"edit quantity", true, true, "refused"},
+            {"a selected row quantity", true, true, "scan"},
+            {"remove question", true, false, "refused"},
+            {"payment method", true, false, "refused"},
+            {"checkout", true, false, "refused"},
+            {"purchase checkout", false, true, "refused"},
+            {"product form, tax rate", true, false, "barcode"},
+            {"the scan field", true, true, "scan field"},
+            {"customer form", true, false, "refused"},
+            {"supplier form", true, false, "refused"},
+            {"user form", true, false, "refused"},
+            {"category form", true, false, "refused"},
+            {"business settings", true, false, "refused"},
             {"margin settings", true, false, "refused"},
         };
         struct Person {
@@ -763,8 +788,13 @@ private Q_SLOTS:
             QList<int> gaps;
         };
         const QList<Person> people = {
-            {"a person at 45-60 ms, two keys together", "6281007", {52, 5, 58, 45, 60, 48, 55}},
-            {"a person at 80-150 ms", "6281007", {80, 150, 95, 120, 135, 88, 110}},
+            {"a person at 45-60 ms, two keys together",
+             "6281000005180",
+             {52, 5, 58, 45, 60, 48, 55, 47, 5, 50, 46, 58, 55}},
+            {"a fast typist, quick now and then",
+             "6281000005180",
+             {35, 29, 231, 66, 30, 23, 29, 38, 21, 25, 33, 27, 49}},
+            {"a person at 80-150 ms", "6281000005180", {80, 150, 95, 120, 135, 88, 110, 99, 140, 87, 121, 93, 110}},
             {"3 quick digits then Return", "123", {5, 5, 5}},
         };
         for (const Place &p : places) {
@@ -880,6 +910,9 @@ private Q_SLOTS:
                     auto *form = m_window->findChild<AddProduct *>();
                     QVERIFY2(form->field(ProductField::Barcode)->text() == scannedCode, qPrintable(name));
                     QVERIFY2(tax->text() == QLatin1String("15"), qPrintable(name + QStringLiteral(": ") + tax->text()));
+                    // Typed into the tax rate, the code did not change the barcode unseen.
+                    QVERIFY2(UiFixtures::toastText() == ProductFormScreen::movedToBarcodeText(scannedCode),
+                             qPrintable(name + QStringLiteral(": ") + UiFixtures::toastText()));
                 } else {
                     ++scans;
                 }
