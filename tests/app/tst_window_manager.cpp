@@ -49,7 +49,7 @@ const QList<ProductsModel> &shopCatalogue()
 {
     static const QList<ProductsModel> records = {
         UiFixtures::product("123", "MILK 1L", 5, 2.0, 4.0),
-        UiFixtures::product("6281007", "SUGAR 2KG", 8, 6.5, 13.0),
+        UiFixtures::product("6281000005180", "SUGAR 2KG", 8, 6.5, 13.0),
     };
     return records;
 }
@@ -374,7 +374,7 @@ private Q_SLOTS:
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
         const qsizetype redBefore = redPixels(grab(dialog));
 
-        typeCode(QStringLiteral("6281007"), 5);
+        typeCode(QStringLiteral("6281000005180"), 5);
         // The message is a red toast over the dialog.
         QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 5000);
         QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});

@@ -397,8 +397,14 @@ void BasketScreen::openQuantityDialog(int index)
 {
     if (index < 0 || index >= lineCount())
         return;
-    auto *dialog =
-        new QuantityDialog(fixedText(m_setup.lines.line(index).quantity, 3), m_setup.lines.quantityRules(index), this);
+    // A quantity typed into the row is applied only as the focus leaves it,
+    // which the dialog's opening does: offer what the row shows.
+    double quantity = m_setup.lines.line(index).quantity;
+    if (const BasketRow *row = m_basketList->row(index)) {
+        if (const std::optional<double> typed = m_setup.lines.rowQuantity(row->quantityField()->text()))
+            quantity = *typed;
+    }
+    auto *dialog = new QuantityDialog(fixedText(quantity, 3), m_setup.lines.quantityRules(index), this);
     connect(dialog, &QuantityDialog::quantityChosen, this, [this, index](double q) {
         afterEdit([&] { report(QStringLiteral("_updateQuantity"), m_setup.lines.update(index, q)); });
     });

@@ -120,6 +120,14 @@ void CheckoutDialog::fieldPressed(QObject *field)
     showFields();
 }
 
+void CheckoutDialog::giveBackState(const std::any &state)
+{
+    if (const auto *fields = std::any_cast<CheckoutMath::CheckoutFields>(&state)) {
+        m_fields = *fields;
+        showFields();
+    }
+}
+
 void CheckoutDialog::showBalance()
 {
     balanceAmount(m_fields);

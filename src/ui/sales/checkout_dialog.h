@@ -2,6 +2,7 @@
 
 #include "core/sales/checkout_math.h"
 #include "ui/widgets/checkout_frame.h"
+#include "ui/widgets/scan_burst.h"
 
 class QCheckBox;
 class QPushButton;
@@ -18,7 +19,7 @@ class QPushButton;
 // tax-mode box stores the mode at once. CHECKOUT with an empty paid field
 // asks for it and stays; otherwise the dialog closes and reports the
 // decision. The close icon closes it and changes nothing else.
-class CheckoutDialog : public CheckoutFrame {
+class CheckoutDialog : public CheckoutFrame, public ScanBurst::KeepsState {
     Q_OBJECT
 public:
     // `fields` as the CHECKOUT tap left them; the dialog opens them.
@@ -30,6 +31,12 @@ Q_SIGNALS:
     // CHECKOUT with a paid amount; the dialog has closed. Closed without a
     // checkout, it emits cancelled().
     void checkoutConfirmed(const CheckoutMath::CheckoutDecision &decision);
+
+public:
+    // A refused scan leaves the discount, the total and the paid amount as
+    // they were, not as its keys and their giving back made them.
+    std::any heldState() const override { return m_fields; }
+    void giveBackState(const std::any &state) override;
 
 private:
     void fieldPressed(QObject *field) override;

@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <algorithm>
+
 class ScanBurst::Scope : public QObject {
 public:
     Scope(QWidget *scope, QWidget *own, Take take, bool refuses)
@@ -197,6 +199,7 @@ bool ScanBurst::burstEnded(QWidget *receiver, qsizetype start)
     QString code;
     QString shown;
     QList<QWidget *> reached;
+    QList<const Held *> keepers;
     // Each field as it was before the first of the burst's keys that reached it.
     for (const Stroke &stroke : burst) {
         code += stroke.text;
@@ -206,6 +209,14 @@ bool ScanBurst::burstEnded(QWidget *receiver, qsizetype start)
             continue;
         reached.append(field);
         giveBack(stroke.before);
+        if (stroke.before.keeper && !std::any_of(keepers.cbegin(), keepers.cend(), [&](const Held *kept) {
+                return kept->keeper == stroke.before.keeper;
+            }))
+            keepers.append(&stroke.before);
+    }
+    for (const Held *held : std::as_const(keepers)) {
+        if (auto *keeper = dynamic_cast<KeepsState *>(held->keeper.data()))
+            keeper->giveBackState(held->state);
     }
     if (refused)
         Toast::show(at ? at.data() : receiver, notAddedText(shown), Toast::Kind::Error, Toast::errorDurationMs);
@@ -239,6 +250,10 @@ ScanBurst::Held ScanBurst::holdOf(QWidget *focused)
         return held;
     }
     held.field = focused;
+    if (auto *keeper = dynamic_cast<KeepsState *>(focused->window())) {
+        held.keeper = focused->window();
+        held.state = keeper->heldState();
+    }
     return held;
 }
 

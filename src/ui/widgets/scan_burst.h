@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <any>
 #include <functional>
 
 class QKeyEvent;
@@ -54,6 +55,16 @@ public:
     // The message for a code scanned where it cannot be used.
     static QString notAddedText(const QString &code);
 
+    // A window whose fields follow one another (a discount as a rate and an
+    // amount) gives back its whole state with them, as it was before the
+    // burst's first key: a field given back alone would be followed as typing.
+    class KeepsState {
+    public:
+        virtual ~KeepsState() = default;
+        virtual std::any heldState() const = 0;
+        virtual void giveBackState(const std::any &state) = 0;
+    };
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -68,6 +79,9 @@ private:
         int cursor = 0;
         int index = -1; // a list's chosen row
         bool modified = false;
+        // The field's window when it keeps a state of its own, and that state.
+        QPointer<QWidget> keeper;
+        std::any state;
     };
 
     // A character of the run and the field it went to.

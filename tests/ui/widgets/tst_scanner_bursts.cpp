@@ -728,6 +728,213 @@ private Q_SLOTS:
         QCOMPARE(filesOf(m_data.path()), files);
     }
 
+    // ---- a person's entries and a scan's traces in the records -----------------
+
+    // A person's entries, however quick now and then, are taken as typed: a
+    // fast typist's product name, a quantity on the number pad, a password.
+    void aPersonsEntriesAreTakenAsTyped_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<int>>("gaps"); // the Return's last
+
+        QTest::newRow("a new product's name")
+            << "product name"
+            << "Green Tea 500g" << QList<int>{120, 95, 140, 180, 88, 150, 35, 29, 231, 66, 30, 23, 29, 49};
+        QTest::newRow("a quantity in the row") << "a selected row quantity"
+                                               << "1000" << QList<int>{40, 36, 82, 35};
+        QTest::newRow("a quantity in EDIT QUANTITY") << "edit quantity"
+                                                     << "1000" << QList<int>{40, 36, 82, 35};
+        QTest::newRow("a password") << "password"
+                                    << "pass-word-1" << QList<int>{35, 29, 110, 38, 21, 140, 33, 27, 95, 30, 45};
+    }
+
+    void aPersonsEntriesAreTakenAsTyped()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, gaps);
+
+        if (place == QLatin1String("password")) {
+            openRecordForm(QStringLiteral("user form"));
+            QLineEdit *password = nullptr;
+            for (QLineEdit *field : MyNavigator::current()->findChildren<QLineEdit *>()) {
+                if (field->echoMode() == QLineEdit::Password && !password)
+                    password = field;
+            }
+            QVERIFY(password);
+            password->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(password->hasFocus());
+            typeWith(keys, gaps);
+            QCOMPARE(password->text(), keys);
+            QVERIFY(UiFixtures::toastText().isEmpty());
+            return;
+        }
+
+        BasketScreen *screen = showTab(true);
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+        scan(screen, QStringLiteral("123"));
+        QTRY_COMPARE(unitsOf(true, QStringLiteral("123")), 1.0);
+        if (place != QLatin1String("product name")) {
+            open(screen, place);
+            typeWith(keys, gaps);
+            QTRY_COMPARE(unitsOf(true, QStringLiteral("123")), 1000.0);
+            QVERIFY(UiFixtures::toastText().isEmpty());
+            QVERIFY(!QApplication::activeModalWidget());
+            return;
+        }
+
+        // The barcode typed, its Enter moving on to the name, then the name.
+        AddProduct *form = addOneProduct(screen);
+        QVERIFY(form);
+        Toast::dismiss();
+        const QString barcode = QStringLiteral("6280000000066");
+        typeWith(barcode, {130, 160, 110, 190, 120, 150, 100, 170, 140, 115, 180, 125, 140});
+        QTRY_COMPARE(QApplication::focusWidget(), form->field(ProductField::Name));
+        typeWith(keys, gaps);
+        QCOMPARE(form->field(ProductField::Barcode)->text(), barcode);
+        QCOMPARE(form->field(ProductField::Name)->text(), keys);
+        QVERIFY(UiFixtures::toastText().isEmpty());
+        // And stored so.
+        form->field(ProductField::OpenQty)->setText(QStringLiteral("4"));
+        form->field(ProductField::UnitCost)->setText(QStringLiteral("20"));
+        form->field(ProductField::UnitPrice)->setText(QStringLiteral("30"));
+        click(form->submitButton());
+        QTRY_VERIFY(form->field(ProductField::Barcode)->text().isEmpty());
+        StoreJob::waitForAll();
+        // The products list is a text inside the store: its quotes come escaped.
+        const QString files = filesOf(m_data.path()).remove(QLatin1Char(' ')).remove(QLatin1Char('\\'));
+        QVERIFY2(files.contains(QStringLiteral(R"("barcode":"6280000000066","item":"GREENTEA500G")")),
+                 qPrintable(files.right(600)));
+    }
+
+    // A burst into a password field is refused like any other on a record's
+    // form, and its message shows none of the characters.
+    void aBurstIntoAPasswordIsRefusedUnshown()
+    {
+        openRecordForm(QStringLiteral("user form"));
+        QLineEdit *password = nullptr;
+        for (QLineEdit *field : MyNavigator::current()->findChildren<QLineEdit *>()) {
+            if (field->echoMode() == QLineEdit::Password && !password)
+                password = field;
+        }
+        QVERIFY(password);
+        password->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(password->hasFocus());
+        password->setText(QStringLiteral("sec"));
+        typeWith(scannedCode, QList<int>(13, 5));
+        QCOMPARE(password->text(), QStringLiteral("sec"));
+        const QString message = UiFixtures::toastText();
+        QVERIFY2(message.startsWith(QStringLiteral("SCANNED "))
+                     && message.endsWith(QStringLiteral(" NOT ADDED: CLOSE THIS WINDOW FIRST")),
+                 qPrintable(message));
+        for (const QChar digit : scannedCode)
+            QVERIFY2(!message.contains(digit), qPrintable(message));
+    }
+
+    // EDIT QUANTITY offers the line's quantity as its row shows it: one
+    // confirmed by Return, one typed there and not yet applied, and after a
+    // scan refused in the dialog.
+    void editQuantityOffersTheQuantityTheRowShows()
+    {
+        BasketScreen *screen = showTab(true);
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+        scan(screen, QStringLiteral("123"));
+        scan(screen, QStringLiteral("123"));
+        QTRY_COMPARE(unitsOf(true, QStringLiteral("123")), 2.0);
+        const auto offered = [&]() -> QString {
+            click(child<QToolButton>(screen->basketList()->row(0), "rowQuantityDialog"));
+            auto *dialog = opened<QuantityDialog>();
+            if (!dialog || !QTest::qWaitFor([dialog] { return dialog->quantityField()->hasFocus(); }))
+                return QStringLiteral("no dialog");
+            return dialog->quantityField()->text();
+        };
+        const auto rowQuantity = [&] { return child<QLineEdit>(screen->basketList()->row(0), "rowQuantity"); };
+
+        open(screen, QStringLiteral("a selected row quantity"));
+        typeWith(QStringLiteral("5"), {60});
+        QTRY_COMPARE(unitsOf(true, QStringLiteral("123")), 5.0);
+        QCOMPARE(offered(), QStringLiteral("5.000"));
+        modal<QuantityDialog>()->reject();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        open(screen, QStringLiteral("a selected row quantity"));
+        m_keys.typeOnly(QStringLiteral("7"), personMs);
+        QCOMPARE(rowQuantity()->text(), QStringLiteral("7"));
+        QCOMPARE(offered(), QStringLiteral("7.000"));
+        typeWith(scannedCode, QList<int>(13, 5));
+        QCOMPARE(UiFixtures::toastText(), ScanBurst::notAddedText(scannedCode));
+        QCOMPARE(modal<QuantityDialog>()->quantityField()->text(), QStringLiteral("7.000"));
+        modal<QuantityDialog>()->reject();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The row's typing was applied as the dialog took the focus.
+        QTRY_COMPARE(unitsOf(true, QStringLiteral("123")), 7.0);
+        QCOMPARE(offered(), QStringLiteral("7.000"));
+    }
+
+    // A scan refused in the checkout leaves the discount, the total and the
+    // paid amount as they were, whichever field it was typed into and however
+    // that field got the keyboard.
+    void aRefusedScanLeavesTheCheckoutAsItWas_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("clicked");
+        QTest::addColumn<QString>("discount"); // typed first into the field; empty for none
+
+        for (const char *field : {"discountRateField", "discountAmountField", "paidField"}) {
+            for (const bool clicked : {false, true}) {
+                for (const char *discount : {"", "5"}) {
+                    QTest::addRow("%s, %s, %s", field, clicked ? "clicked" : "tabbed to",
+                                  *discount ? "a discount typed" : "none typed")
+                        << QString::fromLatin1(field) << clicked << QString::fromLatin1(discount);
+                }
+            }
+        }
+    }
+
+    void aRefusedScanLeavesTheCheckoutAsItWas()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, clicked);
+        QFETCH(QString, discount);
+
+        BasketScreen *screen = showTab(true);
+        QTRY_VERIFY(screen->scanField()->hasFocus());
+        for (int i = 0; i < 5; ++i)
+            scan(screen, QStringLiteral("123"));
+        QTRY_COMPARE(unitsOf(true, QStringLiteral("123")), 5.0);
+        open(screen, QStringLiteral("checkout"));
+        auto *dialog = modal<CheckoutDialog>();
+        QVERIFY(dialog);
+        auto *target = child<QLineEdit>(dialog, qPrintable(field));
+        if (clicked) {
+            click(target);
+        } else {
+            target->setFocus(Qt::TabFocusReason);
+            target->selectAll();
+        }
+        QTRY_VERIFY(target->hasFocus());
+        if (!discount.isEmpty())
+            m_keys.typeOnly(discount, personMs);
+        const auto shown = [dialog] {
+            QStringList texts;
+            for (const char *name : {"discountRateField", "discountAmountField", "totalField", "paidField"})
+                texts << child<QLineEdit>(dialog, name)->text();
+            texts << child<QLabel>(dialog, "discountMessage")->text();
+            return texts;
+        };
+        const QStringList before = shown();
+
+        typeWith(scannedCode, QList<int>(13, 5));
+
+        QCOMPARE(UiFixtures::toastText(), ScanBurst::notAddedText(scannedCode));
+        QCOMPARE(shown(), before);
+        QCOMPARE(target->text(), before.at(field == QLatin1String("paidField")           ? 3
+                                           : field == QLatin1String("discountRateField") ? 0
+                                                                                         : 1));
+        QVERIFY(dialog->isVisible());
+    }
+
     // A list's search field is no record: a burst there is typed, as it always was.
     void aListsSearchFieldTakesABurstAsTyped()
     {
