@@ -382,6 +382,21 @@ class TestScannerBursts : public QObject {
         return field;
     }
 
+    // The user form's first password field, with the keyboard.
+    QLineEdit *openPasswordField()
+    {
+        if (!openRecordForm(QStringLiteral("user form")))
+            return nullptr;
+        const QList<QLineEdit *> fields = MyNavigator::current()->findChildren<QLineEdit *>();
+        const auto password = std::find_if(fields.cbegin(), fields.cend(), [](const QLineEdit *field) {
+            return field->echoMode() == QLineEdit::Password;
+        });
+        if (password == fields.cend())
+            return nullptr;
+        (*password)->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([field = *password] { return field->hasFocus(); }) ? *password : nullptr;
+    }
+
     // Types `keys` with `gaps` (the Return's last) and returns what the
     // focused field held just before the Return.
     QString typeWith(const QString &keys, const QList<int> &gaps)
@@ -756,15 +771,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, gaps);
 
         if (place == QLatin1String("password")) {
-            openRecordForm(QStringLiteral("user form"));
-            QLineEdit *password = nullptr;
-            for (QLineEdit *field : MyNavigator::current()->findChildren<QLineEdit *>()) {
-                if (field->echoMode() == QLineEdit::Password && !password)
-                    password = field;
-            }
+            QLineEdit *password = openPasswordField();
             QVERIFY(password);
-            password->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY(password->hasFocus());
             typeWith(keys, gaps);
             QCOMPARE(password->text(), keys);
             QVERIFY(UiFixtures::toastText().isEmpty());
@@ -812,15 +820,8 @@ private Q_SLOTS:
     // form, and its message shows none of the characters.
     void aBurstIntoAPasswordIsRefusedUnshown()
     {
-        openRecordForm(QStringLiteral("user form"));
-        QLineEdit *password = nullptr;
-        for (QLineEdit *field : MyNavigator::current()->findChildren<QLineEdit *>()) {
-            if (field->echoMode() == QLineEdit::Password && !password)
-                password = field;
-        }
+        QLineEdit *password = openPasswordField();
         QVERIFY(password);
-        password->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(password->hasFocus());
         password->setText(QStringLiteral("sec"));
         typeWith(scannedCode, QList<int>(13, 5));
         QCOMPARE(password->text(), QStringLiteral("sec"));
