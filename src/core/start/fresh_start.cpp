@@ -8,6 +8,7 @@
 #include "core/start/startup_restore.h"
 #include "core/utilities/app_paths.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -53,6 +54,13 @@ std::optional<FreshStart::Found> FreshStart::find()
     const QString backupFile = BackupManager::backupFilePath();
     if (holdsAShop(backupFile))
         return Found{Found::Source::BackupFile, backupFile};
+    // A Documents copy whose mirror stopped before its store file, or whose
+    // store was emptied and mirrored: its backup copy may hold the shop alone.
+    if (!documents.isEmpty()) {
+        const QString documentsBackup = documents + QStringLiteral("/backup/") + QFileInfo(backupFile).fileName();
+        if (holdsAShop(documentsBackup))
+            return Found{Found::Source::BackupFile, documentsBackup};
+    }
     return std::nullopt;
 }
 

@@ -339,15 +339,24 @@ private Q_SLOTS:
         QCOMPARE(appData().business.businessName, QStringLiteral("OLD SHOP"));
         QThreadPool::globalInstance()->waitForDone();
 
-        // Its copies are its own: the backup refreshed them and kept nothing aside.
-        QCOMPARE(readAll(storeFile()), restored);
-        QCOMPARE(readAll(backupFile()), restored);
-        QCOMPARE(readAll(documentsCopy() + QStringLiteral("/tindrel_store.json")), restored);
-        QVERIFY(keptBeside(backupFile()).isEmpty());
-        // What the restore replaced is kept as the restore keeps it: an empty
-        // store file too, nothing when there was nothing.
-        const QStringList replaced = keptBeside(lost == Lost::OnlyTheBackupCopy ? storeFile() : documentsCopy());
-        QCOMPARE(replaced.size(), lost == Lost::StoreEmptied ? 1 : 0);
+        // The restored copy bore no mark: the home screen's backup gives the
+        // store one, first in the file and nothing else changed, and keeps the
+        // unmarked copies aside once, as earlier backups.
+        const QByteArray store = readAll(storeFile());
+        QVERIFY(store.startsWith("{\"tindrel.store_history\":\""));
+        QCOMPARE(store.mid(store.indexOf(',') + 1), restored.mid(1));
+        QCOMPARE(readAll(backupFile()), store);
+        QCOMPARE(readAll(documentsCopy() + QStringLiteral("/tindrel_store.json")), store);
+        QCOMPARE(keptBeside(backupFile()).size(), 1);
+        QCOMPARE(readAll(keptBeside(backupFile()).constFirst()), oldShopBackup);
+        QTRY_VERIFY(Toast::current()
+                    && Toast::current()->text().startsWith(QStringLiteral("An earlier backup was kept whole at:")));
+        // What the restore replaced is kept as the restore keeps it (an empty
+        // store file too, nothing when there was nothing), beside the Documents
+        // copy kept as an earlier backup.
+        QCOMPARE(keptBeside(storeFile()).size(), 0);
+        QCOMPARE(keptBeside(documentsCopy()).size(),
+                 lost == Lost::OnlyTheBackupCopy ? 0 : (lost == Lost::StoreEmptied ? 2 : 1));
     }
 
     void aFirstRunLeftHalfwayKeepsTheOldCopiesForTheNextStart()
