@@ -4,6 +4,7 @@
 #include "core/shared_preferences/store_codec.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/utilities/bounded_json.h"
+#include "core/utilities/debug_log.h"
 #include "core/utilities/regular_file.h"
 
 #include <QFileInfo>
@@ -249,6 +250,12 @@ Status StoreHistory::markLoadedStore()
     if (!file.isFile() || file.size() == 0)
         return {};
     return SharedPreferencesHelper::apply({newMarkChange()});
+}
+
+void StoreHistory::markRestoredStore()
+{
+    if (const Status marked = markLoadedStore(); !marked)
+        DebugLog::write(QStringLiteral("The restored store could not be marked: ") + marked.error());
 }
 
 Status StoreHistory::markBeforeBackup()

@@ -86,9 +86,14 @@ public:
     // mark first and leaves every other member as it was. A missing or empty
     // store file is left alone: the set-up marks it.
     static Status markLoadedStore();
+    // markLoadedStore() right after a restore put a copy in place as it is,
+    // where the restore ran: a copy without a mark would take every unmarked
+    // copy of another shop for its own, and the next backup, which would mark
+    // it otherwise, runs beside the home screen's reading of the store. A
+    // failure is logged; the next backup tries again.
+    static void markRestoredStore();
     // markLoadedStore() before a backup reads the store, when this process
-    // has loaded it: a restore puts a copy in place as it is, and a copy
-    // without a mark would take every unmarked copy of another shop for its
-    // own. A store that was not loaded here is read as it lies.
+    // has loaded it (a restore whose mark could not be written). A store that
+    // was not loaded here is read as it lies.
     static Status markBeforeBackup();
 };

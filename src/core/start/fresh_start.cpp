@@ -79,13 +79,18 @@ std::optional<FreshStart::Found> FreshStart::takeFound()
 
 Status FreshStart::restore(const Found &found, const QDateTime &now)
 {
+    Status restored = Status::failure(QStringLiteral("no copy to restore"));
     switch (found.source) {
     case Found::Source::DocumentsCopy:
-        return ManualBackup::restoreStore(found.path, AppPaths::dataFolder(), now);
+        restored = ManualBackup::restoreStore(found.path, AppPaths::dataFolder(), now);
+        break;
     case Found::Source::BackupFile:
-        return StartupRestore::_copyJsonFile(found.path, SharedPreferencesHelper::storeFilePath(), now);
+        restored = StartupRestore::_copyJsonFile(found.path, SharedPreferencesHelper::storeFilePath(), now);
+        break;
     }
-    return Status::failure(QStringLiteral("no copy to restore"));
+    if (restored)
+        StoreHistory::markRestoredStore();
+    return restored;
 }
 
 void FreshStart::forgetWhatWasReplaced()

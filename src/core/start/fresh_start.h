@@ -40,7 +40,8 @@ std::optional<Found> takeFound();
 // Puts `found` in place of the data, keeping what it replaces: the Documents
 // copy as the settings' restore does (ManualBackup::restoreStoreFromDocuments),
 // a backup copy as the splash's restore does (StartupRestore). The store is
-// loaded again; nothing in memory changes (a StoreJob's work).
+// loaded again and marked (StoreHistory::markRestoredStore); nothing in memory
+// changes (a StoreJob's work).
 Status restore(const Found &found, const QDateTime &now);
 // Then, on the window's thread: the first-run answer and the users in memory
 // go, so that the start that follows reads the restored store.

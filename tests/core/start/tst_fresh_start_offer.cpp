@@ -194,6 +194,11 @@ private Q_SLOTS:
         QVERIFY2(restored.ok(), qPrintable(restored.error()));
         QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("business_name")).value(),
                  std::optional<QString>(QStringLiteral("OLD SHOP")));
+        // Marked by the restore itself: the copy's own mark kept (16 digits
+        // here), else a new one, first in the file.
+        QVERIFY(readCopy(data() + QStringLiteral("/tindrel_store.json")).startsWith(markFirst));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("store_history")).value().value_or(QString()).size(),
+                 documentsBackup.contains("store_history") ? 16 : 32);
         const BackupManager::Outcome backup = BackupManager::backup(now.addSecs(5));
         QVERIFY2(backup.status.ok(), qPrintable(backup.status.error()));
         QCOMPARE(backup.keptEarlier.size(), keptEarlier);

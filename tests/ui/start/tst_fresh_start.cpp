@@ -330,8 +330,13 @@ private Q_SLOTS:
         QVERIFY(offer);
         QTest::mouseClick(offer->yesButton(), Qt::LeftButton);
 
-        // As after a restore: the toast, then a new start on the restored store.
-        QTRY_COMPARE_WITH_TIMEOUT(readAll(storeFile()), restored, startSlack);
+        // As after a restore: the toast, then a new start on the restored
+        // store, which bore no mark and was given one first in the file.
+        const auto withoutTheMark = [](const QByteArray &store) -> QByteArray {
+            return "{" + store.mid(store.indexOf(',') + 1);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(withoutTheMark(readAll(storeFile())), restored, startSlack);
+        QVERIFY(readAll(storeFile()).startsWith("{\"tindrel.store_history\":\""));
         QTRY_VERIFY(Toast::current());
         QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
         QTRY_VERIFY_WITH_TIMEOUT(!splash, SplashScreen::restartDelayMs + startSlack);
@@ -339,12 +344,10 @@ private Q_SLOTS:
         QCOMPARE(appData().business.businessName, QStringLiteral("OLD SHOP"));
         QThreadPool::globalInstance()->waitForDone();
 
-        // The restored copy bore no mark: the home screen's backup gives the
-        // store one, first in the file and nothing else changed, and keeps the
-        // unmarked copies aside once, as earlier backups.
+        // The home screen's backup keeps the unmarked copies aside once, as
+        // earlier backups.
         const QByteArray store = readAll(storeFile());
-        QVERIFY(store.startsWith("{\"tindrel.store_history\":\""));
-        QCOMPARE(store.mid(store.indexOf(',') + 1), restored.mid(1));
+        QCOMPARE(withoutTheMark(store), restored);
         QCOMPARE(readAll(backupFile()), store);
         QCOMPARE(readAll(documentsCopy() + QStringLiteral("/tindrel_store.json")), store);
         QCOMPARE(keptBeside(backupFile()).size(), 1);
