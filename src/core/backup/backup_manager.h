@@ -41,8 +41,9 @@ public:
     //
     // A store file that is missing, empty, unreadable or not a JSON object is
     // never copied: the call then copies nothing at all and succeeds, so the
-    // previous copies stay. A store loaded without a mark (one a restore put
-    // in place) is marked first (StoreHistory::markBeforeBackup). Fails when
+    // previous copies stay. A store loaded without a mark (a restore's copy
+    // whose mark could not be written) is marked first
+    // (StoreHistory::markBeforeBackup). Fails when
     // the backup folder cannot be created, that mark cannot be written, a
     // copy of another history cannot be moved aside, the backup copy cannot be
     // written or the Documents copy is incomplete; a copy made before the
