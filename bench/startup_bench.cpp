@@ -21,6 +21,7 @@
 #include "core/utilities/process_memory.h"
 
 #include "app_start.h"
+#include "bench_floor.h"
 #include "child_process.h"
 #include "shop_store.h"
 
@@ -54,25 +55,39 @@ const char *writeFlag = "--write-store";
 // steps one after another and prints the resident memory after each.
 const char *stepsFlag = "--steps";
 
+// How the store came by the mark of its history: the set-up's, written before
+// any record; the load's, given to a shop set up before marks once it holds
+// years of trade; or a mark added after the records, as the load added it
+// before it put the mark first.
+enum class MarkedBy {
+    SetUp = 0,
+    Load = 1,
+    AfterTheRecords = 2,
+};
+
 // The shop's store (ShopStore: its parties and categories too), set up as a
 // shop that has run for years, written once per size.
-void writeStore(int lines)
+void writeStore(int lines, MarkedBy markedBy = MarkedBy::SetUp)
 {
-    // The set-up marks the store's history before any record is written.
-    (void)SharedPreferencesHelper::setString(QLatin1String(StoreKeys::storeHistory.name()), StoreHistory::newMark());
+    if (markedBy == MarkedBy::SetUp)
+        (void)SharedPreferencesHelper::apply({StoreHistory::newMarkChange()});
     ShopStore::write(lines);
     (void)SharedPreferencesHelper::setBool(StoreKeys::firstRunCompleted, true);
     // A shop that is set up has its country: the splash writes no default.
     (void)SharedPreferencesHelper::setString(StoreKeys::countryCode, QStringLiteral("966"));
+    if (markedBy == MarkedBy::Load)
+        (void)StoreHistory::markLoadedStore();
+    if (markedBy == MarkedBy::AfterTheRecords)
+        (void)SharedPreferencesHelper::setString(StoreKeys::storeHistory, StoreHistory::newMark());
 }
 
 struct Fixture {
     QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/startup-bench-XXXXXX")};
 
-    explicit Fixture(int lines)
+    explicit Fixture(int lines, MarkedBy markedBy = MarkedBy::SetUp)
     {
         use(dir.path());
-        writeStore(lines);
+        writeStore(lines, markedBy);
         forget();
     }
     ~Fixture()
@@ -145,11 +160,12 @@ void BM_StartUpToHome(benchmark::State &state)
 }
 
 // The backup of an everyday start, over the copies an earlier backup made:
-// the store and both copies read for their history, the store copied and the
-// folder mirrored.
+// the store and the three copies read for their history, the store copied
+// and the folder mirrored. The second argument says how the store was marked
+// (MarkedBy).
 void BM_BackupOverItsOwnCopies(benchmark::State &state)
 {
-    Fixture f(int(state.range(0)));
+    Fixture f(int(state.range(0)), MarkedBy(state.range(1)));
     if (!BackupManager::backupData())
         state.SkipWithError("the first backup failed");
     for (auto _ : state) {
@@ -158,6 +174,24 @@ void BM_BackupOverItsOwnCopies(benchmark::State &state)
             state.SkipWithError("the backup failed or kept its own copies aside");
     }
     state.SetBytesProcessed(state.iterations() * QFile(SharedPreferencesHelper::storeFilePath()).size());
+}
+
+// The floor of that backup: the store file written safely three times (the
+// backup copy, and the store and the backup copy in the Documents copy),
+// each read from the disk's cache as a copy reads it, nothing else.
+void BM_BackupFloorThreeCopies(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    const QString store = SharedPreferencesHelper::storeFilePath();
+    const QByteArray folder = QFile::encodeName(f.dir.path() + QStringLiteral("/Documents"));
+    for (auto _ : state) {
+        for (const char *name : {"/copy-1.json", "/copy-2.json", "/copy-3.json"}) {
+            QFile file(store);
+            (void)file.open(QIODevice::ReadOnly);
+            writeFloorOnce(file.readAll(), folder + name, folder);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(store).size());
 }
 
 // The floor: the file read and parsed with the store's parser, nothing more.
@@ -321,7 +355,16 @@ int stepByStep(const QString &folder)
 } // namespace
 
 BENCHMARK(BM_StartUpToHome)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BackupOverItsOwnCopies)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupOverItsOwnCopies)
+    ->Args({100000, int(MarkedBy::SetUp)})
+    ->Args({100000, int(MarkedBy::Load)})
+    ->Args({100000, int(MarkedBy::AfterTheRecords)})
+    ->Args({300000, int(MarkedBy::SetUp)})
+    ->Args({300000, int(MarkedBy::Load)})
+    ->Args({300000, int(MarkedBy::AfterTheRecords)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_BackupFloorThreeCopies)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpFloorReadAndParse)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpPeakMemory)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExecutableStartPeakMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

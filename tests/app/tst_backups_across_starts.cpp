@@ -3,13 +3,17 @@
 // before stores were marked (whose first start keeps its unmarked copies aside
 // once), no start loses another shop's copies, and a first run that finds a
 // shop's copy in the Documents folder holds the set-up back (the offer) and
-// leaves that copy as it was.
+// leaves that copy as it was. A restore answered on the screen leaves a
+// marked store before the home screen's backup.
 
 #include "support/app_launcher.h"
+#include "support/x_display.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -63,6 +67,31 @@ bool heldWholeUnder(const QString &root, const QByteArray &bytes)
             return true;
     }
     return false;
+}
+
+// What `program` prints when asked `arguments`.
+QString askTool(const QString &program, const QStringList &arguments, const QString &display)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    tool.waitForFinished(10000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+// The dialog that process `pid` shows on `display`, as X names it; empty while there is none.
+QString dialogOf(const XDisplay::Client &x, qint64 pid, const QString &display)
+{
+    for (const xcb_window_t window : x.shownWindowsOf(pid)) {
+        const QString id = QString::number(window);
+        if (askTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")},
+                    display)
+                .contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")))
+            return id;
+    }
+    return {};
 }
 
 struct Shop {
@@ -241,6 +270,59 @@ private Q_SLOTS:
             QCOMPARE(readFile(copiedStore), oldShop);
             QVERIFY(datedCopiesUnder(home.path()).isEmpty());
         }
+    }
+
+    // The damaged store's offer answered YES: the copy it puts in place, from
+    // before marks, is marked before the home screen's backup, which then
+    // takes the other unmarked shop's Documents copy for no copy of its own.
+    void aStoreRestoredOnTheScreenIsMarkedBeforeTheBackup()
+    {
+        for (const char *tool : {"xprop", "xdotool"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is missing: scripts/install-deps.sh installs it").arg(tool)));
+        }
+        XDisplay::Server display;
+        if (!display.start())
+            QSKIP("Xvfb is needed to answer the offer");
+        const XDisplay::Client x(display.name());
+        QVERIFY(x.isOpen());
+        Shop shop{QString(), std::make_unique<Home>(), std::make_unique<QProcess>()};
+        QVERIFY(shop.home->open());
+        shop.home->showOn(display.name());
+        const QByteArray damaged = "{\"tindrel.business_name\":\"CORN";
+        const QByteArray firstShop = shopStore(false);
+        const QByteArray secondShop = shopStore(false, "SECOND SHOP");
+        QVERIFY(AppLauncher::writeFile(shop.home->storeFile(), damaged));
+        QVERIFY(AppLauncher::writeFile(shop.backupFile(), firstShop));
+        QVERIFY(AppLauncher::writeFile(shop.documentsStore(), secondShop));
+        QVERIFY(AppLauncher::writeFile(shop.home->documentsCopy() + QStringLiteral("/backup/tindrel_store_backup.json"),
+                                       secondShop));
+
+        shop.lastCopy = inodeOf(shop.documentsStore());
+        shop.home->start(*shop.process);
+        const auto stop = qScopeGuard([&shop] { AppLauncher::stop(*shop.process); });
+        QVERIFY(shop.process->waitForStarted());
+        const qint64 pid = shop.process->processId();
+        QString offer;
+        QVERIFY(QTest::qWaitFor([&] { return !(offer = dialogOf(x, pid, display.name())).isEmpty(); }, 20000));
+        // NO has the keyboard as the offer opens: Shift+Tab reaches YES, Space presses it.
+        askTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), offer},
+                display.name());
+        askTool(QStringLiteral("xdotool"),
+                {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("shift+Tab"),
+                 QStringLiteral("space")},
+                display.name());
+        QVERIFY2(QTest::qWaitFor([&shop] { return shop.backedUp(); }, 30000), "the restore made no backup");
+        AppLauncher::stop(*shop.process);
+
+        const QByteArray store = readFile(shop.home->storeFile());
+        QVERIFY2(store.startsWith("{\"tindrel.store_history\":\""), store.constData());
+        QVERIFY(store.contains("CORNER SHOP"));
+        QCOMPARE(readFile(shop.backupFile()), store);
+        QCOMPARE(readFile(shop.documentsStore()), store);
+        // The damaged store, the restored copy as it was and the other shop, each whole somewhere.
+        for (const QByteArray &old : {damaged, firstShop, secondShop})
+            QVERIFY2(heldWholeUnder(shop.home->path(), old), old.constData());
     }
 };
 

@@ -227,24 +227,45 @@ bool holdsAnyFile(const QString &folder)
     return false;
 }
 
-// The history a Documents copy tells: that of its store file, or, when a
-// mirror stopped before it, that of its backup copy (mirrored first).
-// Anything else in it tells none that a backup could call its own.
-StoreHistory::Copy historyOfDocumentsCopy(const QString &folder, StoreHistory::Detail detail)
+// The stronger of two reasons to keep a copy: another history's over an
+// earlier backup, either over none.
+StoreHistory::Keep strongerKeep(StoreHistory::Keep a, StoreHistory::Keep b)
+{
+    using Keep = StoreHistory::Keep;
+    if (a == Keep::OtherData || b == Keep::OtherData)
+        return Keep::OtherData;
+    return a == Keep::No ? b : a;
+}
+
+// Why a backup of `store` keeps the Documents copy at `folder` whole aside.
+// Each store file in it that a mirror writes over (its store and its backup
+// copy) is judged by what it holds itself, since either may be the last copy
+// of a shop while the other is empty or this history's. A copy with neither
+// but other files tells no history a backup could call its own.
+StoreHistory::Keep whyKeepDocumentsCopy(const QString &folder, const StoreHistory::Copy &store)
 {
     using Kind = StoreHistory::Copy::Kind;
-    const StoreHistory::Copy store =
-        StoreHistory::read(folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName), detail);
-    if (store.kind == Kind::Store || store.kind == Kind::Unreadable)
-        return store;
+    const StoreHistory::Detail detail = StoreHistory::copyDetail(store);
     const QString backupName = QFileInfo(BackupManager::backupFilePath()).fileName();
-    const StoreHistory::Copy backup = StoreHistory::read(folder + QStringLiteral("/backup/") + backupName, detail);
-    if (backup.isStore())
-        return backup;
-    StoreHistory::Copy none;
-    if (holdsAnyFile(folder))
-        none.kind = Kind::Unreadable;
-    return none;
+    const QString files[] = {
+        folder + QLatin1Char('/') + QLatin1String(SharedPreferencesHelper::storeFileName),
+        folder + QStringLiteral("/backup/") + backupName,
+    };
+    StoreHistory::Keep why = StoreHistory::Keep::No;
+    bool toldByAFile = false;
+    for (const QString &file : files) {
+        const StoreHistory::Copy copy = StoreHistory::read(file, detail);
+        toldByAFile = toldByAFile || copy.kind == Kind::Store || copy.kind == Kind::Unreadable;
+        why = strongerKeep(why, StoreHistory::mustKeep(store, copy));
+        if (why == StoreHistory::Keep::OtherData)
+            return why;
+    }
+    if (!toldByAFile && holdsAnyFile(folder)) {
+        StoreHistory::Copy unknown;
+        unknown.kind = Kind::Unreadable;
+        why = StoreHistory::mustKeep(store, unknown);
+    }
+    return why;
 }
 
 } // namespace
@@ -344,8 +365,7 @@ Status BackupManager::keepDocumentsCopyOfAnotherHistory(const QString &folder, c
     struct stat st {};
     if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
         return {};
-    return outcome.keepAside(
-        StoreHistory::mustKeep(store, historyOfDocumentsCopy(folder, StoreHistory::copyDetail(store))), folder, now);
+    return outcome.keepAside(whyKeepDocumentsCopy(folder, store), folder, now);
 }
 
 BackupManager::Outcome BackupManager::backup(const QDateTime &now)
@@ -376,6 +396,8 @@ BackupManager::Outcome BackupManager::backup(const QDateTime &now)
     const QString storePath = SharedPreferencesHelper::storeFilePath();
     if (!_isValidFile(storePath))
         return skipped();
+    if (const Status marked = StoreHistory::markBeforeBackup(); !marked)
+        return failed(marked);
     const StoreHistory::Copy store = StoreHistory::read(storePath, StoreHistory::Detail::WithData);
     if (!store.isStore())
         return skipped();

@@ -41,7 +41,10 @@ public:
     //
     // A store file that is missing, empty, unreadable or not a JSON object is
     // never copied: the call then copies nothing at all and succeeds, so the
-    // previous copies stay. Fails when the backup folder cannot be created, a
+    // previous copies stay. A store loaded without a mark (a restore's copy
+    // whose mark could not be written) is marked first
+    // (StoreHistory::markBeforeBackup). Fails when
+    // the backup folder cannot be created, that mark cannot be written, a
     // copy of another history cannot be moved aside, the backup copy cannot be
     // written or the Documents copy is incomplete; a copy made before the
     // failure stays. `now` dates the copies moved aside.
@@ -56,9 +59,11 @@ public:
 
     // Moves the Documents copy at `folder` aside (ReplacedCopy::moveAside)
     // when a backup of `store` (read WithData) may not write over it (see
-    // StoreHistory::mustKeep): it holds a store, or a backup copy, of another
-    // history or with a shop the store does not hold, or anything else that
-    // tells no history. Notes where it went in `outcome`. Called under _lock().
+    // StoreHistory::mustKeep): its store file or its backup copy, each judged
+    // by what it holds itself, is of another history, holds a shop the store
+    // does not hold or bears no mark beside a marked store; or it holds
+    // neither but other files, which tell no history. Notes where it went in
+    // `outcome`. Called under _lock().
     static Status keepDocumentsCopyOfAnotherHistory(const QString &folder, const StoreHistory::Copy &store,
                                                     const QDateTime &now, Outcome &outcome);
 

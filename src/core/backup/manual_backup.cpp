@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMutexLocker>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -235,6 +234,10 @@ BackupManager::Outcome ManualBackup::backupInto(const QString &source, const QSt
     if (QFileInfo::exists(store) || QFileInfo(store).isSymLink()) {
         if (const Status readable = checkStoreFileIn(source); !readable)
             return failed(readable);
+        if (QDir(source) == QDir(AppPaths::dataFolder())) {
+            if (const Status marked = StoreHistory::markBeforeBackup(); !marked)
+                return failed(marked);
+        }
     }
     const StoreHistory::Copy ours = StoreHistory::read(store, StoreHistory::Detail::WithData);
     if (const Status kept = BackupManager::keepDocumentsCopyOfAnotherHistory(target, ours, now, outcome); !kept)
@@ -371,11 +374,11 @@ Status ManualBackup::keepStoreBeforeReset(const QString &backupFolder, const QDa
         return loggedFailure(QStringLiteral("keepStoreBeforeReset"),
                              Status::failure(QStringLiteral("cannot read %1").arg(store.fileName())));
     const QByteArray bytes = store.readAll();
-    const QString stamp = QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = QDir::cleanPath(backupFolder) + QStringLiteral(".before-products-") + stamp;
-    QString path = base + QStringLiteral(".json");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json");
+    // Named as the copies a backup keeps aside are: whatever has a name, a
+    // link that leads nowhere too, keeps it.
+    const QString path = ReplacedCopy::firstFreeName(QDir::cleanPath(backupFolder) + QStringLiteral(".before-products-")
+                                                         + ReplacedCopy::dateStamp(now),
+                                                     QStringLiteral(".json"));
     if (const Status written = writeFileAtomically(path, bytes); !written)
         return loggedFailure(QStringLiteral("keepStoreBeforeReset"), written);
     return {};

@@ -19,7 +19,8 @@ namespace ManualBackup {
 // source that the store could not load, so a damaged store never replaces
 // the one in a good backup. A target made from another store history than
 // source's store is first moved aside whole, dated by `now`, as the automatic
-// backup does (BackupManager::keepDocumentsCopyOfAnotherHistory).
+// backup does (BackupManager::keepDocumentsCopyOfAnotherHistory); a source
+// that is the data folder has its loaded store marked first, as there.
 BackupManager::Outcome backupInto(const QString &source, const QString &target, const QDateTime &now);
 // backupInto() now, for its result only.
 Status backup(const QString &source, const QString &target);
@@ -82,7 +83,8 @@ Status restoreStoreFromDocuments(const QDateTime &now);
 void forgetUsers();
 
 // Before "Products" resets the restored store, it is kept whole beside the
-// backup folder, at <backup folder>.before-products-<yyyyMMdd-HHmmss>.json:
+// backup folder, at the first free name (ReplacedCopy::firstFreeName) of
+// <backup folder>.before-products-<yyyyMMdd-HHmmss>.json:
 // the automatic backup of the next start copies the reset store over the
 // backup's, which may be the only one holding those records.
 Status keepStoreBeforeReset(const QString &backupFolder, const QDateTime &now);

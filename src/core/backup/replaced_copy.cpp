@@ -30,14 +30,22 @@ bool isNameTaken(const QString &path)
 
 } // namespace
 
+QString ReplacedCopy::dateStamp(const QDateTime &now)
+{
+    return QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+QString ReplacedCopy::firstFreeName(const QString &base, const QString &extension)
+{
+    QString path = base + extension;
+    for (int n = 2; isNameTaken(path); ++n)
+        path = base + QLatin1Char('-') + QString::number(n) + extension;
+    return path;
+}
+
 QString ReplacedCopy::freePath(const QString &namedAfter, const QDateTime &now)
 {
-    const QString base =
-        namedAfter + QStringLiteral(".replaced-") + QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = base;
-    for (int n = 2; isNameTaken(path); ++n)
-        path = base + QLatin1Char('-') + QString::number(n);
-    return path;
+    return firstFreeName(namedAfter + QStringLiteral(".replaced-") + dateStamp(now));
 }
 
 Result<QString> ReplacedCopy::name(const QString &from, const QString &namedAfter, const QDateTime &now)

@@ -10,9 +10,16 @@
 // by the program.
 namespace ReplacedCopy {
 
-// Where a copy of `namedAfter` is kept: <namedAfter>.replaced-<yyyyMMdd-HHmmss>,
-// with "-2", "-3", ... added while a name is taken. Any entry takes a name, a
-// link that leads nowhere included, as it does for the rename in name().
+// `now` as a dated name carries it: yyyyMMdd-HHmmss.
+QString dateStamp(const QDateTime &now);
+
+// <base><extension>, or the first of <base>-2<extension>, <base>-3<extension>,
+// ... that is free. Any entry takes a name, a link that leads nowhere
+// included, as it does for the rename in name().
+QString firstFreeName(const QString &base, const QString &extension = {});
+
+// Where a copy of `namedAfter` is kept: the first free name of
+// <namedAfter>.replaced-<dateStamp>.
 QString freePath(const QString &namedAfter, const QDateTime &now);
 
 // Gives the file or folder `from` the dated name of a copy of `namedAfter`,

@@ -4,6 +4,7 @@
 #include "core/shared_preferences/store_codec.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/utilities/bounded_json.h"
+#include "core/utilities/debug_log.h"
 #include "core/utilities/regular_file.h"
 
 #include <QFileInfo>
@@ -127,6 +128,13 @@ QString StoreHistory::newMark()
     return QStringLiteral("%1%2").arg(words[0], 16, 16, QLatin1Char('0')).arg(words[1], 16, 16, QLatin1Char('0'));
 }
 
+SharedPreferencesHelper::Change StoreHistory::newMarkChange()
+{
+    SharedPreferencesHelper::Change change = StoreKeys::storeHistory.change(newMark());
+    change.first = true;
+    return change;
+}
+
 StoreHistory::Copy StoreHistory::read(const QString &path, Detail detail)
 {
     Copy copy;
@@ -134,8 +142,8 @@ StoreHistory::Copy StoreHistory::read(const QString &path, Detail detail)
     StoreScan scan(&sink);
     qsizetype size = 0;
     // A piece at a time: the store of years is not held again for its mark.
-    // The first run writes the mark before the records, so the reading of a
-    // marked file ends early; what follows the mark cannot make the file
+    // A mark is written first in the file (newMarkChange), so the reading of
+    // a marked file ends at once; what follows the mark cannot make the file
     // another history's.
     // With the data asked for, it ends once both are known: data found stays found.
     const bool markOnly = detail == Detail::MarkOnly;
@@ -203,9 +211,8 @@ bool StoreHistory::isOwn(const QString &ownMark, const Copy &copy)
 
 StoreHistory::Keep StoreHistory::mustKeep(const Copy &store, const Copy &copy)
 {
-    if (!store.holdsData && copy.isStore() && copy.holdsData)
-        return Keep::OtherData;
-    if (isOwn(store.mark, copy))
+    const bool shopOnlyInCopy = !store.holdsData && copy.isStore() && copy.holdsData;
+    if (!shopOnlyInCopy && isOwn(store.mark, copy))
         return Keep::No;
     // Unmarked, it may be this store's own from before it was marked, or not.
     if (copy.isStore() && copy.mark.isEmpty())
@@ -242,5 +249,18 @@ Status StoreHistory::markLoadedStore()
     const QFileInfo file(SharedPreferencesHelper::storeFilePath());
     if (!file.isFile() || file.size() == 0)
         return {};
-    return SharedPreferencesHelper::apply({StoreKeys::storeHistory.change(newMark())});
+    return SharedPreferencesHelper::apply({newMarkChange()});
+}
+
+void StoreHistory::markRestoredStore()
+{
+    if (const Status marked = markLoadedStore(); !marked)
+        DebugLog::write(QStringLiteral("The restored store could not be marked: ") + marked.error());
+}
+
+Status StoreHistory::markBeforeBackup()
+{
+    if (!SharedPreferencesHelper::isLoaded())
+        return {};
+    return markLoadedStore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/result.h"
 
 #include <QByteArray>
@@ -41,6 +42,9 @@ public:
 
     // A new mark, unlike any other store's.
     static QString newMark();
+    // A new mark as one change of the store: first in the file, whatever the
+    // file holds, so that every reading of the mark stops at once.
+    static SharedPreferencesHelper::Change newMarkChange();
 
     // Reads the store file at `path` a piece at a time, never waiting on a
     // pipe or a device (those are Unreadable). With Detail::MarkOnly the
@@ -57,11 +61,13 @@ public:
     // Why a backup of `store` (read WithData) keeps `copy` whole aside rather
     // than write over it. The data decides before the marks: a store that
     // holds no shop never replaces a copy that holds one, whatever the marks
-    // say, since a mark is easily carried into an emptied store.
+    // say, since a mark is easily carried into an emptied store. A copy
+    // without a mark is an earlier backup whatever the store holds: nothing
+    // tells it from this store's own copies of before the marks.
     enum class Keep {
         No,
         OtherData,     // another history's, or a shop this store no longer holds
-        EarlierBackup, // a copy without a mark, beside a marked store
+        EarlierBackup, // a copy without a mark
     };
     static Keep mustKeep(const Copy &store, const Copy &copy);
     // How a copy is read for mustKeep: its data only counts beside a store
@@ -76,7 +82,18 @@ public:
     static bool loadedStoreHoldsData();
 
     // Gives the loaded store a new mark when it bears none (a store set up
-    // before marks, or one whose mark was removed), in one write. A missing or
-    // empty store file is left alone: the set-up marks it.
+    // before marks, or one whose mark was removed), in one write that puts the
+    // mark first and leaves every other member as it was. A missing or empty
+    // store file is left alone: the set-up marks it.
     static Status markLoadedStore();
+    // markLoadedStore() right after a restore put a copy in place as it is,
+    // where the restore ran: a copy without a mark would take every unmarked
+    // copy of another shop for its own, and the next backup, which would mark
+    // it otherwise, runs beside the home screen's reading of the store. A
+    // failure is logged; the next backup tries again.
+    static void markRestoredStore();
+    // markLoadedStore() before a backup reads the store, when this process
+    // has loaded it (a restore whose mark could not be written). A store that
+    // was not loaded here is read as it lies.
+    static Status markBeforeBackup();
 };

@@ -211,6 +211,8 @@ Status SharedPreferencesHelper::apply(const QList<Change> &changes)
             if (c.edit) {
                 if (const Status edited = d.edit(c.key, *c.edit); !edited)
                     return edited;
+            } else if (c.value && c.first) {
+                d.setFirst(c.key, *c.value);
             } else if (c.value) {
                 d.set(c.key, *c.value);
             } else {

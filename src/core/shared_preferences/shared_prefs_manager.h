@@ -40,10 +40,12 @@ public:
 
     // One change of a batch: a value to store, or std::nullopt to remove the
     // key; or, with `edit`, the stored text edited in place (value unused).
+    // A value stored `first` goes first in the file (StoreDocument::setFirst).
     struct Change {
         QString key;
         std::optional<StoreValue> value;
         std::optional<StoreTextEdit> edit = {};
+        bool first = false;
     };
     // Applies every change in order and writes the file once: after a crash the
     // file holds all of them or none. Used where several keys must move together

@@ -968,6 +968,16 @@ void StoreDocument::set(const QString &key, StoreValue value)
     m_members.push_back(Member{name, std::move(value), text, {}, newGeneration()});
 }
 
+void StoreDocument::setFirst(const QString &key, StoreValue value)
+{
+    set(key, std::move(value));
+    const int at = m_index.value(fullName(key));
+    if (at == 0)
+        return;
+    std::rotate(m_members.begin(), m_members.begin() + at, m_members.begin() + at + 1);
+    rebuildIndex();
+}
+
 Status StoreDocument::edit(const QString &key, const StoreTextEdit &edit)
 {
     const auto it = m_index.constFind(fullName(key));

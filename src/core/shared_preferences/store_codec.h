@@ -132,6 +132,9 @@ public:
     // As find(), without keeping a decoded copy of a text.
     std::optional<StoreValue> value(const QString &key) const;
     void set(const QString &key, StoreValue value);
+    // As set(), and the member goes first in the file; the others keep their
+    // order. A reader that wants only this member stops at the file's start.
+    void setFirst(const QString &key, StoreValue value);
     // Gives false when the key was absent.
     bool remove(const QString &key);
 

@@ -31,7 +31,7 @@ Status FirstRun::markCompleted(bool storeHeldAShop)
     // shop's backups write over the copies of the one it came from.
     const auto mark = StoreKeys::storeHistory.read();
     if (!storeHeldAShop || !mark.ok() || mark.value().value_or(QString()).isEmpty())
-        changes.append(StoreKeys::storeHistory.change(StoreHistory::newMark()));
+        changes.append(StoreHistory::newMarkChange());
     return SharedPreferencesHelper::apply(changes);
 }
 

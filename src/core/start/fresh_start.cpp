@@ -8,6 +8,7 @@
 #include "core/start/startup_restore.h"
 #include "core/utilities/app_paths.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -53,6 +54,13 @@ std::optional<FreshStart::Found> FreshStart::find()
     const QString backupFile = BackupManager::backupFilePath();
     if (holdsAShop(backupFile))
         return Found{Found::Source::BackupFile, backupFile};
+    // A Documents copy whose mirror stopped before its store file, or whose
+    // store was emptied and mirrored: its backup copy may hold the shop alone.
+    if (!documents.isEmpty()) {
+        const QString documentsBackup = documents + QStringLiteral("/backup/") + QFileInfo(backupFile).fileName();
+        if (holdsAShop(documentsBackup))
+            return Found{Found::Source::BackupFile, documentsBackup};
+    }
     return std::nullopt;
 }
 
@@ -71,13 +79,18 @@ std::optional<FreshStart::Found> FreshStart::takeFound()
 
 Status FreshStart::restore(const Found &found, const QDateTime &now)
 {
+    Status restored = Status::failure(QStringLiteral("no copy to restore"));
     switch (found.source) {
     case Found::Source::DocumentsCopy:
-        return ManualBackup::restoreStore(found.path, AppPaths::dataFolder(), now);
+        restored = ManualBackup::restoreStore(found.path, AppPaths::dataFolder(), now);
+        break;
     case Found::Source::BackupFile:
-        return StartupRestore::_copyJsonFile(found.path, SharedPreferencesHelper::storeFilePath(), now);
+        restored = StartupRestore::_copyJsonFile(found.path, SharedPreferencesHelper::storeFilePath(), now);
+        break;
     }
-    return Status::failure(QStringLiteral("no copy to restore"));
+    if (restored)
+        StoreHistory::markRestoredStore();
+    return restored;
 }
 
 void FreshStart::forgetWhatWasReplaced()

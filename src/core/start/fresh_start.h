@@ -19,15 +19,17 @@ namespace FreshStart {
 struct Found {
     enum class Source {
         DocumentsCopy, // the Documents copy of the whole data folder
-        BackupFile,    // the backup copy of the store file in the data folder
+        BackupFile,    // a backup copy of the store file: the data folder's, or the Documents copy's
     };
     Source source = Source::DocumentsCopy;
     // The folder or file, as the offer names it.
     QString path;
 };
 
-// The copy to offer on the loaded store: none unless the store holds no shop. The Documents copy comes first, as it holds the
-// pictures too. Reads the copies: not on the window's thread.
+// The copy to offer on the loaded store: none unless the store holds no shop.
+// The Documents copy comes first, as it holds the pictures too; then the data
+// folder's backup copy, then the Documents copy's. Reads the copies: not on
+// the window's thread.
 std::optional<Found> find();
 
 // find() while the start loads the store (StoreLoad), kept for the splash.
@@ -37,8 +39,9 @@ std::optional<Found> takeFound();
 
 // Puts `found` in place of the data, keeping what it replaces: the Documents
 // copy as the settings' restore does (ManualBackup::restoreStoreFromDocuments),
-// the backup copy as the splash's restore does (StartupRestore). The store is
-// loaded again; nothing in memory changes (a StoreJob's work).
+// a backup copy as the splash's restore does (StartupRestore). The store is
+// loaded again and marked (StoreHistory::markRestoredStore); nothing in memory
+// changes (a StoreJob's work).
 Status restore(const Found &found, const QDateTime &now);
 // Then, on the window's thread: the first-run answer and the users in memory
 // go, so that the start that follows reads the restored store.

@@ -2,6 +2,7 @@
 
 #include "core/backup/backup_manager.h"
 #include "core/backup/manual_backup.h"
+#include "core/backup/store_history.h"
 #include "core/shared_preferences/store_job.h"
 #include "ui/settings/about_screen.h"
 #include "ui/settings/business_settings.h"
@@ -162,21 +163,27 @@ void SettingsScreen::_restore()
         return;
     _setBusy(true);
     // The copy and the reload of the store run off the window's thread.
-    StoreJob::run([now = QDateTime::currentDateTime()] { return ManualBackup::restoreStoreFromDocuments(now); },
-                  [screen = QPointer<SettingsScreen>(this)](const Status &restored) {
-                      if (restored)
-                          ManualBackup::forgetUsers();
-                      if (!screen)
-                          return;
-                      if (!restored) {
-                          screen->_setBusy(false);
-                          screen->_showToastError(settingsFileSystemError());
-                          return;
-                      }
-                      // The data folder now holds the backup: only a start
-                      // over leaves this screen, so the buttons stay off.
-                      screen->_restoreType();
-                  });
+    StoreJob::run(
+        [now = QDateTime::currentDateTime()] {
+            const Status restored = ManualBackup::restoreStoreFromDocuments(now);
+            if (restored)
+                StoreHistory::markRestoredStore();
+            return restored;
+        },
+        [screen = QPointer<SettingsScreen>(this)](const Status &restored) {
+            if (restored)
+                ManualBackup::forgetUsers();
+            if (!screen)
+                return;
+            if (!restored) {
+                screen->_setBusy(false);
+                screen->_showToastError(settingsFileSystemError());
+                return;
+            }
+            // The data folder now holds the backup: only a start
+            // over leaves this screen, so the buttons stay off.
+            screen->_restoreType();
+        });
 }
 
 void SettingsScreen::_restoreType()

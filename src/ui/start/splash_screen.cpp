@@ -1,5 +1,6 @@
 #include "ui/start/splash_screen.h"
 
+#include "core/backup/store_history.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/store_job.h"
@@ -465,6 +466,7 @@ void SplashScreen::_copyJsonFile(const std::function<void()> &askAgain)
         askAgain();
         return;
     }
+    StoreHistory::markRestoredStore();
     m_restarting = true;
     _showToastSuccess(tr("Restore is complete!"));
     QTimer::singleShot(restartDelayMs, this, [] { _restart(); });

@@ -1,7 +1,9 @@
 #include "core/backup/backup_manager.h"
+#include "core/backup/manual_backup.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_codec.h"
 #include "core/start/running_copy_lock.h"
+#include "core/start/startup_restore.h"
 #include "core/utilities/app_paths.h"
 #include "core/utilities/atomic_file.h"
 #include "core/utilities/debug_log.h"
@@ -89,6 +91,28 @@ const QByteArray otherShopStore =
 const QByteArray unmarkedShopStore = R"({"tindrel.first_run_completed":true,"tindrel.business_name":"OLD SHOP"})";
 const QByteArray unmarkedStore = R"({"tindrel.business_name":"NEW"})";
 
+// A shop of 20 products, as the store writes it; marked with `mark` unless it is empty.
+QByteArray shopOfTwentyProducts(const QByteArray &mark)
+{
+    QByteArray products = "[";
+    for (int i = 1; i <= 20; ++i)
+        products += (i > 1 ? "," : "") + QByteArray(R"({\"barcode\":\")") + QByteArray::number(i) + R"(\"})";
+    products += "]";
+    const QByteArray marked = mark.isEmpty() ? QByteArray() : R"("tindrel.store_history":")" + mark + R"(",)";
+    return "{" + marked + R"("tindrel.first_run_completed":true,"tindrel.products":")" + products + "\"}";
+}
+
+// Whether some file under root holds `bytes` exactly: a copy a backup replaced
+// is whole somewhere, under whatever name.
+bool heldWholeUnder(const QString &root, const QByteArray &bytes)
+{
+    for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        if (readFile(it.next()) == bytes)
+            return true;
+    }
+    return false;
+}
+
 // What a backup kept aside anywhere below folder.
 QStringList datedCopiesBelow(const QString &folder)
 {
@@ -154,6 +178,10 @@ private Q_SLOTS:
     void aDatedNameIsNeverOneThatIsTaken();
     void aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds_data();
     void aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds();
+    void eachFileABackupWritesOverIsJudgedByWhatItHolds_data();
+    void eachFileABackupWritesOverIsJudgedByWhatItHolds();
+    void aRestoredStoreIsMarkedBeforeTheNextBackup_data();
+    void aRestoredStoreIsMarkedBeforeTheNextBackup();
 };
 
 void BackupTest::init()
@@ -176,6 +204,7 @@ void BackupTest::init()
 void BackupTest::cleanup()
 {
     DebugLog::setSink(nullptr);
+    SharedPreferencesHelper::discardLoaded();
     for (const QString &path : std::as_const(m_lockedFolders))
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_lockedFolders.clear();
@@ -683,7 +712,7 @@ void BackupTest::aCopyOfAnotherHistoryIsKeptWholeBeforeTheBackup_data()
     const QByteArray noShopOfOurs =
         R"({"tindrel.store_history":"aaaa0000aaaa0000","tindrel.products":"[]","tindrel.users":" "})";
     QTest::newRow("a store emptied to its flag, copies of its shop from before marks")
-        << onlyTheFlag << unmarkedShopStore << unmarkedShopStore << "other";
+        << onlyTheFlag << unmarkedShopStore << unmarkedShopStore << "earlier";
     QTest::newRow("a store emptied to its flag and mark, copies of its shop")
         << theFlagAndOurMark << ourEarlierStore << ourEarlierStore << "other";
     QTest::newRow("a store emptied to its mark, copies of its shop")
@@ -791,6 +820,164 @@ void BackupTest::aDocumentsCopyWithoutAStoreIsKnownByWhatItHolds()
     QCOMPARE(outcome.keptAside, keptAside ? QStringList{kept} : QStringList{});
     for (const QString &file : files)
         QCOMPARE(readFile((keptAside ? kept : copy(QString())) + QLatin1Char('/') + file), QByteArray("kept"));
+}
+
+void BackupTest::eachFileABackupWritesOverIsJudgedByWhatItHolds_data()
+{
+    // Absent when null.
+    QTest::addColumn<QByteArray>("store");
+    QTest::addColumn<QByteArray>("backupFile");
+    QTest::addColumn<QByteArray>("documentsStore");
+    QTest::addColumn<QByteArray>("documentsBackup");
+    // "" when nothing is kept, "other" for other data, "earlier" for an earlier backup.
+    QTest::addColumn<QString>("kept");
+    // Whether the Documents copy, or the data folder's backup file, is kept.
+    QTest::addColumn<bool>("documentsKept");
+    QTest::addColumn<bool>("backupFileKept");
+
+    const QByteArray absent;
+    const QByteArray flagAndMark = R"({"tindrel.first_run_completed":true,"tindrel.store_history":"aaaa0000aaaa0000"})";
+    const QByteArray onlyTheMark = R"({"tindrel.store_history":"aaaa0000aaaa0000"})";
+    const QByteArray ourShop = shopOfTwentyProducts("aaaa0000aaaa0000");
+    const QByteArray shopBeforeMarks = shopOfTwentyProducts("");
+    // The store and its Documents copy emptied, the shop left only in the copy's backup file.
+    QTest::newRow("an emptied store, the shop only in the Documents backup file, no backup file")
+        << flagAndMark << absent << flagAndMark << ourShop << "other" << true << false;
+    QTest::newRow("an emptied store, the shop only in the Documents backup file, the backup file emptied")
+        << flagAndMark << flagAndMark << flagAndMark << ourShop << "other" << true << false;
+    QTest::newRow("an emptied store, the shop only in the Documents backup file, a Documents store of the mark alone")
+        << flagAndMark << flagAndMark << onlyTheMark << ourShop << "other" << true << false;
+    QTest::newRow("an emptied store, the shop from before marks only in the Documents backup file")
+        << flagAndMark << absent << flagAndMark << shopBeforeMarks << "earlier" << true << false;
+    // A shop's own Documents store says nothing of the backup file beside it.
+    QTest::newRow("a shop's store, the Documents backup file another shop's")
+        << ourStore << ourEarlierStore << ourEarlierStore << otherShopStore << "other" << true << false;
+    QTest::newRow("a shop's store, the Documents backup file from before marks")
+        << ourStore << ourEarlierStore << ourEarlierStore << unmarkedShopStore << "earlier" << true << false;
+    QTest::newRow("a shop's store, its own copies everywhere")
+        << ourStore << ourEarlierStore << ourEarlierStore << ourEarlierStore << "" << false << false;
+    QTest::newRow("an emptied store, the backup file the shop's, the Documents copy emptied")
+        << flagAndMark << ourShop << flagAndMark << flagAndMark << "other" << false << true;
+}
+
+void BackupTest::eachFileABackupWritesOverIsJudgedByWhatItHolds()
+{
+    QFETCH(QByteArray, store);
+    QFETCH(QByteArray, backupFile);
+    QFETCH(QByteArray, documentsStore);
+    QFETCH(QByteArray, documentsBackup);
+    QFETCH(QString, kept);
+    QFETCH(bool, documentsKept);
+    QFETCH(bool, backupFileKept);
+    const QString documentsBackupPath = copy(QStringLiteral("backup/tindrel_store_backup.json"));
+    writeFile(SharedPreferencesHelper::storeFilePath(), store);
+    if (!backupFile.isNull())
+        writeFile(BackupManager::backupFilePath(), backupFile);
+    writeFile(copy(QStringLiteral("tindrel_store.json")), documentsStore);
+    writeFile(documentsBackupPath, documentsBackup);
+
+    const BackupManager::Outcome outcome = BackupManager::backup(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    QVERIFY2(outcome.status.ok(), qPrintable(outcome.status.error()));
+    QCOMPARE(readFile(BackupManager::backupFilePath()), store);
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), store);
+    QCOMPARE(readFile(documentsBackupPath), store);
+    // Every file that was there is whole somewhere, but for this history's own copies, which are refreshed.
+    for (const QByteArray &old : {backupFile, documentsStore, documentsBackup}) {
+        if (!old.isNull() && !kept.isEmpty())
+            QVERIFY2(heldWholeUnder(m_root->path(), old), old.left(80).constData());
+    }
+
+    QStringList places;
+    if (backupFileKept)
+        places << data(QStringLiteral("backup/tindrel_store_backup.json.replaced-20260304-050607"));
+    if (documentsKept)
+        places << m_documents + QStringLiteral("/Tindrel.replaced-20260304-050607");
+    QCOMPARE(kept == QLatin1String("earlier") ? outcome.keptEarlier : outcome.keptAside,
+             kept.isEmpty() ? QStringList() : places);
+    QVERIFY((kept == QLatin1String("earlier") ? outcome.keptAside : outcome.keptEarlier).isEmpty());
+    if (documentsKept)
+        QCOMPARE(readFile(places.constLast() + QStringLiteral("/backup/tindrel_store_backup.json")), documentsBackup);
+}
+
+void BackupTest::aRestoredStoreIsMarkedBeforeTheNextBackup_data()
+{
+    // "offer" or "long press" (the splash's restore of the backup file), "all"
+    // (the settings' restore of the Documents copy), "products" (the same, then
+    // the reset of "Products").
+    QTest::addColumn<QString>("restore");
+    QTest::addColumn<QByteArray>("store");
+    QTest::addColumn<QByteArray>("backupFile");
+    // The Documents copy's store and backup file.
+    QTest::addColumn<QByteArray>("documentsCopy");
+    // The mark the store bears after the backup; empty for a new one.
+    QTest::addColumn<QString>("mark");
+    // How many copies were kept as earlier backups, and as other data.
+    QTest::addColumn<int>("keptEarlier");
+    QTest::addColumn<int>("keptAside");
+
+    const QByteArray shopA = R"({"tindrel.first_run_completed":true,"tindrel.business_name":"FIRST SHOP"})";
+    const QByteArray shopB = R"({"tindrel.first_run_completed":true,"tindrel.business_name":"SECOND SHOP"})";
+    const QByteArray markedA =
+        R"({"tindrel.store_history":"cccc2222cccc2222","tindrel.first_run_completed":true,"tindrel.business_name":"FIRST SHOP"})";
+    // Both unmarked copies are kept as earlier backups: nothing tells them from the restored store's own.
+    QTest::newRow("the damaged store's offer, two unmarked shops")
+        << "offer" << QByteArray("{bad") << shopA << shopB << QString() << 2 << 0;
+    QTest::newRow("the long press over a marked shop, two unmarked shops")
+        << "long press" << ourStore << shopA << shopB << QString() << 2 << 0;
+    QTest::newRow("the damaged store's offer, a marked copy and an unmarked shop")
+        << "offer" << QByteArray("{bad") << markedA << shopB << "cccc2222cccc2222" << 1 << 0;
+    QTest::newRow("Restore All of an unmarked shop over a marked one")
+        << "all" << ourStore << shopB << shopA << QString() << 2 << 0;
+    QTest::newRow("Products of an unmarked shop over a marked one")
+        << "products" << ourStore << shopB << shopA << QString() << 2 << 0;
+}
+
+void BackupTest::aRestoredStoreIsMarkedBeforeTheNextBackup()
+{
+    QFETCH(QString, restore);
+    QFETCH(QByteArray, store);
+    QFETCH(QByteArray, backupFile);
+    QFETCH(QByteArray, documentsCopy);
+    QFETCH(QString, mark);
+    QFETCH(int, keptEarlier);
+    QFETCH(int, keptAside);
+    const QString storePath = SharedPreferencesHelper::storeFilePath();
+    writeFile(storePath, store);
+    writeFile(BackupManager::backupFilePath(), backupFile);
+    writeFile(copy(QStringLiteral("tindrel_store.json")), documentsCopy);
+    writeFile(copy(QStringLiteral("backup/tindrel_store_backup.json")), documentsCopy);
+    const QDateTime restoredAt(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+    if (restore == QLatin1String("offer") || restore == QLatin1String("long press")) {
+        const Status restored = StartupRestore::restoreFromAutomaticBackup(restoredAt);
+        QVERIFY2(restored.ok(), qPrintable(restored.error()));
+        QCOMPARE(readFile(storePath), backupFile);
+    } else {
+        const Status restored = ManualBackup::restoreStoreFromDocuments(restoredAt);
+        QVERIFY2(restored.ok(), qPrintable(restored.error()));
+        QCOMPARE(readFile(storePath), documentsCopy);
+        if (restore == QLatin1String("products")) {
+            QVERIFY(ManualBackup::keepStoreBeforeReset(copy(QString()), restoredAt).ok());
+            QVERIFY(ManualBackup::clearStoredPreviousData().ok());
+        }
+    }
+
+    const BackupManager::Outcome outcome = BackupManager::backup(restoredAt.addSecs(60));
+    QVERIFY2(outcome.status.ok(), qPrintable(outcome.status.error()));
+    const QByteArray marked = readFile(storePath);
+    QVERIFY2(marked.startsWith("{\"tindrel.store_history\":\""), marked.constData());
+    const QString bears =
+        SharedPreferencesHelper::getString(QStringLiteral("store_history")).value().value_or(QString());
+    if (mark.isEmpty())
+        QCOMPARE(bears.size(), 32);
+    else
+        QCOMPARE(bears, mark);
+    QCOMPARE(readFile(BackupManager::backupFilePath()), marked);
+    QCOMPARE(readFile(copy(QStringLiteral("tindrel_store.json"))), marked);
+    QCOMPARE(outcome.keptEarlier.size(), keptEarlier);
+    QCOMPARE(outcome.keptAside.size(), keptAside);
+    for (const QByteArray &old : {store, backupFile, documentsCopy})
+        QVERIFY2(heldWholeUnder(m_root->path(), old), old.constData());
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

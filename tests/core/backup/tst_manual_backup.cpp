@@ -1,5 +1,6 @@
 #include "core/backup/backup_manager.h"
 #include "core/backup/manual_backup.h"
+#include "core/backup/store_history.h"
 #include "core/global/global_values.h"
 #include "core/models/product_models.h"
 #include "core/models/sales_models.h"
@@ -172,6 +173,15 @@ class ManualBackupTest : public QObject {
         QVERIFY(SharedPreferencesHelper::initialize().ok());
     }
 
+    // What a start does before the settings can ask for a backup: the load
+    // marks the store, and the home screen's backup refreshes the backup copy.
+    void startAsTheApplicationDoes()
+    {
+        QVERIFY(StoreHistory::markLoadedStore().ok());
+        writeFile(data(QStringLiteral("backup/tindrel_store_backup.json")),
+                  readFile(SharedPreferencesHelper::storeFilePath()));
+    }
+
     void fillBackupFolder(const QString &folder)
     {
         writeFile(folder + QStringLiteral("/tindrel_store.json"), storeText(backedUpMembers()));
@@ -220,6 +230,7 @@ private Q_SLOTS:
     void aBackupMirrorsTheDataFolderIntoANewDocumentsFolder()
     {
         fillDataFolder();
+        startAsTheApplicationDoes();
         RunningCopyLock lock;
         QCOMPARE(lock.take(), RunningCopyLock::Outcome::Taken);
         QVERIFY(!QFileInfo::exists(m_documents));
@@ -260,6 +271,7 @@ private Q_SLOTS:
             SharedPreferencesHelper::discardLoaded();
         }
         QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("store_history"), QStringLiteral("ours")).ok());
+        startAsTheApplicationDoes();
         fillBackupFolder(m_backup);
         if (!copyMark.isEmpty()) {
             QVariantMap members = backedUpMembers();
@@ -281,6 +293,23 @@ private Q_SLOTS:
         QVERIFY(again.status.ok());
         QVERIFY(again.keptAside.isEmpty() && again.keptEarlier.isEmpty());
         QCOMPARE(keptCopies(), QStringList{QFileInfo(kept).fileName()});
+    }
+
+    // As the copies a backup keeps aside: a name that anything holds is
+    // taken, a link that leads nowhere too, and nothing is written through it.
+    void theStoreKeptBeforeProductsTakesAFreeName()
+    {
+        fillDataFolder();
+        QVERIFY(QDir().mkpath(m_documents));
+        const QString base = m_backup + QStringLiteral(".before-products-20261214-201500");
+        QVERIFY(QFile::link(root(QStringLiteral("nowhere")), base + QStringLiteral(".json")));
+        writeFile(base + QStringLiteral("-2.json"), "an earlier copy");
+
+        QVERIFY(ManualBackup::keepStoreBeforeReset(m_backup, now()).ok());
+        QCOMPARE(readFile(base + QStringLiteral("-3.json")), currentStore);
+        QVERIFY(QFileInfo(base + QStringLiteral(".json")).isSymLink());
+        QVERIFY(!QFileInfo::exists(root(QStringLiteral("nowhere"))));
+        QCOMPARE(readFile(base + QStringLiteral("-2.json")), QByteArray("an earlier copy"));
     }
 
     void aBackupThatCannotBeMadeSaysSo_data()

@@ -424,14 +424,27 @@ private Q_SLOTS:
         std::vector<std::string> order;
         for (auto it = file.begin(); it != file.end(); ++it)
             order.push_back(it.key());
-        const std::vector<std::string> expectedOrder = {
-            "tindrel.business_name",        "tindrel.business_type",    "tindrel.business_address",
-            "tindrel.contact_number",       "tindrel.business_email",   "tindrel.business_website",
-            "tindrel.business_tax_number",  "tindrel.country_code",     "tindrel.header_logo_path",
-            "tindrel.invoice_number",       "tindrel.token_number",     "tindrel.business_cr_number",
-            "tindrel.common_tax_rate",      "tindrel.footer_text1",     "tindrel.footer_text2",
-            "tindrel.receipt_print_copies", "tindrel.kot_print_copies", "tindrel.selected_kot_printer_name",
-            "tindrel.first_run_completed",  "tindrel.store_history"};
+        // The mark first, so that a backup's reading of it stops at once.
+        const std::vector<std::string> expectedOrder = {"tindrel.store_history",
+                                                        "tindrel.business_name",
+                                                        "tindrel.business_type",
+                                                        "tindrel.business_address",
+                                                        "tindrel.contact_number",
+                                                        "tindrel.business_email",
+                                                        "tindrel.business_website",
+                                                        "tindrel.business_tax_number",
+                                                        "tindrel.country_code",
+                                                        "tindrel.header_logo_path",
+                                                        "tindrel.invoice_number",
+                                                        "tindrel.token_number",
+                                                        "tindrel.business_cr_number",
+                                                        "tindrel.common_tax_rate",
+                                                        "tindrel.footer_text1",
+                                                        "tindrel.footer_text2",
+                                                        "tindrel.receipt_print_copies",
+                                                        "tindrel.kot_print_copies",
+                                                        "tindrel.selected_kot_printer_name",
+                                                        "tindrel.first_run_completed"};
         QCOMPARE(order, expectedOrder);
         // The history this store begins: a mark of its own, written with the flag.
         QVERIFY(file["tindrel.store_history"].is_string());
@@ -561,8 +574,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("kept");
         QTest::newRow("a store of only a mark: a new shop")
             << QByteArray(R"({"tindrel.store_history":"aaaa0000aaaa0000"})") << false;
-        QTest::newRow("a shop restored before its set-up")
-            << QByteArray("{\"tindrel.store_history\":\"aaaa0000aaaa0000\",\"tindrel.users\":\"[{\\\"name\\\":\\\"AMY\\\"}]\"}") << true;
+        QTest::newRow("a shop restored before its set-up") << QByteArray(
+            "{\"tindrel.store_history\":\"aaaa0000aaaa0000\",\"tindrel.users\":\"[{\\\"name\\\":\\\"AMY\\\"}]\"}")
+                                                           << true;
         QTest::newRow("a shop set up") << QByteArray(
             R"({"tindrel.first_run_completed":true,"tindrel.business_name":"OLD","tindrel.store_history":"aaaa0000aaaa0000"})")
                                        << true;

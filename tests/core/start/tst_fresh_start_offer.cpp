@@ -1,8 +1,10 @@
+#include "core/backup/backup_manager.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/start/fresh_start.h"
 #include "core/utilities/app_paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,6 +17,8 @@
 namespace {
 
 const QByteArray absent;
+// How a marked store begins. Written plainly: moc loses its way in a raw string with an odd quote.
+const QByteArray markFirst = "{\"tindrel.store_history\":\"";
 const QByteArray shop = R"({"tindrel.first_run_completed":true,"tindrel.business_name":"OLD SHOP"})";
 
 void writeCopy(const QString &path, const QByteArray &bytes)
@@ -25,6 +29,22 @@ void writeCopy(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readCopy(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Whether some file under root holds `bytes` exactly.
+bool heldWholeUnder(const QString &root, const QByteArray &bytes)
+{
+    for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        if (readCopy(it.next()) == bytes)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -117,6 +137,80 @@ private Q_SLOTS:
                  documents ? FreshStart::Found::Source::DocumentsCopy : FreshStart::Found::Source::BackupFile);
         QCOMPARE(found->path,
                  documents ? documentsCopy() : data() + QStringLiteral("/backup/tindrel_store_backup.json"));
+    }
+
+    // The Documents copy's backup file may be the last copy of the shop: a new
+    // machine given only that folder, or a store emptied and mirrored. It is
+    // offered after the other two, and its YES loses nothing.
+    void aShopOnlyInTheDocumentsBackupFileIsOfferedAndRestored_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<QByteArray>("backupCopy");
+        QTest::addColumn<QByteArray>("documentsStore");
+        QTest::addColumn<QByteArray>("documentsBackup");
+        // Whether it is offered.
+        QTest::addColumn<bool>("offered");
+        // What the first backup after the YES keeps as earlier backups.
+        QTest::addColumn<int>("keptEarlier");
+
+        const QByteArray flagAndMark =
+            R"({"tindrel.first_run_completed":true,"tindrel.store_history":"aaaa0000aaaa0000"})";
+        const QByteArray ourShop =
+            R"({"tindrel.store_history":"aaaa0000aaaa0000","tindrel.first_run_completed":true,"tindrel.business_name":"OLD SHOP"})";
+        QTest::newRow("a new machine, a Documents copy of its backup folder only")
+            << absent << absent << absent << shop << true << 1;
+        QTest::newRow("an emptied store, no backup copy, the Documents store emptied")
+            << flagAndMark << absent << flagAndMark << ourShop << true << 0;
+        QTest::newRow("an emptied store, the backup copy and the Documents store emptied")
+            << flagAndMark << flagAndMark << flagAndMark << ourShop << true << 0;
+        QTest::newRow("a store with a shop of its own")
+            << QByteArray(R"({"tindrel.first_run_completed":true,"tindrel.business_name":"NEW"})") << absent << absent
+            << shop << false << 0;
+    }
+
+    void aShopOnlyInTheDocumentsBackupFileIsOfferedAndRestored()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(QByteArray, backupCopy);
+        QFETCH(QByteArray, documentsStore);
+        QFETCH(QByteArray, documentsBackup);
+        QFETCH(bool, offered);
+        QFETCH(int, keptEarlier);
+        const QString documentsBackupPath = documentsCopy() + QStringLiteral("/backup/tindrel_store_backup.json");
+        writeCopy(data() + QStringLiteral("/tindrel_store.json"), store);
+        writeCopy(data() + QStringLiteral("/backup/tindrel_store_backup.json"), backupCopy);
+        writeCopy(documentsCopy() + QStringLiteral("/tindrel_store.json"), documentsStore);
+        writeCopy(documentsBackupPath, documentsBackup);
+
+        const std::optional<FreshStart::Found> found = FreshStart::find();
+        QCOMPARE(found.has_value(), offered);
+        if (!offered)
+            return;
+        QCOMPARE(found->source, FreshStart::Found::Source::BackupFile);
+        QCOMPARE(found->path, documentsBackupPath);
+
+        const QDateTime now(QDate(2026, 12, 16), QTime(9, 0, 0));
+        const Status restored = FreshStart::restore(*found, now);
+        QVERIFY2(restored.ok(), qPrintable(restored.error()));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("business_name")).value(),
+                 std::optional<QString>(QStringLiteral("OLD SHOP")));
+        // Marked by the restore itself: the copy's own mark kept (16 digits
+        // here), else a new one, first in the file.
+        QVERIFY(readCopy(data() + QStringLiteral("/tindrel_store.json")).startsWith(markFirst));
+        QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("store_history")).value().value_or(QString()).size(),
+                 documentsBackup.contains("store_history") ? 16 : 32);
+        const BackupManager::Outcome backup = BackupManager::backup(now.addSecs(5));
+        QVERIFY2(backup.status.ok(), qPrintable(backup.status.error()));
+        QCOMPARE(backup.keptEarlier.size(), keptEarlier);
+        QVERIFY(backup.keptAside.isEmpty());
+        // The restored shop, marked, in the store and both copies; every old file whole somewhere.
+        const QByteArray marked = readCopy(data() + QStringLiteral("/tindrel_store.json"));
+        QVERIFY(marked.startsWith(markFirst));
+        QCOMPARE(readCopy(documentsBackupPath), marked);
+        for (const QByteArray &old : {store, backupCopy, documentsStore, documentsBackup}) {
+            if (!old.isNull())
+                QVERIFY2(heldWholeUnder(m_root->path(), old), old.constData());
+        }
     }
 };
 

@@ -29,6 +29,16 @@ constexpr const char *childFlag = "--close-while-loading";
 // Marked, as a store set up by this version is: its load has nothing to write.
 const QByteArray storeText = R"({"tindrel.store_history":"0a11ce5e7a11ce5e","tindrel.business_name":"SHOP"})";
 
+// The member "sales" of 5,000 records, as the store writes it. Written
+// plainly: moc loses its way in a raw string with an unclosed bracket.
+QByteArray yearsOfSales()
+{
+    QByteArray sales = "\"tindrel.sales\":\"[";
+    for (int i = 0; i < 5000; ++i)
+        sales += (i > 0 ? ",{\\\"sales_id\\\":\\\"" : "{\\\"sales_id\\\":\\\"") + QByteArray::number(i) + "\\\"}";
+    return sales + "]\"";
+}
+
 enum class Entry {
     Pipe,
     LinkToAPipe,
@@ -177,22 +187,32 @@ private Q_SLOTS:
         // Null when no file is there.
         QTest::addColumn<QByteArray>("store");
         QTest::addColumn<bool>("marked");
-        QTest::newRow("a shop set up before marks") << QByteArray(R"({"tindrel.business_name":"SHOP"})") << true;
+        // What follows the mark, once it is written first: the other members
+        // as they were, in their order.
+        QTest::addColumn<QByteArray>("afterTheMark");
+        const QByteArray shop = R"("tindrel.business_name":"SHOP"})";
+        QTest::newRow("a shop set up before marks") << "{" + shop << true << shop;
         QTest::newRow("a store emptied to its first-run flag")
-            << QByteArray(R"({"tindrel.first_run_completed":true})") << true;
+            << QByteArray(R"({"tindrel.first_run_completed":true})") << true
+            << QByteArray(R"("tindrel.first_run_completed":true})");
         QTest::newRow("a mark edited into a number")
-            << QByteArray(R"({"tindrel.store_history":7,"tindrel.business_name":"SHOP"})") << true;
-        QTest::newRow("a mark emptied by hand")
-            << QByteArray(R"({"tindrel.store_history":"","tindrel.business_name":"SHOP"})") << true;
-        QTest::newRow("a marked store") << storeText << false;
-        QTest::newRow("no store") << QByteArray() << false;
-        QTest::newRow("a store of 0 bytes") << QByteArray("") << false;
+            << QByteArray(R"({"tindrel.store_history":7,)") + shop << true << shop;
+        QTest::newRow("a mark emptied by hand") << QByteArray(R"({"tindrel.store_history":"",)") + shop << true << shop;
+        // Years of records before anything short: the mark still comes first.
+        const QByteArray records =
+            yearsOfSales() + R"(,"other":{"kept":[1,2.5,"x"]},"tindrel.invoice_number":"7","tindrel.taxes":0.15,)"
+            + shop;
+        QTest::newRow("records before a member of another program's and the shop") << "{" + records << true << records;
+        QTest::newRow("a marked store") << storeText << false << QByteArray();
+        QTest::newRow("no store") << QByteArray() << false << QByteArray();
+        QTest::newRow("a store of 0 bytes") << QByteArray("") << false << QByteArray();
     }
 
     void aStoreWithoutAMarkGetsOneAtItsLoad()
     {
         QFETCH(QByteArray, store);
         QFETCH(bool, marked);
+        QFETCH(QByteArray, afterTheMark);
         if (!store.isNull())
             writeFile(storePath(), store);
         int writes = 0;
@@ -216,6 +236,12 @@ private Q_SLOTS:
         const QString mark =
             SharedPreferencesHelper::getString(QStringLiteral("store_history")).value().value_or(QString());
         QCOMPARE(mark.size(), 32);
+        // First in the file, so that a backup's reading of it stops within the
+        // first kilobyte; nothing else moved or changed.
+        QFile file(storePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray markMember = "\"tindrel.store_history\":\"" + mark.toLatin1() + "\"";
+        QCOMPARE(file.readAll(), "{" + markMember + "," + afterTheMark);
         if (store.contains("SHOP"))
             QCOMPARE(SharedPreferencesHelper::getString(QStringLiteral("business_name")).value(),
                      std::optional<QString>(QStringLiteral("SHOP")));

@@ -225,6 +225,31 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), 8000);
     }
 
+    // A copy from before marks is given one as the restore loads it, before
+    // any backup could take another unmarked shop's copies for its own.
+    void aRestoredCopyWithoutAMarkIsMarkedAtOnce()
+    {
+        SettingsScreen *settings = openDashboard();
+        QFile store(SharedPreferencesHelper::storeFilePath());
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QByteArray unmarked = store.readAll();
+        QVERIFY(!unmarked.contains("store_history"));
+        QVERIFY(QDir().mkpath(BackupManager::documentsCopyPath()));
+        QFile copy(BackupManager::documentsCopyPath() + QStringLiteral("/tindrel_store.json"));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        QCOMPARE(copy.write(unmarked), unmarked.size());
+        copy.close();
+
+        askToRestore(settings);
+        QCOMPARE(stored(QStringLiteral("store_history")).size(), 32);
+        store.close();
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QCOMPARE(store.readAll(), "{\"tindrel.store_history\":\"" + stored(QStringLiteral("store_history")).toLatin1()
+                                      + "\"," + unmarked.mid(1));
+        press(UiFixtures::modal<ConfirmDialog>()->findChild<QPushButton *>(QStringLiteral("allButton")));
+        QCOMPARE(toastText(), QStringLiteral("Restore is complete!"));
+    }
+
     // "Products" erases the restored sales, users and profile: no key picks
     // it. A scan picks neither; Escape or the close button keep the whole
     // backup, as "All" does.

@@ -330,8 +330,13 @@ private Q_SLOTS:
         QVERIFY(offer);
         QTest::mouseClick(offer->yesButton(), Qt::LeftButton);
 
-        // As after a restore: the toast, then a new start on the restored store.
-        QTRY_COMPARE_WITH_TIMEOUT(readAll(storeFile()), restored, startSlack);
+        // As after a restore: the toast, then a new start on the restored
+        // store, which bore no mark and was given one first in the file.
+        const auto withoutTheMark = [](const QByteArray &store) -> QByteArray {
+            return "{" + store.mid(store.indexOf(',') + 1);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(withoutTheMark(readAll(storeFile())), restored, startSlack);
+        QVERIFY(readAll(storeFile()).startsWith("{\"tindrel.store_history\":\""));
         QTRY_VERIFY(Toast::current());
         QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
         QTRY_VERIFY_WITH_TIMEOUT(!splash, SplashScreen::restartDelayMs + startSlack);
@@ -339,15 +344,22 @@ private Q_SLOTS:
         QCOMPARE(appData().business.businessName, QStringLiteral("OLD SHOP"));
         QThreadPool::globalInstance()->waitForDone();
 
-        // Its copies are its own: the backup refreshed them and kept nothing aside.
-        QCOMPARE(readAll(storeFile()), restored);
-        QCOMPARE(readAll(backupFile()), restored);
-        QCOMPARE(readAll(documentsCopy() + QStringLiteral("/tindrel_store.json")), restored);
-        QVERIFY(keptBeside(backupFile()).isEmpty());
-        // What the restore replaced is kept as the restore keeps it: an empty
-        // store file too, nothing when there was nothing.
-        const QStringList replaced = keptBeside(lost == Lost::OnlyTheBackupCopy ? storeFile() : documentsCopy());
-        QCOMPARE(replaced.size(), lost == Lost::StoreEmptied ? 1 : 0);
+        // The home screen's backup keeps the unmarked copies aside once, as
+        // earlier backups.
+        const QByteArray store = readAll(storeFile());
+        QCOMPARE(withoutTheMark(store), restored);
+        QCOMPARE(readAll(backupFile()), store);
+        QCOMPARE(readAll(documentsCopy() + QStringLiteral("/tindrel_store.json")), store);
+        QCOMPARE(keptBeside(backupFile()).size(), 1);
+        QCOMPARE(readAll(keptBeside(backupFile()).constFirst()), oldShopBackup);
+        QTRY_VERIFY(Toast::current()
+                    && Toast::current()->text().startsWith(QStringLiteral("An earlier backup was kept whole at:")));
+        // What the restore replaced is kept as the restore keeps it (an empty
+        // store file too, nothing when there was nothing), beside the Documents
+        // copy kept as an earlier backup.
+        QCOMPARE(keptBeside(storeFile()).size(), 0);
+        QCOMPARE(keptBeside(documentsCopy()).size(),
+                 lost == Lost::OnlyTheBackupCopy ? 0 : (lost == Lost::StoreEmptied ? 2 : 1));
     }
 
     void aFirstRunLeftHalfwayKeepsTheOldCopiesForTheNextStart()

@@ -77,6 +77,16 @@ QJsonValue onDisk(const QString &key)
     return file.value(QLatin1String(SharedPreferencesHelper::keyPrefix) + key);
 }
 
+// The store a restore of a copy without a mark left: the copy, and the mark
+// it was given at once, first in the file.
+QByteArray restoredAndMarked(const QByteArray &copy)
+{
+    const QByteArray store = readFile(SharedPreferencesHelper::storeFilePath());
+    if (!store.startsWith("{\"tindrel.store_history\":\"") || store.mid(store.indexOf(',') + 1) != copy.mid(1))
+        return store;
+    return copy;
+}
+
 // A store file as a set up installation has it, with the given users.
 QByteArray setUpStore(const QList<UserListModel> &users)
 {
@@ -414,7 +424,7 @@ private Q_SLOTS:
         QTest::mouseClick(offer->yesButton(), Qt::LeftButton);
         QVERIFY(Toast::current());
         QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
-        QCOMPARE(readFile(storePath()), backup);
+        QCOMPARE(restoredAndMarked(backup), backup);
         QCOMPARE(
             readFile(storePath() + QStringLiteral(".replaced-")
                      + QFileInfo(QDir(m_dir->path()).entryList({QStringLiteral("*.replaced-*")}, QDir::Files).value(0))
@@ -483,7 +493,7 @@ private Q_SLOTS:
         QTest::mouseClick(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"))->yesButton(),
                           Qt::LeftButton);
         QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
-        QCOMPARE(readFile(storePath()), backup);
+        QCOMPARE(restoredAndMarked(backup), backup);
         const QStringList kept = QDir(m_dir->path()).entryList({QStringLiteral("*.replaced-*")}, QDir::AllEntries);
         QCOMPARE(kept.size(), 1);
         const QString keptPath = m_dir->path() + QLatin1Char('/') + kept.first();
@@ -726,7 +736,7 @@ private Q_SLOTS:
         QTest::mouseClick(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"))->yesButton(),
                           Qt::LeftButton);
         QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
-        QCOMPARE(readFile(storePath()), backup);
+        QCOMPARE(restoredAndMarked(backup), backup);
         QTRY_VERIFY_WITH_TIMEOUT(MyNavigator::current() != splash.data(), 2000 + slack);
         auto *restarted = qobject_cast<SplashScreen *>(MyNavigator::current());
         QVERIFY(restarted);
