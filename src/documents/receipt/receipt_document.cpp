@@ -3,6 +3,7 @@
 #include "core/global/global_values.h"
 #include "core/sales/receipt_totals.h"
 #include "core/sales/tax_qr.h"
+#include "core/settings/printer_selection.h"
 #include "documents/layout/layout_kit.h"
 #include "documents/layout/roll_page.h"
 #include "documents/receipt/receipt_texts.h"
@@ -307,11 +308,12 @@ RollMargins marginsOf(const ReceiptPageSettings &page)
 ReceiptPageSettings ReceiptPageSettings::forPrint(double storedLeft, double storedTop, double storedRight,
                                                   double storedBottom)
 {
+    using PrinterSelection::heldMargin;
     ReceiptPageSettings s;
-    s.marginLeft = 1 + storedLeft;
-    s.marginTop = 2 + storedTop;
-    s.marginRight = 8 + storedRight;
-    s.marginBottom = 20 + storedBottom;
+    s.marginLeft = 1 + heldMargin(storedLeft);
+    s.marginTop = 2 + heldMargin(storedTop);
+    s.marginRight = 8 + heldMargin(storedRight);
+    s.marginBottom = 20 + heldMargin(storedBottom);
     return s;
 }
 

@@ -22,7 +22,8 @@ struct ReceiptPageSettings {
     double numberColumnWidth = 12.6;
     double totalLabelVerticalPadding = 0.0;
 
-    // The sales screen's print: the fixed margins plus the stored ones.
+    // The sales screen's print: the fixed margins plus the stored ones, each
+    // held to what the settings take (0 to 20 mm).
     static ReceiptPageSettings forPrint(double storedLeft, double storedTop, double storedRight, double storedBottom);
     // The share's page: fixed margins, larger type and wider item columns than the print's.
     static ReceiptPageSettings forShare();

@@ -1,6 +1,7 @@
 #include "documents/reports/collection_slip.h"
 
 #include "core/sales_records/sales_report.h"
+#include "core/settings/printer_selection.h"
 #include "documents/reports/report_texts.h"
 
 #include <QFile>
@@ -213,7 +214,9 @@ namespace CollectionSlip {
 
 RollMargins margins(const ReportContext &c)
 {
-    return RollMargins{1 + c.marginLeft, 2 + c.marginTop, 8 + c.marginRight, 20 + c.marginBottom};
+    using PrinterSelection::heldMargin;
+    return RollMargins{1 + heldMargin(c.marginLeft), 2 + heldMargin(c.marginTop), 8 + heldMargin(c.marginRight),
+                       20 + heldMargin(c.marginBottom)};
 }
 
 Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context)
