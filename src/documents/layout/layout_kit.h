@@ -69,6 +69,15 @@ public:
     // The least width it takes without breaking a word, or a whole text at
     // all; a block that does not wrap needs its natural width.
     virtual double minimumWidth() const { return naturalWidth(); }
+    // The lowest point at most `y` down the block, `width` wide, where a page
+    // may end inside it without cutting a line of text in two: between its
+    // lines or its parts. 0 where there is none; the whole block's height
+    // where it ends above `y`. A block taller than a page is split there.
+    virtual double pageBreakAt(double width, double y) const
+    {
+        const double h = height(width);
+        return y >= h ? h : 0;
+    }
 };
 using BlockPtr = std::shared_ptr<Block>;
 
@@ -169,6 +178,12 @@ struct TableStyle {
     bool whiteBackground = false;
 };
 BlockPtr table(const QList<double> &fractions, const QList<QList<Cell>> &rows, const TableStyle &style = {});
+
+// The lowest point at most `y` down a table row `rowHeight` high, its cells
+// `widths` wide and placed as Layout::table places them, where a page may end
+// without cutting a line of any cell in two (Block::pageBreakAt); 0 where
+// there is none.
+double rowBreakAt(const QList<Cell> &row, const QList<double> &widths, double rowHeight, double y);
 
 // How the columns of a table share its width, so that a number, a date or a
 // word of a heading never breaks and only the item name wraps:
