@@ -112,8 +112,9 @@ BlockPtr ticketBody(const KitchenTicket &ticket, const KitchenTicketContext &c, 
 
     QList<BlockPtr> body;
     body << text(KitchenTicketTexts::titleArabic, heading) << text(KitchenTicketTexts::titleEnglish, subheading);
+    // A break at either end of a stored text prints as nothing, also between the stars.
     if (ticket.category)
-        body << text(KitchenTicketTexts::categoryOpen + *ticket.category + KitchenTicketTexts::categoryClose,
+        body << text(KitchenTicketTexts::categoryOpen + ticket.category->trimmed() + KitchenTicketTexts::categoryClose,
                      categoryLine);
     body << gap(5);
 

@@ -128,40 +128,42 @@ bool isStoredLineBreak(QChar c)
     return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-// `content` with each line break in it (a carriage return and a line feed as
-// one) replaced by `with`. With `collapse`, the blanks around a break and the
-// breaks after it go with it.
-QString replacedLineBreaks(const QString &content, QChar with, bool collapse)
+// `content` with each run of line breaks in it, and the blanks around the
+// run, replaced by one `with`: an empty line between two lines of a stored
+// text is as good as none, and a carriage return and a line feed are one
+// break. A run at either end, and the blanks beside it, go: it would only add
+// an empty line or a stray space.
+QString replacedLineBreaks(const QString &content, QChar with)
 {
     if (std::none_of(content.begin(), content.end(), isStoredLineBreak))
         return content;
+    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
     QString out;
     out.reserve(content.size());
+    bool broken = false; // a run of breaks since the last character kept
     for (qsizetype i = 0; i < content.size(); ++i) {
-        if (!isStoredLineBreak(content[i])) {
-            out += content[i];
+        if (isStoredLineBreak(content[i])) {
+            while (!out.isEmpty() && isBlank(out.back()))
+                out.chop(1);
+            while (i + 1 < content.size() && (isStoredLineBreak(content[i + 1]) || isBlank(content[i + 1])))
+                ++i;
+            broken = true;
             continue;
         }
-        if (collapse) {
-            while (!out.isEmpty() && (out.back() == u' ' || out.back() == u'\t'))
-                out.chop(1);
-            while (i + 1 < content.size()
-                   && (isStoredLineBreak(content[i + 1]) || content[i + 1] == u' ' || content[i + 1] == u'\t'))
-                ++i;
-        } else if (content[i] == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n') {
-            ++i;
-        }
-        out += with;
+        if (broken && !out.isEmpty())
+            out += with;
+        broken = false;
+        out += content[i];
     }
     return out;
 }
 
-// Each line break of `content` as QChar::LineSeparator, the one QTextLayout
-// starts a new line at: it lays a line feed out as nothing, and the words
-// either side would run together.
+// Each run of line breaks of `content` as one QChar::LineSeparator, the one
+// QTextLayout starts a new line at: it lays a line feed out as nothing, and
+// the words either side would run together.
 QString withLineSeparators(const QString &content)
 {
-    return replacedLineBreaks(content, QChar(QChar::LineSeparator), false);
+    return replacedLineBreaks(content, QChar(QChar::LineSeparator));
 }
 
 bool hasLineSeparator(const QString &content)
@@ -813,8 +815,8 @@ BlockPtr text(const QString &content, const TextStyle &style)
 
 QString oneLine(const QString &text)
 {
-    // One space in place of the break and the blanks around it.
-    return replacedLineBreaks(text, QLatin1Char(' '), true);
+    // One space in place of a run of breaks and the blanks around it.
+    return replacedLineBreaks(text, QLatin1Char(' '));
 }
 
 double wordGap(double size, bool bold)

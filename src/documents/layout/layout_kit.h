@@ -97,8 +97,9 @@ enum class Wrap {
 // to left); a box with `fixedHeight` >= 0 keeps that height whatever the
 // text needs, and the text is centred in it vertically. `maxLines` 0 wraps
 // as `wrap` says; 1 keeps one line and elides the rest. A line break kept in
-// a stored text (an older store's address) starts a new line; in a paragraph
-// of one line (`maxLines` 1, Wrap::Never) it is a space.
+// a stored text (an older store's address) starts a new line, a run of them
+// with the blanks around it one new line, and a break at either end none; in
+// a paragraph of one line (`maxLines` 1, Wrap::Never) a run is a space.
 struct TextStyle {
     double size = 12;
     bool bold = false;
@@ -111,9 +112,10 @@ struct TextStyle {
 };
 BlockPtr text(const QString &text, const TextStyle &style);
 
-// `text` for a row of one line: each line break in it (a line feed, a
-// carriage return, both, a line or paragraph separator) a space, so that the
-// words on either side never run together.
+// `text` for a row of one line: each run of line breaks in it (line feeds,
+// carriage returns, line or paragraph separators) with the blanks around it
+// one space, so that the words on either side never run together; a run at
+// either end nothing.
 QString oneLine(const QString &text);
 
 // The width of a space in the documents' font: the least gap that keeps two

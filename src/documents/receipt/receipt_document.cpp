@@ -79,7 +79,7 @@ void addSellerBlock(QList<BlockPtr> &body, const ReceiptPrintModel &first, const
              << text(c.businessWebsite, centred(9));
         if (!c.businessTaxNumber.isEmpty())
             body << centredRow({{ReceiptTexts::vatNumberEnglish, 9},
-                                {c.businessTaxNumber + QLatin1Char(' '), 9},
+                                {c.businessTaxNumber.trimmed() + QLatin1Char(' '), 9},
                                 {ReceiptTexts::vatNumberArabic, 9}},
                                12);
     }
@@ -362,7 +362,8 @@ Result<QByteArray> receiptQrPayload(const QList<ReceiptPrintModel> &lines, const
         return Result<QByteArray>::failure(totals.error());
     const ReceiptPrintModel &first = lines.first();
     const bool customerSells = first.thirdPartyInvoice;
-    return taxQrPayload(customerSells ? first.customerName : context.businessName,
+    // The seller as the page prints it, on one line: the stored breaks are no part of the name.
+    return taxQrPayload(oneLine(customerSells ? first.customerName : context.businessName),
                         customerSells ? first.customerTaxNo : context.businessTaxNumber, first.salesDate,
                         ReceiptText::money(totals->total), ReceiptText::money(totals->vat));
 }

@@ -53,7 +53,8 @@ struct ReceiptContext {
 };
 
 // The QR text of a sale: seller and VAT number from the business, or from
-// the first line's customer for a third-party invoice. Fails without lines.
+// the first line's customer for a third-party invoice, the seller's name on
+// one line (Layout::oneLine) as the receipt prints it. Fails without lines.
 Result<QByteArray> receiptQrPayload(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context);
 
 // The PDF bytes of the 80 mm receipt: one page 226.77 points wide, as high
