@@ -1,12 +1,14 @@
 // Every printed document read back word by word (pdftotext -bbox): each word
 // lies on the paper inside its margins, no two words lie on top of each
-// other, no two words run together, no word that fits a line is broken, no
-// text is lost, and no page but the last ends with a heading row or a section
-// title. The documents are built as the screens build them, with the
-// business, customer and biller fields at the longest the forms take, in
-// English, Arabic and both, empty, with line breaks kept from an older store,
-// with everyday and the largest figures, at every margin the settings allow,
-// and with line counts that bring each heading to the foot of a page.
+// other, no two words run together (nor a Latin and an Arabic text touch),
+// no word that fits a line is broken, no text is lost, and no page but the
+// last ends with a heading row or a section title. The documents are built as
+// the screens build them, with the business, customer and biller fields at
+// the longest the forms take, in English, Arabic and both, empty, with line
+// breaks and runs of blank lines kept from an older store, longer than a page
+// as a hand-edited store may keep them, with everyday and the largest
+// figures, at every margin the settings allow and beyond them, and with line
+// counts that bring each heading to the foot of a page.
 #include "core/catalogue/inventory_list_data.h"
 #include "core/printing/kitchen_ticket_rules.h"
 #include "core/sales/receipt_totals.h"
