@@ -376,25 +376,77 @@ inline QStringList gluedWords(const QList<Page> &read, const QStringList &texts)
     return faults;
 }
 
+// The least gap that reads as one between a word in Arabic and one in Latin
+// letters or digits beside it on a line: a space is over twice as wide. The
+// extractor never joins the two scripts into one word, so texts that touch
+// ("PMنهاية:") are found by their gap.
+inline constexpr double leastScriptGap = 1.2;
+
+inline bool hasLatinOrDigit(const QString &word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x0600 && c.isLetterOrNumber(); });
+}
+
+// Arabic and Latin words (or an Arabic label's colon and a Latin word) side
+// by side on a line nearer than `leastScriptGap`.
+inline QStringList scriptsTouching(const QList<Page> &read)
+{
+    QStringList faults;
+    for (qsizetype p = 0; p < read.size(); ++p) {
+        for (QList<Word> line : lines(read[p].words)) {
+            std::sort(line.begin(), line.end(),
+                      [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+            for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+                const Word &a = line[i];
+                const Word &b = line[i + 1];
+                // An Arabic label's colon may come apart from its letters.
+                auto latin = [](const QString &w) { return hasLatinOrDigit(w) && !isArabic(w); };
+                auto other = [](const QString &w) { return !hasLatinOrDigit(w) && (isArabic(w) || bare(w).isEmpty()); };
+                const bool mixed = (latin(a.text) && other(b.text)) || (other(a.text) && latin(b.text));
+                const double gap = b.box.left() - a.box.right();
+                if (mixed && gap > -tolerance && gap < leastScriptGap)
+                    faults << QStringLiteral("page %1: %2 and %3 are %4 points apart")
+                                  .arg(p + 1)
+                                  .arg(describe(a), describe(b))
+                                  .arg(gap, 0, 'f', 1);
+            }
+        }
+    }
+    return faults;
+}
+
 // Words of `texts` broken over two lines ("Moham" above "med") although
 // they fit on a line whole; a word wider than the printable width may break.
+// An Arabic word is known by its letters: two pieces on two lines, neither a
+// word of the texts, whose letters together are one.
 inline QStringList splitWords(const QList<Page> &read, const QStringList &texts, const Sheet &sheet)
 {
     QSet<QString> words;
+    QSet<QString> arabicWords;
     for (const QString &text : texts) {
         for (const QString &word : wordsOf(text)) {
             const QString b = bare(word);
-            if (b.size() >= 4 && hasLetter(b) && !isArabic(b))
+            if (b.size() >= 4 && isArabic(b))
+                arabicWords << wordKey(b);
+            else if (b.size() >= 4 && hasLetter(b))
                 words << b;
         }
     }
+    auto isSplit = [&](const QString &head, const QString &tail) {
+        if (isArabic(head) != isArabic(tail))
+            return false;
+        if (!isArabic(head))
+            return words.contains(head + tail);
+        return arabicWords.contains(wordKey(head + tail)) && !arabicWords.contains(wordKey(head))
+               && !arabicWords.contains(wordKey(tail));
+    };
     QStringList faults;
     for (qsizetype p = 0; p < read.size(); ++p) {
         const Page &page = read[p];
         const double printable = page.size.width() - sheet.margins.left() - sheet.margins.right();
         for (const Word &above : page.words) {
             const QString head = bare(above.text);
-            if (head.isEmpty() || isArabic(head))
+            if (head.isEmpty())
                 continue;
             for (const Word &below : page.words) {
                 const double h = above.box.height();
@@ -402,7 +454,7 @@ inline QStringList splitWords(const QList<Page> &read, const QStringList &texts,
                     below.box.top() > above.box.top() + h / 2 && below.box.top() - above.box.bottom() < h;
                 const QString tail = bare(below.text);
                 const QString whole = head + tail;
-                if (!nextLine || tail.isEmpty() || !words.contains(whole)
+                if (!nextLine || tail.isEmpty() || !isSplit(head, tail)
                     || above.box.width() + below.box.width() > printable)
                     continue;
                 faults << QStringLiteral("page %1: \"%2\" is broken into %3 and %4")

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace PrinterSelection {
@@ -42,6 +43,13 @@ std::optional<double> readMargin(const QString &text)
     if (!ok || !std::isfinite(value) || value < 0.0)
         return std::nullopt;
     return value > maxMarginMm ? maxMarginMm : value;
+}
+
+double heldMargin(double millimetres)
+{
+    if (!(millimetres > 0.0))
+        return 0.0;
+    return std::min(millimetres, maxMarginMm);
 }
 
 std::optional<Margins> parseMargins(const QString &left, const QString &right, const QString &top,

@@ -34,6 +34,11 @@ Status selectReceiptPrinter(const QList<PrinterInfo> &listed, int index, bool is
 // a value above the maximum becomes the maximum.
 std::optional<double> readMargin(const QString &text);
 
+// A stored margin held to what the fields take, for a page being built: a
+// hand-edited or restored store may hold anything. Below 0 or not a number
+// is 0, above the maximum the maximum.
+double heldMargin(double millimetres);
+
 // The margins typed in the four fields: no value when any of them cannot be
 // read (readMargin).
 std::optional<Margins> parseMargins(const QString &left, const QString &right, const QString &top,

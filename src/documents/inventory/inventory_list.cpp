@@ -157,7 +157,7 @@ BlockPtr businessBlock(const InventoryList::Business &b)
     const TextStyle line = style(1.1 * base, false, Qt::AlignLeft);
     return column({text(b.name, style(1.2 * base, true, Qt::AlignLeft)), text(b.type, line), text(b.address, line),
                    text(b.contactNumber, line), text(b.email, line), text(b.website, line), gap(10),
-                   text(Texts::vatNumber + b.taxNumber, line)});
+                   text(Texts::vatNumber + b.taxNumber.trimmed(), line)});
 }
 
 } // namespace
@@ -197,7 +197,8 @@ Result<Layout::PagedDocument> layOut(const InventoryList::Data &data)
     doc.addSpace(20);
     doc.addTable(totalsTable(data));
 
-    const QString signedFor = Texts::signedFor + data.business.name;
+    // A stored break at the name's start would part it from its label.
+    const QString signedFor = Texts::signedFor + data.business.name.trimmed();
     const BlockPtr signature = column(
         {gap(10),
          text(signedFor, style(14, false, Qt::AlignRight, {0, 2 * Layout::pointsPerMm, 0, 4 * Layout::pointsPerMm})),

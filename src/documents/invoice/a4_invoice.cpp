@@ -93,6 +93,10 @@ public:
         const double x = m_right ? box.right() - w : box.left();
         m_inner->paint(painter, QRectF(x, box.top(), w, m_inner->height(w)));
     }
+    double pageBreakAt(double width, double y) const override
+    {
+        return m_inner->pageBreakAt(std::min(width, m_width), y);
+    }
 
 private:
     BlockPtr m_inner;
@@ -158,7 +162,8 @@ Result<InvoiceData> invoiceData(const QList<Line> &lines, const ReceiptContext &
     d.invoiceNo = first.invoiceNo;
     d.salesDate = first.salesDate;
     d.paymentMethod = first.paymentMethod;
-    d.qrPayload = taxQrPayload(d.thirdParty ? first.customerName : c.businessName,
+    // The seller on one line, as the receipt of the sale encodes it.
+    d.qrPayload = taxQrPayload(oneLine(d.thirdParty ? first.customerName : c.businessName),
                                d.thirdParty ? first.customerTaxNo : c.businessTaxNumber, first.salesDate,
                                ReceiptText::money(d.totals.total), ReceiptText::money(d.totals.vat));
     return d;
@@ -168,10 +173,11 @@ BlockPtr partiesRow(const InvoiceData &d, const ReceiptContext &c, double width)
 {
     QList<BlockPtr> business{text(c.businessName, invoiceStyle(invoiceBase * 1.1, Qt::AlignLeft, true)),
                              text(c.businessType, invoiceStyle(invoiceBase * 0.9)), gap(5)};
+    // Trimmed: a stored break at a number's start would part it from its label.
     if (!c.businessTaxNumber.isEmpty())
-        business << text(A4InvoiceTexts::vatNumber + c.businessTaxNumber, invoiceStyle(invoiceBase * 0.8));
+        business << text(A4InvoiceTexts::vatNumber + c.businessTaxNumber.trimmed(), invoiceStyle(invoiceBase * 0.8));
     if (!c.businessCrNumber.isEmpty())
-        business << text(A4InvoiceTexts::crNumber + c.businessCrNumber, invoiceStyle(invoiceBase * 0.8));
+        business << text(A4InvoiceTexts::crNumber + c.businessCrNumber.trimmed(), invoiceStyle(invoiceBase * 0.8));
 
     QList<BlockPtr> right;
     if (c.countryCode == QLatin1String("966"))
@@ -291,9 +297,10 @@ PagedTable invoiceTotalsTable(const InvoiceData &d)
     return table;
 }
 
+// Without a stored break at either end, which would part it from its label.
 QString sellerName(const InvoiceData &d, const ReceiptContext &c)
 {
-    return d.thirdParty ? d.customerName : c.businessName;
+    return (d.thirdParty ? d.customerName : c.businessName).trimmed();
 }
 
 BlockPtr invoiceClosingRow(const InvoiceData &d, const ReceiptContext &c)

@@ -1,6 +1,7 @@
 #include "documents/kitchen/kitchen_ticket.h"
 
 #include "core/global/global_values.h"
+#include "core/settings/printer_selection.h"
 #include "documents/kitchen/kitchen_number_row.h"
 #include "documents/kitchen/kitchen_ticket_texts.h"
 #include "documents/layout/inline_row.h"
@@ -111,8 +112,9 @@ BlockPtr ticketBody(const KitchenTicket &ticket, const KitchenTicketContext &c, 
 
     QList<BlockPtr> body;
     body << text(KitchenTicketTexts::titleArabic, heading) << text(KitchenTicketTexts::titleEnglish, subheading);
+    // A break at either end of a stored text prints as nothing, also between the stars.
     if (ticket.category)
-        body << text(KitchenTicketTexts::categoryOpen + *ticket.category + KitchenTicketTexts::categoryClose,
+        body << text(KitchenTicketTexts::categoryOpen + ticket.category->trimmed() + KitchenTicketTexts::categoryClose,
                      categoryLine);
     body << gap(5);
 
@@ -149,6 +151,26 @@ Result<BlockPtr> bodyFor(const KitchenTicket &ticket, const KitchenTicketContext
 }
 
 } // namespace
+
+double KitchenTicketContext::pageMarginLeft() const
+{
+    return 5 + PrinterSelection::heldMargin(marginLeft);
+}
+
+double KitchenTicketContext::pageMarginRight() const
+{
+    return 5 + PrinterSelection::heldMargin(marginRight);
+}
+
+double KitchenTicketContext::pageMarginTop() const
+{
+    return 2 + PrinterSelection::heldMargin(marginTop);
+}
+
+double KitchenTicketContext::pageMarginBottom() const
+{
+    return 5 + PrinterSelection::heldMargin(marginBottom);
+}
 
 KitchenTicketContext KitchenTicketContext::fromAppData()
 {

@@ -22,11 +22,11 @@ struct KitchenTicketContext {
     static KitchenTicketContext fromAppData();
 
     // The page margins in millimetres: 5 left, right and bottom and 2 at the
-    // top, each plus the stored margin.
-    double pageMarginLeft() const { return 5 + marginLeft; }
-    double pageMarginRight() const { return 5 + marginRight; }
-    double pageMarginTop() const { return 2 + marginTop; }
-    double pageMarginBottom() const { return 5 + marginBottom; }
+    // top, each plus the stored margin as the settings take it (0 to 20).
+    double pageMarginLeft() const;
+    double pageMarginRight() const;
+    double pageMarginTop() const;
+    double pageMarginBottom() const;
 };
 
 // The PDF bytes of one kitchen order ticket: one page of the 80 mm roll, as

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 // Outside any namespace: Q_INIT_RESOURCE declares a global function.
 static void initDocumentFontResources()
@@ -47,6 +49,35 @@ QRectF paddedBox(const QRectF &box, const Padding &p)
 {
     return box.adjusted(p.left, p.top, -p.right, -p.bottom);
 }
+
+// Blocks side by side (table cells, a row's parts), each at its own top and width.
+struct SideBySide {
+    const Block *block;
+    double width;
+    double top;
+};
+
+// A page break at most `y` down blocks side by side that cuts none of them
+// inside a line: lowered until every block it crosses breaks there.
+double breakAcrossParts(const QList<SideBySide> &parts, double y)
+{
+    double cut = y;
+    for (int pass = 0; pass < 64; ++pass) {
+        double lowest = cut;
+        for (const SideBySide &part : parts) {
+            const double h = part.block->height(part.width);
+            if (lowest > part.top && lowest < part.top + h)
+                lowest = part.top + part.block->pageBreakAt(part.width, lowest - part.top);
+        }
+        if (lowest >= cut)
+            return cut;
+        cut = lowest;
+    }
+    return 0;
+}
+
+// The part of a paragraph a page shows, down from its first line; none for the whole of it.
+using ShownPart = std::optional<std::pair<double, double>>;
 
 // How a paragraph may break; an elided one never wraps.
 struct Breaks {
@@ -97,40 +128,42 @@ bool isStoredLineBreak(QChar c)
     return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-// `content` with each line break in it (a carriage return and a line feed as
-// one) replaced by `with`. With `collapse`, the blanks around a break and the
-// breaks after it go with it.
-QString replacedLineBreaks(const QString &content, QChar with, bool collapse)
+// `content` with each run of line breaks in it, and the blanks around the
+// run, replaced by one `with`: an empty line between two lines of a stored
+// text is as good as none, and a carriage return and a line feed are one
+// break. A run at either end, and the blanks beside it, go: it would only add
+// an empty line or a stray space.
+QString replacedLineBreaks(const QString &content, QChar with)
 {
     if (std::none_of(content.begin(), content.end(), isStoredLineBreak))
         return content;
+    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
     QString out;
     out.reserve(content.size());
+    bool broken = false; // a run of breaks since the last character kept
     for (qsizetype i = 0; i < content.size(); ++i) {
-        if (!isStoredLineBreak(content[i])) {
-            out += content[i];
+        if (isStoredLineBreak(content[i])) {
+            while (!out.isEmpty() && isBlank(out.back()))
+                out.chop(1);
+            while (i + 1 < content.size() && (isStoredLineBreak(content[i + 1]) || isBlank(content[i + 1])))
+                ++i;
+            broken = true;
             continue;
         }
-        if (collapse) {
-            while (!out.isEmpty() && (out.back() == u' ' || out.back() == u'\t'))
-                out.chop(1);
-            while (i + 1 < content.size()
-                   && (isStoredLineBreak(content[i + 1]) || content[i + 1] == u' ' || content[i + 1] == u'\t'))
-                ++i;
-        } else if (content[i] == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n') {
-            ++i;
-        }
-        out += with;
+        if (broken && !out.isEmpty())
+            out += with;
+        broken = false;
+        out += content[i];
     }
     return out;
 }
 
-// Each line break of `content` as QChar::LineSeparator, the one QTextLayout
-// starts a new line at: it lays a line feed out as nothing, and the words
-// either side would run together.
+// Each run of line breaks of `content` as one QChar::LineSeparator, the one
+// QTextLayout starts a new line at: it lays a line feed out as nothing, and
+// the words either side would run together.
 QString withLineSeparators(const QString &content)
 {
-    return replacedLineBreaks(content, QChar(QChar::LineSeparator), false);
+    return replacedLineBreaks(content, QChar(QChar::LineSeparator));
 }
 
 bool hasLineSeparator(const QString &content)
@@ -226,6 +259,22 @@ Paragraph layOut(const QString &content, const QFont &font, double width, Qt::Al
     return layOut(content, font, width, align, Breaks{maxLines});
 }
 
+// Draws `p` at `at`: where a page shows only `part` of a split block, only the
+// lines whose middle lies in it, so that no line is written on two pages.
+void drawParagraph(QPainter &painter, const Paragraph &p, const QPointF &at, const ShownPart &part)
+{
+    if (!part) {
+        p.layout->draw(&painter, at);
+        return;
+    }
+    for (int i = 0; i < p.layout->lineCount(); ++i) {
+        const QTextLine line = p.layout->lineAt(i);
+        const double middle = line.y() + line.height() / 2;
+        if (middle >= part->first && middle < part->second)
+            line.draw(&painter, at);
+    }
+}
+
 class TextBlock final : public Block {
 public:
     TextBlock(const QString &content, TextStyle style, int keepFrom = -1)
@@ -252,21 +301,42 @@ public:
         const Paragraph &p = paragraphFor(box.width());
         const Padding pad = paddingFor(p);
         const QRectF inner = paddedBox(box, pad);
-        // Centred in whatever height the box got, padding included.
-        const double offset = (box.height() - p.height - pad.top - pad.bottom) / 2;
         painter.setPen(m_style.color);
-        const QPointF origin(inner.left(), inner.top() + offset);
+        const QPointF origin(inner.left(), box.top() + linesTop(p, box.height()));
+        // A page that shows part of a split block clips it.
+        ShownPart part;
+        if (painter.hasClipping()) {
+            const QRectF shown = painter.clipBoundingRect();
+            part = std::pair(shown.top() - origin.y(), shown.bottom() - origin.y());
+        }
         const double room = std::max(0.0, inner.width());
         if (p.width <= room + 0.01) {
-            p.layout->draw(&painter, origin);
+            drawParagraph(painter, p, origin, part);
             return;
         }
         // Too narrow a box for a figure or a word that must not break: narrower letters.
         painter.save();
         painter.translate(origin);
         painter.scale(room / p.width, 1);
-        p.layout->draw(&painter, QPointF(0, 0));
+        drawParagraph(painter, p, QPointF(0, 0), part);
         painter.restore();
+    }
+    double pageBreakAt(double width, double y) const override
+    {
+        const double h = height(width);
+        if (y >= h)
+            return h;
+        const Paragraph &p = paragraphFor(width);
+        const double top = linesTop(p, h);
+        double at = 0;
+        for (int i = 0; i < p.layout->lineCount(); ++i) {
+            const QTextLine line = p.layout->lineAt(i);
+            const double end = top + line.y() + line.height();
+            if (end > y)
+                break;
+            at = end;
+        }
+        return at;
     }
     double naturalWidth() const override { return textWidth() + m_style.padding.left + m_style.padding.right; }
     double minimumWidth() const override
@@ -277,6 +347,14 @@ public:
     }
 
 private:
+    // Where the first line starts down a box `boxHeight` high: centred in it,
+    // padding included.
+    double linesTop(const Paragraph &p, double boxHeight) const
+    {
+        const Padding pad = paddingFor(p);
+        return pad.top + (boxHeight - p.height - pad.top - pad.bottom) / 2;
+    }
+
     // A row tightened by negative padding holds one line: the lines of a
     // wrapped text would reach into the rows beside it.
     Padding paddingFor(const Paragraph &p) const
@@ -444,6 +522,7 @@ public:
     explicit GapBlock(double h) : m_height(h) {}
     double height(double) const override { return m_height; }
     void paint(QPainter &, const QRectF &) const override {}
+    double pageBreakAt(double, double y) const override { return std::clamp(y, 0.0, m_height); }
 
 private:
     double m_height;
@@ -553,6 +632,17 @@ public:
             y += h;
         }
     }
+    double pageBreakAt(double width, double y) const override
+    {
+        double top = 0;
+        for (const BlockPtr &child : m_children) {
+            const double h = child->height(width);
+            if (top + h > y)
+                return top + child->pageBreakAt(width, y - top);
+            top += h;
+        }
+        return top;
+    }
 
 private:
     QList<BlockPtr> m_children;
@@ -579,6 +669,14 @@ public:
             m_children[i]->paint(painter, QRectF(x, box.top() + (box.height() - h) / 2, m_widths[i], h));
             x += m_widths[i];
         }
+    }
+    double pageBreakAt(double width, double y) const override
+    {
+        const double rowHeight = height(width);
+        QList<SideBySide> parts;
+        for (qsizetype i = 0; i < m_children.size() && i < m_widths.size(); ++i)
+            parts.append({m_children[i].get(), m_widths[i], (rowHeight - m_children[i]->height(m_widths[i])) / 2});
+        return y >= rowHeight ? rowHeight : breakAcrossParts(parts, y);
     }
 
 private:
@@ -608,6 +706,20 @@ public:
         for (const QList<Cell> &row : m_rows)
             h += rowHeight(row, width);
         return h;
+    }
+    double pageBreakAt(double width, double y) const override
+    {
+        QList<double> widths;
+        for (double f : m_fractions)
+            widths.append(width * f);
+        double top = 0;
+        for (const QList<Cell> &row : m_rows) {
+            const double rh = rowHeight(row, width);
+            if (top + rh > y)
+                return top + rowBreakAt(row, widths, rh, y - top);
+            top += rh;
+        }
+        return top;
     }
     void paint(QPainter &painter, const QRectF &box) const override
     {
@@ -703,8 +815,8 @@ BlockPtr text(const QString &content, const TextStyle &style)
 
 QString oneLine(const QString &text)
 {
-    // One space in place of the break and the blanks around it.
-    return replacedLineBreaks(text, QLatin1Char(' '), true);
+    // One space in place of a run of breaks and the blanks around it.
+    return replacedLineBreaks(text, QLatin1Char(' '));
 }
 
 double wordGap(double size, bool bold)
@@ -779,6 +891,20 @@ BlockPtr fixedRow(const QList<BlockPtr> &children, const QList<double> &widths)
 BlockPtr table(const QList<double> &fractions, const QList<QList<Cell>> &rows, const TableStyle &style)
 {
     return std::make_shared<TableBlock>(fractions, rows, style);
+}
+
+double rowBreakAt(const QList<Cell> &row, const QList<double> &widths, double rowHeight, double y)
+{
+    if (y >= rowHeight)
+        return rowHeight;
+    QList<SideBySide> cells;
+    for (qsizetype c = 0; c < row.size() && c < widths.size(); ++c) {
+        if (!row[c].content)
+            continue;
+        const double h = row[c].content->height(widths[c]);
+        cells.append({row[c].content.get(), widths[c], row[c].top ? 0 : (rowHeight - h) / 2});
+    }
+    return breakAcrossParts(cells, y);
 }
 
 QList<double> fitColumns(QList<ColumnNeed> columns, double width, const ColumnFit &fit)

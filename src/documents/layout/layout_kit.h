@@ -69,6 +69,15 @@ public:
     // The least width it takes without breaking a word, or a whole text at
     // all; a block that does not wrap needs its natural width.
     virtual double minimumWidth() const { return naturalWidth(); }
+    // The lowest point at most `y` down the block, `width` wide, where a page
+    // may end inside it without cutting a line of text in two: between its
+    // lines or its parts. 0 where there is none; the whole block's height
+    // where it ends above `y`. A block taller than a page is split there.
+    virtual double pageBreakAt(double width, double y) const
+    {
+        const double h = height(width);
+        return y >= h ? h : 0;
+    }
 };
 using BlockPtr = std::shared_ptr<Block>;
 
@@ -88,8 +97,9 @@ enum class Wrap {
 // to left); a box with `fixedHeight` >= 0 keeps that height whatever the
 // text needs, and the text is centred in it vertically. `maxLines` 0 wraps
 // as `wrap` says; 1 keeps one line and elides the rest. A line break kept in
-// a stored text (an older store's address) starts a new line; in a paragraph
-// of one line (`maxLines` 1, Wrap::Never) it is a space.
+// a stored text (an older store's address) starts a new line, a run of them
+// with the blanks around it one new line, and a break at either end none; in
+// a paragraph of one line (`maxLines` 1, Wrap::Never) a run is a space.
 struct TextStyle {
     double size = 12;
     bool bold = false;
@@ -102,9 +112,10 @@ struct TextStyle {
 };
 BlockPtr text(const QString &text, const TextStyle &style);
 
-// `text` for a row of one line: each line break in it (a line feed, a
-// carriage return, both, a line or paragraph separator) a space, so that the
-// words on either side never run together.
+// `text` for a row of one line: each run of line breaks in it (line feeds,
+// carriage returns, line or paragraph separators) with the blanks around it
+// one space, so that the words on either side never run together; a run at
+// either end nothing.
 QString oneLine(const QString &text);
 
 // The width of a space in the documents' font: the least gap that keeps two
@@ -169,6 +180,12 @@ struct TableStyle {
     bool whiteBackground = false;
 };
 BlockPtr table(const QList<double> &fractions, const QList<QList<Cell>> &rows, const TableStyle &style = {});
+
+// The lowest point at most `y` down a table row `rowHeight` high, its cells
+// `widths` wide and placed as Layout::table places them, where a page may end
+// without cutting a line of any cell in two (Block::pageBreakAt); 0 where
+// there is none.
+double rowBreakAt(const QList<Cell> &row, const QList<double> &widths, double rowHeight, double y);
 
 // How the columns of a table share its width, so that a number, a date or a
 // word of a heading never breaks and only the item name wraps:

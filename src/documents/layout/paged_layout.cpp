@@ -48,6 +48,16 @@ struct MeasuredTable {
     QPen pen;
 
     QList<Cell> row(int r) const { return r < rows.size() ? rows[r] : makeRow(r - int(rows.size())); }
+    // Where a page may end inside row `r`, at most `y` down it.
+    double rowBreakAt(int r, double y) const { return Layout::rowBreakAt(row(r), columnWidths, rowHeights[r], y); }
+};
+
+// A row of a table on a page: the whole row, or the stretch `from` down it
+// and `height` high of a row taller than a page.
+struct RowPiece {
+    int row = 0;
+    double from = 0;
+    double height = 0;
 };
 
 std::shared_ptr<const MeasuredTable> measure(const PagedTable &table, double width)
@@ -81,7 +91,7 @@ std::shared_ptr<const MeasuredTable> measure(const PagedTable &table, double wid
 // The rows of one table that stand on one page, heading rows included.
 class TableFragment final : public Block {
 public:
-    TableFragment(std::shared_ptr<const MeasuredTable> table, QList<int> rows)
+    TableFragment(std::shared_ptr<const MeasuredTable> table, QList<RowPiece> rows)
         : m_table(std::move(table)), m_rows(std::move(rows))
     {
     }
@@ -89,8 +99,8 @@ public:
     double height(double) const override
     {
         double h = 0;
-        for (int r : m_rows)
-            h += m_table->rowHeights[r];
+        for (const RowPiece &piece : m_rows)
+            h += piece.height;
         return h;
     }
     double naturalWidth() const override
@@ -105,21 +115,31 @@ public:
         const QList<double> &widths = m_table->columnWidths;
         double y = box.top();
         QList<double> rowTops;
-        for (int r : m_rows) {
+        for (const RowPiece &piece : m_rows) {
             rowTops.append(y);
-            const double rh = m_table->rowHeights[r];
-            const QList<Cell> row = m_table->row(r);
+            const double rh = m_table->rowHeights[piece.row];
+            // A stretch of a taller row: the row painted whole, clipped to the stretch.
+            const bool stretch = piece.from > 0 || piece.height < rh;
+            if (stretch) {
+                painter.save();
+                painter.setClipRect(QRectF(box.left(), y, naturalWidth(), piece.height),
+                                    painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            }
+            const double rowTop = y - piece.from;
+            const QList<Cell> row = m_table->row(piece.row);
             double x = box.left();
             for (qsizetype c = 0; c < row.size() && c < widths.size(); ++c) {
                 const Cell &cell = row[c];
                 if (cell.content) {
                     const double h = cell.content->height(widths[c]);
-                    const double top = cell.top ? y : y + (rh - h) / 2;
+                    const double top = cell.top ? rowTop : rowTop + (rh - h) / 2;
                     cell.content->paint(painter, QRectF(x, top, widths[c], h));
                 }
                 x += widths[c];
             }
-            y += rh;
+            if (stretch)
+                painter.restore();
+            y += piece.height;
         }
         if (m_table->pen.style() == Qt::NoPen)
             return;
@@ -140,7 +160,7 @@ public:
 
 private:
     std::shared_ptr<const MeasuredTable> m_table;
-    QList<int> m_rows;
+    QList<RowPiece> m_rows;
 };
 
 class FramedBlock final : public Block {
@@ -191,6 +211,32 @@ private:
     QPen m_pen;
     Padding m_inside;
     double m_below;
+};
+
+// A stretch of a block taller than a page, `from` down it and `height` high:
+// the block painted whole, clipped to the stretch (its texts draw only the
+// lines that fall in it).
+class BlockSlice final : public Block {
+public:
+    BlockSlice(BlockPtr whole, double from, double height, double wholeHeight)
+        : m_whole(std::move(whole)), m_from(from), m_height(height), m_wholeHeight(wholeHeight)
+    {
+    }
+
+    double height(double) const override { return m_height; }
+    void paint(QPainter &painter, const QRectF &box) const override
+    {
+        painter.save();
+        painter.setClipRect(box, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        m_whole->paint(painter, QRectF(box.left(), box.top() - m_from, box.width(), m_wholeHeight));
+        painter.restore();
+    }
+
+private:
+    BlockPtr m_whole;
+    double m_from;
+    double m_height;
+    double m_wholeHeight;
 };
 
 bool hasGuiApplication()
@@ -367,23 +413,57 @@ Result<PagedDocument> PagedLayout::layOut() const
             }
             if (const auto *whole = std::get_if<Item::Whole>(&item.content)) {
                 const double h = whole->block->height(width);
-                bool moves = y + h > bottom + fitSlack;
+                const auto [nextTop, nextBottom] = bodyOf(int(out.bodies.size()) + 1);
+                // Taller than a whole page (a stored text of many lines): it
+                // starts where it is and goes on over the pages.
+                const bool split = h > nextBottom - nextTop + fitSlack;
+                bool moves = !split && y + h > bottom + fitSlack;
                 if (!moves && whole->keepWithNext && !pageEmpty()) {
                     const double kept = titledHeight(i);
                     // Too tall with what it heads for the next page too: it stays where it fits.
-                    const auto [nextTop, nextBottom] = bodyOf(int(out.bodies.size()) + 1);
                     moves = y + kept > bottom + fitSlack && kept <= nextBottom - nextTop + fitSlack;
                 }
                 if (moves && !pageEmpty())
                     newPage();
-                if (y + h > bottom + fitSlack)
-                    return Result<FlowResult>::failure(QStringLiteral("A block is taller than a whole page."));
                 // On a turned sheet the block's height down the page is a
                 // distance across it: the entry opens the page at its top.
-                if (!whole->outlineTitle.isEmpty())
-                    out.outline.append(PdfOutline::Entry{whole->outlineTitle, int(out.bodies.size()) - 1,
-                                                         m_setup.turned ? 0.0 : y, whole->outlineLevel});
-                place(whole->block, h);
+                auto noteOutline = [&] {
+                    if (!whole->outlineTitle.isEmpty())
+                        out.outline.append(PdfOutline::Entry{whole->outlineTitle, int(out.bodies.size()) - 1,
+                                                             m_setup.turned ? 0.0 : y, whole->outlineLevel});
+                };
+                if (y + h <= bottom + fitSlack) {
+                    noteOutline();
+                    place(whole->block, h);
+                    continue;
+                }
+                // Each page ends between two of its lines (Block::pageBreakAt),
+                // or, on a page it has to itself, at its foot.
+                double from = 0;
+                auto placeSlice = [&](double to) {
+                    if (from == 0)
+                        noteOutline();
+                    place(std::make_shared<BlockSlice>(whole->block, from, to - from, h), to - from);
+                    from = to;
+                };
+                while (h - from > bottom - y + fitSlack) {
+                    double to = from;
+                    if (bottom - y > fitSlack)
+                        to = whole->block->pageBreakAt(width, from + bottom - y);
+                    if (to <= from + fitSlack) {
+                        if (!pageEmpty()) {
+                            newPage();
+                            continue;
+                        }
+                        if (bottom - y <= fitSlack)
+                            return Result<FlowResult>::failure(
+                                QStringLiteral("The header and footer leave no room on the page."));
+                        to = from + bottom - y;
+                    }
+                    placeSlice(to);
+                    newPage();
+                }
+                placeSlice(h);
                 continue;
             }
             const auto &table = std::get<PagedTable>(item.content);
@@ -391,33 +471,63 @@ Result<PagedDocument> PagedLayout::layOut() const
             const int rowCount = int(m->rowHeights.size());
             const int heading = table.headingRows;
             int next = 0;
+            double nextFrom = 0; // how far down row `next` the last page ended
             bool first = true;
             while (next < rowCount) {
-                QList<int> rows;
+                QList<RowPiece> rows;
                 double h = 0;
+                auto add = [&](int r, double from, double to) {
+                    rows.append(RowPiece{r, from, to - from});
+                    h += to - from;
+                };
                 if (!first) {
-                    for (int r = 0; r < heading; ++r) {
-                        rows.append(r);
-                        h += m->rowHeights[r];
-                    }
+                    for (int r = 0; r < heading; ++r)
+                        add(r, 0, m->rowHeights[r]);
                 }
                 // The headings never stand alone: they go with the first row after them.
                 const int mustReach = first ? firstRowsEnd(i) : next;
+                double needed = h - nextFrom;
                 for (int r = next; r <= mustReach; ++r)
-                    h += m->rowHeights[r];
-                if (y + h > bottom + fitSlack) {
-                    if (!pageEmpty()) {
+                    needed += m->rowHeights[r];
+                if (y + needed > bottom + fitSlack) {
+                    const auto [nextTop, nextBottom] = bodyOf(int(out.bodies.size()) + 1);
+                    if (!pageEmpty() && needed <= nextBottom - nextTop + fitSlack) {
                         newPage();
                         continue;
                     }
-                    return Result<FlowResult>::failure(QStringLiteral("A table row is taller than a whole page."));
+                    // Taller than a whole page (a stored text of many lines):
+                    // the last of these rows starts here and goes on over the
+                    // pages, each ending between two of its lines, or at its
+                    // foot on a page it has to itself.
+                    for (int r = next; r < mustReach; ++r)
+                        add(r, r == next ? nextFrom : 0, m->rowHeights[r]);
+                    const double from = mustReach == next ? nextFrom : 0;
+                    const double room = bottom - y - h;
+                    double to = room > fitSlack ? m->rowBreakAt(mustReach, from + room) : from;
+                    if (to <= from + fitSlack) {
+                        if (!pageEmpty()) {
+                            newPage();
+                            continue;
+                        }
+                        if (room <= fitSlack)
+                            return Result<FlowResult>::failure(
+                                QStringLiteral("A table's headings are taller than a whole page."));
+                        to = from + room;
+                    }
+                    add(mustReach, from, to);
+                    place(std::make_shared<TableFragment>(m, rows), h);
+                    first = false;
+                    next = mustReach;
+                    nextFrom = to;
+                    newPage();
+                    continue;
                 }
                 for (int r = next; r <= mustReach; ++r)
-                    rows.append(r);
+                    add(r, r == next ? nextFrom : 0, m->rowHeights[r]);
                 next = mustReach + 1;
+                nextFrom = 0;
                 while (next < rowCount && y + h + m->rowHeights[next] <= bottom + fitSlack) {
-                    h += m->rowHeights[next];
-                    rows.append(next);
+                    add(next, 0, m->rowHeights[next]);
                     ++next;
                 }
                 place(std::make_shared<TableFragment>(m, rows), h);

@@ -20,16 +20,21 @@ class QPainter;
 //
 // A document is a flow of body items that fill pages from the top margin down:
 //   - blocks (addBlock): placed whole; one that does not fit on the rest of a
-//     page moves to the next page; one taller than a whole page fails the layout;
+//     page moves to the next page; one taller than a whole page (a stored
+//     text of many lines) starts where it is and goes on over as many pages
+//     as it takes, each ending where the block may break (Block::pageBreakAt:
+//     between lines of text), or at the foot of a page where it has no such
+//     place;
 //   - spaces (addSpace): a gap that is dropped where it would fall at a page break;
 //   - titles (addTitle): blocks that head what follows them (a section's name,
 //     a table's title); one never ends a page: it moves to the next page unless
 //     the first row of what follows fits after it (or unless, with that row,
 //     it would not fit on the next page either);
-//   - tables (addTable): split between rows (a row never splits); the first
-//     `headingRows` rows are repeated at the top of every page the table goes on
-//     to, and a table never starts on a page that holds no row after its
-//     headings (`leadingRows`).
+//   - tables (addTable): split between rows; a row taller than a page goes
+//     on over the pages as such a block does, its cells broken between their
+//     lines (Layout::rowBreakAt). The first `headingRows` rows are repeated at
+//     the top of every page the table goes on to, and a table never starts on
+//     a page that holds no row after its headings (`leadingRows`).
 // Around the flow, every page can carry a header (from the second page, or on
 // every page) and a footer (on every page, standing on the bottom margin). Both
 // are made per page by a function of the page number (from 1) and the page
@@ -169,8 +174,8 @@ public:
     void addSpace(double height);
     void addTable(PagedTable table);
 
-    // Places everything. Fails on a block or a table row (with its heading)
-    // taller than the room on an empty page, and on margins that leave no room.
+    // Places everything. Fails on a table's headings taller than the room on
+    // an empty page, and on margins, a header or a footer that leave no room.
     Result<PagedDocument> layOut() const;
     // layOut() and PagedDocument::toPdf in one.
     Result<QByteArray> toPdf(const QString &title, const PageProgress &progress = {}) const;

@@ -3,6 +3,7 @@
 #include "core/global/global_values.h"
 #include "core/sales/receipt_totals.h"
 #include "core/sales/tax_qr.h"
+#include "core/settings/printer_selection.h"
 #include "documents/layout/layout_kit.h"
 #include "documents/layout/roll_page.h"
 #include "documents/receipt/receipt_texts.h"
@@ -78,7 +79,7 @@ void addSellerBlock(QList<BlockPtr> &body, const ReceiptPrintModel &first, const
              << text(c.businessWebsite, centred(9));
         if (!c.businessTaxNumber.isEmpty())
             body << centredRow({{ReceiptTexts::vatNumberEnglish, 9},
-                                {c.businessTaxNumber + QLatin1Char(' '), 9},
+                                {c.businessTaxNumber.trimmed() + QLatin1Char(' '), 9},
                                 {ReceiptTexts::vatNumberArabic, 9}},
                                12);
     }
@@ -307,11 +308,12 @@ RollMargins marginsOf(const ReceiptPageSettings &page)
 ReceiptPageSettings ReceiptPageSettings::forPrint(double storedLeft, double storedTop, double storedRight,
                                                   double storedBottom)
 {
+    using PrinterSelection::heldMargin;
     ReceiptPageSettings s;
-    s.marginLeft = 1 + storedLeft;
-    s.marginTop = 2 + storedTop;
-    s.marginRight = 8 + storedRight;
-    s.marginBottom = 20 + storedBottom;
+    s.marginLeft = 1 + heldMargin(storedLeft);
+    s.marginTop = 2 + heldMargin(storedTop);
+    s.marginRight = 8 + heldMargin(storedRight);
+    s.marginBottom = 20 + heldMargin(storedBottom);
     return s;
 }
 
@@ -360,7 +362,8 @@ Result<QByteArray> receiptQrPayload(const QList<ReceiptPrintModel> &lines, const
         return Result<QByteArray>::failure(totals.error());
     const ReceiptPrintModel &first = lines.first();
     const bool customerSells = first.thirdPartyInvoice;
-    return taxQrPayload(customerSells ? first.customerName : context.businessName,
+    // The seller as the page prints it, on one line: the stored breaks are no part of the name.
+    return taxQrPayload(oneLine(customerSells ? first.customerName : context.businessName),
                         customerSells ? first.customerTaxNo : context.businessTaxNumber, first.salesDate,
                         ReceiptText::money(totals->total), ReceiptText::money(totals->vat));
 }

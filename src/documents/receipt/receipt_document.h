@@ -22,7 +22,8 @@ struct ReceiptPageSettings {
     double numberColumnWidth = 12.6;
     double totalLabelVerticalPadding = 0.0;
 
-    // The sales screen's print: the fixed margins plus the stored ones.
+    // The sales screen's print: the fixed margins plus the stored ones, each
+    // held to what the settings take (0 to 20 mm).
     static ReceiptPageSettings forPrint(double storedLeft, double storedTop, double storedRight, double storedBottom);
     // The share's page: fixed margins, larger type and wider item columns than the print's.
     static ReceiptPageSettings forShare();
@@ -52,7 +53,8 @@ struct ReceiptContext {
 };
 
 // The QR text of a sale: seller and VAT number from the business, or from
-// the first line's customer for a third-party invoice. Fails without lines.
+// the first line's customer for a third-party invoice, the seller's name on
+// one line (Layout::oneLine) as the receipt prints it. Fails without lines.
 Result<QByteArray> receiptQrPayload(const QList<ReceiptPrintModel> &lines, const ReceiptContext &context);
 
 // The PDF bytes of the 80 mm receipt: one page 226.77 points wide, as high

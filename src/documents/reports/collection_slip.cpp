@@ -1,6 +1,7 @@
 #include "documents/reports/collection_slip.h"
 
 #include "core/sales_records/sales_report.h"
+#include "core/settings/printer_selection.h"
 #include "documents/reports/report_texts.h"
 
 #include <QFile>
@@ -48,22 +49,29 @@ BlockPtr slipLogo(const QString &path)
 
 BlockPtr title(const QString &arabic, const QString &english)
 {
-    return column({text(arabic, slipStyle(16, Qt::AlignHCenter, true, {4, 0, 4, 0})),
-                   text(english, slipStyle(12, Qt::AlignHCenter, true, {4, 0, 4, 0}))});
+    TextStyle arabicTitle = slipStyle(16, Qt::AlignHCenter, true, {4, 0, 4, 0});
+    arabicTitle.wrap = Wrap::BetweenWords;
+    TextStyle englishTitle = slipStyle(12, Qt::AlignHCenter, true, {4, 0, 4, 0});
+    englishTitle.wrap = Wrap::BetweenWords;
+    return column({text(arabic, arabicTitle), text(english, englishTitle)});
 }
 
 // The English label and its date at the left edge, the Arabic label at the
-// right. On a roll too narrow for both the Arabic label wraps between its
-// words first; then the date starts a line of its own, whole.
+// right, at least a space apart. On a roll too narrow for both the Arabic
+// label wraps between its words first; then the date starts a line of its
+// own, whole.
 BlockPtr edgeTexts(const QString &english, const QString &date, const QString &arabic, double width)
 {
     TextStyle label = slipStyle(slipBase, Qt::AlignRight);
     label.wrap = Wrap::BetweenWords;
     const BlockPtr left = labelledValue(english, date, slipStyle(slipBase, Qt::AlignLeft));
     const BlockPtr right = text(arabic, label);
-    const QList<double> widths = columnWidths({{Cell{left}, Cell{right}}}, width, ColumnFit{1, {}});
+    // Shared out without the gap: each text fills its own share to the last
+    // half point, and the date would touch the label.
+    const double between = std::min(wordGap(slipBase), width / 4);
+    const QList<double> widths = columnWidths({{Cell{left}, Cell{right}}}, width - between, ColumnFit{1, {}});
     // The Arabic label keeps the room beyond the English line.
-    return fixedRow({left, right}, {width - widths[1], widths[1]});
+    return fixedRow({left, gap(0), right}, {width - between - widths[1], between, widths[1]});
 }
 
 double slipWidth(const ReportContext &c)
@@ -213,7 +221,9 @@ namespace CollectionSlip {
 
 RollMargins margins(const ReportContext &c)
 {
-    return RollMargins{1 + c.marginLeft, 2 + c.marginTop, 8 + c.marginRight, 20 + c.marginBottom};
+    using PrinterSelection::heldMargin;
+    return RollMargins{1 + heldMargin(c.marginLeft), 2 + heldMargin(c.marginTop), 8 + heldMargin(c.marginRight),
+                       20 + heldMargin(c.marginBottom)};
 }
 
 Result<QByteArray> buildPdf(const QList<SalesModel> &lines, const ReportContext &context)

@@ -19,7 +19,8 @@
 // overall total. A header logo that cannot be read is left out.
 namespace CollectionSlip {
 
-// The margins of both slips, in millimetres.
+// The margins of both slips, in millimetres: the stored ones held to what
+// the settings take (0 to 20 mm).
 Layout::RollMargins margins(const ReportContext &context);
 
 // Fail without lines.

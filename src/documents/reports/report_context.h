@@ -19,7 +19,8 @@ struct ReportContext {
     QString headerLogoPath; // "" for none
     QString currency;
     QString footerText2;
-    // The stored printer margins in millimetres (0 to 20), added to the slip's own.
+    // The stored printer margins in millimetres, as stored: the slips hold
+    // them to what the settings take (0 to 20) and add their own.
     double marginLeft = 0;
     double marginTop = 0;
     double marginRight = 0;

@@ -76,12 +76,16 @@ QList<Cell> row(const QStringList &values, const QList<Qt::Alignment> &align, Ro
 BlockPtr periodRow(const QList<SalesModel> &lines, const QList<InlineRow::Part> &lead = {})
 {
     const double size = base * 1.1;
-    QList<InlineRow::Part> parts = lead;
+    // A space's gap between the texts: where the row is full, spreading leaves none.
+    const InlineRow::Part between{nullptr, wordGap(size)};
+    QList<InlineRow::Part> parts;
+    for (const InlineRow::Part &part : lead)
+        parts << part << between;
     parts << InlineRow::Part{labelledValue(Texts::reportStartEnglish, SalesReport::startDate(lines), style(size))}
-          << InlineRow::Part{text(Texts::startArabic, style(size))} << InlineRow::Part{nullptr, 50}
+          << between << InlineRow::Part{text(Texts::startArabic, style(size))} << InlineRow::Part{nullptr, 50}
           << InlineRow::Part{labelledValue(Texts::reportEndEnglish, SalesReport::endDate(lines),
                                            style(size, Qt::AlignLeft, true))}
-          << InlineRow::Part{text(Texts::endArabic, style(size, Qt::AlignLeft, true))};
+          << between << InlineRow::Part{text(Texts::endArabic, style(size, Qt::AlignLeft, true))};
     return std::make_shared<InlineRow>(parts, InlineRow::Mode::Spread);
 }
 
@@ -122,9 +126,11 @@ QList<double> itemFractions(int rowCount, const std::function<QStringList(int)> 
         const bool wraps = r < 2;
         const QStringList texts = rowAt(r);
         for (qsizetype c = 0; c < texts.size() && c < needs.size(); ++c) {
-            const double natural = metrics.horizontalAdvance(texts[c]);
+            // A stored name's breaks part words, as in its cell; on one line it is at its widest.
+            const QString shown = oneLine(texts[c]);
+            const double natural = metrics.horizontalAdvance(shown);
             needs[c].natural = std::max(needs[c].natural, natural);
-            const double least = wraps || c == itemColumn ? widestWord(texts[c], metrics) : natural;
+            const double least = wraps || c == itemColumn ? widestWord(shown, metrics) : natural;
             needs[c].minimum = std::max(needs[c].minimum, least);
         }
     }
@@ -260,16 +266,17 @@ BlockPtr closingRow(const ReportContext &c)
     QList<BlockPtr> left{gap(10)};
     const QList<std::pair<QString, QString>> contacts{
         {Texts::contactNumber, c.contactNumber}, {Texts::email, c.businessEmail}, {Texts::website, c.businessWebsite}};
+    // Trimmed: a stored break at a value's start would part it from its label.
     for (const auto &[label, value] : contacts) {
         if (!value.isEmpty())
-            left << text(label + value, style(base * 1.3));
+            left << text(label + value.trimmed(), style(base * 1.3));
     }
     if (!c.businessTaxNumber.isEmpty())
-        left << text(Texts::taxNumber + c.businessTaxNumber, style(base * 1.2));
+        left << text(Texts::taxNumber + c.businessTaxNumber.trimmed(), style(base * 1.2));
 
     TextStyle forLine = style(base, Qt::AlignRight);
     forLine.padding = Padding{0, 2 * pointsPerMm, 0, 4 * pointsPerMm};
-    const BlockPtr right = column({gap(10), text(Texts::signedFor + c.businessName, forLine), gap(10),
+    const BlockPtr right = column({gap(10), text(Texts::signedFor + c.businessName.trimmed(), forLine), gap(10),
                                    text(Texts::signatoryArabic, style(base * 1.1, Qt::AlignRight)),
                                    text(Texts::signatoryEnglish, style(base, Qt::AlignRight))});
     return table({0.5, 0.5}, {{Cell{column(left)}, Cell{right}}});

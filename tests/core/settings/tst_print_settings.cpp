@@ -13,8 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sys/resource.h>
 
@@ -301,6 +303,26 @@ private Q_SLOTS:
         QCOMPARE(margins.has_value(), accepted);
         if (accepted)
             QCOMPARE(*margins, (Sel::Margins{expected.at(0), expected.at(1), expected.at(2), expected.at(3)}));
+    }
+
+    // A stored margin the fields would not take (a hand-edited or restored
+    // store) is held to what they take when a page is built.
+    void aStoredMarginIsHeldToWhatTheFieldsTake_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("held");
+        QTest::newRow("within") << 12.5 << 12.5;
+        QTest::newRow("the largest") << 20.0 << 20.0;
+        QTest::newRow("beyond") << 40.0 << 20.0;
+        QTest::newRow("below 0") << -5.0 << 0.0;
+        QTest::newRow("not a number") << std::nan("") << 0.0;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 20.0;
+    }
+    void aStoredMarginIsHeldToWhatTheFieldsTake()
+    {
+        QFETCH(double, stored);
+        QFETCH(double, held);
+        QCOMPARE(Sel::heldMargin(stored), held);
     }
 
     void marginsAreStoredAsRealsInOneWrite()

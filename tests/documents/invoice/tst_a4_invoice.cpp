@@ -92,6 +92,7 @@ private Q_SLOTS:
     void lineFigures();
     void qrOnlyForSaudiCountryCode_data();
     void qrOnlyForSaudiCountryCode();
+    void theQrSellerIsOnOneLine();
     void optionalTexts_data();
     void optionalTexts();
     void thirdPartyCustomerSells();
@@ -303,6 +304,30 @@ void TestA4Invoice::qrOnlyForSaudiCountryCode()
             : taxQrPayload(c.businessName, c.businessTaxNumber, QStringLiteral("2024-03-05 14:20:11"),
                            QStringLiteral("80.20"), QStringLiteral("10.20"));
     QCOMPARE(scanned, expected);
+}
+
+// A seller's name kept with line breaks: the symbol names it on one line, as the receipt's does.
+void TestA4Invoice::theQrSellerIsOnOneLine()
+{
+    ReceiptContext c = business();
+    c.businessName = QStringLiteral("\nHarbour \n\n Grocer\r\n");
+    const Result<QByteArray> pdf = buildA4InvoicePdf(basket(), c);
+    QVERIFY(pdf.ok());
+    const QString path = write(*pdf, QStringLiteral("seller.pdf"));
+    const QString prefix = m_dir.filePath(QStringLiteral("seller"));
+    bool ok = false;
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), path,
+             prefix},
+            &ok);
+    QVERIFY(ok);
+    const QByteArray scanned = runTool(QStringLiteral("zbarimg"),
+                                       {QStringLiteral("-q"), QStringLiteral("--raw"), prefix + QStringLiteral(".png")})
+                                   .trimmed();
+    QCOMPARE(scanned,
+             taxQrPayload(QStringLiteral("Harbour Grocer"), c.businessTaxNumber, QStringLiteral("2024-03-05 14:20:11"),
+                          QStringLiteral("80.20"), QStringLiteral("10.20")));
 }
 
 void TestA4Invoice::optionalTexts_data()

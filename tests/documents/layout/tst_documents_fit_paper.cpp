@@ -1,12 +1,14 @@
 // Every printed document read back word by word (pdftotext -bbox): each word
 // lies on the paper inside its margins, no two words lie on top of each
-// other, no two words run together, no word that fits a line is broken, no
-// text is lost, and no page but the last ends with a heading row or a section
-// title. The documents are built as the screens build them, with the
-// business, customer and biller fields at the longest the forms take, in
-// English, Arabic and both, empty, with line breaks kept from an older store,
-// with everyday and the largest figures, at every margin the settings allow,
-// and with line counts that bring each heading to the foot of a page.
+// other, no two words run together (nor a Latin and an Arabic text touch),
+// no word that fits a line is broken, no text is lost, and no page but the
+// last ends with a heading row or a section title. The documents are built as
+// the screens build them, with the business, customer and biller fields at
+// the longest the forms take, in English, Arabic and both, empty, with line
+// breaks and runs of blank lines kept from an older store, longer than a page
+// as a hand-edited store may keep them, with everyday and the largest
+// figures, at every margin the settings allow and beyond them, and with line
+// counts that bring each heading to the foot of a page.
 #include "core/catalogue/inventory_list_data.h"
 #include "core/printing/kitchen_ticket_rules.h"
 #include "core/sales/receipt_totals.h"
@@ -27,6 +29,7 @@
 #include "support/pdf_layout_check.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +192,24 @@ Parties lineBroken(Script script)
     p.footer2 = QStringLiteral("Open daily\r\nfrom 9 to 5");
     p.biller = QStringLiteral("Mona\nSaleh");
     p.item = QStringLiteral("Green\nTea");
+    return p;
+}
+
+// The same fields as a store keeps them that was typed into with Return
+// pressed again and again: each break a run of them with blanks around it,
+// and breaks at either end.
+Parties blankLined(Script script)
+{
+    Parties p = lineBroken(script);
+    static const QRegularExpression lineBreak(QStringLiteral("\r?\n"));
+    const QString run = QStringLiteral(" ") + QStringLiteral("\n").repeated(12) + QStringLiteral(" \r\n\t")
+                        + QStringLiteral("\n").repeated(6) + QStringLiteral("  ");
+    for (QString *field : {&p.businessName, &p.businessType, &p.businessAddress, &p.contactNumber, &p.email, &p.website,
+                           &p.taxNumber, &p.crNumber, &p.footer1, &p.footer2, &p.customerName, &p.customerAddress,
+                           &p.customerContact, &p.customerTaxNo, &p.biller, &p.item}) {
+        field->replace(lineBreak, run);
+        *field = QStringLiteral("\n \r\n\n") + *field + QStringLiteral(" \n\n\r\n");
+    }
     return p;
 }
 
@@ -539,9 +560,57 @@ FitCase reportCase(const Parties &p, const QList<SalesModel> &lines, const QStri
             furniture};
 }
 
-FitCase slipCase(const Parties &p, const QList<SalesModel> &lines, const QStringList &users, bool perUser)
+// The slips' titles, labels, dates and figures.
+QStringList slipTexts(const QList<SalesModel> &lines, const ReportContext &c)
 {
-    const ReportContext c = reportContext(p, users);
+    namespace T = ReportTexts;
+    QStringList texts{T::slipTitleArabic,
+                      T::slipTitleEnglish,
+                      T::userSlipTitleArabic,
+                      T::userSlipTitleEnglish,
+                      T::printDateEnglish,
+                      T::printDateArabic,
+                      T::slipStartEnglish,
+                      T::slipEndEnglish,
+                      T::startArabic,
+                      T::endArabic,
+                      SalesReport::slipDate(c.printedAt),
+                      T::cashEnglish,
+                      T::cashArabic,
+                      T::creditEnglish,
+                      T::creditArabic,
+                      T::accountEnglish,
+                      T::slipAccountArabic,
+                      T::cardEnglish,
+                      T::cardArabic,
+                      T::discountEnglish,
+                      T::slipDiscountArabic,
+                      T::taxableEnglish,
+                      T::taxableArabic,
+                      T::taxEnglish,
+                      T::taxArabic,
+                      T::totalCollectionEnglish,
+                      T::totalCollectionArabic,
+                      T::grandTotal + c.currency};
+    QList<QList<SalesModel>> parts{lines};
+    for (const SalesReport::Section &section : SalesReport::userSections(lines, c.users))
+        parts << section.lines;
+    for (const QList<SalesModel> &part : parts) {
+        texts << SalesReport::slipDate(SalesReport::startDate(part))
+              << SalesReport::slipDate(SalesReport::endDate(part));
+        const SalesReport::CollectionTotals t = SalesReport::collectionTotals(part);
+        for (qint64 cents : {t.cash, t.credit, t.account, t.card, t.discount, t.taxable, t.tax, t.total})
+            texts << SalesReport::money(cents);
+    }
+    return texts;
+}
+
+FitCase slipCase(const Parties &p, const QList<SalesModel> &lines, const QStringList &users, bool perUser,
+                 double margin = 0)
+{
+    ReportContext c = reportContext(p, users);
+    c.marginLeft = margin;
+    c.marginRight = margin;
     const Layout::RollMargins m = CollectionSlip::margins(c);
     QStringList shown{p.footer2};
     Build build = [lines, c] { return CollectionSlip::buildPdf(lines, c); };
@@ -550,7 +619,7 @@ FitCase slipCase(const Parties &p, const QList<SalesModel> &lines, const QString
         for (const QString &user : users)
             shown << user.toUpper();
     }
-    return {build, {mm(m.left, m.top, m.right, m.bottom), false}, shown, {}, {}};
+    return {build, {mm(m.left, m.top, m.right, m.bottom), false}, shown, {}, {}, slipTexts(lines, c)};
 }
 
 } // namespace
@@ -564,6 +633,8 @@ class TestDocumentsFitPaper : public QObject {
     int m_written = 0;
 
     void check(const FitCase &fit);
+    // Each page's size and words as read back, for comparing two documents; empty when it cannot be read.
+    QStringList readBack(const FitCase &fit);
 
 private Q_SLOTS:
     void initTestCase();
@@ -573,6 +644,10 @@ private Q_SLOTS:
     void noPageEndsWithAHeading();
     void aStoredLineBreakStartsALineOnlyInABlockOfLines_data();
     void aStoredLineBreakStartsALineOnlyInABlockOfLines();
+    void blankLinesPrintAsOneBreak_data();
+    void blankLinesPrintAsOneBreak();
+    void aStoredMarginIsHeldToTheSettings_data();
+    void aStoredMarginIsHeldToTheSettings();
 };
 
 void TestDocumentsFitPaper::initTestCase()
@@ -597,6 +672,7 @@ void TestDocumentsFitPaper::check(const FitCase &fit)
     faults << PdfLayout::pageEndFaults(read, fit.headings, fit.furniture);
     const QStringList printed = fit.shown + fit.headings + fit.furniture + fit.apart;
     faults << PdfLayout::gluedWords(read, printed);
+    faults << PdfLayout::scriptsTouching(read);
     faults << PdfLayout::splitWords(read, fit.shown + fit.apart, fit.sheet);
 
     if (!fit.shown.isEmpty()) {
@@ -604,6 +680,29 @@ void TestDocumentsFitPaper::check(const FitCase &fit)
             faults << QStringLiteral("\"%1\" is not read back whole").arg(word);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(QLatin1Char('\n'))));
+}
+
+QStringList TestDocumentsFitPaper::readBack(const FitCase &fit)
+{
+    const Result<QByteArray> pdf = fit.build();
+    if (!pdf.ok())
+        return {};
+    const QString path = m_dir.filePath(QStringLiteral("document-%1.pdf").arg(++m_written));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size())
+        return {};
+    file.close();
+    QStringList out;
+    const QList<PdfLayout::Page> read = PdfLayout::pages(path, fit.sheet.turned);
+    for (qsizetype p = 0; p < read.size(); ++p) {
+        out << QStringLiteral("page %1: %2 x %3")
+                   .arg(p + 1)
+                   .arg(read[p].size.width(), 0, 'f', 2)
+                   .arg(read[p].size.height(), 0, 'f', 2);
+        for (const PdfLayout::Word &w : read[p].words)
+            out << QStringLiteral("page %1: %2").arg(p + 1).arg(PdfLayout::describe(w));
+    }
+    return out;
 }
 
 void TestDocumentsFitPaper::everyWordOnThePaperApartAndWhole_data()
@@ -687,34 +786,42 @@ void TestDocumentsFitPaper::everyWordOnThePaperApartAndWhole_data()
 
     // Stored texts with line breaks in every document that prints them: a
     // break in a block of several lines starts a line, in a one-line row it
-    // is a space.
-    for (Script script : {Script::English, Script::Arabic}) {
-        const Parties p = lineBroken(script);
-        const char *language = script == Script::English ? "English" : "Arabic";
-        auto showing = [](FitCase fit, const QStringList &shown) {
-            fit.shown = shown;
-            return fit;
-        };
-        const QStringList everything{p.businessName, p.businessType,    p.businessAddress,
-                                     p.customerName, p.customerAddress, p.biller,
-                                     p.item,         p.footer1,         p.footer2};
-        QTest::addRow("receipt, line breaks, %s", language) << showing(receiptCase(p, 12.5, 2), everything);
-        QTest::addRow("shared receipt, line breaks, %s", language)
-            << showing(receiptCase(p, 12.5, 2, true), everything);
-        QTest::addRow("kitchen ticket, line breaks, %s", language) << kitchenCase(p, 12.5, 2);
-        QTest::addRow("A4 invoice, line breaks, %s", language) << invoiceCase(
-            receiptContext(p), invoiceLines(p, 3),
-            {p.businessName, p.businessType, p.businessAddress, p.customerName, p.customerAddress, p.item, p.footer2});
-        FitCase inventory = inventoryCase(p, 3);
-        inventory.shown << p.businessType << p.footer2;
-        QTest::addRow("inventory list, line breaks, %s", language) << inventory;
-        const QStringList users{p.biller, QStringLiteral("Sara")};
-        const QList<SalesModel> lines = saleLines(users, 2, p.item);
-        QTest::addRow("user collection slip, line breaks, %s", language) << slipCase(p, lines, users, true);
-        QTest::addRow("sales report, line breaks, %s", language) << reportCase(
-            p, lines, users, false, {p.businessName, p.businessType, p.businessAddress, p.item, p.footer2});
-        QTest::addRow("per-user sales report, line breaks, %s", language)
-            << reportCase(p, lines, users, true, {p.biller, p.item});
+    // is a space; a run of breaks with blanks around it is one break, and
+    // breaks at either end are nothing.
+    const struct {
+        Parties (*kept)(Script);
+        const char *name;
+    } keptForms[] = {{lineBroken, "line breaks"}, {blankLined, "blank lines"}};
+    for (const auto &[kept, keptName] : keptForms) {
+        for (Script script : {Script::English, Script::Arabic}) {
+            const Parties p = kept(script);
+            const char *language = script == Script::English ? "English" : "Arabic";
+            auto showing = [](FitCase fit, const QStringList &shown) {
+                fit.shown = shown;
+                return fit;
+            };
+            const QStringList everything{p.businessName, p.businessType,    p.businessAddress,
+                                         p.customerName, p.customerAddress, p.biller,
+                                         p.item,         p.footer1,         p.footer2};
+            QTest::addRow("receipt, %s, %s", keptName, language) << showing(receiptCase(p, 12.5, 2), everything);
+            QTest::addRow("shared receipt, %s, %s", keptName, language)
+                << showing(receiptCase(p, 12.5, 2, true), everything);
+            QTest::addRow("kitchen ticket, %s, %s", keptName, language) << kitchenCase(p, 12.5, 2);
+            QTest::addRow("A4 invoice, %s, %s", keptName, language)
+                << invoiceCase(receiptContext(p), invoiceLines(p, 3),
+                               {p.businessName, p.businessType, p.businessAddress, p.customerName, p.customerAddress,
+                                p.item, p.footer2});
+            FitCase inventory = inventoryCase(p, 3);
+            inventory.shown << p.businessType << p.footer2;
+            QTest::addRow("inventory list, %s, %s", keptName, language) << inventory;
+            const QStringList users{p.biller, QStringLiteral("Sara")};
+            const QList<SalesModel> lines = saleLines(users, 2, p.item);
+            QTest::addRow("user collection slip, %s, %s", keptName, language) << slipCase(p, lines, users, true);
+            QTest::addRow("sales report, %s, %s", keptName, language) << reportCase(
+                p, lines, users, false, {p.businessName, p.businessType, p.businessAddress, p.item, p.footer2});
+            QTest::addRow("per-user sales report, %s, %s", keptName, language)
+                << reportCase(p, lines, users, true, {p.biller, p.item});
+        }
     }
 
     // Every margin the settings allow on both sides, with everyday and
@@ -751,6 +858,55 @@ void TestDocumentsFitPaper::everyWordOnThePaperApartAndWhole_data()
     const Parties longest = parties(Fields::Longest, Script::Mixed);
     QTest::newRow("receipt, longest mixed on the narrowest roll") << receiptCase(
         {receiptLine(longest, largestPrice, largestQuantity)}, narrow, {longest.customerName, longest.biller});
+
+    // A stored text longer than a whole page (a hand-edited store) goes on
+    // over the pages, each ending between two of its lines.
+    for (Script script : {Script::English, Script::Arabic}) {
+        const char *language = script == Script::English ? "English" : "Arabic";
+        Parties p = parties(Fields::Everyday, script);
+        p.businessAddress = sized(9000, script);
+        QTest::addRow("inventory list, an address longer than a page, %s", language) << inventoryCase(p, 3);
+        Parties customer = parties(Fields::Everyday, script);
+        customer.customerAddress = sized(5000, script);
+        QTest::addRow("A4 invoice, a customer's address longer than a page, %s", language) << invoiceCase(
+            receiptContext(customer), invoiceLines(customer, 3), {customer.customerAddress, customer.item});
+        Parties type = parties(Fields::Everyday, script);
+        type.businessType = sized(6000, script);
+        const QStringList users{type.biller};
+        QTest::addRow("sales report, a business type longer than a page, %s", language)
+            << reportCase(type, saleLines(users, 3, type.item), users, false, {type.businessType, type.item});
+        // A table's row, its headings repeated over the pages it goes on to.
+        Parties item = parties(Fields::Everyday, script);
+        item.item = sized(6000, script);
+        QTest::addRow("inventory list, an item name longer than a page, %s", language) << inventoryCase(item, 3);
+        QTest::addRow("A4 invoice, an item name longer than a page, %s", language)
+            << invoiceCase(receiptContext(item), invoiceLines(item, 3), {item.item});
+        QTest::addRow("sales report, an item name longer than a page, %s", language)
+            << reportCase(item, saleLines({item.biller}, 3, item.item), {item.biller}, false, {item.item});
+    }
+
+    // The slips at every quarter millimetre of margin the settings allow on
+    // both sides: each label a space from its date, each title whole.
+    const Parties slipParties = parties(Fields::Everyday, Script::English);
+    const QStringList slipUsers{QStringLiteral("Mohammed Al Harbi"), QStringLiteral("Sara")};
+    QList<SalesModel> slipLines = saleLines(slipUsers, 2, slipParties.item, eightDigitPrice, 1);
+    for (SalesModel &line : slipLines)
+        line.salesDate = QStringLiteral("2026-12-15 13:45:00");
+    for (int quarters = 0; quarters <= 80; ++quarters) {
+        const double margin = quarters / 4.0;
+        QTest::addRow("collection slip, %g mm margins", margin)
+            << slipCase(slipParties, slipLines, slipUsers, false, margin);
+        QTest::addRow("user collection slip, %g mm margins", margin)
+            << slipCase(slipParties, slipLines, slipUsers, true, margin);
+    }
+
+    // An Arabic item kept with blanks around its line break, at the margins
+    // the settings allow: every line of it inside them.
+    Parties spaced = parties(Fields::Everyday, Script::Arabic);
+    spaced.item = QStringLiteral("قهوة عربية \n مع الهيل");
+    for (double margin = 0; margin <= 20; margin += 2.5)
+        QTest::addRow("kitchen ticket, an Arabic item with blanks around its line break, %g mm margins", margin)
+            << kitchenCase(spaced, 12.5, 2, margin);
 }
 
 void TestDocumentsFitPaper::everyWordOnThePaperApartAndWhole()
@@ -861,6 +1017,99 @@ void TestDocumentsFitPaper::aStoredLineBreakStartsALineOnlyInABlockOfLines()
     } else {
         QVERIFY(second.top() >= first.bottom() - PdfLayout::tolerance);
     }
+}
+
+void TestDocumentsFitPaper::blankLinesPrintAsOneBreak_data()
+{
+    QTest::addColumn<FitCase>("blank");
+    QTest::addColumn<FitCase>("single");
+    for (Script script : {Script::English, Script::Arabic}) {
+        const char *language = script == Script::English ? "English" : "Arabic";
+        const Parties b = blankLined(script);
+        const Parties s = lineBroken(script);
+        auto row = [&](const char *document) -> QTestData & { return QTest::addRow("%s, %s", document, language); };
+        row("receipt") << receiptCase(b, 12.5, 2) << receiptCase(s, 12.5, 2);
+        row("shared receipt") << receiptCase(b, 12.5, 2, true) << receiptCase(s, 12.5, 2, true);
+        row("kitchen ticket") << kitchenCase(b, 12.5, 2) << kitchenCase(s, 12.5, 2);
+        row("A4 invoice") << invoiceCase(receiptContext(b), invoiceLines(b, 3))
+                          << invoiceCase(receiptContext(s), invoiceLines(s, 3));
+        row("inventory list") << inventoryCase(b, 3) << inventoryCase(s, 3);
+        const QStringList blankUsers{b.biller, QStringLiteral("Sara")};
+        const QStringList singleUsers{s.biller, QStringLiteral("Sara")};
+        const QList<SalesModel> blankLines = saleLines(blankUsers, 2, b.item);
+        const QList<SalesModel> singleLines = saleLines(singleUsers, 2, s.item);
+        row("collection slip") << slipCase(b, blankLines, blankUsers, false)
+                               << slipCase(s, singleLines, singleUsers, false);
+        row("user collection slip") << slipCase(b, blankLines, blankUsers, true)
+                                    << slipCase(s, singleLines, singleUsers, true);
+        row("sales report") << reportCase(b, blankLines, blankUsers, false)
+                            << reportCase(s, singleLines, singleUsers, false);
+        row("per-user sales report") << reportCase(b, blankLines, blankUsers, true)
+                                     << reportCase(s, singleLines, singleUsers, true);
+    }
+    // One trailing break in the address and the footer of a report of 140 sales.
+    const Parties plain = parties(Fields::Everyday, Script::English);
+    Parties trailing = plain;
+    trailing.businessAddress += QLatin1Char('\n');
+    trailing.footer2 += QLatin1Char('\n');
+    const QStringList one{plain.biller};
+    const QList<SalesModel> many = saleLines(one, 140, plain.item);
+    QTest::newRow("sales report of 140 sales, one trailing break")
+        << reportCase(trailing, many, one, false) << reportCase(plain, many, one, false);
+}
+
+// A text kept with runs of breaks, blanks around them and breaks at either
+// end prints word for word where the same text with single breaks does: no
+// line, and so no page, added.
+void TestDocumentsFitPaper::blankLinesPrintAsOneBreak()
+{
+    QFETCH(FitCase, blank);
+    QFETCH(FitCase, single);
+    const QStringList expected = readBack(single);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(readBack(blank), expected);
+}
+
+void TestDocumentsFitPaper::aStoredMarginIsHeldToTheSettings_data()
+{
+    QTest::addColumn<FitCase>("stored");
+    QTest::addColumn<FitCase>("held");
+    const Parties p = parties(Fields::Everyday, Script::English);
+    const QStringList users{QStringLiteral("Mohammed Al Harbi"), QStringLiteral("Sara")};
+    const QList<SalesModel> lines = saleLines(users, 2, p.item);
+    for (const auto &[stored, held] : {std::pair(40.0, 20.0), std::pair(-5.0, 0.0)}) {
+        QTest::addRow("receipt, %g mm", stored)
+            << receiptCase(p, 12.5, 2, false, stored) << receiptCase(p, 12.5, 2, false, held);
+        QTest::addRow("kitchen ticket, %g mm", stored)
+            << kitchenCase(p, 12.5, 2, stored) << kitchenCase(p, 12.5, 2, held);
+        QTest::addRow("collection slip, %g mm", stored)
+            << slipCase(p, lines, users, false, stored) << slipCase(p, lines, users, false, held);
+        QTest::addRow("user collection slip, %g mm", stored)
+            << slipCase(p, lines, users, true, stored) << slipCase(p, lines, users, true, held);
+    }
+    // Every side of the receipt at once.
+    const QList<ReceiptPrintModel> receipt{receiptLine(p, 12.5, 2)};
+    ReceiptContext beyond = receiptContext(p);
+    beyond.page = ReceiptPageSettings::forPrint(40, 40, 40, 40);
+    ReceiptContext widest = receiptContext(p);
+    widest.page = ReceiptPageSettings::forPrint(20, 20, 20, 20);
+    QTest::newRow("receipt, 40 mm on every side")
+        << receiptCase(receipt, beyond, {p.item}) << receiptCase(receipt, widest, {p.item});
+}
+
+// A hand-edited store's margins beyond what the settings take print as the
+// nearest the settings allow: every word on the printable area those leave,
+// the page as the settings' widest (or narrowest) make it.
+void TestDocumentsFitPaper::aStoredMarginIsHeldToTheSettings()
+{
+    QFETCH(FitCase, stored);
+    QFETCH(FitCase, held);
+    FitCase fit = held;
+    fit.build = stored.build;
+    check(fit);
+    const QStringList expected = readBack(held);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(readBack(stored), expected);
 }
 
 QTEST_MAIN(TestDocumentsFitPaper)

@@ -2,7 +2,10 @@
 #include "documents/layout/paged_layout.h"
 #include "documents/layout/pdf_outline.h"
 
+#include "support/pdf_layout_check.h"
+
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -114,7 +117,16 @@ PagedTable longTable(int bodyRows, bool made)
     return t;
 }
 
+// What holds the lines taller than a page.
+enum class Tall {
+    Text,
+    TableBlock,
+    TableRow
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Tall)
 
 class TestPagedLayout : public QObject {
     Q_OBJECT
@@ -128,8 +140,8 @@ private Q_SLOTS:
     void inlineRowWrapsBetweenItsParts();
     void headerFromSecondPageAndFooterKnowsThePageCount();
     void blocksMoveWholeAndSpacesVanishAtBreaks();
-    void tooTallFails_data();
-    void tooTallFails();
+    void aBlockTallerThanAPageGoesOnBetweenItsLines_data();
+    void aBlockTallerThanAPageGoesOnBetweenItsLines();
     void outlineRoundTripsThroughThePdf();
     void aWrittenFileIsTheDocumentOfTheBytes();
     void aFailedFileWriteLeavesNothingBehind_data();
@@ -356,26 +368,101 @@ void TestPagedLayout::blocksMoveWholeAndSpacesVanishAtBreaks()
     QCOMPARE(laid->outline, (QList<PdfOutline::Entry>{{QStringLiteral("Second"), 1, bodyTop(doc.setup(), 1), 2}}));
 }
 
-void TestPagedLayout::tooTallFails_data()
+// A block taller than a page (a stored text of many lines, a table of them)
+// goes on over the pages, each ending between two of its lines: every line
+// printed once, in order, inside the body of its page.
+
+void TestPagedLayout::aBlockTallerThanAPageGoesOnBetweenItsLines_data()
 {
-    QTest::addColumn<bool>("asTableRow");
-    QTest::newRow("block") << false;
-    QTest::newRow("table row") << true;
+    QTest::addColumn<Tall>("tall");
+    QTest::newRow("a text") << Tall::Text;
+    QTest::newRow("a table's cells") << Tall::TableBlock;
+    QTest::newRow("a row of a long table, its heading repeated") << Tall::TableRow;
 }
 
-void TestPagedLayout::tooTallFails()
+void TestPagedLayout::aBlockTallerThanAPageGoesOnBetweenItsLines()
 {
-    QFETCH(bool, asTableRow);
+    QFETCH(Tall, tall);
+    const bool inTable = tall != Tall::Text;
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("poppler-utils is needed (scripts/install-deps.sh)");
+    constexpr int count = 120;
+    QStringList numbered;
+    for (int i = 1; i <= count; ++i)
+        numbered << QStringLiteral("L%1").arg(i);
+    TextStyle left;
+    left.align = Qt::AlignLeft;
+    TextStyle larger = left;
+    larger.size = 17;
+    const BlockPtr lines = text(numbered.join(QLatin1Char('\n')), left);
+    // Lines of another height beside them: a page ends where both columns break.
+    QStringList others;
+    for (int i = 1; i <= count / 2; ++i)
+        others << QStringLiteral("R%1").arg(i);
+    const QList<Cell> cells{Cell{lines}, Cell{text(others.join(QLatin1Char('\n')), larger)}};
     PagedLayout doc = framedLayout();
-    if (asTableRow) {
-        PagedTable t = rowsTable(1);
-        t.rows.append({Cell{gap(900)}, Cell{gap(1)}});
+    doc.addBlock(gap(100));
+    if (tall == Tall::TableRow) {
+        PagedTable t;
+        t.rows = {{Cell{text(QStringLiteral("Heading"), left)}, Cell{text(QStringLiteral("Heading"), left)}},
+                  {Cell{text(QStringLiteral("Before"), left)}, Cell{}},
+                  cells,
+                  {Cell{text(QStringLiteral("Below"), left)}, Cell{}}};
+        t.fractions = {0.5, 0.5};
         doc.addTable(t);
     } else {
-        doc.addBlock(gap(10));
-        doc.addBlock(gap(900));
+        doc.addBlock(tall == Tall::Text ? lines : table({0.5, 0.5}, {cells}), QStringLiteral("Tall"));
     }
-    QVERIFY(!doc.layOut().ok());
+    doc.addBlock(text(QStringLiteral("After"), left));
+    const Result<PagedDocument> laid = doc.layOut();
+    QVERIFY2(laid.ok(), qPrintable(laid.error()));
+    QVERIFY(laid->pages.size() >= 3);
+    if (tall != Tall::TableRow) {
+        QCOMPARE(laid->outline.size(), 1);
+        QCOMPARE(laid->outline.first().pageIndex, 0);
+    }
+
+    const Result<QByteArray> pdf = laid->toPdf(QStringLiteral("Tall"));
+    QVERIFY(pdf.ok());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tall.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size());
+    file.close();
+    const QList<PdfLayout::Page> read = PdfLayout::pages(path, false);
+    QCOMPARE(read.size(), laid->pages.size());
+    const QMarginsF m = doc.setup().margins;
+    const PdfLayout::Sheet body{QMarginsF(m.left(), m.top(), m.right(), m.bottom() + footerHeight)};
+    const QStringList faults = PdfLayout::placementFaults(read, body);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 8).join(QLatin1Char('\n'))));
+    // Each column's lines once each, in order, over the pages.
+    for (const QString &prefix : {QStringLiteral("L"), QStringLiteral("R")}) {
+        QStringList seen;
+        for (const PdfLayout::Page &page : read) {
+            for (const QList<PdfLayout::Word> &line : PdfLayout::lines(page.words)) {
+                for (const PdfLayout::Word &w : line) {
+                    if (w.text.startsWith(prefix))
+                        seen << w.text;
+                }
+            }
+        }
+        QStringList expected;
+        for (int i = 1; i <= (prefix == QLatin1String("L") ? count : inTable ? count / 2 : 0); ++i)
+            expected << prefix + QString::number(i);
+        QCOMPARE(seen, expected);
+    }
+    if (tall == Tall::TableRow) {
+        // The heading on every page the table reaches, the row below on the last.
+        for (const PdfLayout::Page &page : read) {
+            const auto has = [&](const QString &word) {
+                return std::any_of(page.words.begin(), page.words.end(),
+                                   [&](const PdfLayout::Word &w) { return w.text == word; });
+            };
+            QVERIFY(has(QStringLiteral("Heading")));
+        }
+        QVERIFY(std::any_of(read.last().words.begin(), read.last().words.end(),
+                            [](const PdfLayout::Word &w) { return w.text == QLatin1String("Below"); }));
+    }
 }
 
 void TestPagedLayout::outlineRoundTripsThroughThePdf()

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void optionalRows_data();
     void optionalRows();
     void thirdPartySeller();
+    void theQrSellerIsTheNameOnOneLine_data();
+    void theQrSellerIsTheNameOnOneLine();
     void failures();
     void narrowPrintableWidthKeepsCellsOnPage();
     void screenshots();
@@ -285,6 +287,43 @@ void TestReceiptDocument::thirdPartySeller()
     const QByteArray raw = QByteArray::fromBase64(*payload);
     QVERIFY(raw.startsWith(QByteArray("\x01\x0cLayla Stores\x02\x0f"
                                       "399999999900003")));
+}
+
+void TestReceiptDocument::theQrSellerIsTheNameOnOneLine_data()
+{
+    QTest::addColumn<bool>("thirdParty");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("the business, breaks inside and at either end")
+        << false << QStringLiteral("\nHarbour \n\n Grocer\r\n") << QStringLiteral("Harbour Grocer");
+    QTest::newRow("a third party, a carriage return and a line feed")
+        << true << QStringLiteral("Layla\r\n\r\nStores") << QStringLiteral("Layla Stores");
+}
+
+// The symbol a reader scans names the seller on one line, as the receipt's
+// heading prints the business: a stored break is no part of the name.
+void TestReceiptDocument::theQrSellerIsTheNameOnOneLine()
+{
+    QFETCH(bool, thirdParty);
+    QFETCH(QString, stored);
+    QFETCH(QString, printed);
+    QList<ReceiptPrintModel> lines = fixtureLines();
+    ReceiptContext c = fixtureContext();
+    lines[0].thirdPartyInvoice = thirdParty;
+    lines[0].customerTaxNo = QStringLiteral("399999999900003");
+    (thirdParty ? lines[0].customerName : c.businessName) = stored;
+    const QString path = writePdf(lines, c, QStringLiteral("seller.pdf"));
+    QVERIFY(!path.isEmpty());
+    const QString prefix = m_dir.filePath(QStringLiteral("seller"));
+    QVERIFY(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), path, prefix})
+                .ok);
+    const Tool scan = run(QStringLiteral("zbarimg"),
+                          {QStringLiteral("-q"), QStringLiteral("--raw"), prefix + QStringLiteral(".png")});
+    QVERIFY(scan.ok);
+    QCOMPARE(scan.out.trimmed(),
+             taxQrPayload(printed, thirdParty ? lines[0].customerTaxNo : c.businessTaxNumber,
+                          QStringLiteral("2024-01-02 03:04:05"), QStringLiteral("260.00"), QStringLiteral("30.00")));
 }
 
 void TestReceiptDocument::failures()
