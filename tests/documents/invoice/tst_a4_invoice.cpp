@@ -101,6 +101,8 @@ private Q_SLOTS:
 
 private:
     QString write(const QByteArray &pdf, const QString &name);
+    // What a reader scans off the first page of the PDF at `path`; empty for no symbol.
+    QByteArray scannedQr(const QString &path);
     QString pageText(const QString &path, int page);
     QTemporaryDir m_dir;
 };
@@ -112,6 +114,22 @@ void TestA4Invoice::initTestCase()
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP("poppler-utils and zbar-tools are needed (scripts/install-deps.sh)");
     }
+}
+
+QByteArray TestA4Invoice::scannedQr(const QString &path)
+{
+    const QString prefix = path + QStringLiteral(".page");
+    bool ok = false;
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), path,
+             prefix},
+            &ok);
+    if (!ok)
+        return "pdftoppm failed";
+    return runTool(QStringLiteral("zbarimg"),
+                   {QStringLiteral("-q"), QStringLiteral("--raw"), prefix + QStringLiteral(".png")})
+        .trimmed();
 }
 
 QString TestA4Invoice::write(const QByteArray &pdf, const QString &name)
@@ -281,17 +299,7 @@ void TestA4Invoice::qrOnlyForSaudiCountryCode()
     const Result<QByteArray> pdf = buildA4InvoicePdf(lines, c);
     QVERIFY(pdf.ok());
     const QString path = write(*pdf, QStringLiteral("qr.pdf"));
-    const QString prefix = m_dir.filePath(QStringLiteral("qr"));
-    bool ok = false;
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-f"),
-             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), path,
-             prefix},
-            &ok);
-    QVERIFY(ok);
-    const QByteArray scanned = runTool(QStringLiteral("zbarimg"),
-                                       {QStringLiteral("-q"), QStringLiteral("--raw"), prefix + QStringLiteral(".png")})
-                                   .trimmed();
+    const QByteArray scanned = scannedQr(path);
     if (!symbol) {
         QVERIFY(scanned.isEmpty());
         return;
@@ -314,17 +322,7 @@ void TestA4Invoice::theQrSellerIsOnOneLine()
     const Result<QByteArray> pdf = buildA4InvoicePdf(basket(), c);
     QVERIFY(pdf.ok());
     const QString path = write(*pdf, QStringLiteral("seller.pdf"));
-    const QString prefix = m_dir.filePath(QStringLiteral("seller"));
-    bool ok = false;
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-f"),
-             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), path,
-             prefix},
-            &ok);
-    QVERIFY(ok);
-    const QByteArray scanned = runTool(QStringLiteral("zbarimg"),
-                                       {QStringLiteral("-q"), QStringLiteral("--raw"), prefix + QStringLiteral(".png")})
-                                   .trimmed();
+    const QByteArray scanned = scannedQr(path);
     QCOMPARE(scanned,
              taxQrPayload(QStringLiteral("Harbour Grocer"), c.businessTaxNumber, QStringLiteral("2024-03-05 14:20:11"),
                           QStringLiteral("80.20"), QStringLiteral("10.20")));
