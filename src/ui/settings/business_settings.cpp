@@ -641,11 +641,21 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
 
 void BusinessSettings::_getData()
 {
-    const auto listed = PrintingService::instance().listPrinters();
-    if (listed.ok())
-        globalPrinters().kotPrinterList = listed.value();
-    else
-        DebugLog::write(QStringLiteral("Business settings: printers not listed: ") + listed.error());
+    // The form shows the printers known so far; the new listing, once the
+    // service answers, replaces them and keeps the choice.
+    PrintingService::instance().listPrintersAsync(this, [this](const Result<QList<PrinterInfo>> &listed) {
+        if (!listed.ok()) {
+            DebugLog::write(QStringLiteral("Business settings: printers not listed: ") + listed.error());
+            return;
+        }
+        GlobalPrinters &printers = globalPrinters();
+        printers.kotPrinterList = listed.value();
+        // The running kitchen printer is found again in the new list.
+        printers.kotPrinterIndex = findPrinterByName(printers.kotPrinterList, printers.kotPrinterName);
+        printers.notifyChanged();
+        _fillKotPrinters();
+        _rebuild();
+    });
 
     bool failed = false;
     if (const Status footer = Data::storeDefaultFooterText2IfAbsent(); !footer) {

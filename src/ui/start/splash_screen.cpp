@@ -181,7 +181,7 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent)
     } else {
         _getAuth();
     }
-    // Asked after the first paint: listing printers may take a moment.
+    // Asked after the first paint; the list comes back while the splash runs.
     QTimer::singleShot(0, this, &SplashScreen::_getPrinters);
 }
 
@@ -220,11 +220,12 @@ void SplashScreen::_setRestoring(bool restoring)
 
 void SplashScreen::_getPrinters()
 {
-    const Result<QList<PrinterInfo>> printers = PrintingService::instance().listPrinters();
-    if (printers)
-        globalPrinters().kotPrinterList = printers.value();
-    else
-        DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
+    PrintingService::instance().listPrintersAsync(this, [](const Result<QList<PrinterInfo>> &printers) {
+        if (printers)
+            globalPrinters().kotPrinterList = printers.value();
+        else
+            DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
+    });
 }
 
 void SplashScreen::_atSplashTime(int delayMs, const std::function<void()> &step)
