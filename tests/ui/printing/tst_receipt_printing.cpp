@@ -408,6 +408,12 @@ private Q_SLOTS:
         receipts->refresh();
         QCOMPARE(m_screen->findChild<QToolButton *>(QStringLiteral("reprintButton"))->toolTip(),
                  QStringLiteral("Reconnect the printer"));
+        // The printers listed once the screen stands (the service answers later): it prints again.
+        globalPrinters().printerList = {FakePrintingService::printer(QStringLiteral("Receipt80"))};
+        globalPrinters().notifyChanged();
+        QCOMPARE(m_screen->findChild<QToolButton *>(QStringLiteral("reprintButton"))->toolTip(),
+                 QStringLiteral("Print last invoice"));
+        globalPrinters().printerList.clear();
     }
 
     void paperSizeDialogTicks()
