@@ -2,6 +2,7 @@
 
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/settings/printer_lookup.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/users/access.h"
 #include "core/utilities/debug_log.h"
@@ -648,11 +649,7 @@ void BusinessSettings::_getData()
             DebugLog::write(QStringLiteral("Business settings: printers not listed: ") + listed.error());
             return;
         }
-        GlobalPrinters &printers = globalPrinters();
-        printers.kotPrinterList = listed.value();
-        // The running kitchen printer is found again in the new list.
-        printers.kotPrinterIndex = findPrinterByName(printers.kotPrinterList, printers.kotPrinterName);
-        printers.notifyChanged();
+        PrinterLookup::setKotPrinterList(listed.value());
         _fillKotPrinters();
         _rebuild();
     });

@@ -2,6 +2,7 @@
 
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/settings/printer_lookup.h"
 #include "core/shared_preferences/store_job.h"
 #include "core/start/fresh_start.h"
 #include "core/start/startup_loader.h"
@@ -220,12 +221,15 @@ void SplashScreen::_setRestoring(bool restoring)
 
 void SplashScreen::_getPrinters()
 {
-    PrintingService::instance().listPrintersAsync(this, [](const Result<QList<PrinterInfo>> &printers) {
-        if (printers)
-            globalPrinters().kotPrinterList = printers.value();
-        else
-            DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
-    });
+    // The list is the application's, not the splash's: a service slow to
+    // answer still fills it after the home screen has taken over.
+    PrintingService::instance().listPrintersAsync(
+        QCoreApplication::instance(), [](const Result<QList<PrinterInfo>> &printers) {
+            if (printers)
+                PrinterLookup::setKotPrinterList(printers.value());
+            else
+                DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
+        });
 }
 
 void SplashScreen::_atSplashTime(int delayMs, const std::function<void()> &step)
