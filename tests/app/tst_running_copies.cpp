@@ -1,7 +1,10 @@
 // Two copies of the real executable on one data folder: the second never runs
-// beside the first, and the lock of a killed copy does not shut the next one out.
+// beside the first, and the lock of a killed copy does not shut the next one
+// out; a copy whose print service never answers still closes at once and
+// leaves no process behind.
 
 #include "support/app_launcher.h"
+#include "support/silent_print_service.h"
 #include "support/x_display.h"
 
 #include <QProcess>
@@ -162,6 +165,41 @@ private Q_SLOTS:
         }
         lease.release();
         QCOMPARE(readFile(home.storeFile()), store);
+    }
+
+    // The splash lists the printers as soon as it shows; the service takes the
+    // call and never answers. The window still takes its close at once, and
+    // the process ends without waiting for the call.
+    void aPrintServiceThatNeverAnswersHoldsNeitherTheWindowNorTheEnd()
+    {
+        XDisplay::Server display;
+        if (!display.start())
+            QSKIP("Xvfb is needed to close a window from outside the process");
+        SilentPrintService silent;
+        QVERIFY(silent.isListening());
+        Home home;
+        QVERIFY(home.open());
+        home.showOn(display.name());
+        QVERIFY(AppLauncher::writeFile(home.storeFile(), setUpStore()));
+        const XDisplay::Client x(display.name());
+        QVERIFY(x.isOpen());
+
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("CUPS_SERVER"), QString::fromLocal8Bit(silent.server()));
+        QProcess process;
+        home.start(process, env);
+        auto stop = qScopeGuard([&process] { AppLauncher::stop(process); });
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!x.shownWindowsOf(process.processId()).isEmpty(), 15000);
+        // The listing has asked and waits for its answer.
+        QTRY_VERIFY_WITH_TIMEOUT(silent.take() > 0, 15000);
+
+        for (const xcb_window_t window : x.shownWindowsOf(process.processId()))
+            x.close(window);
+        QVERIFY(process.waitForFinished(3000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(!QFile::exists(home.lockFile()));
     }
 };
 

@@ -38,6 +38,15 @@ Status PrinterLookup::getAvailablePrinter(const QList<PrinterInfo> &listed)
     return setPrinterIndex();
 }
 
+void PrinterLookup::setKotPrinterList(const QList<PrinterInfo> &listed)
+{
+    GlobalPrinters &printers = globalPrinters();
+    printers.kotPrinterList = listed;
+    if (!printers.kotPrinterName.isEmpty())
+        printers.kotPrinterIndex = findPrinterByName(printers.kotPrinterList, printers.kotPrinterName);
+    printers.notifyChanged();
+}
+
 Status PrinterLookup::setPrinterIndex()
 {
     const Status saved = getSavedPrinter();

@@ -20,6 +20,11 @@ Status getAvailablePrinter(const QList<PrinterInfo> &listed);
 // name and paper flag stay whatever they are.
 Status setPrinterIndex();
 
+// The printers listed for the kitchen-printer lookup: kotPrinterList :=
+// `listed`, and the running kitchen printer (when one is named) is found in
+// it again, so that a listing that answers after the lookup still counts.
+void setKotPrinterList(const QList<PrinterInfo> &listed);
+
 // Copies "printer_index", "printer_name" and "printer80mm" (false when absent)
 // into GlobalPrinters when index and name are both stored; otherwise the three
 // fields keep their values. Then, when "selected_kot_printer_name" is stored

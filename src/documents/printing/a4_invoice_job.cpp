@@ -94,11 +94,12 @@ void A4InvoiceJob::sendToPrinter()
     const QString jobName = a4InvoiceJobName(m_lines.first().invoiceNo);
     if (jobName.isEmpty())
         return fail(QStringLiteral("no job name"));
-    const Status printed =
-        PrintingService::instance().printPdf(printer->name, m_pdf, jobName, QPageSize(QPageSize::A4));
-    if (!printed)
-        return fail(printed.error());
-    end(true);
+    PrintingService::instance().printPdfAsync(printer->name, m_pdf, jobName, QPageSize(QPageSize::A4), this,
+                                              [this](const Status &printed) {
+                                                  if (!printed)
+                                                      return fail(printed.error());
+                                                  end(true);
+                                              });
 }
 
 void A4InvoiceJob::fail(const QString &message)

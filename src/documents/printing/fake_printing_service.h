@@ -4,10 +4,12 @@
 #include "documents/printing/printing_service.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 // A printing service for tests: lists the printers it is given, or fails when
 // told to, and counts how often it was asked. Every print request is recorded,
-// refused ones too (with accepted false).
+// refused ones too (with accepted false). It answers at once; the asynchronous
+// calls hand the answer back in the next turn of the event loop.
 class FakePrintingService final : public PrintingService {
 public:
     struct Job {
@@ -28,6 +30,8 @@ public:
     QString failPrinting;
     // Refuse only the request with this position among all requests (0 = the first); -1 for none.
     int failJobAt = -1;
+    // Queues removed since the printers were listed: every request to one is refused.
+    QStringList goneQueues;
 
     Result<QList<PrinterInfo>> listPrinters() override
     {
@@ -41,7 +45,7 @@ public:
                     const QPageSize &pageSize) override
     {
         Job job{printerName, safeFileName(jobName), pageSize, pdf, QDateTime::currentDateTimeUtc(), true};
-        const bool refuse = !failPrinting.isEmpty() || failJobAt == jobs.size();
+        const bool refuse = !failPrinting.isEmpty() || failJobAt == jobs.size() || goneQueues.contains(printerName);
         job.accepted = !refuse;
         jobs.append(job);
         if (refuse)

@@ -124,16 +124,18 @@ void KitchenTicketJob::printTicket(const KitchenTicket &ticket, std::function<vo
 
 void KitchenTicketJob::printCopy(int copy, std::function<void()> then)
 {
-    const Status printed =
-        PrintingService::instance().printPdf(m_printerName, m_pdf, m_jobName, ReceiptJob::rollPageSize());
-    if (!printed)
-        return fail(printed.error());
-    QTimer::singleShot(KitchenTicketRules::copyGapMs, Qt::PreciseTimer, this, [this, copy, then = std::move(then)] {
-        if (copy + 1 < m_copies)
-            printCopy(copy + 1, then);
-        else
-            then();
-    });
+    auto sent = [this, copy, then = std::move(then)](const Status &printed) {
+        if (!printed)
+            return fail(printed.error());
+        QTimer::singleShot(KitchenTicketRules::copyGapMs, Qt::PreciseTimer, this, [this, copy, then] {
+            if (copy + 1 < m_copies)
+                printCopy(copy + 1, then);
+            else
+                then();
+        });
+    };
+    PrintingService::instance().printPdfAsync(m_printerName, m_pdf, m_jobName, ReceiptJob::rollPageSize(), this,
+                                              std::move(sent));
 }
 
 void KitchenTicketJob::fail(const QString &message)

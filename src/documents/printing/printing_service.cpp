@@ -3,9 +3,26 @@
 #include "documents/printing/cups_printing_service.h"
 #include "documents/printing/print_seams.h"
 
+#include <QObject>
+
 PrintingService &PrintingService::instance()
 {
     static CupsPrintingService cups;
     PrintingService *installed = PrintSeams::current().printing;
     return installed ? *installed : cups;
+}
+
+void PrintingService::listPrintersAsync(QObject *context, Listed listed)
+{
+    QMetaObject::invokeMethod(
+        context, [outcome = listPrinters(), listed = std::move(listed)] { listed(outcome); }, Qt::QueuedConnection);
+}
+
+void PrintingService::printPdfAsync(const QString &printerName, const QByteArray &pdf, const QString &jobName,
+                                    const QPageSize &pageSize, QObject *context, Printed printed)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [outcome = printPdf(printerName, pdf, jobName, pageSize), printed = std::move(printed)] { printed(outcome); },
+        Qt::QueuedConnection);
 }

@@ -8,10 +8,17 @@
 #include <QPageSize>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 // The machine's printers as the application reaches them. Production talks to
 // CUPS; tests install a recording fake.
 class PrintingService {
 public:
+    using Listed = std::function<void(const Result<QList<PrinterInfo>> &)>;
+    using Printed = std::function<void(const Status &)>;
+
     virtual ~PrintingService() = default;
 
     // The installed printers: name, address, location, default and available flags.
@@ -24,6 +31,15 @@ public:
     // the document's own pages. Returns once the scheduler has the whole job.
     virtual Status printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
                             const QPageSize &pageSize) = 0;
+
+    // The same two without waiting on the caller's thread, which the window's
+    // code always uses: the outcome comes back to the calling thread later (never
+    // before the call returns), and only while `context` lives. This one asks at
+    // once and answers in the next turn of the event loop; the CUPS service asks
+    // from a thread of its own and fails a call left unanswered too long.
+    virtual void listPrintersAsync(QObject *context, Listed listed);
+    virtual void printPdfAsync(const QString &printerName, const QByteArray &pdf, const QString &jobName,
+                               const QPageSize &pageSize, QObject *context, Printed printed);
 
     // The service in use: CUPS unless PrintSeams names another one.
     static PrintingService &instance();

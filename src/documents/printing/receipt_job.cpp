@@ -174,16 +174,28 @@ void ReceiptJob::built(Result<QByteArray> pdf)
 
 void ReceiptJob::printCopy(int copy)
 {
-    const Status printed = PrintingService::instance().printPdf(m_printerName, m_pdf, m_jobName, rollPageSize());
-    if (!printed)
-        return fail(printed.error());
-    // A coarse timer may fire 5 % early; the gap is a promise to the printer.
-    QTimer::singleShot(ReceiptPrintRules::copyGapMs, Qt::PreciseTimer, this, [this, copy] {
-        if (copy + 1 < m_copies)
-            printCopy(copy + 1);
-        else
-            kitchenThenEnd();
-    });
+    PrintingService::instance().printPdfAsync(
+        m_printerName, m_pdf, m_jobName, rollPageSize(), this, [this, copy](const Status &printed) {
+            if (!printed)
+                return copyFailed(printed.error());
+            // A coarse timer may fire 5 % early; the gap is a promise to the printer.
+            QTimer::singleShot(ReceiptPrintRules::copyGapMs, Qt::PreciseTimer, this, [this, copy] {
+                if (copy + 1 < m_copies)
+                    printCopy(copy + 1);
+                else
+                    kitchenThenEnd();
+            });
+        });
+}
+
+void ReceiptJob::copyFailed(const QString &message)
+{
+    // The receipt printer is gone or the service does not answer: the copies
+    // after it would fare no better, but the kitchen still gets the order.
+    DebugLog::write(QStringLiteral("pdf export error: ") + message);
+    showProblem(failedText(m_kind));
+    m_receiptFailed = true;
+    kitchenThenEnd();
 }
 
 void ReceiptJob::kitchenThenEnd()
@@ -192,11 +204,11 @@ void ReceiptJob::kitchenThenEnd()
     const bool tickets =
         !m_reprint && KitchenTicketRules::ticketsSetUp(data.business.kotPrintCopies, globalPrinters().kotPrinterName);
     if (!tickets)
-        return end(true);
+        return end(!m_receiptFailed);
     QPointer<ReceiptJob> self(this);
     kitchenTickets(m_screen, m_hooks.kitchen, [self] {
         if (self)
-            self->end(true);
+            self->end(!self->m_receiptFailed);
     });
 }
 

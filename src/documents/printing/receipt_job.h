@@ -16,8 +16,10 @@
 // it starts, waits 250 ms, builds the document once and then prints it
 // (receiptPrintCopies times, each copy followed by 2 s, on the receipt
 // printer found by name) or hands it to the screen's save dialog. Every
-// failure ends the job with a red toast on the screen; either way the
-// screen's busy and reprint flags are cleared at the end. The job is not a
+// failure ends the job with a red toast on the screen, except that a copy
+// that fails (a queue gone, a service that does not answer) ends only the
+// copies: the kitchen tickets still follow. Either way the screen's busy and
+// reprint flags are cleared at the end. The job is not a
 // child of the screen: a receipt already started still prints when the screen
 // goes, and a printing one is under way (PrintJobsUnderWay) until it ends, so
 // that closing the application sends it first. It deletes itself when it
@@ -65,6 +67,7 @@ private:
     void build();
     void built(Result<QByteArray> pdf);
     void printCopy(int copy);
+    void copyFailed(const QString &message);
     void kitchenThenEnd();
     void fail(const QString &message);
 
@@ -75,4 +78,5 @@ private:
     QString m_printerName;
     QString m_jobName;
     int m_copies = 1;
+    bool m_receiptFailed = false;
 };

@@ -241,10 +241,12 @@ void SalesListJob::print(const QString &jobName, const QPageSize &pageSize)
         showProblem(ReceiptPrintRules::printerNotConnectedText());
         return end(true);
     }
-    const Status printed = PrintingService::instance().printPdf(printer->name, m_pdf, jobName, pageSize);
-    if (!printed)
-        return fail(printed.error());
-    end(true);
+    PrintingService::instance().printPdfAsync(printer->name, m_pdf, jobName, pageSize, this,
+                                              [this](const Status &printed) {
+                                                  if (!printed)
+                                                      return fail(printed.error());
+                                                  end(true);
+                                              });
 }
 
 void SalesListJob::fail(const QString &message)

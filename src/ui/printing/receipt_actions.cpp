@@ -53,6 +53,8 @@ ReceiptActions::ReceiptActions(QWidget *screen, std::function<bool()> isBusy, st
             return;
         rePrintKotDialog();
     });
+    // The printers are listed while the screen already stands.
+    connect(&globalPrinters(), &AppDataArea::changed, this, &ReceiptActions::refresh);
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/settings/printer_lookup.h"
 #include "core/shared_preferences/store_keys.h"
 #include "core/users/access.h"
 #include "core/utilities/debug_log.h"
@@ -641,11 +642,17 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
 
 void BusinessSettings::_getData()
 {
-    const auto listed = PrintingService::instance().listPrinters();
-    if (listed.ok())
-        globalPrinters().kotPrinterList = listed.value();
-    else
-        DebugLog::write(QStringLiteral("Business settings: printers not listed: ") + listed.error());
+    // The form shows the printers known so far; the new listing, once the
+    // service answers, replaces them and keeps the choice.
+    PrintingService::instance().listPrintersAsync(this, [this](const Result<QList<PrinterInfo>> &listed) {
+        if (!listed.ok()) {
+            DebugLog::write(QStringLiteral("Business settings: printers not listed: ") + listed.error());
+            return;
+        }
+        PrinterLookup::setKotPrinterList(listed.value());
+        _fillKotPrinters();
+        _rebuild();
+    });
 
     bool failed = false;
     if (const Status footer = Data::storeDefaultFooterText2IfAbsent(); !footer) {

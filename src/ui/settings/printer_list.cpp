@@ -213,14 +213,14 @@ void PrinterList::_getPrinters()
     m_isLoading = true;
     m_body->setCurrentIndex(1);
     ++m_listings;
-    // The listing runs once the loading animation has been drawn.
-    QTimer::singleShot(0, this, &PrinterList::_listPrinters);
+    // The loading animation runs while the service answers.
+    PrintingService::instance().listPrintersAsync(
+        this, [this](const Result<QList<PrinterInfo>> &listed) { _listPrinters(listed); });
 }
 
-void PrinterList::_listPrinters()
+void PrinterList::_listPrinters(const Result<QList<PrinterInfo>> &listed)
 {
     --m_listings;
-    const auto listed = PrintingService::instance().listPrinters();
     if (!listed.ok()) {
         // The animation stays until a refresh succeeds.
         DebugLog::write(QStringLiteral("Printer list: ") + listed.error());

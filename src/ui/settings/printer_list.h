@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/global/global_printer.h"
+#include "core/utilities/result.h"
+
+#include <QList>
 #include <QWidget>
 
 class AppBar;
@@ -27,7 +31,7 @@ public:
 private:
     void _title(QVBoxLayout *into);
     void _getPrinters();
-    void _listPrinters();
+    void _listPrinters(const Result<QList<PrinterInfo>> &listed);
     void _fillRows();
     void _onSelectDevice(int position, const QString &name, bool is80mm);
     void _setDeviceStatus(const QString &text);

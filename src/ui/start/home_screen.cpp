@@ -130,13 +130,14 @@ void HomeScreen::_getCurrency()
 
 void HomeScreen::_getAvailablePrinter()
 {
-    const Result<QList<PrinterInfo>> listed = PrintingService::instance().listPrinters();
-    if (!listed) {
-        DebugLog::write(QStringLiteral("Error getting printers: ") + listed.error());
-        return;
-    }
-    if (const Status found = PrinterLookup::getAvailablePrinter(*listed); !found)
-        DebugLog::write(QStringLiteral("HomeScreen: ") + found.error());
+    PrintingService::instance().listPrintersAsync(this, [](const Result<QList<PrinterInfo>> &listed) {
+        if (!listed) {
+            DebugLog::write(QStringLiteral("Error getting printers: ") + listed.error());
+            return;
+        }
+        if (const Status found = PrinterLookup::getAvailablePrinter(*listed); !found)
+            DebugLog::write(QStringLiteral("HomeScreen: ") + found.error());
+    });
 }
 
 void HomeScreen::_onItemTapped(int index)

@@ -3,6 +3,7 @@
 #include "core/backup/store_history.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/settings/printer_lookup.h"
 #include "core/shared_preferences/store_job.h"
 #include "core/start/fresh_start.h"
 #include "core/start/startup_loader.h"
@@ -182,7 +183,7 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent)
     } else {
         _getAuth();
     }
-    // Asked after the first paint: listing printers may take a moment.
+    // Asked after the first paint; the list comes back while the splash runs.
     QTimer::singleShot(0, this, &SplashScreen::_getPrinters);
 }
 
@@ -221,11 +222,15 @@ void SplashScreen::_setRestoring(bool restoring)
 
 void SplashScreen::_getPrinters()
 {
-    const Result<QList<PrinterInfo>> printers = PrintingService::instance().listPrinters();
-    if (printers)
-        globalPrinters().kotPrinterList = printers.value();
-    else
-        DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
+    // The list is the application's, not the splash's: a service slow to
+    // answer still fills it after the home screen has taken over.
+    PrintingService::instance().listPrintersAsync(
+        QCoreApplication::instance(), [](const Result<QList<PrinterInfo>> &printers) {
+            if (printers)
+                PrinterLookup::setKotPrinterList(printers.value());
+            else
+                DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
+        });
 }
 
 void SplashScreen::_atSplashTime(int delayMs, const std::function<void()> &step)

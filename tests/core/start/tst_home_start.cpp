@@ -112,6 +112,7 @@ private Q_SLOTS:
     void receiptPrinterFoundByName();
     void kitchenPrinterFoundByName_data();
     void kitchenPrinterFoundByName();
+    void aKitchenListingAfterTheLookupStillFindsThePrinter();
     void unreadablePrinterKeysChangeOnlyWhatTheyCannotSay();
     void unreadableStoreChangesNothing();
 
@@ -443,6 +444,26 @@ void TestHomeStart::kitchenPrinterFoundByName()
             kotLines << line;
     }
     QCOMPARE(kotLines, expectedLines);
+}
+
+// The splash's listing may answer after the home screen's lookup.
+void TestHomeStart::aKitchenListingAfterTheLookupStillFindsThePrinter()
+{
+    QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("selected_kot_printer_name"), QStringLiteral("Grill")));
+    GlobalPrinters &printers = globalPrinters();
+    printers.kotPrinterName = QStringLiteral("Grill");
+    QVERIFY(PrinterLookup::getAvailablePrinter(printersNamed({QStringLiteral("Grill")})));
+    QCOMPARE(printers.kotPrinterIndex, -1);
+
+    PrinterLookup::setKotPrinterList(printersNamed({QStringLiteral("Bar"), QStringLiteral("grill")}));
+    QCOMPARE(printers.kotPrinterIndex, 1);
+
+    // No kitchen printer named: the list is taken, nothing is looked up.
+    printers.kotPrinterName.clear();
+    printers.kotPrinterIndex = -1;
+    PrinterLookup::setKotPrinterList(printersNamed({QStringLiteral("Grill")}));
+    QCOMPARE(printers.kotPrinterIndex, -1);
+    QCOMPARE(printers.kotPrinterList, printersNamed({QStringLiteral("Grill")}));
 }
 
 void TestHomeStart::unreadablePrinterKeysChangeOnlyWhatTheyCannotSay()

@@ -263,23 +263,29 @@ private Q_SLOTS:
         QVERIFY(!m_busy);
     }
 
+    // A copy that fails ends the copies, not the job: the kitchen still gets
+    // its tickets, whether the queue went before the sale or between copies.
     void failureEndsTheJob_data()
     {
         QTest::addColumn<int>("failAt");
+        QTest::addColumn<int>("goneAfter");
         QTest::addColumn<bool>("storedSale");
         QTest::addColumn<bool>("chosen");
         QTest::addColumn<int>("requests");
         QTest::addColumn<int>("kitchen");
-        QTest::newRow("first copy refused") << 0 << true << true << 1 << 0;
-        QTest::newRow("second copy refused") << 1 << true << true << 2 << 0;
-        QTest::newRow("no last sale") << -1 << false << true << 0 << 0;
+        QTest::newRow("first copy refused") << 0 << -1 << true << true << 1 << 1;
+        QTest::newRow("second copy refused") << 1 << -1 << true << true << 2 << 1;
+        QTest::newRow("receipt queue gone before the sale") << -1 << 0 << true << true << 1 << 1;
+        QTest::newRow("receipt queue gone after the first of three copies") << -1 << 1 << true << true << 2 << 1;
+        QTest::newRow("no last sale") << -1 << -1 << false << true << 0 << 0;
         // Only the receipt printer is missing: the kitchen tickets still go.
-        QTest::newRow("no receipt printer") << -1 << true << false << 0 << 1;
+        QTest::newRow("no receipt printer") << -1 << -1 << true << false << 0 << 1;
     }
 
     void failureEndsTheJob()
     {
         QFETCH(int, failAt);
+        QFETCH(int, goneAfter);
         QFETCH(bool, storedSale);
         QFETCH(bool, chosen);
         QFETCH(int, requests);
@@ -287,6 +293,8 @@ private Q_SLOTS:
         useReceiptPrinter(true, 3);
         setUpKitchen();
         m_printing.failJobAt = failAt;
+        if (goneAfter == 0)
+            m_printing.goneQueues = QStringList{QStringLiteral("Receipt80")};
         if (!storedSale)
             QVERIFY(SharedPreferencesHelper::remove(QStringLiteral("last_print")).ok());
         if (!chosen) {
@@ -295,6 +303,11 @@ private Q_SLOTS:
         }
 
         QSignalSpy ended(ReceiptJob::doReceiptPrint(m_screen.get(), hooks(), false), &ReceiptJob::ended);
+        if (goneAfter > 0) {
+            // Removed in the gap after that copy, as a printer re-installed meanwhile is.
+            QTRY_COMPARE(m_printing.jobs.size(), goneAfter);
+            m_printing.goneQueues = QStringList{QStringLiteral("Receipt80")};
+        }
         QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 8000);
         // Where nothing was chosen, the toast says where to choose a printer.
         QCOMPARE(toastText(), chosen ? printFailed : ReceiptPrintRules::noPrinterChosenText());
@@ -395,6 +408,12 @@ private Q_SLOTS:
         receipts->refresh();
         QCOMPARE(m_screen->findChild<QToolButton *>(QStringLiteral("reprintButton"))->toolTip(),
                  QStringLiteral("Reconnect the printer"));
+        // The printers listed once the screen stands (the service answers later): it prints again.
+        globalPrinters().printerList = {FakePrintingService::printer(QStringLiteral("Receipt80"))};
+        globalPrinters().notifyChanged();
+        QCOMPARE(m_screen->findChild<QToolButton *>(QStringLiteral("reprintButton"))->toolTip(),
+                 QStringLiteral("Print last invoice"));
+        globalPrinters().printerList.clear();
     }
 
     void paperSizeDialogTicks()

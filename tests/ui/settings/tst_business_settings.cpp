@@ -428,7 +428,8 @@ private Q_SLOTS:
                 .ok());
         QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("kot_print_copies"), 2).ok());
         BusinessSettings *screen = open(false, true);
-        QCOMPARE(globalPrinters().kotPrinterList.size(), 2);
+        // The printers come back from the service after the screen stands.
+        QTRY_COMPARE(globalPrinters().kotPrinterList.size(), 2);
         QCOMPARE(globalPrinters().kotPrinterName, QStringLiteral("kitchen"));
         QCOMPARE(globalPrinters().kotPrinterIndex, 1);
 

@@ -75,6 +75,8 @@ class TestPrintOptions : public QObject {
         auto *screen = new BusinessSettings;
         MyNavigator::push(screen);
         MyNavigator::finishAnimations();
+        // The printers, handed back by the service in the next turn of the event loop.
+        QCoreApplication::sendPostedEvents();
         return screen;
     }
 

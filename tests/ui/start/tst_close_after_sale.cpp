@@ -1,13 +1,17 @@
 // Closing the application straight after a sale, as a cashier does at the
 // end of the day: the sale's receipt copies (two seconds apart) and its
 // kitchen ticket (after the last copy) all go out before the application
-// ends, although the window closes before the last of them.
+// ends, although the window closes before the last of them; and a print
+// service that never answers holds neither the window nor the close.
+#include "core/backup/backup_manager.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_job.h"
 #include "core/utilities/password_helper.h"
+#include "documents/printing/cups_printing_service.h"
 #include "documents/printing/fake_printing_service.h"
+#include "documents/printing/kitchen_ticket_job.h"
 #include "documents/printing/print_jobs_under_way.h"
 #include "ui/sales/cart_screen.h"
 #include "ui/sales/payment_method_dialog.h"
@@ -17,18 +21,27 @@
 #include "ui/shell/my_navigator.h"
 #include "ui/start/home_screen.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/toast.h"
 
+#include "support/silent_print_service.h"
 #include "support/ui_fixtures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 class TestCloseAfterSale : public QObject {
     Q_OBJECT
@@ -37,6 +50,7 @@ class TestCloseAfterSale : public QObject {
     UiFixtures::DataFolder m_data;
     UiFixtures::DocumentsFolder m_documents;
     std::unique_ptr<MainWindow> m_window;
+    HomeScreen *m_home = nullptr;
 
     QStringList jobsOn(const QString &printer) const
     {
@@ -46,6 +60,87 @@ class TestCloseAfterSale : public QObject {
                 names << job.jobName;
         }
         return names;
+    }
+
+    bool openShop()
+    {
+        UiFixtures::store({UiFixtures::product(QStringLiteral("123"), QStringLiteral("Tea"), 10, 0, 5)});
+        for (const auto &[key, value] : {std::pair{"invoice_number", "41"}, std::pair{"business_name", "SHOP"},
+                                         std::pair{"printer_name", "Receipt80"}}) {
+            if (!SharedPreferencesHelper::setString(QLatin1String(key), QLatin1String(value)).ok())
+                return false;
+        }
+        if (!SharedPreferencesHelper::setInt(QStringLiteral("printer_index"), 0).ok()
+            || !SharedPreferencesHelper::setBool(QStringLiteral("printer80mm"), true).ok())
+            return false;
+        AppData &data = appData();
+        data.business.invoiceNumber = QStringLiteral("41");
+        data.business.autoPrint = true;
+        data.business.receiptPrintCopies = 3;
+        data.business.kotPrintCopies = 1;
+
+        if (!UiFixtures::showMainWindow(m_window, QSize(1280, 800)))
+            return false;
+        m_home = new HomeScreen;
+        MyNavigator::replaceAll(m_home);
+        MyNavigator::finishAnimations();
+        return true;
+    }
+
+    static void useKitchen(const QList<PrinterInfo> &listed)
+    {
+        GlobalPrinters &printers = globalPrinters();
+        printers.kotPrinterList = listed;
+        printers.kotPrinterName = QStringLiteral("Kitchen");
+        printers.kotPrinterIndex = 1;
+    }
+
+    // A sale of one line paid in cash; true once its receipt is under way.
+    bool sell()
+    {
+        auto *cart = qobject_cast<CartScreen *>(m_home->currentTab());
+        if (!cart)
+            return false;
+        QTest::keyClicks(cart->scanField(), QStringLiteral("123"));
+        QTest::keyClick(cart->scanField(), Qt::Key_Return);
+        if (!QTest::qWaitFor([] { return appData().sale.cartList.size() == 1; }))
+            return false;
+        QTest::mouseClick(cart->checkoutButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([] { return qobject_cast<PaymentMethodDialog *>(QApplication::activeModalWidget()); }))
+            return false;
+        auto *cash = QApplication::activeModalWidget()->findChild<QAbstractButton *>(QStringLiteral("paymentChip0"));
+        if (!cash)
+            return false;
+        QTest::mouseClick(cash, Qt::LeftButton);
+        StoreJob::waitForAll();
+        // The sale is stored and its receipt is under way.
+        return QTest::qWaitFor([] { return PrintJobsUnderWay::count() > 0; });
+    }
+
+    // YES to the close question, at once.
+    bool closeNow()
+    {
+        m_window->close();
+        ConfirmDialog *question = nullptr;
+        for (ConfirmDialog *dialog : m_window->findChildren<ConfirmDialog *>()) {
+            if (dialog->isVisible())
+                question = dialog;
+        }
+        if (!question)
+            return false;
+        QTest::mouseClick(question->yesButton(), Qt::LeftButton);
+        return true;
+    }
+
+    // The application's run from here, as main() runs it; its exit code.
+    static int runToTheEnd()
+    {
+        // Only a guard: the close ends the application on its own.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(120000);
+        return MyApp::run(*qApp);
     }
 
 private Q_SLOTS:
@@ -85,66 +180,22 @@ private Q_SLOTS:
 
     void closingStraightAfterASaleSendsEveryCopyAndTheKitchenTicket()
     {
-        UiFixtures::store({UiFixtures::product(QStringLiteral("123"), QStringLiteral("Tea"), 10, 0, 5)});
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("invoice_number"), QStringLiteral("41")).ok());
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("business_name"), QStringLiteral("SHOP")).ok());
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("printer_name"), QStringLiteral("Receipt80")).ok());
-        QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("printer_index"), 0).ok());
-        QVERIFY(SharedPreferencesHelper::setBool(QStringLiteral("printer80mm"), true).ok());
         m_printing.printers = {FakePrintingService::printer(QStringLiteral("Receipt80")),
                                FakePrintingService::printer(QStringLiteral("Kitchen"))};
-        AppData &data = appData();
-        data.business.invoiceNumber = QStringLiteral("41");
-        data.business.autoPrint = true;
-        data.business.receiptPrintCopies = 3;
-        data.business.kotPrintCopies = 1;
-
-        QVERIFY(UiFixtures::showMainWindow(m_window, QSize(1280, 800)));
-        auto *home = new HomeScreen;
-        MyNavigator::replaceAll(home);
-        MyNavigator::finishAnimations();
-        GlobalPrinters &printers = globalPrinters();
-        QCOMPARE(printers.receiptPrinterName, QStringLiteral("Receipt80"));
-        printers.kotPrinterList = m_printing.printers;
-        printers.kotPrinterName = QStringLiteral("Kitchen");
-        printers.kotPrinterIndex = 1;
-
-        auto *cart = qobject_cast<CartScreen *>(home->currentTab());
-        QVERIFY(cart);
-        QTest::keyClicks(cart->scanField(), QStringLiteral("123"));
-        QTest::keyClick(cart->scanField(), Qt::Key_Return);
-        QTRY_COMPARE(appData().sale.cartList.size(), 1);
-        QTest::mouseClick(cart->checkoutButton(), Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<PaymentMethodDialog *>(QApplication::activeModalWidget()));
-        auto *cash = QApplication::activeModalWidget()->findChild<QAbstractButton *>(QStringLiteral("paymentChip0"));
-        QVERIFY(cash);
-        QTest::mouseClick(cash, Qt::LeftButton);
-        StoreJob::waitForAll();
-        // The sale is stored and its receipt is under way.
-        QTRY_VERIFY(PrintJobsUnderWay::count() > 0);
-
-        // YES to the close question straight away.
-        m_window->close();
-        ConfirmDialog *question = nullptr;
-        for (ConfirmDialog *dialog : m_window->findChildren<ConfirmDialog *>()) {
-            if (dialog->isVisible())
-                question = dialog;
-        }
-        QVERIFY(question);
-        QTest::mouseClick(question->yesButton(), Qt::LeftButton);
+        QVERIFY(openShop());
+        QTRY_COMPARE(globalPrinters().receiptPrinterName, QStringLiteral("Receipt80"));
+        useKitchen(m_printing.printers);
+        QVERIFY(sell());
+        QVERIFY(closeNow());
 
         // What had gone out when the window closed and the application was to end.
         qsizetype sentAtQuit = -1;
-        connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { sentAtQuit = m_printing.jobs.size(); });
-        // Only a guard: the close ends the application on its own.
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-        guard.start(120000);
-        const int code = MyApp::run(*qApp);
-        guard.stop();
-
+        const QMetaObject::Connection atQuit =
+            connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { sentAtQuit = m_printing.jobs.size(); });
+        const int code = runToTheEnd();
+        disconnect(atQuit);
         QCOMPARE(code, 0);
+
         QVERIFY(!m_window->isVisible());
         QCOMPARE(PrintJobsUnderWay::count(), 0);
         QCOMPARE(jobsOn(QStringLiteral("Receipt80")), QStringList(3, QStringLiteral("Tindrel_Invoice_0000041")));
@@ -152,6 +203,70 @@ private Q_SLOTS:
         QCOMPARE(m_printing.jobs.size(), 4);
         if (sentAtQuit == m_printing.jobs.size())
             QSKIP("The close came after the last print job: a machine too slow to show the wait.");
+    }
+
+    // A print service that takes each connection and never answers, as a
+    // stopped one does. The window's thread goes on answering throughout (its
+    // timer keeps firing): a sale's receipt copy and then its kitchen ticket
+    // fail with their toasts once the service's time is up, and a close
+    // straight after the next sale ends soon after its backup, with nothing
+    // left under way.
+    void aPrintServiceThatNeverAnswersHoldsNeitherTheWindowNorTheClose()
+    {
+        SilentPrintService silent;
+        QVERIFY(silent.isListening());
+        CupsPrintingService cups(silent.server());
+        Seams::current().print.printing = &cups;
+        auto service = qScopeGuard([this] { Seams::current().print.printing = &m_printing; });
+
+        QVERIFY(openShop());
+        const QList<PrinterInfo> listed = {FakePrintingService::printer(QStringLiteral("Receipt80")),
+                                           FakePrintingService::printer(QStringLiteral("Kitchen"))};
+        GlobalPrinters &printers = globalPrinters();
+        printers.printerList = listed;
+        printers.receiptPrinterName = QStringLiteral("Receipt80");
+        printers.receiptPrinterIndex = 0;
+        printers.is80mmPrinter = true;
+        useKitchen(listed);
+
+        // The window's thread, watched from its own event loop.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QSet<QString> toasts;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            longestGap = std::max(longestGap, sinceTick.restart());
+            silent.take();
+            if (QLabel *toast = Toast::current())
+                toasts.insert(toast->text());
+        });
+        sinceTick.start();
+        tick.start(20);
+
+        const int limit = CupsPrintingService::answerTimeoutMs;
+        QVERIFY(sell());
+        QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(ReceiptJob::failedText(ReceiptJob::Kind::Print80mm)), limit + 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(KitchenTicketJob::failedText()), limit + 3000);
+        QTRY_COMPARE(PrintJobsUnderWay::count(), 0);
+        // The home screen's listing, the receipt's copy and the kitchen ticket asked it.
+        QVERIFY(silent.take() >= 3);
+
+        QVERIFY(sell());
+        QVERIFY(closeNow());
+        QElapsedTimer close;
+        close.start();
+        QCOMPARE(runToTheEnd(), 0);
+        const qint64 closeMs = close.elapsed();
+        tick.stop();
+
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(PrintJobsUnderWay::count(), 0);
+        QVERIFY(QFile::exists(BackupManager::backupFilePath()));
+        QVERIFY2(longestGap < limit / 2,
+                 qPrintable(QStringLiteral("the window's thread stood still for %1 ms").arg(longestGap)));
+        // The copy's and the ticket's limits, one after the other, beside the close's own wait.
+        QVERIFY2(closeMs < HomeScreen::closeDelayMs + 2 * limit,
+                 qPrintable(QStringLiteral("the close took %1 ms").arg(closeMs)));
     }
 };
 

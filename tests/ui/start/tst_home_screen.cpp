@@ -192,7 +192,8 @@ void TestHomeScreen::startPreparesTheSharedState()
     QCOMPARE(appData().lists.customers.size(), 2);
     QCOMPARE(appData().lists.customers.first().name, QStringLiteral("A"));
     QCOMPARE(appData().lists.filteredCustomers, appData().lists.customers);
-    QCOMPARE(globalPrinters().printerList, m_printing.printers);
+    // The printers come back from the service once the screen stands.
+    QTRY_COMPARE(globalPrinters().printerList, m_printing.printers);
     QCOMPARE(globalPrinters().receiptPrinterIndex, 1);
     QVERIFY(globalPrinters().is80mmPrinter);
     QCOMPARE(appData().bottomBarKey.data(), home->tabBar());
@@ -219,6 +220,8 @@ void TestHomeScreen::failedPrinterListingChangesNothing()
     globalPrinters().receiptPrinterIndex = 3;
 
     showHome();
+    // The service's answer, handed back in the next turn of the event loop.
+    QCoreApplication::sendPostedEvents();
 
     QCOMPARE(m_printing.listings, 1);
     QCOMPARE(globalPrinters().printerList, printersNamed({QStringLiteral("Old")}));
