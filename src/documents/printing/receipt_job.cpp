@@ -142,10 +142,15 @@ void ReceiptJob::build()
 
 void ReceiptJob::built(Result<QByteArray> pdf)
 {
+    // A receipt that cannot be printed, whatever the reason, still lets the
+    // kitchen have the order.
+    const auto failed = [this](const QString &message) {
+        return m_kind == Kind::Print80mm ? receiptFailed(message) : fail(message);
+    };
     if (!pdf)
-        return fail(pdf.error());
+        return failed(pdf.error());
     if (pdf->isEmpty())
-        return fail(QStringLiteral("the receipt document is empty"));
+        return failed(QStringLiteral("the receipt document is empty"));
     m_pdf = std::move(pdf).value();
 
     if (m_kind == Kind::Share80mm) {
@@ -177,7 +182,7 @@ void ReceiptJob::printCopy(int copy)
     PrintingService::instance().printPdfAsync(
         m_printerName, m_pdf, m_jobName, rollPageSize(), this, [this, copy](const Status &printed) {
             if (!printed)
-                return copyFailed(printed.error());
+                return receiptFailed(printed.error());
             // A coarse timer may fire 5 % early; the gap is a promise to the printer.
             QTimer::singleShot(ReceiptPrintRules::copyGapMs, Qt::PreciseTimer, this, [this, copy] {
                 if (copy + 1 < m_copies)
@@ -188,10 +193,11 @@ void ReceiptJob::printCopy(int copy)
         });
 }
 
-void ReceiptJob::copyFailed(const QString &message)
+void ReceiptJob::receiptFailed(const QString &message)
 {
-    // The receipt printer is gone or the service does not answer: the copies
-    // after it would fare no better, but the kitchen still gets the order.
+    // The receipt cannot be built, its printer is gone or the service does not
+    // answer: the copies after it would fare no better, but the kitchen still
+    // gets the order.
     DebugLog::write(QStringLiteral("pdf export error: ") + message);
     showProblem(failedText(m_kind));
     m_receiptFailed = true;

@@ -67,7 +67,7 @@ private:
     void build();
     void built(Result<QByteArray> pdf);
     void printCopy(int copy);
-    void copyFailed(const QString &message);
+    void receiptFailed(const QString &message);
     void kitchenThenEnd();
     void fail(const QString &message);
 

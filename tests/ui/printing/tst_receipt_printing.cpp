@@ -273,13 +273,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("chosen");
         QTest::addColumn<int>("requests");
         QTest::addColumn<int>("kitchen");
-        QTest::newRow("first copy refused") << 0 << -1 << true << true << 1 << 1;
-        QTest::newRow("second copy refused") << 1 << -1 << true << true << 2 << 1;
-        QTest::newRow("receipt queue gone before the sale") << -1 << 0 << true << true << 1 << 1;
-        QTest::newRow("receipt queue gone after the first of three copies") << -1 << 1 << true << true << 2 << 1;
-        QTest::newRow("no last sale") << -1 << -1 << false << true << 0 << 0;
+        QTest::addColumn<bool>("unbuilt"); // the receipt's document cannot be built
+        QTest::newRow("first copy refused") << 0 << -1 << true << true << 1 << 1 << false;
+        QTest::newRow("second copy refused") << 1 << -1 << true << true << 2 << 1 << false;
+        QTest::newRow("receipt queue gone before the sale") << -1 << 0 << true << true << 1 << 1 << false;
+        QTest::newRow("receipt queue gone after the first of three copies")
+            << -1 << 1 << true << true << 2 << 1 << false;
+        QTest::newRow("the receipt cannot be built") << -1 << -1 << true << true << 0 << 1 << true;
+        QTest::newRow("no last sale") << -1 << -1 << false << true << 0 << 0 << false;
         // Only the receipt printer is missing: the kitchen tickets still go.
-        QTest::newRow("no receipt printer") << -1 << -1 << true << false << 0 << 1;
+        QTest::newRow("no receipt printer") << -1 << -1 << true << false << 0 << 1 << false;
     }
 
     void failureEndsTheJob()
@@ -290,8 +293,16 @@ private Q_SLOTS:
         QFETCH(bool, chosen);
         QFETCH(int, requests);
         QFETCH(int, kitchen);
+        QFETCH(bool, unbuilt);
         useReceiptPrinter(true, 3);
         setUpKitchen();
+        const auto builder = Seams::current().print.receiptPdf;
+        const auto restoreBuilder = qScopeGuard([&builder] { Seams::current().print.receiptPdf = builder; });
+        if (unbuilt) {
+            Seams::current().print.receiptPdf = [](const QList<ReceiptPrintModel> &, ReceiptJob::Kind) {
+                return Result<QByteArray>::failure(QStringLiteral("no room on the page"));
+            };
+        }
         m_printing.failJobAt = failAt;
         if (goneAfter == 0)
             m_printing.goneQueues = QStringList{QStringLiteral("Receipt80")};
