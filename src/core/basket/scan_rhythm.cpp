@@ -1,69 +1,217 @@
 #include "core/basket/scan_rhythm.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-quint64 gapBefore(const QList<quint64> &keys, qsizetype at)
+quint64 rhythmGapBefore(const QList<quint64> &keys, qsizetype at)
 {
     return keys.at(at) - keys.at(at - 1);
 }
 
-// The first key of the longest run that ends at the last of `keys` and keeps
-// `pace`. A stall counts as one of its late keys and needs a head before it.
-qsizetype runStart(const QList<quint64> &keys, const ScanRhythm::Pace &pace)
+// A run of keys read back from the last: where it starts, and the keys it
+// took as late (a stall among them), latest first.
+struct RhythmRun {
+    qsizetype start = -1;
+    QList<qsizetype> lateAt;
+};
+
+// A burst: its first key, and the keys where a shorter reading of it could
+// begin, oldest first.
+struct RhythmBurst {
+    qsizetype start = -1;
+    QList<qsizetype> splits;
+};
+
+// The longest run that ends at the last of `keys` and keeps `pace`. A stall
+// counts as one of its late keys; what comes before it is the code's head
+// only at the pace's own gap, and two keys at least.
+RhythmRun rhythmRunOf(const QList<quint64> &keys, const ScanRhythm::Pace &pace)
 {
+    RhythmRun run;
     qsizetype start = keys.size() - 1;
-    int late = 0;
     qsizetype stallAt = -1;
     while (start > 0 && ScanRhythm::continues(keys.at(start - 1), keys.at(start))) {
-        const quint64 gap = gapBefore(keys, start);
+        const quint64 gap = rhythmGapBefore(keys, start);
         if (gap > pace.gapMs) {
-            if (late == pace.lateKeys || (gap > ScanRhythm::lateGapMs && stallAt >= 0))
+            if (stallAt >= 0 || run.lateAt.size() == pace.lateKeys)
                 break;
-            ++late;
+            run.lateAt.append(start);
             if (gap > ScanRhythm::lateGapMs)
                 stallAt = start;
         }
         --start;
     }
-    return stallAt >= 0 && stallAt - start < ScanRhythm::stallHeadCharacters ? stallAt : start;
+    if (stallAt >= 0 && stallAt - start < ScanRhythm::stallHeadCharacters) {
+        start = stallAt;
+        run.lateAt.removeLast();
+    }
+    run.start = start;
+    return run;
 }
 
 // The first key of the run at scanner's pace that ends at key `last`.
-qsizetype headStart(const QList<quint64> &keys, qsizetype last)
+qsizetype rhythmHeadStart(const QList<quint64> &keys, qsizetype last)
 {
     qsizetype start = last;
     while (start > 0 && ScanRhythm::continues(keys.at(start - 1), keys.at(start))
-           && gapBefore(keys, start) <= ScanRhythm::scannerGapMs)
+           && rhythmGapBefore(keys, start) <= ScanRhythm::scannerGapMs)
         --start;
     return start;
 }
 
+// Whether key `at` came late for the keys after it: later than a scanner's
+// pace, or than the pace of what follows by more than a scanner's jitter.
+bool rhythmLateForWhatFollows(const QList<quint64> &keys, qsizetype at)
+{
+    const quint64 gap = rhythmGapBefore(keys, at);
+    if (gap > ScanRhythm::scannerGapMs || at + 1 >= keys.size())
+        return gap > ScanRhythm::scannerGapMs;
+    QList<quint64> after;
+    for (qsizetype i = at + 1; i < keys.size(); ++i)
+        after.append(rhythmGapBefore(keys, i));
+    const auto middle = after.begin() + after.size() / 2;
+    std::nth_element(after.begin(), middle, after.end());
+    return gap > *middle + ScanRhythm::jitterMs;
+}
+
+// The longest burst ending at the last of `keys`, with the keys where a
+// shorter reading of it could begin: where another pace's run begins, and
+// every key a pace took as late.
+std::optional<RhythmBurst> longestBurst(const QList<quint64> &keys, quint64 returnAt)
+{
+    if (keys.isEmpty() || !ScanRhythm::continues(keys.last(), returnAt)
+        || returnAt - keys.last() > ScanRhythm::returnGapMs)
+        return std::nullopt;
+    std::optional<RhythmBurst> best;
+    QList<qsizetype> splits;
+    for (const ScanRhythm::Pace &pace : ScanRhythm::paces) {
+        const RhythmRun run = rhythmRunOf(keys, pace);
+        if (keys.size() - run.start < pace.leastCharacters)
+            continue;
+        splits << run.start << run.lateAt;
+        if (!best || run.start < best->start)
+            best = RhythmBurst{run.start, {}};
+    }
+    if (!best)
+        return std::nullopt;
+    // A code broken by a stall: its head came before, at scanner's pace.
+    const qsizetype start = best->start;
+    if (start >= ScanRhythm::stallHeadCharacters && ScanRhythm::continues(keys.at(start - 1), keys.at(start))) {
+        const qsizetype head = rhythmHeadStart(keys, start - 1);
+        if (start - head >= ScanRhythm::stallHeadCharacters)
+            best->start = head;
+    }
+    std::sort(splits.begin(), splits.end());
+    splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
+    splits.removeIf([&](qsizetype at) { return at <= best->start || !rhythmLateForWhatFollows(keys, at); });
+    best->splits = splits;
+    return best;
+}
+
 } // namespace
+
+bool ScanRhythm::isCodeDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
 
 bool ScanRhythm::continues(quint64 before, quint64 at)
 {
     return before != 0 && at >= before && at - before <= stallGapMs;
 }
 
+QList<ScanRhythm::Reading> ScanRhythm::readings(const QList<Key> &keys, quint64 returnAt)
+{
+    // A burst of digits takes in no other key.
+    qsizetype from = 0;
+    if (!keys.isEmpty() && keys.last().digit) {
+        from = keys.size();
+        while (from > 0 && keys.at(from - 1).digit)
+            --from;
+    }
+    QList<quint64> times;
+    times.reserve(keys.size() - from);
+    for (qsizetype i = from; i < keys.size(); ++i)
+        times.append(keys.at(i).at);
+
+    const std::optional<RhythmBurst> longest = longestBurst(times, returnAt);
+    if (!longest)
+        return {};
+    QList<Reading> found{{from + longest->start, true}};
+    // A person strikes two keys together now and then; a scanner's head
+    // keeps its quick pace twice or more between its late keys.
+    int quickGaps = 0;
+    qsizetype checkedTo = longest->start + 1;
+    for (const qsizetype split : longest->splits) {
+        for (; checkedTo < split; ++checkedTo)
+            quickGaps += rhythmGapBefore(times, checkedTo) <= quickGapMs ? 1 : 0;
+        // Keys before a late key or a stall may be a person's, when what
+        // follows is a burst by itself.
+        const std::optional<RhythmBurst> tail = longestBurst(times.mid(split), returnAt);
+        if (tail && tail->start == 0)
+            found.append({from + split, quickGaps < 2});
+    }
+    return found;
+}
+
 qsizetype ScanRhythm::burstStart(const QList<quint64> &keys, quint64 returnAt)
 {
-    if (keys.isEmpty() || !continues(keys.last(), returnAt) || returnAt - keys.last() > returnGapMs)
+    QList<Key> digits;
+    digits.reserve(keys.size());
+    for (const quint64 at : keys)
+        digits.append({at, true});
+    const QList<Reading> found = readings(digits, returnAt);
+    return found.isEmpty() ? -1 : found.first().start;
+}
+
+bool ScanRhythm::hasValidCheckDigit(const QString &code)
+{
+    const qsizetype length = code.size();
+    if ((length != 13 && length != 12 && length != 8) || !isCodeDigits(code))
+        return false;
+    // Weights 1 and 3 in turn from the check digit leftwards.
+    int sum = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const int digit = code.at(length - 1 - i).digitValue();
+        sum += i % 2 == 0 ? digit : 3 * digit;
+    }
+    return sum % 10 == 0;
+}
+
+qsizetype ScanRhythm::chosenReading(const QList<Reading> &found, const QStringList &codes,
+                                    const std::function<bool(const QString &)> &namesProduct)
+{
+    Q_ASSERT(found.size() == codes.size());
+    if (codes.isEmpty())
         return -1;
-    qsizetype start = -1;
-    for (const Pace &pace : paces) {
-        const qsizetype run = runStart(keys, pace);
-        if (keys.size() - run >= pace.leastCharacters && (start < 0 || run < start))
-            start = run;
+    if (namesProduct) {
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            if (namesProduct(codes.at(i)))
+                return i;
+        }
     }
-    // A code broken by a stall: its head came before, at scanner's pace.
-    if (start >= stallHeadCharacters && continues(keys.at(start - 1), keys.at(start))) {
-        const qsizetype head = headStart(keys, start - 1);
-        if (start - head >= stallHeadCharacters)
-            start = head;
+    // Of two valid codes, the shorter may be a code typed after: a late key
+    // before an EAN-8's keys (or a 0 before a UPC-A's) makes a valid longer
+    // one in one case of ten. The keys it leaves out then decide.
+    qsizetype valid = -1;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (!hasValidCheckDigit(codes.at(i)))
+            continue;
+        if (valid < 0 || found.at(i).mayFollowTyping)
+            valid = i;
     }
-    return start;
+    if (valid >= 0)
+        return valid;
+    qsizetype shortest = 0;
+    for (qsizetype i = 1; i < found.size(); ++i) {
+        if (found.at(i).mayFollowTyping)
+            shortest = i;
+    }
+    return shortest;
 }
 
 qsizetype ScanRhythm::firstStillNeeded(const QList<quint64> &keys)
@@ -77,7 +225,7 @@ qsizetype ScanRhythm::firstStillNeeded(const QList<quint64> &keys)
     int stalls = 0;
     qsizetype start = keys.size() - 1;
     while (start > 0 && continues(keys.at(start - 1), keys.at(start))) {
-        const quint64 gap = gapBefore(keys, start);
+        const quint64 gap = rhythmGapBefore(keys, start);
         slow += gap > scannerGapMs ? 1 : 0;
         stalls += gap > lateGapMs ? 1 : 0;
         if (slow > mostLate + 1 || stalls > 2)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 
 // Tells a keyboard-wedge scanner's burst from a person's typing by the times
 // of its keys alone. A scanner types its code and Return a few milliseconds
@@ -12,6 +14,10 @@
 // apart now and then, so the shorter a run, the quicker and more even it
 // must be to count: a short run at a person's best pace is read as typing.
 // The burst is told at its Return, never by its worst gap.
+//
+// A late key or a stall cannot tell a code's own head from a person's keys
+// typed just before the scan, so a burst may have several readings; what
+// the keys say (a product's code, a check digit) chooses among them.
 namespace ScanRhythm {
 
 // The farthest apart a scanner's keys come; a scanner set slower is typing.
@@ -20,9 +26,12 @@ constexpr quint64 scannerGapMs = 35;
 constexpr quint64 quickGapMs = 15;
 // How late a key of a code may come.
 constexpr quint64 lateGapMs = 150;
-// One stall of a code may last this long, after at least stallHeadCharacters.
+// One stall of a code may last this long, after at least stallHeadCharacters
+// that came at the code's pace.
 constexpr quint64 stallGapMs = 500;
 constexpr int stallHeadCharacters = 2;
+// How far a scanner's keys stray from its pace.
+constexpr quint64 jitterMs = 8;
 // How long after the code's last key its Return may come.
 constexpr quint64 returnGapMs = 250;
 
@@ -41,17 +50,52 @@ constexpr std::array<Pace, 4> paces{{
     {4, quickGapMs, 0},
 }};
 
+// A key of a run: when it came, and whether it typed a digit (0-9). Codes
+// here are digits, so any other key ends a run of digits before it.
+struct Key {
+    quint64 at = 0;
+    bool digit = true;
+};
+
+// Whether `text` is all digits a code may hold (0-9), and not empty.
+bool isCodeDigits(const QString &text);
+
 // Whether a key at `at` may still belong to the burst of a key at `before`:
 // none further apart ever does.
 bool continues(quint64 before, quint64 at);
 
-// The index of the first key of the burst that a Return at `returnAt` ends,
-// or -1 when the keys are a person's typing. `keys` are the times of the
-// characters typed before the Return, oldest first. The burst is the longest
-// run of them ending at the Return that keeps one of the paces; a head of at
-// least stallHeadCharacters at scanner's pace before it, with no more than a
-// stall between them, is the same code's.
+// One reading of a burst: its first key, and whether the keys before it
+// (from the longest reading's first) could be a person's typing.
+struct Reading {
+    qsizetype start = 0;
+    bool mayFollowTyping = true;
+};
+
+// The readings of the burst that a Return at `returnAt` ends, the longest
+// first; empty when the keys are a person's typing. `keys` are the
+// characters typed before the Return, oldest first. The longest reading is
+// the longest run ending at the Return that keeps one of the paces (a head
+// of at least stallHeadCharacters at scanner's pace before it, with no more
+// than a stall between them, is the same code's). Where another pace's run
+// begins, and at each key a pace took as late (a stall among them), a
+// shorter reading begins when that key came late for the keys after it (by
+// more than jitterMs) and they are a burst by themselves.
+QList<Reading> readings(const QList<Key> &keys, quint64 returnAt);
+
+// The first key of the longest reading of digits at `keys`, or -1.
 qsizetype burstStart(const QList<quint64> &keys, quint64 returnAt);
+
+// Which of a burst's readings a place takes, `codes` being their texts: the
+// longest that names a product (where the place looks codes up), else the
+// longest valid EAN-13, UPC-A or EAN-8 (but not one that is only a shorter
+// valid one with zeros before it: the same article, a person's 0 taken in),
+// else the shortest that may follow typing, so that a person's keys stay
+// theirs.
+qsizetype chosenReading(const QList<Reading> &found, const QStringList &codes,
+                        const std::function<bool(const QString &)> &namesProduct);
+
+// Whether `code` is an EAN-13, UPC-A or EAN-8 by its length and check digit.
+bool hasValidCheckDigit(const QString &code);
 
 // The first of `keys` that a burst ended by a later Return could still begin
 // at: those before it are a person's, whatever comes next.

@@ -206,10 +206,13 @@ BasketScreen::PosBar BasketScreen::makePosBar(const QString &totalName, const QS
         BasketScreenParts::posBar(this, totalName, scanMaxLength, [this](const QString &text) { submitScan(text); });
     m_scan = parts.scan;
     m_scanFocus = new ScanFocus(this, m_scan);
-    DesktopKeys::takeScans(this, m_scan, [this](const QString &code) {
-        focusScanField();
-        submitScan(code);
-    });
+    DesktopKeys::takeScans(
+        this, m_scan,
+        [this](const QString &code) {
+            focusScanField();
+            submitScan(code);
+        },
+        m_setup.namesProduct);
     m_total = parts.total;
 
     auto *action = new QPushButton(actionText, parts.bar);

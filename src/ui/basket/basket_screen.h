@@ -95,6 +95,8 @@ protected:
         std::function<QString()> total;
         // The item search's products for a text.
         std::function<QList<ProductRef>(const QString &text)> searchItems;
+        // Whether a scanned code is a product's.
+        std::function<bool(const QString &code)> namesProduct;
         // Sizes the badge for its text.
         std::function<void(QLabel *badge)> fitBadge;
         QString badgeStyle;

@@ -135,6 +135,7 @@ BasketScreen::Setup PurchaseScreen::basketSetup()
     setup.searchItems = [](const QString &text) {
         return PurchaseSearch::searchItems(appData().catalogue.products, text);
     };
+    setup.namesProduct = [](const QString &code) { return PurchaseBasket::productOf(code) != nullptr; };
     setup.fitBadge = &fitBadge;
     setup.badgeStyle = Theme::Purchase::basketBadge();
     setup.clearButtonWidth = 56;

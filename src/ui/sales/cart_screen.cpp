@@ -120,6 +120,7 @@ BasketScreen::Setup CartScreen::basketSetup(CartScreen *screen)
     setup.searchItems = [](const QString &text) {
         return SalesSearch::searchItems(appData().catalogue.products, text);
     };
+    setup.namesProduct = [screen](const QString &code) { return screen->m_basket.productOf(code) != nullptr; };
     setup.fitBadge = [](QLabel *badge) {
         badge->adjustSize();
         badge->resize(std::max(16, badge->width()), 16);

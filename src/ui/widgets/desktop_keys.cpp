@@ -98,9 +98,10 @@ void DesktopKeys::install(QApplication &app)
     ScanBurst::install();
 }
 
-void DesktopKeys::takeScans(QWidget *scope, QWidget *own, std::function<void(const QString &code)> take)
+void DesktopKeys::takeScans(QWidget *scope, QWidget *own, std::function<void(const QString &code)> take,
+                            std::function<bool(const QString &code)> names)
 {
-    ScanBurst::takeIn(scope, own, std::move(take));
+    ScanBurst::takeIn(scope, own, std::move(take), std::move(names));
 }
 
 void DesktopKeys::refuseScans(QWidget *scope)

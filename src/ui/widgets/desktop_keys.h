@@ -35,7 +35,10 @@ void install(QApplication &app);
 // scan: `take` gets its code, and the field it was typed into is left as it
 // was; over a dialog the code is refused with a message. A burst typed into
 // `own` (the scope's scan field; may be nullptr) stays there. See ScanBurst.
-void takeScans(QWidget *scope, QWidget *own, std::function<void(const QString &code)> take);
+// `names` (may be empty) tells whether a code is a product's, to choose
+// between a person's keys and the code's own head before a late key.
+void takeScans(QWidget *scope, QWidget *own, std::function<void(const QString &code)> take,
+               std::function<bool(const QString &code)> names = {});
 
 // A scanner's burst typed inside `scope` (a form that keeps a record, or a
 // dialog opened from it) changes no field, presses nothing and is refused

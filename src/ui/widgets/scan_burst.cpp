@@ -18,14 +18,15 @@
 
 class ScanBurst::Scope : public QObject {
 public:
-    Scope(QWidget *scope, QWidget *own, Take take, bool refuses)
-        : QObject(scope), m_own(own), m_take(std::move(take)), m_refuses(refuses)
+    Scope(QWidget *scope, QWidget *own, Take take, Names names, bool refuses)
+        : QObject(scope), m_own(own), m_take(std::move(take)), m_names(std::move(names)), m_refuses(refuses)
     {
     }
 
     QWidget *widget() const { return static_cast<QWidget *>(parent()); }
     QWidget *own() const { return m_own; }
     Take take() const { return m_take; }
+    const Names &names() const { return m_names; }
     bool refuses() const { return m_refuses; }
 
     // The nearest shown place that takes or refuses scans around `at`,
@@ -46,6 +47,7 @@ public:
 private:
     QPointer<QWidget> m_own;
     Take m_take;
+    Names m_names;
     bool m_refuses = false;
 };
 
@@ -106,14 +108,14 @@ void ScanBurst::install()
     qApp->installEventFilter(installed);
 }
 
-void ScanBurst::takeIn(QWidget *scope, QWidget *own, Take take)
+void ScanBurst::takeIn(QWidget *scope, QWidget *own, Take take, Names names)
 {
-    new Scope(scope, own, std::move(take), false);
+    new Scope(scope, own, std::move(take), std::move(names), false);
 }
 
 void ScanBurst::refuseIn(QWidget *scope)
 {
-    new Scope(scope, nullptr, {}, true);
+    new Scope(scope, nullptr, {}, {}, true);
 }
 
 QString ScanBurst::notAddedText(const QString &code)
@@ -129,7 +131,7 @@ bool ScanBurst::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (type == QEvent::ShortcutOverride) {
         // No shortcut may take the burst's Return before it is known as one.
-        if (burstStart(key) < 0)
+        if (burstReadings(key).isEmpty())
             return false;
         event->accept();
         return true;
@@ -144,8 +146,8 @@ bool ScanBurst::eventFilter(QObject *watched, QEvent *event)
         typed(key);
         return false;
     }
-    const qsizetype start = burstStart(key);
-    const bool taken = start >= 0 && burstEnded(static_cast<QWidget *>(watched), start);
+    const QList<ScanRhythm::Reading> found = burstReadings(key);
+    const bool taken = !found.isEmpty() && burstEnded(static_cast<QWidget *>(watched), found);
     endRun();
     return taken;
 }
@@ -157,11 +159,11 @@ bool ScanBurst::seenBefore(QObject *watched, const QKeyEvent *key) const
     return static_cast<QWidget *>(watched)->isAncestorOf(static_cast<QWidget *>(m_seenAt.data()));
 }
 
-qsizetype ScanBurst::burstStart(const QKeyEvent *key) const
+QList<ScanRhythm::Reading> ScanBurst::burstReadings(const QKeyEvent *key) const
 {
     if (!isReturnKey(key) || key->timestamp() == 0)
-        return -1;
-    return ScanRhythm::burstStart(strokeTimes(), key->timestamp());
+        return {};
+    return ScanRhythm::readings(strokeKeys(), key->timestamp());
 }
 
 void ScanBurst::typed(const QKeyEvent *key)
@@ -182,15 +184,31 @@ void ScanBurst::typed(const QKeyEvent *key)
         m_strokes.remove(0, m_strokes.size() - longestCode);
 }
 
-bool ScanBurst::burstEnded(QWidget *receiver, qsizetype start)
+bool ScanBurst::burstEnded(QWidget *receiver, const QList<ScanRhythm::Reading> &found)
 {
     const QPointer<QWidget> at = QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
     const Scope *scope = Scope::around(at);
     if (!scope)
         return false;
+    QStringList codes;
+    for (const ScanRhythm::Reading &reading : found) {
+        QString code;
+        for (qsizetype i = reading.start; i < m_strokes.size(); ++i)
+            code += m_strokes.at(i).text;
+        codes.append(code);
+    }
+    const qsizetype chosen = ScanRhythm::chosenReading(found, codes, scope->names());
+    const qsizetype start = found.at(chosen).start;
     const bool overWindow = at->window() != scope->widget()->window();
-    if (!scope->refuses() && !overWindow && at == scope->own())
-        return false;
+    // The scan field keeps what was typed into it, unless a person's keys
+    // there came before a code the place knows.
+    if (!scope->refuses() && !overWindow && at == scope->own()) {
+        const QString &code = codes.at(chosen);
+        const bool known = (scope->names() && scope->names()(code)) || ScanRhythm::hasValidCheckDigit(code);
+        const auto *own = qobject_cast<const QLineEdit *>(at.data());
+        if (!own || own->text() == code || !known)
+            return false;
+    }
     const bool refused = overWindow || scope->refuses();
     const Take take = scope->take();
     // Whoever follows a field given back may type or scan in turn.
@@ -291,6 +309,15 @@ void ScanBurst::giveBack(const Held &held)
             Q_EMIT list->activated(held.index);
         }
     }
+}
+
+QList<ScanRhythm::Key> ScanBurst::strokeKeys() const
+{
+    QList<ScanRhythm::Key> keys;
+    keys.reserve(m_strokes.size());
+    for (const Stroke &stroke : m_strokes)
+        keys.append({stroke.at, ScanRhythm::isCodeDigits(stroke.text)});
+    return keys;
 }
 
 QList<quint64> ScanBurst::strokeTimes() const

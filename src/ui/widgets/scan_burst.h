@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/basket/scan_rhythm.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -24,6 +26,9 @@ class QWidget;
 //   used and a red toast over that window names it (a password field's
 //   characters masked);
 // - otherwise the place takes the code.
+// Keys typed just before a scan may read as the code's head: the place's
+// products, then a check digit choose the reading (ScanRhythm), and the keys
+// outside it stay in their fields as typed.
 // A burst typed into the place's own scan field stays there: that field is
 // where scans belong. A place that keeps a record (refuseIn: the party, user
 // and category forms, the settings) refuses a burst the same way wherever it
@@ -37,6 +42,8 @@ class ScanBurst : public QObject {
     Q_OBJECT
 public:
     using Take = std::function<void(const QString &code)>;
+    // Whether a code names a product where the place looks codes up.
+    using Names = std::function<bool(const QString &code)>;
 
     // The most characters a burst is read back over.
     static constexpr qsizetype longestCode = 256;
@@ -46,8 +53,10 @@ public:
 
     // Bursts typed inside `scope`, or in a window opened from it, are scans
     // there: `take` gets the code of one typed in the scope's own window.
-    // One typed into `own` (may be nullptr) is left to it.
-    static void takeIn(QWidget *scope, QWidget *own, Take take);
+    // One typed into `own` (may be nullptr) is left to it, unless the field
+    // held keys of a person's before it. `names` (may be empty) chooses among
+    // a burst's readings the one whose code is a product's.
+    static void takeIn(QWidget *scope, QWidget *own, Take take, Names names = {});
     // Bursts typed inside `scope`, or in a window opened from it, are
     // refused with notAddedText and change nothing.
     static void refuseIn(QWidget *scope);
@@ -95,14 +104,15 @@ private:
 
     // Whether the key is the same event met again on its way up to a parent.
     bool seenBefore(QObject *watched, const QKeyEvent *key) const;
-    // The first stroke of the burst the Return `key` ends; -1 when none.
-    qsizetype burstStart(const QKeyEvent *key) const;
+    // The readings of the burst the Return `key` ends; none for typing.
+    QList<ScanRhythm::Reading> burstReadings(const QKeyEvent *key) const;
     void typed(const QKeyEvent *key);
     // True when the burst's Return was taken.
-    bool burstEnded(QWidget *receiver, qsizetype start);
+    bool burstEnded(QWidget *receiver, const QList<ScanRhythm::Reading> &found);
     static Held holdOf(QWidget *focused);
     static void giveBack(const Held &held);
     QList<quint64> strokeTimes() const;
+    QList<ScanRhythm::Key> strokeKeys() const;
     // Lets go of the strokes no burst can begin at any more.
     void forgetTyping();
     void endRun();

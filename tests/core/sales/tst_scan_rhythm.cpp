@@ -96,20 +96,129 @@ Model scanner(QList<int> lengths, int fastest, int slowest, int late)
     };
 }
 
-// A 13-digit code at 2-30 ms a key that stalls 150-500 ms once, with at
-// least two digits before the stall.
-Model stalledScanner()
+// A 13-digit code at `fastest`-`slowest` ms a key that stalls 150-500 ms
+// once, with at least two digits before the stall.
+Model stalledScanner(int fastest = 2, int slowest = 30)
 {
-    return [](QRandomGenerator &random) {
-        Entry entry = scanner({13}, 2, 30, 0)(random);
+    return [=](QRandomGenerator &random) {
+        Entry entry = scanner({13}, fastest, slowest, 0)(random);
         entry.gaps[between(random, 1, int(entry.gaps.size()) - 1)] = between(random, 150, 500);
         return entry;
+    };
+}
+
+using Names = std::function<bool(const QString &)>;
+
+// The keys of `text` typed with `gaps` between its characters.
+QList<ScanRhythm::Key> keysOf(const QString &text, const QList<int> &gaps)
+{
+    const QList<quint64> times = timesOf(gaps);
+    QList<ScanRhythm::Key> keys;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        keys.append({times.at(i), text.at(i).isDigit()});
+    return keys;
+}
+
+// What a place takes of `text` typed with `gaps` and ended by a Return
+// `returnGap` later, `names` telling its products: the first character of
+// the code, or -1 when the keys are typing.
+qsizetype takenFrom(const QString &text, const QList<int> &gaps, int returnGap, const Names &names)
+{
+    const QList<ScanRhythm::Key> keys = keysOf(text, gaps);
+    const QList<ScanRhythm::Reading> found = ScanRhythm::readings(keys, keys.last().at + quint64(returnGap));
+    if (found.isEmpty())
+        return -1;
+    QStringList codes;
+    for (const ScanRhythm::Reading &reading : found)
+        codes << text.mid(reading.start);
+    return found.at(ScanRhythm::chosenReading(found, codes, names)).start;
+}
+
+QString digitsOf(QRandomGenerator &random, int count)
+{
+    QString digits;
+    for (int i = 0; i < count; ++i)
+        digits += QChar(u'0' + random.bounded(10));
+    return digits;
+}
+
+// `count` digits whose last is a valid EAN or UPC check digit.
+QString checkedCode(QRandomGenerator &random, int count)
+{
+    const QString body = digitsOf(random, count - 1);
+    for (int digit = 0; digit < 10; ++digit) {
+        if (ScanRhythm::hasValidCheckDigit(body + QChar(u'0' + digit)))
+            return body + QChar(u'0' + digit);
+    }
+    return {};
+}
+
+// What the code a model draws is to the place that takes it.
+enum class CodeKind {
+    Product,    // the place's product, its digits drawn at random
+    CheckDigit, // no product's, a valid EAN-13, UPC-A or EAN-8
+    Unknown,    // no product's, any digits
+};
+
+QString codeOf(QRandomGenerator &random, CodeKind kind, int length)
+{
+    if (kind == CodeKind::CheckDigit && (length == 8 || length == 12 || length == 13))
+        return checkedCode(random, length);
+    return digitsOf(random, length);
+}
+
+Names namesFor(CodeKind kind, const QString &code)
+{
+    if (kind != CodeKind::Product)
+        return {};
+    return [code](const QString &asked) { return asked == code; };
+}
+
+// What a person typed before a scan: a name, or digits (an invoice number, a
+// quantity).
+struct Typed {
+    QString text;
+    QList<int> gaps;
+};
+
+using Hands = std::function<Typed(QRandomGenerator &)>;
+
+// A person at `quick` (as typist()) typing a name of letters and spaces, or digits.
+Hands personTyping(double quick, bool letters)
+{
+    return [=](QRandomGenerator &random) {
+        Typed typed;
+        const int characters = letters ? between(random, 1, 20) : between(random, 1, 8);
+        for (int i = 0; i < characters; ++i) {
+            if (!letters)
+                typed.text += QChar(u'0' + random.bounded(10));
+            else
+                typed.text += i > 0 && random.bounded(6) == 0 ? QChar(u' ') : QChar(u'a' + random.bounded(26));
+        }
+        for (int i = 1; i < characters; ++i)
+            typed.gaps << (random.generateDouble() < quick ? between(random, 20, 40) : between(random, 40, 250));
+        return typed;
+    };
+}
+
+Hands numberPadTyping()
+{
+    return [](QRandomGenerator &random) {
+        Typed typed;
+        const int characters = between(random, 1, 8);
+        typed.text = digitsOf(random, characters);
+        for (int i = 1; i < characters; ++i)
+            typed.gaps << between(random, 30, 90);
+        return typed;
     };
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Model)
+Q_DECLARE_METATYPE(Hands)
+Q_DECLARE_METATYPE(CodeKind)
+Q_DECLARE_METATYPE(QList<ScanRhythm::Reading>)
 
 class TestScanRhythm : public QObject {
     Q_OBJECT
@@ -224,6 +333,268 @@ private Q_SLOTS:
         }
         qInfo("%d of %d wrong", wrong, entries);
         QVERIFY2(wrong <= wrongAllowed, qPrintable(QStringLiteral("%1 wrong, the first ").arg(wrong) + firstWrong));
+    }
+
+    // Where a late key or a stall could part a person's keys from a code,
+    // the burst is read both ways; keys typed at a person's pace before a
+    // stall, and any key but a digit, never join a code of digits.
+    void aBurstIsReadAtEachKeyThatMayPartAPersonsKeysFromTheCode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("gaps");
+        QTest::addColumn<QList<qsizetype>>("starts");
+        QTest::addColumn<QList<bool>>("mayFollowTyping");
+
+        const QString code = QStringLiteral("6281000002368");
+        QTest::newRow("13 at 5 ms") << code << even(12, 5) << QList<qsizetype>{0} << QList<bool>{true};
+        QTest::newRow("a name, then a scan 300 ms later")
+            << QStringLiteral("Green Tea") + code
+            << QList<int>{90, 80, 120, 70, 150, 60, 110, 120} + QList<int>{300} + even(12, 5) << QList<qsizetype>{9}
+            << QList<bool>{true};
+        QTest::newRow("a letter 5 ms before the code")
+            << QStringLiteral("a") + code << QList<int>{5} + even(12, 5) << QList<qsizetype>{1} << QList<bool>{true};
+        QTest::newRow("456 at 120 ms, then a scan 300 ms later")
+            << QStringLiteral("456") + code << QList<int>{120, 120, 300} + even(12, 5) << QList<qsizetype>{3}
+            << QList<bool>{true};
+        QTest::newRow("12 120 ms apart, then a scan 300 ms later")
+            << QStringLiteral("12") + code << QList<int>{120, 300} + even(12, 5) << QList<qsizetype>{2}
+            << QList<bool>{true};
+        QTest::newRow("456 at 120 ms, then a scan 100 ms later")
+            << QStringLiteral("456") + code << QList<int>{120, 120, 100} + even(12, 5) << QList<qsizetype>{1, 2, 3}
+            << QList<bool>{true, true, true};
+        QTest::newRow("a key 25 ms before a quick code") << QStringLiteral("5") + code << QList<int>{25} + even(12, 5)
+                                                         << QList<qsizetype>{0, 1} << QList<bool>{true, true};
+        QTest::newRow("2 quick, then a scan 300 ms later")
+            << QStringLiteral("12") + code << QList<int>{30, 300} + even(12, 5) << QList<qsizetype>{0, 2}
+            << QList<bool>{true, true};
+        // Three keys in a row at scanner's pace are the code's own.
+        QTest::newRow("13 at 10 ms, two keys late") << code << with(with(even(12, 10), 2, 100), 8, 100)
+                                                    << QList<qsizetype>{0, 3, 9} << QList<bool>{true, false, false};
+        QTest::newRow("13 at 30 ms, a stall after its 3rd")
+            << code << with(even(12, 30), 2, 400) << QList<qsizetype>{0, 3} << QList<bool>{true, true};
+        QTest::newRow("13 at 10 +- 5 ms: no key late") << code << QList<int>{5, 15, 10, 14, 6, 8, 15, 12, 5, 10, 15, 7}
+                                                       << QList<qsizetype>{0} << QList<bool>{true};
+        QTest::newRow("a person's 2 keys, a stall, 4 quick")
+            << QStringLiteral("123456") << QList<int>{90, 300, 5, 5, 5} << QList<qsizetype>{2} << QList<bool>{true};
+        QTest::newRow("typing") << QStringLiteral("1000") << QList<int>{40, 36, 82} << QList<qsizetype>{}
+                                << QList<bool>{};
+    }
+
+    void aBurstIsReadAtEachKeyThatMayPartAPersonsKeysFromTheCode()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, gaps);
+        QFETCH(QList<qsizetype>, starts);
+        QFETCH(QList<bool>, mayFollowTyping);
+        const QList<ScanRhythm::Key> keys = keysOf(text, gaps);
+        const QList<ScanRhythm::Reading> found = ScanRhythm::readings(keys, keys.last().at + 5);
+        QList<qsizetype> foundStarts;
+        QList<bool> foundTyping;
+        for (const ScanRhythm::Reading &reading : found) {
+            foundStarts << reading.start;
+            foundTyping << reading.mayFollowTyping;
+        }
+        QCOMPARE(foundStarts, starts);
+        QCOMPARE(foundTyping, mayFollowTyping);
+    }
+
+    void aReadingIsChosenByWhatItsKeysSay_data()
+    {
+        QTest::addColumn<QStringList>("codes"); // longest first
+        QTest::addColumn<QList<bool>>("mayFollowTyping");
+        QTest::addColumn<QStringList>("products");
+        QTest::addColumn<int>("chosen");
+
+        const QStringList personAndCode{QStringLiteral("45628100000236"), QStringLiteral("5628100000236"),
+                                        QStringLiteral("628100000236")};
+        const QList<bool> allTyping{true, true, true};
+        QTest::newRow("the one a product has") << personAndCode << allTyping << QStringList{personAndCode.at(2)} << 2;
+        QTest::newRow("of two products', the longer")
+            << personAndCode << allTyping << QStringList{personAndCode.at(2), personAndCode.at(1)} << 1;
+        QTest::newRow("no product's: a valid UPC-A")
+            << QStringList{QStringLiteral("45036000291452"), QStringLiteral("5036000291452"),
+                           QStringLiteral("036000291452")}
+            << allTyping << QStringList{} << 2;
+        const QStringList ean13WithEan8{QStringLiteral("1000996385074"), QStringLiteral("96385074")};
+        QTest::newRow("a valid EAN-13 and an EAN-8 in it after quick keys")
+            << ean13WithEan8 << QList<bool>{true, false} << QStringList{} << 0;
+        QTest::newRow("a valid EAN-13 and an EAN-8 in it after keys that may be typing")
+            << ean13WithEan8 << QList<bool>{true, true} << QStringList{} << 1;
+        QTest::newRow("a typed 0 before a valid UPC-A stays typed")
+            << QStringList{QStringLiteral("0036000291452"), QStringLiteral("036000291452")} << QList<bool>{true, true}
+            << QStringList{} << 1;
+        QTest::newRow("a valid EAN-13, its tail no valid code")
+            << QStringList{QStringLiteral("6281000002360"), QStringLiteral("281000002360")} << QList<bool>{true, true}
+            << QStringList{} << 0;
+        QTest::newRow("neither: the shorter") << personAndCode << allTyping << QStringList{} << 2;
+        QTest::newRow("neither: the shortest that may follow typing")
+            << personAndCode << QList<bool>{true, true, false} << QStringList{} << 1;
+        QTest::newRow("one reading") << QStringList{QStringLiteral("1234")} << QList<bool>{true} << QStringList{} << 0;
+    }
+
+    void aReadingIsChosenByWhatItsKeysSay()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QList<bool>, mayFollowTyping);
+        QFETCH(QStringList, products);
+        QFETCH(int, chosen);
+        QList<ScanRhythm::Reading> found;
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            found.append({i, mayFollowTyping.at(i)});
+        const Names names = [&](const QString &code) { return products.contains(code); };
+        QCOMPARE(ScanRhythm::chosenReading(found, codes, names), qsizetype(chosen));
+    }
+
+    void aCheckDigitIsReadByTheCodesLength_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("EAN-13") << QStringLiteral("6281000002360") << true;
+        QTest::newRow("EAN-13, a wrong check digit") << QStringLiteral("6281000002368") << false;
+        QTest::newRow("UPC-A") << QStringLiteral("036000291452") << true;
+        QTest::newRow("EAN-8") << QStringLiteral("96385074") << true;
+        QTest::newRow("EAN-8, a wrong check digit") << QStringLiteral("96385075") << false;
+        QTest::newRow("11 digits") << QStringLiteral("12345678905") << false;
+        QTest::newRow("14 digits") << QStringLiteral("00036000291452") << false;
+        QTest::newRow("not digits") << QStringLiteral("12345678901a") << false;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("٩٦٣٨٥٠٧٤") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void aCheckDigitIsReadByTheCodesLength()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, valid);
+        QCOMPARE(ScanRhythm::hasValidCheckDigit(code), valid);
+    }
+
+    // A person types, then a scanner at its fastest setting sends a code
+    // 20-500 ms later. Whatever the place knows of the code, the scan is
+    // taken; where the typing holds a letter, or the code is a product's or
+    // carries a valid check digit, none of the typed keys goes with it.
+    void aPersonsKeysBeforeAScanStayTheirs_data()
+    {
+        QTest::addColumn<Hands>("hands");
+        QTest::addColumn<CodeKind>("kind");
+        QTest::addColumn<int>("takenAllowed");
+
+        const QList<std::pair<const char *, Hands>> digitHands{
+            {"a fast typist's digits", personTyping(0.3, false)},
+            {"an everyday typist's digits", personTyping(0.1, false)},
+            {"a number pad", numberPadTyping()},
+        };
+        for (const auto &[name, hands] : digitHands) {
+            QTest::addRow("%s, then a product's code", name) << hands << CodeKind::Product << 0;
+            QTest::addRow("%s, then a code with its check digit", name) << hands << CodeKind::CheckDigit << 0;
+            // Nothing in the code tells: the typed digits with the code make
+            // a valid one by chance (one in ten).
+            QTest::addRow("%s, then an unknown code", name) << hands << CodeKind::Unknown << 1500;
+        }
+        QTest::newRow("a fast typist's name, then an unknown code")
+            << personTyping(0.3, true) << CodeKind::Unknown << 0;
+    }
+
+    void aPersonsKeysBeforeAScanStayTheirs()
+    {
+        QFETCH(Hands, hands);
+        QFETCH(CodeKind, kind);
+        QFETCH(int, takenAllowed);
+
+        QRandomGenerator random(qHash(QByteArray(QTest::currentDataTag())));
+        const int entries = 100000;
+        int taken = 0;
+        QString firstTaken;
+        for (int i = 0; i < entries; ++i) {
+            const Typed typed = hands(random);
+            const int lengths[] = {13, 12, 8};
+            const QString code = codeOf(random, kind, lengths[random.bounded(3)]);
+            QList<int> gaps = typed.gaps;
+            gaps << between(random, 20, 500);
+            const int pace = between(random, 2, 8);
+            for (qsizetype k = 1; k < code.size(); ++k)
+                gaps << pace + between(random, -2, 2);
+            const QString text = typed.text + code;
+            const qsizetype start = takenFrom(text, gaps, between(random, 0, 250), namesFor(kind, code));
+            // Never a scan lost or cut short.
+            QVERIFY2(start >= 0 && start <= typed.text.size(), qPrintable(text));
+            if (start == typed.text.size())
+                continue;
+            if (++taken == 1) {
+                QStringList shown;
+                for (const int gap : gaps)
+                    shown << QString::number(gap);
+                firstTaken = text + QStringLiteral(" ") + shown.join(QLatin1Char(','));
+            }
+        }
+        qInfo("%d of %d took typed keys", taken, entries);
+        QVERIFY2(taken <= takenAllowed, qPrintable(QStringLiteral("%1, the first ").arg(taken) + firstTaken));
+    }
+
+    // The scanner models of the rhythm, each code read by what the place
+    // knows of it: a product's or a checked code is taken whole, however
+    // its keys came.
+    void aScannersCodeIsTakenWhole_data()
+    {
+        QTest::addColumn<Model>("model");
+        QTest::addColumn<CodeKind>("kind");
+        QTest::addColumn<int>("cutAllowed");
+
+        for (const int late : {0, 1, 2}) {
+            QTest::addRow("a product's codes of 12, 13 and 20 at 2-30 ms, %d late", late)
+                << scanner({12, 13, 20}, 2, 30, late) << CodeKind::Product << 0;
+            QTest::addRow("checked codes of 12 and 13 at 2-10 ms, %d late", late)
+                << scanner({12, 13}, 2, 10, late) << CodeKind::CheckDigit << 0;
+        }
+        QTest::newRow("a product's codes of 8 at 2-30 ms") << scanner({8}, 2, 30, 0) << CodeKind::Product << 0;
+        QTest::newRow("checked codes of 8 at 2-30 ms") << scanner({8}, 2, 30, 0) << CodeKind::CheckDigit << 0;
+        QTest::newRow("a product's codes of 8 at 2-10 ms, one late")
+            << scanner({8}, 2, 10, 1) << CodeKind::Product << 0;
+        QTest::newRow("checked codes of 8 at 2-10 ms, one late") << scanner({8}, 2, 10, 1) << CodeKind::CheckDigit << 0;
+        QTest::newRow("a product's codes of 13 stalled once") << stalledScanner() << CodeKind::Product << 0;
+        QTest::newRow("checked codes of 13 at 2-10 ms stalled once")
+            << stalledScanner(2, 10) << CodeKind::CheckDigit << 0;
+        // Slower than a person can type, but not so quick that no person
+        // could: a late key where a valid shorter code begins reads as a
+        // person's keys before that code (its check digit right by chance,
+        // one in ten).
+        QTest::newRow("checked codes of 12 and 13 at 11-30 ms, 2 late")
+            << scanner({12, 13}, 11, 30, 2) << CodeKind::CheckDigit << 300;
+        QTest::newRow("checked codes of 13 at 11-30 ms stalled once")
+            << stalledScanner(11, 30) << CodeKind::CheckDigit << 300;
+        // Unknown and unchecked, a code whose first keys came late reads as a
+        // person's keys before a code.
+        QTest::newRow("unknown codes of 12, 13 and 20 at 2-30 ms, 2 late")
+            << scanner({12, 13, 20}, 2, 30, 2) << CodeKind::Unknown << 30000;
+    }
+
+    void aScannersCodeIsTakenWhole()
+    {
+        QFETCH(Model, model);
+        QFETCH(CodeKind, kind);
+        QFETCH(int, cutAllowed);
+
+        QRandomGenerator random(qHash(QByteArray(QTest::currentDataTag())));
+        const int entries = 30000;
+        int cut = 0;
+        int sameArticle = 0;
+        for (int i = 0; i < entries; ++i) {
+            const Entry entry = model(random);
+            const QString code = codeOf(random, kind, int(entry.gaps.size()) + 1);
+            const qsizetype start = takenFrom(code, entry.gaps, entry.returnGap, namesFor(kind, code));
+            QVERIFY2(start >= 0, qPrintable(code));
+            if (start == 0)
+                continue;
+            // An EAN-13 of a UPC-A's article (a 0 before it) whose first
+            // key came late is read as the UPC-A: the same article.
+            if (kind == CodeKind::CheckDigit && code.startsWith(QLatin1Char('0')) && start == 1
+                && ScanRhythm::hasValidCheckDigit(code.mid(1))) {
+                ++sameArticle;
+                continue;
+            }
+            ++cut;
+        }
+        qInfo("%d of %d cut short, %d read as the same article's shorter code", cut, entries, sameArticle);
+        QVERIFY2(cut <= cutAllowed, qPrintable(QString::number(cut)));
     }
 
     // Keys before those a burst could still reach back to can no longer begin

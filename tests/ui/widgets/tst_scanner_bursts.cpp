@@ -67,7 +67,7 @@ namespace {
 using UiFixtures::child;
 using UiFixtures::modal;
 
-const QString scannedCode = QStringLiteral("6281000005180");
+const QString scannedCode = QStringLiteral("6281000005187");
 constexpr int scannerMs = 5;
 constexpr int personMs = 60;
 
@@ -76,7 +76,7 @@ const QList<ProductsModel> &shopCatalogue()
     static const QList<ProductsModel> records = {
         UiFixtures::product("123", "MILK 1L", 5, 2.0, 4.0),
         UiFixtures::product("456", "BREAD", 10, 1.5, 3.0),
-        UiFixtures::product("6281000005180", "SUGAR 2KG", 8, 6.5, 13.0),
+        UiFixtures::product("6281000005187", "SUGAR 2KG", 8, 6.5, 13.0),
     };
     return records;
 }
@@ -489,8 +489,8 @@ private Q_SLOTS:
                                             << "462810070";
         QTest::newRow("8 keys 35 ms apart") << "62810070" << Gaps{35, 35, 35, 35, 35, 35, 35, 35} << "62810070"
                                             << "4.000";
-        QTest::newRow("13 keys 40 ms apart: a scanner set too slow") << "6281000005180" << Gaps(13, 40) << ""
-                                                                     << "462810000051800";
+        QTest::newRow("13 keys 40 ms apart: a scanner set too slow") << "6281000005187" << Gaps(13, 40) << ""
+                                                                     << "462810000051870";
         QTest::newRow("3 keys quickly") << "628" << Gaps{5, 5, 5} << ""
                                         << "46280";
         QTest::newRow("Return 250 ms late") << "6281007" << Gaps{5, 5, 5, 5, 5, 5, 250} << "6281007"
@@ -501,9 +501,13 @@ private Q_SLOTS:
                                                       << "462810";
         QTest::newRow("a key late and the Return late") << "62810" << Gaps{5, 5, 60, 5, 60} << ""
                                                         << "4628100";
-        // A stall after two keys at a scanner's pace: one code, nothing of it left.
-        QTest::newRow("2 keys, a stall of 450 ms, 5 quick") << "6281007" << Gaps{30, 450, 5, 5, 5, 5, 5} << "6281007"
-                                                            << "4.000";
+        // Two keys at a scanner's pace before a stall may be a person's or the
+        // code's head: a valid code whole is the code, else they stay typed.
+        QTest::newRow("2 keys, a stall of 450 ms, the rest of an EAN-8")
+            << "96385074" << Gaps{30, 450, 5, 5, 5, 5, 5, 5} << "96385074"
+            << "4.000";
+        QTest::newRow("2 keys, a stall of 450 ms, 5 quick") << "6281007" << Gaps{30, 450, 5, 5, 5, 5, 5} << "81007"
+                                                            << "4620";
         QTest::newRow("2 keys, a stall of 501 ms, 5 quick") << "6281007" << Gaps{30, 501, 5, 5, 5, 5, 5} << "81007"
                                                             << "4620";
         // The person's "5" before the pause stays.
@@ -511,7 +515,12 @@ private Q_SLOTS:
                                                                << "450";
         QTest::newRow("a person's key 60 ms before 4 quick") << "56281" << Gaps{60, 5, 5, 5, 5} << "6281"
                                                              << "450";
-        QTest::newRow("letters of a code") << "AB-12" << Gaps{4, 4, 4, 4, 4} << "AB-12"
+        // Codes here are digits: no other key makes a burst with them.
+        QTest::newRow("letters before digits") << "AB-12" << Gaps{4, 4, 4, 4, 4} << ""
+                                               << "4AB-120";
+        QTest::newRow("letters, then a code") << "Tea6281" << Gaps{4, 4, 4, 4, 4, 4, 4} << "6281"
+                                              << "4Tea0";
+        QTest::newRow("letters of a code") << "ABCDE" << Gaps{4, 4, 4, 4, 4} << "ABCDE"
                                            << "4.000";
     }
 
@@ -591,8 +600,8 @@ private Q_SLOTS:
         QCOMPARE(amount->selectedText(), QStringLiteral("1"));
         QVERIFY(taken.isEmpty());
         const QString message = language == QLatin1String("ar")
-                                    ? QStringLiteral("لم تتم إضافة 6281000005180 الممسوح: أغلق هذه النافذة أولاً")
-                                    : QStringLiteral("SCANNED 6281000005180 NOT ADDED: CLOSE THIS WINDOW FIRST");
+                                    ? QStringLiteral("لم تتم إضافة 6281000005187 الممسوح: أغلق هذه النافذة أولاً")
+                                    : QStringLiteral("SCANNED 6281000005187 NOT ADDED: CLOSE THIS WINDOW FIRST");
         QCOMPARE(UiFixtures::toastText(), message);
         QCOMPARE(Toast::current()->window(), &dialog);
         // A person's Return there still presses DONE.
@@ -634,10 +643,10 @@ private Q_SLOTS:
             {"a selected row quantity", true, true, false, "3", scannerMs, "", "123 MILK 1L 3 x 4.00"},
             {"a click on a toast then the line", true, false, false, "123", personMs, "", "123 MILK 1L 3 x 4.00"},
             // Return on the focused NO.
-            {"remove question", true, true, true, "6281000005180", personMs, "", milk},
-            {"clear question", true, true, true, "6281000005180", personMs, "", milk},
+            {"remove question", true, true, true, "6281000005187", personMs, "", milk},
+            {"clear question", true, true, true, "6281000005187", personMs, "", milk},
             // A stray Return chooses nothing.
-            {"payment method", true, false, true, "6281000005180", personMs, "", milk},
+            {"payment method", true, false, true, "6281000005187", personMs, "", milk},
             // Enter shows the balance.
             {"checkout", true, false, true, "20", personMs, "20.00", milk},
             {"purchase checkout", false, true, true, "20", personMs, "20.00", milk},
@@ -814,6 +823,104 @@ private Q_SLOTS:
         const QString files = filesOf(m_data.path()).remove(QLatin1Char(' ')).remove(QLatin1Char('\\'));
         QVERIFY2(files.contains(QStringLiteral(R"("barcode":"6280000000066","item":"GREENTEA500G")")),
                  qPrintable(files.right(600)));
+    }
+
+    // Keys a person typed just before a scan stay in their field as typed,
+    // and the scan is the code alone: a name, an invoice number, a quantity.
+    void keysTypedJustBeforeAScanStayTyped_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("gaps"); // between the typed keys, then the pause before the scan
+        QTest::addColumn<QString>("code");
+
+        QTest::newRow("a name in the product form")
+            << "product name"
+            << "Green Tea" << QList<int>{90, 80, 120, 70, 150, 60, 110, 120, 300} << "6281000002368";
+        QTest::newRow("an invoice number") << "invoice number"
+                                           << "456" << QList<int>{110, 120, 300} << scannedCode;
+        QTest::newRow("an invoice number, the scan 100 ms after") << "invoice number"
+                                                                  << "456" << QList<int>{110, 120, 100} << scannedCode;
+        QTest::newRow("a customer's name")
+            << "customer form"
+            << "Ali Hassan" << QList<int>{90, 80, 140, 110, 70, 130, 95, 85, 100, 300} << "6281007900017";
+        QTest::newRow("a key in the scan field, the scan 100 ms after") << "scan field"
+                                                                        << "5" << QList<int>{100} << scannedCode;
+        QTest::newRow("a quantity in PRODUCT NAME") << "line name"
+                                                    << "12" << QList<int>{120, 300} << "6281000002368";
+    }
+
+    void keysTypedJustBeforeAScanStayTyped()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, gaps);
+        QFETCH(QString, code);
+
+        QLineEdit *field = nullptr;
+        BasketScreen *screen = nullptr;
+        AddProduct *form = nullptr;
+        const QString barcode = QStringLiteral("6280000000066");
+        if (place == QLatin1String("customer form")) {
+            field = openRecordForm(place);
+        } else if (place == QLatin1String("invoice number")) {
+            screen = showTab(false);
+            QTRY_VERIFY(screen->scanField()->hasFocus());
+            scan(screen, QStringLiteral("123"));
+            QTRY_COMPARE(unitsOf(false, QStringLiteral("123")), 1.0);
+            auto *purchase = static_cast<PurchaseScreen *>(screen);
+            fillPurchaseHeader(purchase);
+            field = purchase->invoiceField();
+            field->clear();
+            click(field);
+        } else {
+            screen = showTab(true);
+            QTRY_VERIFY(screen->scanField()->hasFocus());
+            scan(screen, QStringLiteral("123"));
+            QTRY_COMPARE(unitsOf(true, QStringLiteral("123")), 1.0);
+            if (place == QLatin1String("scan field")) {
+                field = screen->scanField();
+            } else if (place == QLatin1String("line name")) {
+                open(screen, place);
+                field = modal<ProductNameDialog>()->nameField();
+                field->selectAll();
+            } else {
+                form = addOneProduct(screen);
+                QVERIFY(form);
+                typeWith(barcode, {130, 160, 110, 190, 120, 150, 100, 170, 140, 115, 180, 125, 140});
+                field = form->field(ProductField::Name);
+            }
+        }
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasFocus());
+        Toast::dismiss();
+
+        QList<int> keys = gaps;
+        keys << QList<int>(int(code.size()) - 1, scannerMs) << scannerMs;
+        typeWith(typed + code, keys);
+
+        QCOMPARE(field->text(), typed);
+        if (form) {
+            QCOMPARE(form->field(ProductField::Barcode)->text(), code);
+            QCOMPARE(UiFixtures::toastText(), ProductFormScreen::movedToBarcodeText(code));
+        } else if (place == QLatin1String("scan field")) {
+            QTRY_COMPARE(unitsOf(true, code), 1.0);
+        } else if (place == QLatin1String("invoice number")) {
+            QTRY_COMPARE(unitsOf(false, code), 1.0);
+            // Completed, the purchase keeps the invoice number typed.
+            click(static_cast<PurchaseScreen *>(screen)->addPurchaseButton());
+            auto *checkout = opened<PurchaseCheckoutDialog>();
+            QVERIFY(checkout);
+            QTRY_VERIFY(checkout->paidField()->hasFocus());
+            UiFixtures::pressKey(Qt::Key_Return);
+            UiFixtures::pressKey(Qt::Key_Return);
+            QTRY_VERIFY(!modal<PurchaseCheckoutDialog>());
+            StoreJob::waitForAll();
+            const QString files = filesOf(m_data.path()).remove(QLatin1Char(' ')).remove(QLatin1Char('\\'));
+            QVERIFY2(files.contains(QStringLiteral(R"("invoice_no":"0000000456")")), qPrintable(files.right(600)));
+        } else {
+            QCOMPARE(UiFixtures::toastText(), ScanBurst::notAddedText(code));
+        }
     }
 
     // A burst into a password field is refused like any other on a record's
@@ -997,12 +1104,12 @@ private Q_SLOTS:
         };
         const QList<Person> people = {
             {"a person at 45-60 ms, two keys together",
-             "6281000005180",
+             "6281000005187",
              {52, 5, 58, 45, 60, 48, 55, 47, 5, 50, 46, 58, 55}},
             {"a fast typist, quick now and then",
-             "6281000005180",
+             "6281000005187",
              {35, 29, 231, 66, 30, 23, 29, 38, 21, 25, 33, 27, 49}},
-            {"a person at 80-150 ms", "6281000005180", {80, 150, 95, 120, 135, 88, 110, 99, 140, 87, 121, 93, 110}},
+            {"a person at 80-150 ms", "6281000005187", {80, 150, 95, 120, 135, 88, 110, 99, 140, 87, 121, 93, 110}},
             {"3 quick digits then Return", "123", {5, 5, 5}},
         };
         for (const Place &p : places) {
