@@ -194,9 +194,9 @@ qsizetype ScanRhythm::chosenReading(const QList<Reading> &found, const QStringLi
                 return i;
         }
     }
-    // Of two valid codes, the shorter may be a code typed after: a late key
-    // before an EAN-8's keys (or a 0 before a UPC-A's) makes a valid longer
-    // one in one case of ten. The keys it leaves out then decide.
+    // A person's digits before a valid code make a valid longer one one time
+    // in ten (a 0 before a UPC-A always): whether the keys the shorter leaves
+    // out may be typing decides.
     qsizetype valid = -1;
     for (qsizetype i = 0; i < codes.size(); ++i) {
         if (!hasValidCheckDigit(codes.at(i)))

@@ -86,11 +86,11 @@ QList<Reading> readings(const QList<Key> &keys, quint64 returnAt);
 qsizetype burstStart(const QList<quint64> &keys, quint64 returnAt);
 
 // Which of a burst's readings a place takes, `codes` being their texts: the
-// longest that names a product (where the place looks codes up), else the
-// longest valid EAN-13, UPC-A or EAN-8 (but not one that is only a shorter
-// valid one with zeros before it: the same article, a person's 0 taken in),
-// else the shortest that may follow typing, so that a person's keys stay
-// theirs.
+// longest that names a product (where the place looks codes up); else, of
+// the valid EAN-13, UPC-A and EAN-8 codes, the shortest that may follow
+// typing (a person's digits before a valid code make a valid longer one one
+// time in ten), or the longest when none may; else the shortest that may
+// follow typing, so that a person's keys stay theirs.
 qsizetype chosenReading(const QList<Reading> &found, const QStringList &codes,
                         const std::function<bool(const QString &)> &namesProduct);
 
