@@ -599,9 +599,9 @@ private Q_SLOTS:
         withFileSizeLimit(2000, [&] { st = Data::save(form); });
 
         QVERIFY(!st.ok());
-        QVERIFY2(st.error().startsWith(QStringLiteral("cannot store the business settings: ")), qPrintable(st.error()));
         QCOMPARE(StoreFixture::fileBytes(), before);
         QCOMPARE(reopened(), shownBefore);
+        QVERIFY2(st.error().startsWith(QStringLiteral("cannot store the business settings: ")), qPrintable(st.error()));
 
         QCOMPARE(appData().business.businessName, QString());
         QCOMPARE(appData().business.invoiceNumber, QString());
