@@ -90,7 +90,10 @@ public:
     // where the restore ran: a copy without a mark would take every unmarked
     // copy of another shop for its own, and the next backup, which would mark
     // it otherwise, runs beside the home screen's reading of the store. A
-    // failure is logged; the next backup tries again.
+    // failure is logged; the next backup tries again. It stays a write of its
+    // own after the restore's: the copy goes in place byte for byte, and a
+    // crash between the two leaves a whole store that the next start's load
+    // marks.
     static void markRestoredStore();
     // markLoadedStore() before a backup reads the store, when this process
     // has loaded it (a restore whose mark could not be written). A store that

@@ -191,32 +191,33 @@ Status BusinessSettingsData::save(const BusinessSettingsForm &form)
     // Asked before this form's own fields make it one.
     const bool heldAShop = StoreHistory::loadedStoreHoldsData();
 
-    Status failed;
-    auto step = [&failed](const char *name, const Status &written) {
-        if (failed.ok() && !written.ok())
-            failed = Status::failure(QStringLiteral("cannot store %1: %2").arg(QLatin1String(name), written.error()));
-        return failed.ok();
-    };
-    auto put = [&step]<typename T>(const StoreKey<T> &key, const T &value) {
-        return step(key.name(), key.write(value));
-    };
-
+    // One write for the whole form: a crash leaves the old form or the new
+    // one, never a new name beside an old tax number.
     namespace K = StoreKeys;
-    const bool written = put(K::businessName, businessName) && put(K::businessType, form.businessType)
-                         && put(K::businessAddress, form.businessAddress) && put(K::contactNumber, form.contactNumber)
-                         && put(K::businessEmail, form.businessEmail) && put(K::businessWebsite, form.businessWebsite)
-                         && put(K::businessTaxNumber, form.businessTaxNumber) && put(K::countryCode, form.countryCode)
-                         && put(K::headerLogoPath, form.headerLogoPath) && put(K::invoiceNumber, form.invoiceNumber)
-                         && put(K::tokenNumber, *token) && put(K::businessCrNumber, form.businessCrNumber)
-                         && put(K::commonTaxRate, form.commonTaxRate) && put(K::footerText1, form.footerText1)
-                         && put(K::footerText2, form.footerText2) && put(K::receiptPrintCopies, *receiptCopies)
-                         && put(K::kotPrintCopies, *kotCopies)
-                         && (hasPrinter(form.kotPrinterName)
-                                 ? put(K::selectedKotPrinterName, *form.kotPrinterName)
-                                 : step(K::selectedKotPrinterName.name(), K::selectedKotPrinterName.remove()))
-                         && step(K::firstRunCompleted.name(), FirstRun::markCompleted(heldAShop));
-    if (!written)
-        return failed;
+    QList<SharedPreferencesHelper::Change> changes{
+        K::businessName.change(businessName),
+        K::businessType.change(form.businessType),
+        K::businessAddress.change(form.businessAddress),
+        K::contactNumber.change(form.contactNumber),
+        K::businessEmail.change(form.businessEmail),
+        K::businessWebsite.change(form.businessWebsite),
+        K::businessTaxNumber.change(form.businessTaxNumber),
+        K::countryCode.change(form.countryCode),
+        K::headerLogoPath.change(form.headerLogoPath),
+        K::invoiceNumber.change(form.invoiceNumber),
+        K::tokenNumber.change(*token),
+        K::businessCrNumber.change(form.businessCrNumber),
+        K::commonTaxRate.change(form.commonTaxRate),
+        K::footerText1.change(form.footerText1),
+        K::footerText2.change(form.footerText2),
+        K::receiptPrintCopies.change(*receiptCopies),
+        K::kotPrintCopies.change(*kotCopies),
+        hasPrinter(form.kotPrinterName) ? K::selectedKotPrinterName.change(*form.kotPrinterName)
+                                        : K::selectedKotPrinterName.removal(),
+    };
+    changes.append(FirstRun::completionChanges(heldAShop));
+    if (const Status written = SharedPreferencesHelper::apply(changes); !written)
+        return Status::failure(QStringLiteral("cannot store the business settings: ") + written.error());
 
     // The currency is left alone: it follows the country code at the next opening.
     AppData &app = appData();

@@ -103,7 +103,7 @@ BusinessSettingsForm preparedForUpdate(BusinessSettingsForm form);
 // The checks of Update. On the first run the business profile is demanded.
 BusinessSettingsMessages validate(const BusinessSettingsForm &form, bool firstRun);
 
-// Stores every key in a fixed order, each write finished before the next:
+// Stores every key in one write of the store file, in a fixed order:
 // business_name (in capitals), business_type, business_address,
 // contact_number, business_email, business_website, business_tax_number,
 // country_code, header_logo_path, invoice_number, token_number (whole
@@ -112,10 +112,10 @@ BusinessSettingsMessages validate(const BusinessSettingsForm &form, bool firstRu
 // selected_kot_printer_name (removed when none is chosen), and at last marks
 // the first run as completed. An empty number field stores 0.
 //
-// Stops at the first write that fails and names its key; AppData and
-// GlobalPrinters change only once every write succeeded. A form whose number
-// fields do not hold whole numbers, or whose invoice number is below 1, is
-// refused before anything is written.
+// A failed write stores none of it; AppData and GlobalPrinters change only
+// once the write succeeded. A form whose number fields do not hold whole
+// numbers, or whose invoice number is below 1, is refused before anything is
+// written.
 Status save(const BusinessSettingsForm &form);
 
 // Turns the option over in AppData and stores it. When the write fails

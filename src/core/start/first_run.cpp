@@ -24,6 +24,11 @@ Result<bool> FirstRun::isFirstRun()
 
 Status FirstRun::markCompleted(bool storeHeldAShop)
 {
+    return SharedPreferencesHelper::apply(completionChanges(storeHeldAShop));
+}
+
+QList<SharedPreferencesHelper::Change> FirstRun::completionChanges(bool storeHeldAShop)
+{
     QList<SharedPreferencesHelper::Change> changes{StoreKeys::firstRunCompleted.change(true)};
     // The history begins here, and its mark comes with the flag in one write.
     // A shop's store that names one already (restored before it was set up)
@@ -32,7 +37,7 @@ Status FirstRun::markCompleted(bool storeHeldAShop)
     const auto mark = StoreKeys::storeHistory.read();
     if (!storeHeldAShop || !mark.ok() || mark.value().value_or(QString()).isEmpty())
         changes.append(StoreHistory::newMarkChange());
-    return SharedPreferencesHelper::apply(changes);
+    return changes;
 }
 
 void FirstRun::forgetAnswer()

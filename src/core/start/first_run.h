@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/result.h"
+
+#include <QList>
 
 // Whether this start is the first start of the installation. The answer is
 // asked once per process and kept, so a splash started again after a restore
@@ -17,6 +20,8 @@ Result<bool> isFirstRun();
 // no shop before the save (`storeHeldAShop` false) begins a new history even
 // when it bore a mark. The answer of the running process stays as it was.
 Status markCompleted(bool storeHeldAShop);
+// The changes markCompleted writes, for a save that stores them in its own write.
+QList<SharedPreferencesHelper::Change> completionChanges(bool storeHeldAShop);
 
 // Forgets the answer of this process: a restore offered at a first run
 // replaced the store, and the start that follows asks the restored one.

@@ -38,14 +38,15 @@ bool Login::isBlocked(const UserListModel &user)
     return user.status.toLower() == QLatin1String("blocked");
 }
 
-Status Login::_editLastLogin(int index, const QString &typedPassword, const QDateTime &now)
+Status Login::_editLastLogin(int index, const QString &typedPassword, const QDateTime &now,
+                             const QList<SharedPreferencesHelper::Change> &alongside)
 {
     const QString usersKey = QString::fromLatin1(StoreKeys::users);
     const Result<std::optional<QString>> stored = SharedPreferencesHelper::getString(usersKey);
     if (!stored)
         return Status::failure(stored.error());
     if (!stored.value() || stored.value()->isEmpty())
-        return {};
+        return alongside.isEmpty() ? Status() : SharedPreferencesHelper::apply(alongside);
     Result<QList<UserListModel>> parsed = StartupLoader::_parseUsersJson(*stored.value());
     if (!parsed)
         return Status::failure(parsed.error());
@@ -69,8 +70,9 @@ Status Login::_editLastLogin(int index, const QString &typedPassword, const QDat
             return Status::failure(hash.error());
         user.password = hash.value();
     }
-    if (const Status written = SharedPreferencesHelper::setString(usersKey, UserListModel::listToText(stamped));
-        !written) {
+    QList<SharedPreferencesHelper::Change> changes = alongside;
+    changes.append({usersKey, StoreValue(UserListModel::listToText(stamped))});
+    if (const Status written = SharedPreferencesHelper::apply(changes); !written) {
         d.lists.users = users;
         return written;
     }
@@ -105,21 +107,20 @@ Login::Attempt Login::attempt(const QString &username, const QString &password, 
     d.session.currentUsername = user.username;
     d.session.currentUserRole = user.role;
 
+    // A new shift's id and the login's stamp reach the file in one write.
+    std::optional<QString> newShiftId;
+    QList<SharedPreferencesHelper::Change> shiftChange;
     if (shift == Shift::New) {
-        const QString shiftId = timeOrderedIdText();
-        if (const Status st = StoreKeys::shiftId.write(shiftId); !st) {
-            result.outcome = Outcome::Failed;
-            result.error = st.error();
-            return result;
-        }
-        d.session.shiftId = shiftId;
+        newShiftId = timeOrderedIdText();
+        shiftChange.append(StoreKeys::shiftId.change(*newShiftId));
     }
-
-    if (const Status st = _editLastLogin(result.index, password, now); !st) {
+    if (const Status st = _editLastLogin(result.index, password, now, shiftChange); !st) {
         result.outcome = Outcome::Failed;
         result.error = st.error();
         return result;
     }
+    if (newShiftId)
+        d.session.shiftId = *newShiftId;
     d.session.currentUserPassword =
         result.index < d.lists.users.size() ? d.lists.users.at(result.index).password : user.password;
     result.outcome = Outcome::LoggedIn;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/party_models.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/utilities/result.h"
 
 #include <QDateTime>
@@ -32,11 +33,13 @@ bool isBlocked(const UserListModel &user);
 // Stamps last_login on the user at `index` of the stored users (sorted by
 // joined_on, as AppData::users is) and writes the list back; a password still
 // stored in plain text is replaced by the hash of `typedPassword` in the same
-// write. "users" absent or "" does nothing. Fails, writing nothing, when the
-// list cannot be read, when the position no longer names the user of
-// AppData::users at that position, or when the hash cannot be made. On success
-// AppData::users holds the written list.
-Status _editLastLogin(int index, const QString &typedPassword, const QDateTime &now);
+// write. The changes `alongside` go before the list in that same write, or
+// alone when "users" is absent or "" (which otherwise does nothing). Fails,
+// writing nothing, when the list cannot be read, when the position no longer
+// names the user of AppData::users at that position, or when the hash cannot
+// be made. On success AppData::users holds the written list.
+Status _editLastLogin(int index, const QString &typedPassword, const QDateTime &now,
+                      const QList<SharedPreferencesHelper::Change> &alongside = {});
 
 enum class Shift {
     New,          // a new shift id is made and stored
@@ -59,10 +62,11 @@ struct Attempt {
 
 // One press of a login button, after the fields were checked, against
 // AppData::users. A refused attempt changes nothing. Otherwise the user's name,
-// username and role go into AppData; a new shift id is stored under "shift_id"
-// and then put into AppData::shiftId (before "users" is written); then the last
-// login is stamped and AppData::currentUserPassword takes the stored password
-// value. A failure on the way stops there, leaving what was done before.
+// username and role go into AppData; the last login is stamped and, for a new
+// shift, a new shift id stored under "shift_id" in the same write, before
+// "users"; then AppData::shiftId takes the new id and
+// AppData::currentUserPassword the stored password value. A failed write
+// stores neither and leaves the shift id in AppData as it was.
 Attempt attempt(const QString &username, const QString &password, Shift shift, const QDateTime &now);
 
 } // namespace Login

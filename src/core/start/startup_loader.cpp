@@ -161,33 +161,23 @@ Status getData(bool *defaultWriteFailed, StartupLoader::Defaults *absent)
     d.business.marginTop = marginTop.value_or(StoreKeys::marginTop.defaultValue());
     d.business.marginBottom = marginBottom.value_or(StoreKeys::marginBottom.defaultValue());
 
-    // The defaults reach AppData only once stored, so memory never claims what
-    // the store does not hold.
-    const auto storeDefault = [&](const TextKey &key, QString &field) {
-        const QString value = key.defaultValue();
-        const Status st = key.write(value);
-        if (!st) {
-            DebugLog::write(QStringLiteral("_getData error: ") + st.error());
-            if (defaultWriteFailed)
-                *defaultWriteFailed = true;
-            return st;
-        }
-        field = value;
-        return st;
-    };
     if (absent) {
         absent->countryCode = !countryCode;
         absent->invoiceNumber = !invoiceNumber;
         return {};
     }
-    if (!countryCode) {
-        if (const Status st = storeDefault(StoreKeys::countryCode, d.business.countryCode); !st)
-            return st;
+    // The defaults reach AppData only once stored, so memory never claims what
+    // the store does not hold.
+    const StartupLoader::Defaults due{.countryCode = !countryCode, .invoiceNumber = !invoiceNumber};
+    if (const Status st = StartupLoader::storeDefaults(due); !st) {
+        if (defaultWriteFailed)
+            *defaultWriteFailed = true;
+        return st;
     }
-    if (!invoiceNumber) {
-        if (const Status st = storeDefault(StoreKeys::invoiceNumber, d.business.invoiceNumber); !st)
-            return st;
-    }
+    if (due.countryCode)
+        d.business.countryCode = StoreKeys::countryCode.defaultValue();
+    if (due.invoiceNumber)
+        d.business.invoiceNumber = StoreKeys::invoiceNumber.defaultValue();
     return {};
 }
 

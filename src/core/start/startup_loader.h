@@ -31,9 +31,9 @@ Status _getUsers();
 // name into GlobalPrinters. Every key is read before any field changes, so a key
 // of the wrong kind fails the whole load and changes nothing (no default is
 // written either). An absent "country_code" is stored as "966" and an absent
-// "invoice_number" as "1", and both go into AppData as well; a failed write of
-// them fails the load (and sets *defaultWriteFailed), with the fields already
-// assigned.
+// "invoice_number" as "1", in one write, and both go into AppData as well; a
+// failed write of them fails the load (and sets *defaultWriteFailed), with the
+// other fields already assigned.
 Status _getData(bool *defaultWriteFailed = nullptr);
 
 // The same, with the defaults' write left to the caller, to be made off the

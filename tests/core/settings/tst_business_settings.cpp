@@ -6,6 +6,7 @@
 #include "core/start/first_run.h"
 #include "core/utilities/app_paths.h"
 
+#include "support/kill_rounds.h"
 #include "support/store_fixture.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/resource.h>
 
@@ -85,6 +87,57 @@ BusinessSettingsForm validForm()
     form.kotPrintCopies = QStringLiteral("3");
     form.kotPrinterName = QStringLiteral("Kitchen");
     return form;
+}
+
+// A form that differs from validForm() in every stored key, the kitchen
+// printer included (none: the key is removed).
+BusinessSettingsForm otherForm()
+{
+    BusinessSettingsForm form;
+    form.businessName = QStringLiteral("Harbour bakery");
+    form.businessType = QStringLiteral("Bakery");
+    form.businessAddress = QStringLiteral("3 Quay Road");
+    form.contactNumber = QStringLiteral("0559876543");
+    form.businessEmail = QStringLiteral("bakery@example.org");
+    form.businessWebsite = QStringLiteral("example.org");
+    form.countryCode = QStringLiteral("971");
+    form.businessTaxNumber = QStringLiteral("311111111100003");
+    form.businessCrNumber = QStringLiteral("2020202020");
+    form.commonTaxRate = QStringLiteral("5");
+    form.invoiceNumber = QStringLiteral("42");
+    form.tokenNumber = QStringLiteral("0");
+    form.footerText1 = QStringLiteral("COME AGAIN");
+    form.footerText2 = QStringLiteral("Fresh every morning");
+    form.receiptPrintCopies = QStringLiteral("1");
+    form.kotPrintCopies = QStringLiteral("0");
+    form.headerLogoPath = QStringLiteral("/logos/bakery.jpg");
+    return form;
+}
+
+// The form as the next opening shows it, read from the file as a start reads it.
+BusinessSettingsForm reopened()
+{
+    SharedPreferencesHelper::discardLoaded();
+    const Result<BusinessSettingsForm> loaded = Data::load();
+    if (!loaded.ok()) {
+        qWarning("the store does not load: %s", qPrintable(loaded.error()));
+        return {};
+    }
+    return loaded.value();
+}
+
+// The child of the crash test: saves the two forms in turn until it is killed.
+int runSavingChild(const QString &folder)
+{
+    AppPaths::setDataFolderOverride(folder);
+    if (!SharedPreferencesHelper::initialize())
+        return 2;
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (qint64 round = 0;; ++round) {
+        if (!Data::save(round % 2 ? validForm() : otherForm()))
+            return 3;
+    }
 }
 
 QString &fieldText(BusinessSettingsForm &form, F field)
@@ -530,28 +583,108 @@ private Q_SLOTS:
         QCOMPARE(appData().business.businessName, QString());
     }
 
-    void aFailedWriteStopsThereAndChangesNothingInMemory()
+    void aFailedWriteStoresNothingAndChangesNothingInMemory()
     {
         globalPrinters().kotPrinterList = {printer(QStringLiteral("Kitchen"))};
+        QVERIFY(Data::save(otherForm()).ok());
+        appData().resetToDefaults();
+        globalPrinters().resetToDefaults();
+        globalPrinters().kotPrinterList = {printer(QStringLiteral("Kitchen"))};
+        const QByteArray before = StoreFixture::fileBytes();
+        const BusinessSettingsForm shownBefore = reopened();
+
         BusinessSettingsForm form = validForm();
         form.footerText1 = QString(3000, QLatin1Char('F'));
         Status st;
         withFileSizeLimit(2000, [&] { st = Data::save(form); });
 
         QVERIFY(!st.ok());
-        QVERIFY2(st.error().contains(QStringLiteral("footer_text1")), qPrintable(st.error()));
-        // The writes before the failure are stored, none after it.
-        QCOMPARE(storedText(StoreKeys::businessCrNumber), std::optional<QString>(QStringLiteral("1010101010")));
-        QCOMPARE(storedText(StoreKeys::footerText1), std::nullopt);
-        QCOMPARE(storedText(StoreKeys::footerText2), std::nullopt);
-        QCOMPARE(storedText(StoreKeys::selectedKotPrinterName), std::nullopt);
-        QCOMPARE(SharedPreferencesHelper::getBool(key(StoreKeys::firstRunCompleted)).value(), std::nullopt);
+        QCOMPARE(StoreFixture::fileBytes(), before);
+        QCOMPARE(reopened(), shownBefore);
+        QVERIFY2(st.error().startsWith(QStringLiteral("cannot store the business settings: ")), qPrintable(st.error()));
 
         QCOMPARE(appData().business.businessName, QString());
         QCOMPARE(appData().business.invoiceNumber, QString());
         QCOMPARE(appData().business.tokenNumber, qint64(0));
         QCOMPARE(globalPrinters().kotPrinterName, QString());
         QCOMPARE(globalPrinters().kotPrinterIndex, -1);
+    }
+
+    void aSaveIsOneWriteOfItsKeysInOrder_data()
+    {
+        QTest::addColumn<bool>("shopSetUp");
+        QTest::addColumn<bool>("kitchenPrinter");
+        QTest::addColumn<bool>("markWritten");
+        QTest::newRow("first save: the history's mark comes with it") << false << true << true;
+        QTest::newRow("later save of a shop") << true << true << false;
+        QTest::newRow("no kitchen printer: its key removed in the same write") << true << false << false;
+    }
+    void aSaveIsOneWriteOfItsKeysInOrder()
+    {
+        QFETCH(bool, shopSetUp);
+        QFETCH(bool, kitchenPrinter);
+        QFETCH(bool, markWritten);
+        if (shopSetUp)
+            QVERIFY(Data::save(otherForm()).ok());
+        BusinessSettingsForm form = validForm();
+        if (!kitchenPrinter) {
+            form.kotPrintCopies = QStringLiteral("0");
+            form.kotPrinterName = std::nullopt;
+        }
+
+        QList<QStringList> writes;
+        SharedPreferencesHelper::setWriteObserver([&writes](const QStringList &keys) { writes.append(keys); });
+        const Status saved = Data::save(form);
+        SharedPreferencesHelper::setWriteObserver({});
+        QVERIFY2(saved.ok(), qPrintable(saved.error()));
+
+        QStringList expected;
+        for (const char *name :
+             {StoreKeys::businessName.name(), StoreKeys::businessType.name(), StoreKeys::businessAddress.name(),
+              StoreKeys::contactNumber.name(), StoreKeys::businessEmail.name(), StoreKeys::businessWebsite.name(),
+              StoreKeys::businessTaxNumber.name(), StoreKeys::countryCode.name(), StoreKeys::headerLogoPath.name(),
+              StoreKeys::invoiceNumber.name(), StoreKeys::tokenNumber.name(), StoreKeys::businessCrNumber.name(),
+              StoreKeys::commonTaxRate.name(), StoreKeys::footerText1.name(), StoreKeys::footerText2.name(),
+              StoreKeys::receiptPrintCopies.name(), StoreKeys::kotPrintCopies.name(),
+              StoreKeys::selectedKotPrinterName.name(), StoreKeys::firstRunCompleted.name()})
+            expected.append(key(name));
+        if (markWritten)
+            expected.append(key(StoreKeys::storeHistory));
+        QCOMPARE(writes, QList<QStringList>{expected});
+        QCOMPARE(storeFile().contains("tindrel.selected_kot_printer_name"), kitchenPrinter);
+    }
+
+    // A crash or a power cut while UPDATE stores the form: the next start shows
+    // the form before or the form after, never the new name beside the old tax number.
+    void aKilledSaveLeavesTheWholeOldFormOrTheWholeNewOne()
+    {
+        // Some bulk, as a shop's store has, so that kills also land inside a write.
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("bulk"), QString(200000, QLatin1Char('b'))).ok());
+        QVERIFY(Data::save(validForm()).ok());
+        const BusinessSettingsForm whole = reopened();
+        QVERIFY(Data::save(otherForm()).ok());
+        const BusinessSettingsForm other = reopened();
+        QVERIFY(!(whole == other));
+
+        int kills = 0;
+        int midWrite = 0;
+        QSet<int> seen;
+        for (int round = 0; round < 100; ++round) {
+            const KillRounds::Kill kill =
+                KillRounds::killOnce({QStringLiteral("--save-child"), m_store.path()}, m_store.path(), 60, true);
+            kills += kill.crashed ? 1 : 0;
+            midWrite += kill.midWrite ? 1 : 0;
+            const BusinessSettingsForm shown = reopened();
+            QVERIFY2(shown == whole || shown == other,
+                     qPrintable(QStringLiteral("kill %1 left a mix: %2 with tax number %3")
+                                    .arg(round)
+                                    .arg(shown.businessName, shown.businessTaxNumber)));
+            seen.insert(shown == whole ? 0 : 1);
+        }
+        qInfo("%d kills, %d of them during a write", kills, midWrite);
+        QVERIFY(kills >= 95);
+        // The child did save between kills: both forms were left at some kill.
+        QCOMPARE(seen.size(), 2);
     }
 
     void theFirstRunEndsOnlyWithASuccessfulSave()
@@ -680,5 +813,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBusinessSettings)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--save-child") == 0)
+        return runSavingChild(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestBusinessSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_business_settings.moc"

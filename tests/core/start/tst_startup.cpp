@@ -232,7 +232,11 @@ private Q_SLOTS:
         globalPrinters().kotPrinterName = QStringLiteral("stale");
         const BusinessFields defaults;
 
+        QList<QStringList> writes;
+        SharedPreferencesHelper::setWriteObserver([&writes](const QStringList &keys) { writes.append(keys); });
         QVERIFY(StartupLoader::_getData());
+        SharedPreferencesHelper::setWriteObserver({});
+        QCOMPARE(writes, (QList<QStringList>{{QStringLiteral("country_code"), QStringLiteral("invoice_number")}}));
         const AppData &d = appData();
         QCOMPARE(d.business.businessName, QString());
         QCOMPARE(d.business.taxInclusivePrice, true);
@@ -541,25 +545,49 @@ private Q_SLOTS:
         }
     }
 
-    void newShiftIsStoredBeforeTheUsers()
+    void aNewShiftAndTheLoginStampAreOneWrite_data()
     {
+        QTest::addColumn<bool>("usersReadable");
+        QTest::newRow("users stamped") << true;
+        // The users text breaks after the load: the login fails before any write.
+        QTest::newRow("users unreadable: nothing stored") << false;
+    }
+    void aNewShiftAndTheLoginStampAreOneWrite()
+    {
+        QFETCH(bool, usersReadable);
         loadUsers({user(QStringLiteral("amy"), hashOf(QStringLiteral("amy-pw")), QStringLiteral("x"))});
-        // The users text breaks after the load: the users write must fail
-        // without touching it, and the shift id must already be stored by then.
-        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("users"), QStringLiteral("[{")));
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("shift_id"), QStringLiteral("0000000000000001")));
+        appData().session.shiftId = QStringLiteral("0000000000000001");
+        if (!usersReadable)
+            QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("users"), QStringLiteral("[{")));
+        const QByteArray before = readFile(SharedPreferencesHelper::storeFilePath());
+
+        QList<QStringList> writes;
+        SharedPreferencesHelper::setWriteObserver([&writes](const QStringList &keys) { writes.append(keys); });
         const Login::Attempt a =
             Login::attempt(QStringLiteral("amy"), QStringLiteral("amy-pw"), Login::Shift::New, loginTime);
-        QCOMPARE(int(a.outcome), int(Login::Outcome::Failed));
-        QVERIFY(!a.error.isEmpty());
-        QCOMPARE(onDisk(QStringLiteral("users")).toString(), QStringLiteral("[{"));
-        QCOMPARE(appData().session.shiftId.size(), 16);
-        QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), appData().session.shiftId);
-        // As far as it got: the user is known, but no password was taken over.
-        QCOMPARE(appData().session.currentUsername, QStringLiteral("amy"));
-        QCOMPARE(appData().session.currentUserPassword, QString());
+        SharedPreferencesHelper::setWriteObserver({});
+
+        if (usersReadable) {
+            QCOMPARE(int(a.outcome), int(Login::Outcome::LoggedIn));
+            QCOMPARE(writes, (QList<QStringList>{{QStringLiteral("shift_id"), QStringLiteral("users")}}));
+            QCOMPARE(appData().session.shiftId.size(), 16);
+            QVERIFY(appData().session.shiftId != QStringLiteral("0000000000000001"));
+            QCOMPARE(onDisk(QStringLiteral("shift_id")).toString(), appData().session.shiftId);
+            QCOMPARE(usersOnDisk().at(0).lastLogin, QStringLiteral("2024/03/05 02:07:09 PM"));
+        } else {
+            QCOMPARE(int(a.outcome), int(Login::Outcome::Failed));
+            QVERIFY(!a.error.isEmpty());
+            QCOMPARE(writes, QList<QStringList>());
+            QCOMPARE(readFile(SharedPreferencesHelper::storeFilePath()), before);
+            QCOMPARE(appData().session.shiftId, QStringLiteral("0000000000000001"));
+            // As far as it got: the user is known, but no password was taken over.
+            QCOMPARE(appData().session.currentUsername, QStringLiteral("amy"));
+            QCOMPARE(appData().session.currentUserPassword, QString());
+        }
     }
 
-    void failedShiftWriteStopsBeforeTheUsers()
+    void aFailedLoginWriteKeepsTheShiftAndTheUsers()
     {
         loadUsers({user(QStringLiteral("amy"), QStringLiteral("plain"), QStringLiteral("x"))});
         const QList<UserListModel> loaded = appData().lists.users;

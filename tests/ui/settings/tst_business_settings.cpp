@@ -16,6 +16,7 @@
 #include "ui/widgets/toast.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,6 +37,12 @@ namespace {
 std::optional<QString> storedText(const QString &key)
 {
     return SharedPreferencesHelper::getString(key).value();
+}
+
+QByteArray storeBytes()
+{
+    QFile file(SharedPreferencesHelper::storeFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -482,6 +489,7 @@ private Q_SLOTS:
         BusinessSettings *screen = open(false, true);
         typeInto(field(screen, "businessNameField"), QStringLiteral("shop"));
 
+        const QByteArray storedBefore = storeBytes();
         struct rlimit old {};
         QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -498,6 +506,8 @@ private Q_SLOTS:
         QVERIFY(find<QPushButton>(screen, "updateButton")->isEnabled());
         QVERIFY(!find<QProgressBar>(screen, "savingProgress")->isVisibleTo(screen));
         QCOMPARE(appData().business.businessName, QString());
+        QCOMPARE(storeBytes(), storedBefore);
+        QCOMPARE(field(screen, "businessNameField")->text(), QStringLiteral("shop"));
         QCOMPARE(MyNavigator::current(), screen);
 
         clickUpdate(screen);
