@@ -4,6 +4,8 @@
 #include "ui/shell/my_navigator.h"
 #include "ui/start/home_screen.h"
 
+#include <QStackedWidget>
+
 namespace {
 
 Dashboard::PageRegistry<MoreScreen::pageCount> &morePageFactories()
