@@ -11,6 +11,10 @@
         <source>COULD NOT PRINT THE INVOICE</source>
         <translation>تعذرت طباعة الفاتورة</translation>
     </message>
+    <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: THE INVOICE WAS NOT PRINTED</source>
+        <translation>لم تستجب خدمة الطباعة: لم تطبع الفاتورة</translation>
+    </message>
 </context>
 <context>
     <name>A4PrinterListDialog</name>
@@ -845,6 +849,10 @@
         <source>COULD NOT PRINT THE KITCHEN ORDER TICKET</source>
         <translation>تعذرت طباعة تذكرة طلب المطبخ</translation>
     </message>
+    <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: THE KITCHEN ORDER TICKET WAS NOT PRINTED</source>
+        <translation>لم تستجب خدمة الطباعة: لم تطبع تذكرة طلب المطبخ</translation>
+    </message>
 </context>
 <context>
     <name>LineEditDialog</name>
@@ -1663,6 +1671,10 @@
     <message>
         <source>COULD NOT PRINT THE RECEIPT</source>
         <translation>تعذرت طباعة الإيصال</translation>
+    </message>
+    <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT WAS NOT PRINTED</source>
+        <translation>لم تستجب خدمة الطباعة: لم يطبع الإيصال</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@ void GlobalPrinters::resetToDefaults()
     receiptPrinterIndex = -1;
     kotPrinterName.clear();
     kotPrinterIndex = -1;
+    listingFailed = false;
     notifyChanged();
 }
 

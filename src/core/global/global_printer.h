@@ -39,6 +39,9 @@ public:
     QString kotPrinterName;
     // Position in kotPrinterList, -1 for none.
     int kotPrinterIndex = -1;
+    // The last listing of the printers failed (the service did not answer):
+    // the lists are those of an earlier one, or none.
+    bool listingFailed = false;
 
     void resetToDefaults();
 

@@ -4,6 +4,7 @@
 #include "core/printing/receipt_print_rules.h"
 #include "documents/invoice/a4_invoice.h"
 #include "documents/printing/print_jobs_under_way.h"
+#include "documents/printing/printer_listing.h"
 #include "documents/printing/printing_service.h"
 #include "documents/receipt/receipt_document.h"
 
@@ -18,6 +19,12 @@ QString failedText(A4InvoiceJob::Mode mode)
     return mode == A4InvoiceJob::Mode::Share
                ? QCoreApplication::translate("A4InvoiceJob", "COULD NOT SHARE THE INVOICE")
                : QCoreApplication::translate("A4InvoiceJob", "COULD NOT PRINT THE INVOICE");
+}
+
+QString a4UnansweredText()
+{
+    return QCoreApplication::translate("A4InvoiceJob",
+                                       "THE PRINT SERVICE DID NOT ANSWER: THE INVOICE WAS NOT PRINTED");
 }
 
 } // namespace
@@ -82,6 +89,20 @@ void A4InvoiceJob::sendToPrinter()
     // A shop that has not chosen a printer yet is told where to choose one.
     if (m_target == Target::ReceiptPrinter && !ReceiptPrintRules::receiptPrinterChosen(globalPrinters()))
         return failWith(QStringLiteral("no receipt printer chosen"), ReceiptPrintRules::noPrinterChosenText());
+    // The last listing failed or found none: the printers are listed again first.
+    if (m_target == Target::ReceiptPrinter && PrinterListing::needed(globalPrinters().printerList)) {
+        PrinterListing::listAgain(this, [this](const Status &listed) {
+            if (!listed)
+                return fail(listed.error());
+            sendToFoundPrinter();
+        });
+        return;
+    }
+    sendToFoundPrinter();
+}
+
+void A4InvoiceJob::sendToFoundPrinter()
+{
     const Result<PrinterInfo> printer = m_target == Target::ReceiptPrinter
                                             ? ReceiptPrintRules::receiptPrinter(globalPrinters())
                                             : listedPrinter(m_index);
@@ -104,5 +125,5 @@ void A4InvoiceJob::sendToPrinter()
 
 void A4InvoiceJob::fail(const QString &message)
 {
-    failWith(message, failedText(m_mode));
+    failWith(message, PrintingService::isUnanswered(message) ? a4UnansweredText() : failedText(m_mode));
 }

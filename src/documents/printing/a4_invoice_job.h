@@ -14,7 +14,9 @@
 // whole job; at its end busy and the reprint flag are cleared together. A
 // printer listed as unavailable gets the "PRINTER NOT CONNECTED ..." toast;
 // every failure (no lines, no printer, a refused job, an unwritable file) a
-// red toast. Not a child of the screen: it finishes when the screen goes (a
+// red toast, which says so when the print service did not answer. On the
+// receipt printer, when the last listing of the printers failed or found none,
+// they are listed again first. Not a child of the screen: it finishes when the screen goes (a
 // printing one is under way, PrintJobsUnderWay, until it ends), and deletes
 // itself when it ends.
 class A4InvoiceJob : public ScreenDocumentJob {
@@ -43,6 +45,7 @@ private:
     void begin();
     void build();
     void sendToPrinter();
+    void sendToFoundPrinter();
     void fail(const QString &message);
 
     Mode m_mode;

@@ -10,6 +10,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <system_error>
@@ -21,6 +22,8 @@ using CupsClock = std::chrono::steady_clock;
 
 // libcups asks whether to go on waiting at this interval.
 constexpr double cupsWaitSliceSeconds = 0.25;
+// A job's cancellation, sent once its call's time is up, waits this long for the server.
+constexpr int cupsCancelGraceMs = 1000;
 
 QString cupsOption(cups_dest_t *dest, const char *name)
 {
@@ -30,13 +33,15 @@ QString cupsOption(cups_dest_t *dest, const char *name)
 // One call's connection to the server, given up at its deadline.
 class CupsConnection {
 public:
-    CupsConnection(const QByteArray &server, int timeoutMs)
-        : m_deadline(CupsClock::now() + std::chrono::milliseconds(timeoutMs))
+    CupsConnection(const QByteArray &server, CupsClock::time_point deadline) : m_deadline(deadline)
     {
-        // Sets the server of this thread's calls only.
+        // Sets the server of this thread's calls only: libcups' default
+        // connection of this thread would go there too, but no call uses it.
         if (!server.isEmpty())
             cupsSetServer(server.constData());
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - CupsClock::now());
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              int(std::max<qint64>(1, left.count())), nullptr);
         if (m_http)
             httpSetTimeout(m_http, cupsWaitSliceSeconds, &CupsConnection::keepWaiting, this);
     }
@@ -50,14 +55,25 @@ public:
 
     http_t *http() const { return m_http; }
     bool timedOut() const { return m_timedOut; }
+    // The call's time is up: nothing more may be sent but a cancellation.
+    bool timeIsUp()
+    {
+        if (CupsClock::now() >= m_deadline)
+            m_timedOut = true;
+        return m_timedOut;
+    }
 
     // Why the last request failed.
     QString failure() const
     {
         if (m_timedOut)
-            return QStringLiteral("the print service did not answer in time");
+            return PrintingService::unansweredError();
         return QString::fromUtf8(cupsLastErrorString());
     }
+
+    // A last request past the deadline (a cancellation) may wait this much
+    // longer for the server, so that one that is slow, not stopped, still hears it.
+    void allowGrace(std::chrono::milliseconds grace) { m_deadline = CupsClock::now() + grace; }
 
 private:
     static int keepWaiting(http_t *, void *self)
@@ -82,19 +98,46 @@ QObject *cupsReplies()
     return replies;
 }
 
+// Who has the last word on one call: the call's thread, which takes it
+// before it answers (a print just before it reports success), or the window's
+// side, which takes it when the call's time is up. Whichever comes second
+// gives way: a late answer is dropped, and a print that finds the time up
+// when it would succeed cancels its job instead.
+class CupsCallDecision {
+public:
+    bool takeForCall() { return take(Taker::Call); }
+    bool takeForTimeout() { return take(Taker::Timeout); }
+
+private:
+    enum class Taker {
+        Nobody,
+        Call,
+        Timeout
+    };
+    bool take(Taker taker)
+    {
+        Taker expected = Taker::Nobody;
+        return m_taken.compare_exchange_strong(expected, taker) || expected == taker;
+    }
+    std::atomic<Taker> m_taken{Taker::Nobody};
+};
+
 // Runs `call` on a thread of its own and gives its outcome to `done` on this
-// thread, while `context` lives; a call unanswered `patienceMs` from now is
-// given `unanswered` instead, and its late outcome is dropped. The call's
-// connection gives up at the same moment, but libcups may still try more
-// (a last reconnection, a look-up of a queue it did not find on a connection
-// of its own, which waits a minute): the thread ends then, unwaited for.
+// thread, while `context` lives; a call whose time is up (`deadline`) before
+// it has taken the last word is given `unanswered` instead, and its late
+// outcome is dropped. The call itself keeps the same deadline in each of its
+// steps over its own connection (it sends nothing once the time is up, and
+// cancels a job it could not finish), so its thread ends soon after,
+// unwaited for.
 template <typename Outcome>
-void cupsCallAway(QObject *context, int patienceMs, std::function<Outcome()> call,
-                  std::function<void(const Outcome &)> done, const Outcome &unanswered)
+void cupsCallAway(QObject *context, CupsClock::time_point deadline,
+                  std::function<Outcome(CupsCallDecision &)> call, std::function<void(const Outcome &)> done,
+                  const Outcome &unanswered)
 {
     struct Waiting {
         QPointer<QObject> context;
         std::function<void(const Outcome &)> done;
+        CupsCallDecision decision;
 
         // Only on the thread that asked.
         void answer(const Outcome &outcome)
@@ -107,12 +150,22 @@ void cupsCallAway(QObject *context, int patienceMs, std::function<Outcome()> cal
                 take(outcome);
         }
     };
-    auto waiting = std::make_shared<Waiting>(Waiting{context, std::move(done)});
+    auto waiting = std::make_shared<Waiting>();
+    waiting->context = context;
+    waiting->done = std::move(done);
     QObject *replies = cupsReplies();
-    QTimer::singleShot(patienceMs, replies, [waiting, unanswered] { waiting->answer(unanswered); });
+    const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - CupsClock::now());
+    // Never early: the call's thread may still take the last word until its deadline.
+    QTimer::singleShot(std::max<std::chrono::milliseconds>(patience, std::chrono::milliseconds(0)),
+                       Qt::PreciseTimer, replies, [waiting, unanswered] {
+                           if (waiting->decision.takeForTimeout())
+                               waiting->answer(unanswered);
+                       });
     try {
         std::thread([waiting, replies, call = std::move(call)]() mutable {
-            Outcome outcome = call();
+            Outcome outcome = call(waiting->decision);
+            if (!waiting->decision.takeForCall())
+                return; // the window was told the time is up
             QMetaObject::invokeMethod(
                 replies, [waiting = std::move(waiting), outcome = std::move(outcome)] { waiting->answer(outcome); },
                 Qt::QueuedConnection);
@@ -120,8 +173,18 @@ void cupsCallAway(QObject *context, int patienceMs, std::function<Outcome()> cal
     } catch (const std::system_error &e) {
         const Outcome failed = Outcome::failure(QString::fromLocal8Bit(e.what()));
         QMetaObject::invokeMethod(
-            replies, [waiting, failed] { waiting->answer(failed); }, Qt::QueuedConnection);
+            replies,
+            [waiting, failed] {
+                if (waiting->decision.takeForCall())
+                    waiting->answer(failed);
+            },
+            Qt::QueuedConnection);
     }
+}
+
+CupsClock::time_point cupsDeadline(int timeoutMs)
+{
+    return CupsClock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
 } // namespace
@@ -131,9 +194,11 @@ CupsPrintingService::CupsPrintingService(QByteArray server, int timeoutMs)
 {
 }
 
-Result<QList<PrinterInfo>> CupsPrintingService::listPrinters()
+namespace {
+
+Result<QList<PrinterInfo>> cupsListPrinters(const QByteArray &server, CupsClock::time_point deadline)
 {
-    const CupsConnection connection(m_server, m_timeoutMs);
+    const CupsConnection connection(server, deadline);
     // No server is an empty list, as no printers are.
     if (!connection.http())
         return QList<PrinterInfo>();
@@ -174,8 +239,11 @@ Result<QList<PrinterInfo>> CupsPrintingService::listPrinters()
     return printers;
 }
 
-Status CupsPrintingService::printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
-                                     const QPageSize &pageSize)
+// `decision`, when there is one, is taken just before a success is reported:
+// a print that finds the window told of its failure cancels the job instead.
+Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, CupsCallDecision *decision,
+                    const QString &printerName, const QByteArray &pdf, const QString &jobName,
+                    const QPageSize &pageSize)
 {
     if (printerName.isEmpty())
         return Status::failure(QStringLiteral("no printer named"));
@@ -188,66 +256,108 @@ Status CupsPrintingService::printPdf(const QString &printerName, const QByteArra
         cleaned = QStringLiteral("Tindrel");
     const QByteArray title = cleaned.toUtf8();
 
-    const CupsConnection connection(m_server, m_timeoutMs);
+    CupsConnection connection(server, deadline);
     if (!connection.http())
         return Status::failure(QStringLiteral("no print service: ") + connection.failure());
     http_t *http = connection.http();
 
-    int numOptions = 0;
-    cups_option_t *options = nullptr;
-    QByteArray media;
-    if (pageSize.isValid() && pageSize.id() != QPageSize::Custom) {
-        media = pageSize.key().toUtf8();
-        numOptions = cupsAddOption("media", media.constData(), numOptions, &options);
-    }
+    // Every request goes over this call's own connection, within its time:
+    // the job is created here rather than by cupsCreateJob, which looks the
+    // queue up again and, when that look-up fails, asks the default
+    // connection, which waits minutes and then sends the job after all.
+    const QByteArray resource = "/printers/" + printer;
+    char printerUri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, printerUri, sizeof(printerUri), "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", printer.constData());
 
-    const int jobId = cupsCreateJob(http, printer.constData(), title.constData(), numOptions, options);
-    cupsFreeOptions(numOptions, options);
-    if (jobId <= 0)
+    if (connection.timeIsUp())
         return Status::failure(connection.failure());
+    ipp_t *create = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    if (pageSize.isValid() && pageSize.id() != QPageSize::Custom) {
+        const QByteArray media = pageSize.key().toUtf8();
+        cups_option_t *options = nullptr;
+        const int numOptions = cupsAddOption("media", media.constData(), 0, &options);
+        cupsEncodeOptions2(create, numOptions, options, IPP_TAG_OPERATION);
+        cupsEncodeOptions2(create, numOptions, options, IPP_TAG_JOB);
+        cupsFreeOptions(numOptions, options);
+    }
+    ipp_t *created = cupsDoRequest(http, create, resource.constData());
+    const ipp_status_t createStatus = cupsLastError();
+    const int jobId = created ? ippGetInteger(ippFindAttribute(created, "job-id", IPP_TAG_INTEGER), 0) : 0;
+    ippDelete(created);
 
-    auto cancel = [&](const QString &message) {
+    // A job that was created but will not be finished in time is cancelled
+    // over the same connection: the scheduler never prints it later.
+    auto cancelled = [&](const QString &message) {
+        connection.allowGrace(std::chrono::milliseconds(cupsCancelGraceMs));
         cupsCancelJob2(http, printer.constData(), jobId, 0);
         return Status::failure(message);
     };
+    if (connection.timeIsUp())
+        return jobId > 0 ? cancelled(connection.failure()) : Status::failure(connection.failure());
+    if (jobId <= 0 || createStatus > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return Status::failure(connection.failure());
 
     if (cupsStartDocument(http, printer.constData(), jobId, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
-        return cancel(connection.failure());
+        return cancelled(connection.failure());
     }
     // Large documents go in pieces; the scheduler reads them as they come.
+    // Nothing more is sent once the time is up: the unfinished document is
+    // dropped with the connection, and the job cancelled.
     constexpr qsizetype chunk = 64 * 1024;
     for (qsizetype offset = 0; offset < pdf.size(); offset += chunk) {
+        if (connection.timeIsUp())
+            return cancelled(connection.failure());
         const qsizetype length = std::min(chunk, pdf.size() - offset);
-        if (cupsWriteRequestData(http, pdf.constData() + offset, size_t(length)) != HTTP_STATUS_CONTINUE) {
-            cupsFinishDocument(http, printer.constData());
-            return cancel(connection.failure());
-        }
+        if (cupsWriteRequestData(http, pdf.constData() + offset, size_t(length)) != HTTP_STATUS_CONTINUE)
+            return cancelled(connection.failure());
     }
-    if (cupsFinishDocument(http, printer.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE || connection.timedOut())
-        return Status::failure(connection.failure());
+    if (connection.timeIsUp())
+        return cancelled(connection.failure());
+    // The document is whole once this is sent: an answer that does not come
+    // in time leaves the job to the scheduler, so it is cancelled.
+    if (cupsFinishDocument(http, printer.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE || connection.timeIsUp())
+        return cancelled(connection.failure());
+    if (decision && !decision->takeForCall())
+        return cancelled(PrintingService::unansweredError());
     return {};
+}
+
+} // namespace
+
+Result<QList<PrinterInfo>> CupsPrintingService::listPrinters()
+{
+    return cupsListPrinters(m_server, cupsDeadline(m_timeoutMs));
+}
+
+Status CupsPrintingService::printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
+                                     const QPageSize &pageSize)
+{
+    return cupsPrintPdf(m_server, cupsDeadline(m_timeoutMs), nullptr, printerName, pdf, jobName, pageSize);
 }
 
 void CupsPrintingService::listPrintersAsync(QObject *context, Listed listed)
 {
-    const QByteArray server = m_server;
-    const int timeoutMs = m_timeoutMs;
+    // The deadline is the window's: set here, before the call's thread starts.
+    const CupsClock::time_point deadline = cupsDeadline(m_timeoutMs);
     cupsCallAway<Result<QList<PrinterInfo>>>(
-        context, timeoutMs, [server, timeoutMs] { return CupsPrintingService(server, timeoutMs).listPrinters(); },
-        std::move(listed),
-        Result<QList<PrinterInfo>>::failure(QStringLiteral("the print service did not answer in time")));
+        context, deadline,
+        [server = m_server, deadline](CupsCallDecision &) { return cupsListPrinters(server, deadline); },
+        std::move(listed), Result<QList<PrinterInfo>>::failure(PrintingService::unansweredError()));
 }
 
 void CupsPrintingService::printPdfAsync(const QString &printerName, const QByteArray &pdf, const QString &jobName,
                                         const QPageSize &pageSize, QObject *context, Printed printed)
 {
-    const QByteArray server = m_server;
-    const int timeoutMs = m_timeoutMs;
+    const CupsClock::time_point deadline = cupsDeadline(m_timeoutMs);
     cupsCallAway<Status>(
-        context, timeoutMs,
-        [server, timeoutMs, printerName, pdf, jobName, pageSize] {
-            return CupsPrintingService(server, timeoutMs).printPdf(printerName, pdf, jobName, pageSize);
+        context, deadline,
+        [server = m_server, deadline, printerName, pdf, jobName, pageSize](CupsCallDecision &decision) {
+            return cupsPrintPdf(server, deadline, &decision, printerName, pdf, jobName, pageSize);
         },
-        std::move(printed), Status::failure(QStringLiteral("the print service did not answer in time")));
+        std::move(printed), Status::failure(PrintingService::unansweredError()));
 }

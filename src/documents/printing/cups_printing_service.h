@@ -5,12 +5,17 @@
 #include <QByteArray>
 
 // The printers of the local CUPS server (or of the one CUPS_SERVER names).
-// Each call has a connection of its own that gives up once the server has left
-// it unanswered for the service's time limit, where libcups alone would wait
-// minutes on a stopped server. The asynchronous calls run on a thread each,
-// which nothing waits for: the window goes on meanwhile, a call unanswered at
-// the limit fails on the window's side whatever libcups still tries, and the
-// application ends without waiting for a call that never returns.
+// Each call has a connection of its own, and every request of the call goes
+// over it (never over libcups' default connection), with one deadline: the
+// service's time limit from the call's start. Each wait gives up at the
+// deadline, where libcups alone would wait minutes on a stopped server; once
+// it has passed nothing more is sent (the job is not created, no more of the
+// document is written), and a job created but not finished is cancelled over
+// the same connection, so that a print reported as failed never comes out
+// later. The asynchronous calls run on a thread each, which nothing waits for
+// and which ends within about two seconds of the limit: the window goes on
+// meanwhile, a call unanswered at the limit fails on the window's side, and
+// the application ends without waiting for it.
 class CupsPrintingService final : public PrintingService {
 public:
     // How long one call (the listing, or one job sent) may wait for the server.

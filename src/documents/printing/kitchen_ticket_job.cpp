@@ -5,6 +5,7 @@
 #include "core/printing/receipt_print_rules.h"
 #include "core/utilities/debug_log.h"
 #include "documents/printing/print_jobs_under_way.h"
+#include "documents/printing/printer_listing.h"
 #include "documents/printing/printing_service.h"
 #include "documents/printing/receipt_job.h"
 
@@ -43,6 +44,11 @@ KitchenTicketJob *KitchenTicketJob::start(QObject *screen, KitchenScreenHooks ho
 QString KitchenTicketJob::failedText()
 {
     return tr("COULD NOT PRINT THE KITCHEN ORDER TICKET");
+}
+
+QString KitchenTicketJob::unansweredText()
+{
+    return tr("THE PRINT SERVICE DID NOT ANSWER: THE KITCHEN ORDER TICKET WAS NOT PRINTED");
 }
 
 void KitchenTicketJob::setFlags(bool busy, bool reprintingKot)
@@ -109,6 +115,21 @@ void KitchenTicketJob::printTicket(const KitchenTicket &ticket, std::function<vo
     m_pdf = *pdf;
     m_jobName = KitchenTicketRules::jobName(ticket);
 
+    // A start (or a listing since) that met a silent service left no kitchen
+    // printers to print on: they are listed again first.
+    if (PrinterListing::needed(globalPrinters().kotPrinterList)) {
+        PrinterListing::listAgain(this, [this, then = std::move(then)](const Status &listed) mutable {
+            if (!listed)
+                return fail(listed.error());
+            sendTicket(std::move(then));
+        });
+        return;
+    }
+    sendTicket(std::move(then));
+}
+
+void KitchenTicketJob::sendTicket(std::function<void()> then)
+{
     auto printer = KitchenTicketRules::kitchenPrinter(globalPrinters());
     if (!printer)
         return fail(printer.error());
@@ -141,7 +162,7 @@ void KitchenTicketJob::printCopy(int copy, std::function<void()> then)
 void KitchenTicketJob::fail(const QString &message)
 {
     DebugLog::write(QStringLiteral("pdf export error: ") + message);
-    showProblem(failedText());
+    showProblem(PrintingService::isUnanswered(message) ? unansweredText() : failedText());
     setFlags(false, false);
     end(false);
 }

@@ -19,7 +19,10 @@
 // the per-category job prints one ticket per category, in the order the
 // categories first occur, each after a 100 ms wait. A kitchen printer listed
 // as not available gets the "not connected" toast instead (once per ticket)
-// and the job goes on; any other failure ends the job with a red toast. The
+// and the job goes on; any other failure ends the job with a red toast, which
+// says so when the print service did not answer. When the last listing of the
+// printers failed or found none, the kitchen printers are listed again before
+// a ticket is sent, and the ticket waits for that listing. The
 // job is not a child of the screen, is under way (PrintJobsUnderWay) until it
 // ends, and deletes itself when it ends.
 class KitchenTicketJob : public QObject {
@@ -41,6 +44,8 @@ public:
 
     // The toast of a failed job.
     static QString failedText();
+    // The toast of a job the print service left unanswered (its listing or a ticket).
+    static QString unansweredText();
 
 Q_SIGNALS:
     // The job is over; `ok` is false when it failed.
@@ -53,6 +58,7 @@ private:
     void begin();
     void nextCategory();
     void printTicket(const KitchenTicket &ticket, std::function<void()> then);
+    void sendTicket(std::function<void()> then);
     void printCopy(int copy, std::function<void()> then);
     void setFlags(bool busy, bool reprintingKot);
     void showProblem(const QString &text);

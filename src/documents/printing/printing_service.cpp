@@ -12,6 +12,16 @@ PrintingService &PrintingService::instance()
     return installed ? *installed : cups;
 }
 
+QString PrintingService::unansweredError()
+{
+    return QStringLiteral("the print service did not answer in time");
+}
+
+bool PrintingService::isUnanswered(const QString &error)
+{
+    return error == unansweredError();
+}
+
 void PrintingService::listPrintersAsync(QObject *context, Listed listed)
 {
     QMetaObject::invokeMethod(

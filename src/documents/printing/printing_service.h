@@ -43,4 +43,9 @@ public:
 
     // The service in use: CUPS unless PrintSeams names another one.
     static PrintingService &instance();
+
+    // The failure of a call that the service left unanswered for its time
+    // limit, and whether a failure is that one.
+    static QString unansweredError();
+    static bool isUnanswered(const QString &error);
 };

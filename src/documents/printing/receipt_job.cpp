@@ -9,6 +9,7 @@
 #include "documents/printing/kitchen_ticket_job.h"
 #include "documents/printing/print_jobs_under_way.h"
 #include "documents/printing/print_seams.h"
+#include "documents/printing/printer_listing.h"
 #include "documents/printing/printing_service.h"
 #include "documents/receipt/receipt_document.h"
 
@@ -46,6 +47,11 @@ QString ReceiptJob::failedText(Kind kind)
 {
     return kind == Kind::Share80mm ? QCoreApplication::translate("ReceiptJob", "COULD NOT SHARE THE RECEIPT")
                                    : QCoreApplication::translate("ReceiptJob", "COULD NOT PRINT THE RECEIPT");
+}
+
+QString ReceiptJob::unansweredText()
+{
+    return QCoreApplication::translate("ReceiptJob", "THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT WAS NOT PRINTED");
 }
 
 ReceiptJob::ReceiptJob(QObject *screen, ReceiptScreenHooks hooks, Kind kind, bool reprint)
@@ -159,13 +165,28 @@ void ReceiptJob::built(Result<QByteArray> pdf)
     }
 
     m_jobName = ReceiptPrintRules::jobName(m_lines.first().invoiceNo);
+    // The last listing failed or found none: the printers are listed again first.
+    if (PrinterListing::needed(globalPrinters().printerList)) {
+        PrinterListing::listAgain(this, [this](const Status &listed) { sendToPrinter(listed); });
+        return;
+    }
+    sendToPrinter({});
+}
+
+void ReceiptJob::sendToPrinter(const Status &listed)
+{
     auto printer = ReceiptPrintRules::receiptPrinter(globalPrinters());
     if (!printer) {
         DebugLog::write(QStringLiteral("pdf export error: ") + printer.error());
-        // Without a receipt printer the kitchen still gets its tickets.
-        showProblem(ReceiptPrintRules::receiptPrinterChosen(globalPrinters())
-                        ? failedText(m_kind)
-                        : ReceiptPrintRules::noPrinterChosenText());
+        // Without a receipt printer the kitchen still gets its tickets. The
+        // toast says what happened: the service did not answer, the chosen
+        // printer is not there, or none was chosen.
+        if (!listed)
+            DebugLog::write(QStringLiteral("pdf export error: ") + listed.error());
+        const bool chosen = ReceiptPrintRules::receiptPrinterChosen(globalPrinters());
+        showProblem(!listed && PrintingService::isUnanswered(listed.error()) ? unansweredText()
+                    : chosen                                                  ? failedText(m_kind)
+                                                                              : ReceiptPrintRules::noPrinterChosenText());
         return kitchenThenEnd();
     }
     if (!printer->isAvailable) {
@@ -199,7 +220,7 @@ void ReceiptJob::receiptFailed(const QString &message)
     // answer: the copies after it would fare no better, but the kitchen still
     // gets the order.
     DebugLog::write(QStringLiteral("pdf export error: ") + message);
-    showProblem(failedText(m_kind));
+    showProblem(PrintingService::isUnanswered(message) ? unansweredText() : failedText(m_kind));
     m_receiptFailed = true;
     kitchenThenEnd();
 }

@@ -15,7 +15,8 @@
 // One print or share of the last sale's receipt. It reads "last_print" when
 // it starts, waits 250 ms, builds the document once and then prints it
 // (receiptPrintCopies times, each copy followed by 2 s, on the receipt
-// printer found by name) or hands it to the screen's save dialog. Every
+// printer found by name; when the last listing of the printers failed or found
+// none, they are listed again first) or hands it to the screen's save dialog. Every
 // failure ends the job with a red toast on the screen, except that a copy
 // that fails (a queue gone, a service that does not answer) ends only the
 // copies: the kitchen tickets still follow. Either way the screen's busy and
@@ -55,6 +56,8 @@ public:
 
     // The toast of a failed job of this kind.
     static QString failedText(Kind kind);
+    // The toast of a print the service left unanswered (its listing or a copy).
+    static QString unansweredText();
 
     // The 80 mm roll as a print request announces it: the height follows the
     // document's content, so only the width is meant.
@@ -66,6 +69,7 @@ private:
     void begin();
     void build();
     void built(Result<QByteArray> pdf);
+    void sendToPrinter(const Status &listed);
     void printCopy(int copy);
     void receiptFailed(const QString &message);
     void kitchenThenEnd();

@@ -7,7 +7,7 @@
 #include "core/users/access.h"
 #include "core/utilities/debug_log.h"
 #include "documents/images/header_logo.h"
-#include "documents/printing/printing_service.h"
+#include "documents/printing/printer_listing.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/global_assets.h"
@@ -644,12 +644,12 @@ void BusinessSettings::_getData()
 {
     // The form shows the printers known so far; the new listing, once the
     // service answers, replaces them and keeps the choice.
-    PrintingService::instance().listPrintersAsync(this, [this](const Result<QList<PrinterInfo>> &listed) {
+    // A listing that succeeds gives the kitchen its printers (PrinterListing).
+    PrinterListing::list(this, [this](const Result<QList<PrinterInfo>> &listed) {
         if (!listed.ok()) {
             DebugLog::write(QStringLiteral("Business settings: printers not listed: ") + listed.error());
             return;
         }
-        PrinterLookup::setKotPrinterList(listed.value());
         _fillKotPrinters();
         _rebuild();
     });

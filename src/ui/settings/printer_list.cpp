@@ -4,7 +4,7 @@
 #include "core/settings/printer_lookup.h"
 #include "core/settings/printer_selection.h"
 #include "core/utilities/debug_log.h"
-#include "documents/printing/printing_service.h"
+#include "documents/printing/printer_listing.h"
 #include "ui/settings/paper_size_dialog.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/theme/settings_styles.h"
@@ -214,8 +214,7 @@ void PrinterList::_getPrinters()
     m_body->setCurrentIndex(1);
     ++m_listings;
     // The loading animation runs while the service answers.
-    PrintingService::instance().listPrintersAsync(
-        this, [this](const Result<QList<PrinterInfo>> &listed) { _listPrinters(listed); });
+    PrinterListing::list(this, [this](const Result<QList<PrinterInfo>> &listed) { _listPrinters(listed); });
 }
 
 void PrinterList::_listPrinters(const Result<QList<PrinterInfo>> &listed)

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLayout>
+#include <QStackedWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>

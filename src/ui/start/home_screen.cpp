@@ -5,7 +5,7 @@
 #include "core/settings/printer_lookup.h"
 #include "core/start/home_loaders.h"
 #include "core/utilities/debug_log.h"
-#include "documents/printing/printing_service.h"
+#include "documents/printing/printer_listing.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
@@ -130,7 +130,11 @@ void HomeScreen::_getCurrency()
 
 void HomeScreen::_getAvailablePrinter()
 {
-    PrintingService::instance().listPrintersAsync(this, [](const Result<QList<PrinterInfo>> &listed) {
+    // The saved printers are known at once, listed or not: a print while the
+    // service does not answer says so, never that no printer was chosen.
+    if (const Status saved = PrinterLookup::setPrinterIndex(); !saved)
+        DebugLog::write(QStringLiteral("HomeScreen: ") + saved.error());
+    PrinterListing::list(this, [](const Result<QList<PrinterInfo>> &listed) {
         if (!listed) {
             DebugLog::write(QStringLiteral("Error getting printers: ") + listed.error());
             return;

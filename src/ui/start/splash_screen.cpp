@@ -11,7 +11,7 @@
 #include "core/start/store_load.h"
 #include "core/users/access.h"
 #include "core/utilities/debug_log.h"
-#include "documents/printing/printing_service.h"
+#include "documents/printing/printer_listing.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/settings/business_settings.h"
 #include "ui/shell/main_window.h"
@@ -224,13 +224,11 @@ void SplashScreen::_getPrinters()
 {
     // The list is the application's, not the splash's: a service slow to
     // answer still fills it after the home screen has taken over.
-    PrintingService::instance().listPrintersAsync(
-        QCoreApplication::instance(), [](const Result<QList<PrinterInfo>> &printers) {
-            if (printers)
-                PrinterLookup::setKotPrinterList(printers.value());
-            else
-                DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
-        });
+    // A listing that succeeds gives the kitchen its printers (PrinterListing).
+    PrinterListing::list(QCoreApplication::instance(), [](const Result<QList<PrinterInfo>> &printers) {
+        if (!printers)
+            DebugLog::write(QStringLiteral("_getPrinters error: ") + printers.error());
+    });
 }
 
 void SplashScreen::_atSplashTime(int delayMs, const std::function<void()> &step)

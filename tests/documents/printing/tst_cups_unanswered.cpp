@@ -4,6 +4,7 @@
 // nothing to a caller that has gone meanwhile.
 #include "documents/printing/cups_printing_service.h"
 
+#include "support/process_counts.h"
 #include "support/silent_print_service.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,32 @@ private Q_SLOTS:
         QVERIFY(answer.onAskingThread);
         QVERIFY(answer.afterMs >= cupsTestLimitMs - 50);
         QVERIFY(silent.take() > 0);
+    }
+
+    // While the service stays silent, the sales' calls leave no thread and no
+    // connection behind: each ends a few seconds after its limit, whatever
+    // libcups would still try on its default connection (the same silent
+    // service here, as on a shop's machine).
+    void callsToASilentServiceLeaveNoThreadOrConnectionBehind()
+    {
+        SilentPrintService silent;
+        QVERIFY(silent.isListening());
+        const qsizetype threadsBefore = ProcessCounts::threads();
+        const qsizetype descriptorsBefore = ProcessCounts::descriptors();
+        CupsPrintingService cups(silent.server(), cupsTestLimitMs);
+
+        QObject context;
+        int answers = 0;
+        constexpr int calls = 6;
+        for (int i = 0; i < calls; ++i) {
+            cups.printPdfAsync(QStringLiteral("Receipt80"), QByteArrayLiteral("%PDF-1.4 never read"),
+                               QStringLiteral("Tindrel_Kot_%1").arg(i), QPageSize(QPageSize::A4), &context,
+                               [&](const Status &) { ++answers; });
+            cups.listPrintersAsync(&context, [&](const Result<QList<PrinterInfo>> &) { ++answers; });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 2 * calls, cupsTestLimitMs + 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessCounts::threads() <= threadsBefore, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessCounts::descriptors() <= descriptorsBefore, 2000);
     }
 
     void aCallerGoneMeanwhileHearsNothing()

@@ -5,8 +5,12 @@
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/printing/receipt_print_rules.h"
+#include "core/settings/printer_lookup.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
+#include "core/shared_preferences/store_keys.h"
 #include "documents/printing/cups_printing_service.h"
+#include "documents/printing/kitchen_ticket_job.h"
+#include "documents/printing/printer_listing.h"
 #include "documents/printing/receipt_job.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/printing/screen_job_hooks.h"
@@ -14,11 +18,13 @@
 #include "ui/widgets/toast.h"
 
 #include "support/cups_jobs.h"
+#include "support/late_print_service.h"
 #include "support/ui_fixtures.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSet>
 #include <QTest>
 
 #include <cups/cups.h>
@@ -31,6 +37,8 @@ using CupsJobs::standInPdf;
 
 const QString disabledQueue = QStringLiteral("Disabled80");
 const QString receiptQueue = QStringLiteral("Receipt80");
+// Short, so that the cases are quick; the application's limit is answerTimeoutMs.
+constexpr int toastLimitMs = 600;
 
 } // namespace
 
@@ -66,7 +74,11 @@ private Q_SLOTS:
         Toast::dismiss();
     }
 
-    void cleanup() { m_data.close(); }
+    void cleanup()
+    {
+        Seams::current().print.printing = &m_cups;
+        m_data.close();
+    }
 
     void disabledQueueShowsTheToast()
     {
@@ -125,6 +137,83 @@ private Q_SLOTS:
         const QList<CupsJobs::Job> jobs = jobsAfter(receiptQueue, before);
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first().title, QStringLiteral("Tindrel_Kot_0000043.pdf"));
+    }
+
+    // A session whose start met a print service that did not answer: the
+    // receipt and kitchen printers are chosen and stored, but nothing could be
+    // listed. Once the service answers, the sale's receipt and its kitchen
+    // ticket print; while it still does not, the toasts say so (never that no
+    // receipt printer was chosen) and nothing comes out later.
+    void aStartThatMetASilentService_data()
+    {
+        QTest::addColumn<bool>("answersBeforeTheSale");
+        QTest::newRow("answers before the sale") << true;
+        QTest::newRow("still silent at the sale") << false;
+    }
+
+    void aStartThatMetASilentService()
+    {
+        QFETCH(bool, answersBeforeTheSale);
+        if (findPrinterByName(m_printers, receiptQueue) < 0)
+            QSKIP("the test scheduler has no receipt queue");
+        LatePrintService late(qgetenv("CUPS_SERVER"));
+        QVERIFY(late.isListening());
+        CupsPrintingService cups(late.server(), toastLimitMs);
+        Seams::current().print.printing = &cups;
+        QVERIFY(SharedPreferencesHelper::setString(
+                    QStringLiteral("last_print"),
+                    QStringLiteral(R"([{"invoice_no":"0000044","sales_date":"2024-05-01 13:45:10","item":"Tea",)"
+                                   R"("item_qty":1.0,"price":5.0,"tax_rate":15.0,"tax_inclusive":"true"}])"))
+                    .ok());
+        QVERIFY(StoreKeys::printerIndex.write(1).ok());
+        QVERIFY(StoreKeys::printerName.write(receiptQueue).ok());
+        QVERIFY(StoreKeys::printer80mm.write(true).ok());
+        QVERIFY(StoreKeys::selectedKotPrinterName.write(receiptQueue).ok());
+        globalPrinters().kotPrinterName = receiptQueue;
+        appData().business.kotPrintCopies = 1;
+        appData().business.receiptPrintCopies = 1;
+        const int before = lastJobId(receiptQueue);
+
+        // The start, as the splash and the home screen make it.
+        QVERIFY(PrinterLookup::setPrinterIndex().ok());
+        bool startListed = false;
+        PrinterListing::list(qApp, [&](const Result<QList<PrinterInfo>> &) { startListed = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(startListed, toastLimitMs + 3000);
+        QVERIFY(globalPrinters().listingFailed);
+        if (answersBeforeTheSale)
+            late.answerAfter(0);
+
+        QWidget screen;
+        screen.resize(600, 400);
+        screen.show();
+        QSet<QString> toasts;
+        QSignalSpy ended(ReceiptJob::doReceiptPrint(&screen, ScreenJobHooks::receipt(&screen), false),
+                         &ReceiptJob::ended);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (QLabel *toast = Toast::current())
+                    toasts.insert(toast->text());
+                return ended.count() == 1;
+            },
+            4 * toastLimitMs + 8000));
+        if (answersBeforeTheSale) {
+            QVERIFY2(toasts.isEmpty(), qPrintable(QStringList(toasts.values()).join(QLatin1Char('|'))));
+            QCOMPARE(ended.first().first().toBool(), true);
+            QStringList titles;
+            for (const CupsJobs::Job &job : jobsAfter(receiptQueue, before))
+                titles << job.title;
+            QCOMPARE(titles, (QStringList{QStringLiteral("Tindrel_Invoice_0000044"),
+                                          QStringLiteral("Tindrel_Kot_0000044.pdf")}));
+            return;
+        }
+        QVERIFY(!toasts.contains(ReceiptPrintRules::noPrinterChosenText()));
+        QVERIFY(toasts.contains(ReceiptJob::unansweredText()));
+        QVERIFY(toasts.contains(KitchenTicketJob::unansweredText()));
+        // Let go now, the service prints nothing of what was reported as failed.
+        late.answerAfter(0);
+        QTest::qWait(2000);
+        for (const CupsJobs::Job &job : jobsAfter(receiptQueue, before))
+            QVERIFY2(!job.wouldPrint(), qPrintable(job.title));
     }
 };
 

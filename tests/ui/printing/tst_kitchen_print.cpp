@@ -8,6 +8,7 @@
 #include "core/utilities/password_helper.h"
 #include "documents/printing/fake_printing_service.h"
 #include "documents/printing/kitchen_ticket_job.h"
+#include "documents/printing/printer_listing.h"
 #include "documents/printing/receipt_job.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/printing/receipt_actions.h"
@@ -272,6 +273,55 @@ private Q_SLOTS:
         QVERIFY(!m_busy);
         QVERIFY(!m_kotChanges.isEmpty());
         QCOMPARE(m_kotChanges.last(), false);
+    }
+
+    // A start whose listing of the printers failed left no kitchen printers: a
+    // ticket due lists them again and prints once the service answers, after
+    // a sale as from "Print last KOT"; while the service still fails, the
+    // ticket fails with its toast.
+    void aStartWhoseListingFailedStillPrintsTheTickets_data()
+    {
+        QTest::addColumn<bool>("afterASale");
+        QTest::addColumn<bool>("answersNow");
+        QTest::newRow("after a sale") << true << true;
+        QTest::newRow("print last KOT") << false << true;
+        QTest::newRow("the service still fails") << false << false;
+    }
+
+    void aStartWhoseListingFailedStillPrintsTheTickets()
+    {
+        QFETCH(bool, afterASale);
+        QFETCH(bool, answersNow);
+        usePrinters(true, 1, false);
+        appData().business.receiptPrintCopies = 1;
+        GlobalPrinters &printers = globalPrinters();
+        printers.printerList.clear();
+        printers.kotPrinterList.clear();
+        printers.receiptPrinterIndex = -1;
+        printers.kotPrinterIndex = -1;
+        m_printing.failListing = true;
+        bool startListed = false;
+        PrinterListing::list(m_screen.get(), [&](const Result<QList<PrinterInfo>> &) { startListed = true; });
+        QTRY_VERIFY(startListed);
+        QVERIFY(printers.listingFailed);
+        QVERIFY(printers.kotPrinterList.isEmpty());
+
+        m_printing.failListing = !answersNow;
+        QObject *job = afterASale ? static_cast<QObject *>(ReceiptJob::doReceiptPrint(
+                                        m_screen.get(), ScreenJobHooks::receipt(m_screen.get()), false))
+                                  : KitchenTicketJob::start(m_screen.get(), hooks());
+        QSignalSpy ended(job, SIGNAL(ended(bool)));
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 6000);
+        if (!answersNow) {
+            QCOMPARE(toastText(), ticketFailed);
+            QVERIFY(m_printing.jobs.isEmpty());
+            return;
+        }
+        QCOMPARE(jobNames(QStringLiteral("Kitchen")), QStringList{plainJob});
+        if (afterASale)
+            QCOMPARE(jobNames(QStringLiteral("Receipt80")), QStringList{QStringLiteral("Tindrel_Invoice_0000041")});
+        QVERIFY(!printers.listingFailed);
+        QCOMPARE(printers.kotPrinterIndex, 1);
     }
 
     // After a sale the receipt is followed by the tickets, even when only the

@@ -245,10 +245,12 @@ private Q_SLOTS:
 
         const int limit = CupsPrintingService::answerTimeoutMs;
         QVERIFY(sell());
-        QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(ReceiptJob::failedText(ReceiptJob::Kind::Print80mm)), limit + 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(KitchenTicketJob::failedText()), limit + 3000);
+        // The toasts say that the service did not answer.
+        QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(ReceiptJob::unansweredText()), limit + 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(KitchenTicketJob::unansweredText()), limit + 3000);
         QTRY_COMPARE(PrintJobsUnderWay::count(), 0);
-        // The home screen's listing, the receipt's copy and the kitchen ticket asked it.
+        // The home screen's listing, the receipt's copy and the kitchen ticket (its
+        // listing again, the home screen's having failed) asked it.
         QVERIFY(silent.take() >= 3);
 
         QVERIFY(sell());
@@ -264,7 +266,9 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(BackupManager::backupFilePath()));
         QVERIFY2(longestGap < limit / 2,
                  qPrintable(QStringLiteral("the window's thread stood still for %1 ms").arg(longestGap)));
-        // The copy's and the ticket's limits, one after the other, beside the close's own wait.
+        // The receipt's and the ticket's limits (the printers listed again for
+        // each, the last listing having failed), one after the other, beside
+        // the close's own wait.
         QVERIFY2(closeMs < HomeScreen::closeDelayMs + 2 * limit,
                  qPrintable(QStringLiteral("the close took %1 ms").arg(closeMs)));
     }

@@ -86,7 +86,7 @@ private Q_SLOTS:
     void cleanup();
 
     void startPreparesTheSharedState();
-    void failedPrinterListingChangesNothing();
+    void failedPrinterListingKeepsTheListButTheSavedPrinterIsKnown();
     void switchingTabsRecreatesBodies();
     void otherScreensSwitchTabsThroughTheBar();
     void theTabsTakeTheKeysAndTheScanFieldTakesTheKeyboardAfterAChange();
@@ -211,10 +211,15 @@ void TestHomeScreen::startPreparesTheSharedState()
                               + QLatin1String(SharedPreferencesHelper::storeFileName)));
 }
 
-void TestHomeScreen::failedPrinterListingChangesNothing()
+// A listing that fails leaves the printers listed before, but the saved
+// receipt printer is known all the same (found by name in what is listed): a
+// print meanwhile says that the service did not answer, never that no printer
+// was chosen.
+void TestHomeScreen::failedPrinterListingKeepsTheListButTheSavedPrinterIsKnown()
 {
     QVERIFY(SharedPreferencesHelper::setInt(QStringLiteral("printer_index"), 0));
     QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("printer_name"), QStringLiteral("Counter")));
+    QVERIFY(SharedPreferencesHelper::setBool(QStringLiteral("printer80mm"), true));
     m_printing.failListing = true;
     globalPrinters().printerList = printersNamed({QStringLiteral("Old")});
     globalPrinters().receiptPrinterIndex = 3;
@@ -225,8 +230,10 @@ void TestHomeScreen::failedPrinterListingChangesNothing()
 
     QCOMPARE(m_printing.listings, 1);
     QCOMPARE(globalPrinters().printerList, printersNamed({QStringLiteral("Old")}));
-    QCOMPARE(globalPrinters().receiptPrinterIndex, 3);
-    QCOMPARE(globalPrinters().receiptPrinterName, QString());
+    QVERIFY(globalPrinters().listingFailed);
+    QCOMPARE(globalPrinters().receiptPrinterName, QStringLiteral("Counter"));
+    QVERIFY(globalPrinters().is80mmPrinter);
+    QCOMPARE(globalPrinters().receiptPrinterIndex, -1);
 }
 
 void TestHomeScreen::switchingTabsRecreatesBodies()

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -35,12 +36,58 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-// Generous bounds around the fixed delays: offscreen timers are not exact.
-constexpr int slack = 1500;
+// How long a case waits, beyond a fixed delay, for what comes after it: only
+// a bound, since a busy machine delivers timers late. What a case checks of
+// the delays themselves it reads from FirstMoment.
+constexpr int slack = 4000;
+
+// The splash's delays are coarse timers, which may fire up to 5 % early.
+constexpr qint64 dueAt(int delayMs)
+{
+    return delayMs - delayMs / 20;
+}
+
+// The moment something first holds, in milliseconds on `clock`, found by
+// asking at every event the application delivers: it began to hold during an
+// event delivered at `lastNot` or later (the last time it did not hold; the
+// splash's timer, which delivers no earlier than it is due), and was first
+// seen at `seen`. A busy machine only delays both.
+class FirstMoment : public QObject {
+public:
+    FirstMoment(const QElapsedTimer &clock, std::function<bool()> holds) : m_clock(clock), m_holds(std::move(holds))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool happened() const { return seen >= 0; }
+
+    qint64 lastNot = -1;
+    qint64 seen = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        if (seen < 0) {
+            const qint64 now = m_clock.elapsed();
+            (m_holds() ? seen : lastNot) = now;
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    std::function<bool()> m_holds;
+};
+
+bool showsHome()
+{
+    return MyNavigator::current() && MyNavigator::current()->objectName() == QLatin1String("homeStub");
+}
 
 UserListModel user(const QString &username, const QString &password, const QString &joinedOn,
                    const QString &status = QStringLiteral("Active"))
@@ -235,13 +282,17 @@ private Q_SLOTS:
 
     void firstRunOpensBusinessSettingsAfterTwoSeconds()
     {
+        QElapsedTimer opened;
+        opened.start();
         SplashScreen *splash = startSplash();
+        FirstMoment settingsShown(opened, [] { return qobject_cast<BusinessSettings *>(MyNavigator::current()); });
         QTRY_COMPARE(globalPrinters().kotPrinterList.size(), 1);
         QCOMPARE(globalPrinters().kotPrinterList.at(0).name, QStringLiteral("Kitchen"));
 
-        QTest::qWait(1500);
-        QCOMPARE(MyNavigator::current(), splash);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BusinessSettings *>(MyNavigator::current()), slack);
+        QTRY_VERIFY_WITH_TIMEOUT(settingsShown.happened(), SplashScreen::firstRunDelayMs + slack);
+        QVERIFY2(settingsShown.lastNot >= dueAt(SplashScreen::firstRunDelayMs),
+                 qPrintable(QString::number(settingsShown.lastNot)));
+        QVERIFY(qobject_cast<BusinessSettings *>(MyNavigator::current()));
         QVERIFY(appData().session.firstRun);
         // The splash stays beneath; nothing was loaded and no login is asked.
         QCOMPARE(MyNavigator::depth(), 2);
@@ -255,11 +306,14 @@ private Q_SLOTS:
         useStoreFile(setUpStore({}));
         m_printing.failListing = true;
         globalPrinters().kotPrinterList = {FakePrintingService::printer(QStringLiteral("Before"))};
-        SplashScreen *splash = startSplash();
+        QElapsedTimer opened;
+        opened.start();
+        startSplash();
+        FirstMoment homeShown(opened, showsHome);
 
-        QTest::qWait(2500);
-        QCOMPARE(MyNavigator::current(), splash);
-        QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), slack);
+        QTRY_VERIFY_WITH_TIMEOUT(homeShown.happened(), SplashScreen::loadDelayMs + SplashScreen::decisionDelayMs + slack);
+        QVERIFY2(homeShown.lastNot >= dueAt(SplashScreen::loadDelayMs + SplashScreen::decisionDelayMs),
+                 qPrintable(QString::number(homeShown.lastNot)));
         QVERIFY(!appData().session.firstRun);
         QCOMPARE(appData().business.businessName, QStringLiteral("CORNER SHOP"));
         QCOMPARE(appData().business.countryCode, QStringLiteral("966"));
@@ -286,11 +340,14 @@ private Q_SLOTS:
             file.insert(QStringLiteral("tindrel.users"), UserListModel::listToText(users));
             useStoreFile(QJsonDocument(file).toJson());
         }
+        QElapsedTimer opened;
+        opened.start();
         SplashScreen *splash = startSplash();
-        QTest::qWait(2500);
-        QVERIFY(!splash->loginDialog());
+        FirstMoment loginShown(opened, [splash] { return splash->loginDialog() != nullptr; });
         LoginDialog *dialog = waitForLogin(splash);
         QVERIFY(dialog);
+        QVERIFY2(loginShown.lastNot >= dueAt(SplashScreen::loadDelayMs + SplashScreen::decisionDelayMs),
+                 qPrintable(QString::number(loginShown.lastNot)));
         QVERIFY(dialog->isModal());
         QCOMPARE(MyNavigator::current(), splash);
         QVERIFY(!appData().session.firstRun);
@@ -410,17 +467,22 @@ private Q_SLOTS:
         useStoreFile("not json");
         const QByteArray backup = setUpStore({user(QStringLiteral("amy"), QStringLiteral("pw"), QString())});
         writeFile(BackupManager::backupFilePath(), backup);
+        QElapsedTimer opened;
+        opened.start();
         QPointer<SplashScreen> splash = startSplash();
+        FirstMoment offered(opened, [&] { return openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")); });
 
-        QTest::qWait(1500);
-        QVERIFY(!openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")));
-        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), slack);
+        QTRY_VERIFY_WITH_TIMEOUT(offered.happened(), SplashScreen::restoreOfferDelayMs + slack);
+        QVERIFY2(offered.lastNot >= dueAt(SplashScreen::restoreOfferDelayMs), qPrintable(QString::number(offered.lastNot)));
         ConfirmDialog *offer = openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"));
         QCOMPARE(offer->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text(), QStringLiteral("Restore"));
         QCOMPARE(offer->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
                  QStringLiteral("Tindrel encountered some data corruption due to a system error. "
                                 "Would you like to restore the data from the last backup?"));
 
+        QElapsedTimer sinceYes;
+        sinceYes.start();
+        FirstMoment leftTheSplash(sinceYes, [&] { return MyNavigator::current() != splash.data(); });
         QTest::mouseClick(offer->yesButton(), Qt::LeftButton);
         QVERIFY(Toast::current());
         QCOMPARE(Toast::current()->text(), QStringLiteral("Restore is complete!"));
@@ -432,9 +494,9 @@ private Q_SLOTS:
                            .section(QStringLiteral(".replaced-"), 1)),
             QByteArray("not json"));
 
-        QTest::qWait(1500);
-        QCOMPARE(MyNavigator::current(), splash.data());
-        QTRY_VERIFY_WITH_TIMEOUT(MyNavigator::current() != splash.data(), slack);
+        QTRY_VERIFY_WITH_TIMEOUT(leftTheSplash.happened(), SplashScreen::restartDelayMs + slack);
+        QVERIFY2(leftTheSplash.lastNot >= dueAt(SplashScreen::restartDelayMs),
+                 qPrintable(QString::number(leftTheSplash.lastNot)));
         auto *restarted = qobject_cast<SplashScreen *>(MyNavigator::current());
         QVERIFY(restarted);
         QCOMPARE(MyNavigator::depth(), 1);
@@ -631,7 +693,7 @@ private Q_SLOTS:
         QVERIFY(!splash->restoring());
 
         QTest::mousePress(splash->logoLabel(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(openDialog<PasswordPrompt>(splash, QStringLiteral("restorePasswordPrompt")), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<PasswordPrompt>(splash, QStringLiteral("restorePasswordPrompt")), slack);
         QTest::mouseRelease(splash->logoLabel(), Qt::LeftButton);
         QVERIFY(splash->restoring());
         PasswordPrompt *prompt = openDialog<PasswordPrompt>(splash, QStringLiteral("restorePasswordPrompt"));
@@ -700,9 +762,13 @@ private Q_SLOTS:
         QVERIFY(!SharedPreferencesHelper::isLoaded());
         QCOMPARE(appData().business.businessName, QString());
 
+        QElapsedTimer sinceRelease;
+        sinceRelease.start();
+        FirstMoment homeShown(sinceRelease, showsHome);
         releaseLoad();
-        // Its delays are long past: the home screen comes at once.
-        QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), 1000);
+        // Its delays are long past: the home screen comes at once, not after a delay of its own.
+        QTRY_VERIFY_WITH_TIMEOUT(homeShown.happened(), slack);
+        QVERIFY2(homeShown.lastNot < dueAt(SplashScreen::loadDelayMs), qPrintable(QString::number(homeShown.lastNot)));
         QVERIFY(!appData().session.firstRun);
         QCOMPARE(appData().business.businessName, QStringLiteral("CORNER SHOP"));
     }
@@ -711,13 +777,19 @@ private Q_SLOTS:
     {
         useStoreFile(setUpStore({}));
         startHeldLoad();
-        SplashScreen *splash = startSplash();
-        QTest::qWait(1500);
+        QElapsedTimer opened;
+        opened.start();
+        startSplash();
+        FirstMoment homeShown(opened, showsHome);
+        QTest::qWait(2000);
+        const qint64 releasedAt = opened.elapsed();
         releaseLoad();
         // The home screen still comes about 3 s after the splash opened, not 3 s after the load.
-        QTest::qWait(1000);
-        QCOMPARE(MyNavigator::current(), splash);
-        QTRY_COMPARE_WITH_TIMEOUT(MyNavigator::current()->objectName(), QStringLiteral("homeStub"), 1200);
+        const int due = SplashScreen::loadDelayMs + SplashScreen::decisionDelayMs;
+        QTRY_VERIFY_WITH_TIMEOUT(homeShown.happened(), due + slack);
+        QVERIFY2(homeShown.lastNot >= dueAt(due), qPrintable(QString::number(homeShown.lastNot)));
+        QVERIFY2(homeShown.lastNot < releasedAt + dueAt(due),
+                 qPrintable(QStringLiteral("%1 after a load released at %2").arg(homeShown.lastNot).arg(releasedAt)));
     }
 
     void anUnreadableStoreLoadedInTheBackgroundOffersTheRestore()
@@ -731,7 +803,7 @@ private Q_SLOTS:
         QVERIFY(!openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")));
 
         releaseLoad();
-        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")), slack);
         QCOMPARE(MyNavigator::current(), splash.data());
         QTest::mouseClick(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"))->yesButton(),
                           Qt::LeftButton);
@@ -756,7 +828,7 @@ private Q_SLOTS:
         QVERIFY(!SharedPreferencesHelper::isLoaded());
 
         releaseLoad();
-        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreConfirmation")), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreConfirmation")), slack);
         QTest::qWait(3000 + 500);
         QCOMPARE(MyNavigator::current(), splash.data());
         QCOMPARE(splash->findChildren<ConfirmDialog *>().size(), 1);
