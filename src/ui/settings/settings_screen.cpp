@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLayout>
-#include <QStackedWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
