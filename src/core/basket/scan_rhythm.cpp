@@ -17,7 +17,7 @@ struct RhythmRun {
     QList<qsizetype> lateAt;
 };
 
-// A burst: its first key, and the keys where a shorter reading of it could
+// A burst: its first key, and the keys where a shorter reading of it might
 // begin, oldest first.
 struct RhythmBurst {
     qsizetype start = -1;
@@ -77,7 +77,7 @@ bool rhythmLateForWhatFollows(const QList<quint64> &keys, qsizetype at)
 }
 
 // The longest burst ending at the last of `keys`, with the keys where a
-// shorter reading of it could begin: where another pace's run begins, and
+// shorter reading of it might begin: where another pace's run begins, and
 // every key a pace took as late.
 std::optional<RhythmBurst> longestBurst(const QList<quint64> &keys, quint64 returnAt)
 {
@@ -105,7 +105,7 @@ std::optional<RhythmBurst> longestBurst(const QList<quint64> &keys, quint64 retu
     }
     std::sort(splits.begin(), splits.end());
     splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
-    splits.removeIf([&](qsizetype at) { return at <= best->start || !rhythmLateForWhatFollows(keys, at); });
+    splits.removeIf([&](qsizetype at) { return at <= best->start; });
     best->splits = splits;
     return best;
 }
@@ -151,6 +151,8 @@ QList<ScanRhythm::Reading> ScanRhythm::readings(const QList<Key> &keys, quint64 
             quickGaps += rhythmGapBefore(times, checkedTo) <= quickGapMs ? 1 : 0;
         // Keys before a late key or a stall may be a person's, when what
         // follows is a burst by itself.
+        if (!rhythmLateForWhatFollows(times, split))
+            continue;
         const std::optional<RhythmBurst> tail = longestBurst(times.mid(split), returnAt);
         if (tail && tail->start == 0)
             found.append({from + split, quickGaps < 2});
@@ -166,6 +168,11 @@ qsizetype ScanRhythm::burstStart(const QList<quint64> &keys, quint64 returnAt)
         digits.append({at, true});
     const QList<Reading> found = readings(digits, returnAt);
     return found.isEmpty() ? -1 : found.first().start;
+}
+
+bool ScanRhythm::isKnownCode(const QString &code, const std::function<bool(const QString &)> &namesProduct)
+{
+    return (namesProduct && namesProduct(code)) || hasValidCheckDigit(code);
 }
 
 bool ScanRhythm::hasValidCheckDigit(const QString &code)

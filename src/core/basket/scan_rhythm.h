@@ -97,6 +97,9 @@ qsizetype chosenReading(const QList<Reading> &found, const QStringList &codes,
 // Whether `code` is an EAN-13, UPC-A or EAN-8 by its length and check digit.
 bool hasValidCheckDigit(const QString &code);
 
+// Whether `code` says itself what it is: a product's, or a valid EAN or UPC.
+bool isKnownCode(const QString &code, const std::function<bool(const QString &)> &namesProduct);
+
 // The first of `keys` that a burst ended by a later Return could still begin
 // at: those before it are a person's, whatever comes next.
 qsizetype firstStillNeeded(const QList<quint64> &keys);

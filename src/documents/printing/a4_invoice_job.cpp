@@ -23,8 +23,7 @@ QString failedText(A4InvoiceJob::Mode mode)
 
 QString a4UnansweredText()
 {
-    return QCoreApplication::translate("A4InvoiceJob",
-                                       "THE PRINT SERVICE DID NOT ANSWER: THE INVOICE WAS NOT PRINTED");
+    return QCoreApplication::translate("A4InvoiceJob", "THE PRINT SERVICE DID NOT ANSWER: THE INVOICE WAS NOT PRINTED");
 }
 
 } // namespace
@@ -89,16 +88,13 @@ void A4InvoiceJob::sendToPrinter()
     // A shop that has not chosen a printer yet is told where to choose one.
     if (m_target == Target::ReceiptPrinter && !ReceiptPrintRules::receiptPrinterChosen(globalPrinters()))
         return failWith(QStringLiteral("no receipt printer chosen"), ReceiptPrintRules::noPrinterChosenText());
-    // The last listing failed or found none: the printers are listed again first.
-    if (m_target == Target::ReceiptPrinter && PrinterListing::needed(globalPrinters().printerList)) {
-        PrinterListing::listAgain(this, [this](const Status &listed) {
-            if (!listed)
-                return fail(listed.error());
-            sendToFoundPrinter();
-        });
-        return;
-    }
-    sendToFoundPrinter();
+    if (m_target != Target::ReceiptPrinter)
+        return sendToFoundPrinter();
+    PrinterListing::whenListed(this, globalPrinters().printerList, [this](const Status &listed) {
+        if (!listed)
+            return fail(listed.error());
+        sendToFoundPrinter();
+    });
 }
 
 void A4InvoiceJob::sendToFoundPrinter()

@@ -130,9 +130,8 @@ private:
 // cancels a job it could not finish), so its thread ends soon after,
 // unwaited for.
 template <typename Outcome>
-void cupsCallAway(QObject *context, CupsClock::time_point deadline,
-                  std::function<Outcome(CupsCallDecision &)> call, std::function<void(const Outcome &)> done,
-                  const Outcome &unanswered)
+void cupsCallAway(QObject *context, CupsClock::time_point deadline, std::function<Outcome(CupsCallDecision &)> call,
+                  std::function<void(const Outcome &)> done, const Outcome &unanswered)
 {
     struct Waiting {
         QPointer<QObject> context;
@@ -156,8 +155,8 @@ void cupsCallAway(QObject *context, CupsClock::time_point deadline,
     QObject *replies = cupsReplies();
     const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - CupsClock::now());
     // Never early: the call's thread may still take the last word until its deadline.
-    QTimer::singleShot(std::max<std::chrono::milliseconds>(patience, std::chrono::milliseconds(0)),
-                       Qt::PreciseTimer, replies, [waiting, unanswered] {
+    QTimer::singleShot(std::max<std::chrono::milliseconds>(patience, std::chrono::milliseconds(0)), Qt::PreciseTimer,
+                       replies, [waiting, unanswered] {
                            if (waiting->decision.takeForTimeout())
                                waiting->answer(unanswered);
                        });

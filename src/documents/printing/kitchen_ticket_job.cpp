@@ -117,15 +117,12 @@ void KitchenTicketJob::printTicket(const KitchenTicket &ticket, std::function<vo
 
     // A start (or a listing since) that met a silent service left no kitchen
     // printers to print on: they are listed again first.
-    if (PrinterListing::needed(globalPrinters().kotPrinterList)) {
-        PrinterListing::listAgain(this, [this, then = std::move(then)](const Status &listed) mutable {
-            if (!listed)
-                return fail(listed.error());
-            sendTicket(std::move(then));
-        });
-        return;
-    }
-    sendTicket(std::move(then));
+    PrinterListing::whenListed(this, globalPrinters().kotPrinterList,
+                               [this, then = std::move(then)](const Status &listed) mutable {
+                                   if (!listed)
+                                       return fail(listed.error());
+                                   sendTicket(std::move(then));
+                               });
 }
 
 void KitchenTicketJob::sendTicket(std::function<void()> then)

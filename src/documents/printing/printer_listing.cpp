@@ -72,13 +72,11 @@ void PrinterListing::list(QObject *context, PrintingService::Listed listed)
         });
 }
 
-bool PrinterListing::needed(const QList<PrinterInfo> &printers)
+void PrinterListing::whenListed(QObject *context, const QList<PrinterInfo> &printers,
+                                std::function<void(const Status &)> ready)
 {
-    return globalPrinters().listingFailed || printers.isEmpty();
-}
-
-void PrinterListing::listAgain(QObject *context, std::function<void(const Status &)> ready)
-{
+    if (!globalPrinters().listingFailed && !printers.isEmpty())
+        return ready({});
     listingsUnderWay().waiting.append({context, std::move(ready)});
     if (listingsUnderWay().count == 0)
         list(nullptr, {});

@@ -23,17 +23,14 @@ namespace PrinterListing {
 // while `context` lives, after the kitchen printers have taken a success.
 void list(QObject *context, PrintingService::Listed listed);
 
-// Whether a print on a printer of `printers` (the kitchen's list or the
-// receipt's) needs the printers listed first: the last listing failed or
-// found none.
-bool needed(const QList<PrinterInfo> &printers);
-
-// For a print due while needed(): lists the printers again (a listing already
+// For a print on a printer of `printers` (the kitchen's list or the
+// receipt's): `ready` hears success at once, unless the last listing failed or
+// found none. Then the printers are listed again first (a listing already
 // under way is waited for, and one listing serves every print due meanwhile);
 // a success also finds the receipt printer in the new list
-// (PrinterLookup::getAvailablePrinter). `ready` then hears whether it
+// (PrinterLookup::getAvailablePrinter), and `ready` hears whether it
 // succeeded, and why not, while `context` lives. The wait is the listing's,
 // which the service ends at its own limit.
-void listAgain(QObject *context, std::function<void(const Status &)> ready);
+void whenListed(QObject *context, const QList<PrinterInfo> &printers, std::function<void(const Status &)> ready);
 
 } // namespace PrinterListing

@@ -165,12 +165,8 @@ void ReceiptJob::built(Result<QByteArray> pdf)
     }
 
     m_jobName = ReceiptPrintRules::jobName(m_lines.first().invoiceNo);
-    // The last listing failed or found none: the printers are listed again first.
-    if (PrinterListing::needed(globalPrinters().printerList)) {
-        PrinterListing::listAgain(this, [this](const Status &listed) { sendToPrinter(listed); });
-        return;
-    }
-    sendToPrinter({});
+    PrinterListing::whenListed(this, globalPrinters().printerList,
+                               [this](const Status &listed) { sendToPrinter(listed); });
 }
 
 void ReceiptJob::sendToPrinter(const Status &listed)
@@ -185,8 +181,8 @@ void ReceiptJob::sendToPrinter(const Status &listed)
             DebugLog::write(QStringLiteral("pdf export error: ") + listed.error());
         const bool chosen = ReceiptPrintRules::receiptPrinterChosen(globalPrinters());
         showProblem(!listed && PrintingService::isUnanswered(listed.error()) ? unansweredText()
-                    : chosen                                                  ? failedText(m_kind)
-                                                                              : ReceiptPrintRules::noPrinterChosenText());
+                    : chosen                                                 ? failedText(m_kind)
+                             : ReceiptPrintRules::noPrinterChosenText());
         return kitchenThenEnd();
     }
     if (!printer->isAvailable) {

@@ -643,8 +643,8 @@ void BusinessSettings::_middleContent(QVBoxLayout *into)
 void BusinessSettings::_getData()
 {
     // The form shows the printers known so far; the new listing, once the
-    // service answers, replaces them and keeps the choice.
-    // A listing that succeeds gives the kitchen its printers (PrinterListing).
+    // service answers, gives the kitchen its printers (PrinterListing) and
+    // the form shows them, keeping the choice.
     PrinterListing::list(this, [this](const Result<QList<PrinterInfo>> &listed) {
         if (!listed.ok()) {
             DebugLog::write(QStringLiteral("Business settings: printers not listed: ") + listed.error());

@@ -204,9 +204,8 @@ bool ScanBurst::burstEnded(QWidget *receiver, const QList<ScanRhythm::Reading> &
     // there came before a code the place knows.
     if (!scope->refuses() && !overWindow && at == scope->own()) {
         const QString &code = codes.at(chosen);
-        const bool known = (scope->names() && scope->names()(code)) || ScanRhythm::hasValidCheckDigit(code);
         const auto *own = qobject_cast<const QLineEdit *>(at.data());
-        if (!own || own->text() == code || !known)
+        if (!own || own->text() == code || !ScanRhythm::isKnownCode(code, scope->names()))
             return false;
     }
     const bool refused = overWindow || scope->refuses();
