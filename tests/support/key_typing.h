@@ -42,18 +42,20 @@ public:
             press(keyOf(text.at(i)), text.mid(i, 1), i == 0 ? 0 : intervalMs);
     }
 
-    // One key `afterMs` after the last one.
-    void press(Qt::Key key, const QString &text, int afterMs)
+    // One key `afterMs` after the last one. `repeat`: the window system
+    // marks it as a repeat, as X does a key pressed again in the millisecond
+    // of its release while the program was busy, or a key held down.
+    void press(Qt::Key key, const QString &text, int afterMs, bool repeat = false)
     {
         m_clock += quint64(afterMs);
         QWidget *receiver = keyReceiver();
         QVERIFY2(receiver, "no widget takes the keyboard");
         if (qt_sendShortcutOverrideEvent(receiver, ulong(m_clock), key, Qt::NoModifier, text))
             return;
-        send(receiver, QEvent::KeyPress, key, text);
+        send(receiver, QEvent::KeyPress, key, text, repeat);
         // The press may have closed the window that had the focus.
         if (QWidget *after = keyReceiver())
-            send(after, QEvent::KeyRelease, key, text);
+            send(after, QEvent::KeyRelease, key, text, repeat);
         QCoreApplication::processEvents();
     }
 
@@ -78,9 +80,9 @@ private:
         return QApplication::activeWindow();
     }
 
-    void send(QWidget *receiver, QEvent::Type type, Qt::Key key, const QString &text)
+    void send(QWidget *receiver, QEvent::Type type, Qt::Key key, const QString &text, bool repeat)
     {
-        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
         event.setTimestamp(m_clock);
         QSpontaneKeyEvent::setSpontaneous(&event);
         QApplication::instance()->notify(receiver, &event);

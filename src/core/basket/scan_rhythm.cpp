@@ -61,6 +61,17 @@ qsizetype rhythmHeadStart(const QList<quint64> &keys, qsizetype last)
     return start;
 }
 
+// The median gap between the keys after key `at`: the pace of what follows.
+quint64 rhythmPaceAfter(const QList<quint64> &keys, qsizetype at)
+{
+    QList<quint64> after;
+    for (qsizetype i = at + 1; i < keys.size(); ++i)
+        after.append(rhythmGapBefore(keys, i));
+    const auto middle = after.begin() + after.size() / 2;
+    std::nth_element(after.begin(), middle, after.end());
+    return *middle;
+}
+
 // Whether key `at` came late for the keys after it: later than a scanner's
 // pace, or than the pace of what follows by more than a scanner's jitter.
 bool rhythmLateForWhatFollows(const QList<quint64> &keys, qsizetype at)
@@ -68,12 +79,48 @@ bool rhythmLateForWhatFollows(const QList<quint64> &keys, qsizetype at)
     const quint64 gap = rhythmGapBefore(keys, at);
     if (gap > ScanRhythm::scannerGapMs || at + 1 >= keys.size())
         return gap > ScanRhythm::scannerGapMs;
-    QList<quint64> after;
-    for (qsizetype i = at + 1; i < keys.size(); ++i)
-        after.append(rhythmGapBefore(keys, i));
-    const auto middle = after.begin() + after.size() / 2;
-    std::nth_element(after.begin(), middle, after.end());
-    return gap > *middle + ScanRhythm::jitterMs;
+    return gap > rhythmPaceAfter(keys, at) + ScanRhythm::jitterMs;
+}
+
+// Whether the gap before key `at` kept a scanner's pace `pace`: quicker than
+// any person, or within a scanner's jitter of it.
+bool rhythmKeptPace(const QList<quint64> &keys, qsizetype at, quint64 pace)
+{
+    const quint64 gap = rhythmGapBefore(keys, at);
+    const quint64 off = gap > pace ? gap - pace : pace - gap;
+    return gap <= ScanRhythm::quickGapMs || off <= ScanRhythm::jitterMs;
+}
+
+// Whether the keys that end at the last of `keys`, a burst from `start`, are
+// a key held down: one character over and over, either all of the burst or,
+// after the same character (its press), the keyboard's delay (later than a
+// scanner's pace) and its repeats at the keyboard's steady rate, at least
+// heldKeyCharacters - 1. A code whose last digits are one digit five times
+// or more, with a late key among them and steady keys after it, reads so
+// too: one code in very many.
+bool rhythmHeldKey(const QList<ScanRhythm::Key> &keys, const QList<quint64> &times, qsizetype start)
+{
+    const QChar held = keys.last().character;
+    if (held.isNull())
+        return false;
+    qsizetype first = keys.size() - 1;
+    while (first > 0 && keys.at(first - 1).character == held && ScanRhythm::continues(times.at(first - 1), times.at(first)))
+        --first;
+    if (first <= start)
+        return true;
+    for (qsizetype delay = first + 1; keys.size() - delay >= ScanRhythm::heldKeyCharacters - 1; ++delay) {
+        if (rhythmGapBefore(times, delay) <= ScanRhythm::scannerGapMs || !rhythmLateForWhatFollows(times, delay))
+            continue;
+        const quint64 rate = rhythmPaceAfter(times, delay);
+        bool steady = true;
+        for (qsizetype repeat = delay + 1; steady && repeat < keys.size(); ++repeat) {
+            const quint64 gap = rhythmGapBefore(times, repeat);
+            steady = (gap > rate ? gap - rate : rate - gap) <= ScanRhythm::repeatJitterMs;
+        }
+        if (steady)
+            return true;
+    }
+    return false;
 }
 
 // The longest burst ending at the last of `keys`, with the keys where a
@@ -128,34 +175,40 @@ QList<ScanRhythm::Reading> ScanRhythm::readings(const QList<Key> &keys, quint64 
 {
     // A burst of digits takes in no other key.
     qsizetype from = 0;
-    if (!keys.isEmpty() && keys.last().digit) {
+    if (!keys.isEmpty() && keys.last().isCodeDigit()) {
         from = keys.size();
-        while (from > 0 && keys.at(from - 1).digit)
+        while (from > 0 && keys.at(from - 1).isCodeDigit())
             --from;
     }
+    const QList<Key> run = keys.mid(from);
     QList<quint64> times;
-    times.reserve(keys.size() - from);
-    for (qsizetype i = from; i < keys.size(); ++i)
-        times.append(keys.at(i).at);
+    times.reserve(run.size());
+    for (const Key &key : run)
+        times.append(key.at);
 
     const std::optional<RhythmBurst> longest = longestBurst(times, returnAt);
-    if (!longest)
+    if (!longest || rhythmHeldKey(run, times, longest->start))
         return {};
-    QList<Reading> found{{from + longest->start, true}};
-    // A person strikes two keys together now and then; a scanner's head
-    // keeps its quick pace twice or more between its late keys.
-    int quickGaps = 0;
-    qsizetype checkedTo = longest->start + 1;
-    for (const qsizetype split : longest->splits) {
-        for (; checkedTo < split; ++checkedTo)
-            quickGaps += rhythmGapBefore(times, checkedTo) <= quickGapMs ? 1 : 0;
+    QList<Reading> found{{from + longest->start, true, true}};
+    const auto isBurstFrom = [&](qsizetype at) {
+        const std::optional<RhythmBurst> tail = longestBurst(times.mid(at), returnAt);
+        return tail && tail->start == 0;
+    };
+    for (qsizetype at = longest->start + 1; at < times.size(); ++at) {
         // Keys before a late key or a stall may be a person's, when what
         // follows is a burst by itself.
-        if (!rhythmLateForWhatFollows(times, split))
+        const bool late = longest->splits.contains(at) && rhythmLateForWhatFollows(times, at);
+        // Time cannot part a person's last keys typed within the code's pace
+        // of its first: only a product's code can.
+        if (!(late || times.size() - at >= leastUnpartedCharacters) || !isBurstFrom(at))
             continue;
-        const std::optional<RhythmBurst> tail = longestBurst(times.mid(split), returnAt);
-        if (tail && tail->start == 0)
-            found.append({from + split, quickGaps < 2});
+        // A person strikes two keys together now and then; a scanner's head
+        // keeps the code's pace twice or more.
+        const quint64 pace = rhythmPaceAfter(times, at);
+        int keptPace = 0;
+        for (qsizetype k = longest->start + 1; k < at; ++k)
+            keptPace += rhythmKeptPace(times, k, pace) ? 1 : 0;
+        found.append({from + at, keptPace < 2, late});
     }
     return found;
 }
@@ -165,7 +218,7 @@ qsizetype ScanRhythm::burstStart(const QList<quint64> &keys, quint64 returnAt)
     QList<Key> digits;
     digits.reserve(keys.size());
     for (const quint64 at : keys)
-        digits.append({at, true});
+        digits.append({at, QChar()});
     const QList<Reading> found = readings(digits, returnAt);
     return found.isEmpty() ? -1 : found.first().start;
 }
@@ -206,7 +259,7 @@ qsizetype ScanRhythm::chosenReading(const QList<Reading> &found, const QStringLi
     // out may be typing decides.
     qsizetype valid = -1;
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        if (!hasValidCheckDigit(codes.at(i)))
+        if (!found.at(i).partedByTime || !hasValidCheckDigit(codes.at(i)))
             continue;
         if (valid < 0 || found.at(i).mayFollowTyping)
             valid = i;
@@ -215,7 +268,7 @@ qsizetype ScanRhythm::chosenReading(const QList<Reading> &found, const QStringLi
         return valid;
     qsizetype shortest = 0;
     for (qsizetype i = 1; i < found.size(); ++i) {
-        if (found.at(i).mayFollowTyping)
+        if (found.at(i).partedByTime && found.at(i).mayFollowTyping)
             shortest = i;
     }
     return shortest;

@@ -50,11 +50,24 @@ constexpr std::array<Pace, 4> paces{{
     {4, quickGapMs, 0},
 }};
 
-// A key of a run: when it came, and whether it typed a digit (0-9). Codes
-// here are digits, so any other key ends a run of digits before it.
+// A reading that time does not part from the keys before it is this long at
+// least: a shop's own short codes are dense, so an unknown one would often
+// hold a product's shorter code.
+constexpr int leastUnpartedCharacters = 8;
+// A key held down types its character once, then again at the keyboard's
+// repeat rate after its delay: this many of them at least, the press among
+// them. A keyboard keeps its rate to a millisecond or two.
+constexpr int heldKeyCharacters = 5;
+constexpr quint64 repeatJitterMs = 2;
+
+// A key of a run: when it came, and the character it typed (null when it
+// typed several). Codes here are digits, so any other key ends a run of
+// digits before it.
 struct Key {
     quint64 at = 0;
-    bool digit = true;
+    QChar character;
+
+    bool isCodeDigit() const { return character >= QLatin1Char('0') && character <= QLatin1Char('9'); }
 };
 
 // Whether `text` is all digits a code may hold (0-9), and not empty.
@@ -64,33 +77,43 @@ bool isCodeDigits(const QString &text);
 // none further apart ever does.
 bool continues(quint64 before, quint64 at);
 
-// One reading of a burst: its first key, and whether the keys before it
-// (from the longest reading's first) could be a person's typing.
+// One reading of a burst: its first key; whether the keys before it (from
+// the longest reading's first) could be a person's typing; and whether its
+// first key came late, so that time parts it from them. One that time does
+// not part is only taken when it names a product and the longer does not.
 struct Reading {
     qsizetype start = 0;
     bool mayFollowTyping = true;
+    bool partedByTime = true;
 };
 
 // The readings of the burst that a Return at `returnAt` ends, the longest
-// first; empty when the keys are a person's typing. `keys` are the
-// characters typed before the Return, oldest first. The longest reading is
-// the longest run ending at the Return that keeps one of the paces (a head
-// of at least stallHeadCharacters at scanner's pace before it, with no more
-// than a stall between them, is the same code's). Where another pace's run
-// begins, and at each key a pace took as late (a stall among them), a
-// shorter reading begins when that key came late for the keys after it (by
-// more than jitterMs) and they are a burst by themselves.
+// first; empty when the keys are a person's typing, a key held down among
+// it. `keys` are the characters typed before the Return, oldest first. The
+// longest reading is the longest run ending at the Return that keeps one of
+// the paces (a head of at least stallHeadCharacters at scanner's pace before
+// it, with no more than a stall between them, is the same code's). Where
+// another pace's run begins, and at each key a pace took as late (a stall
+// among them), a shorter reading begins when that key came late for the keys
+// after it (by more than jitterMs) and they are a burst by themselves. So
+// does one not parted by time at every other key where the rest is a burst
+// by itself of at least leastUnpartedCharacters: a person's last keys may
+// come within the code's pace of its first. Keys left
+// out that kept a scanner's pace twice (quick, or steady at the pace of what
+// follows) are not a person's.
 QList<Reading> readings(const QList<Key> &keys, quint64 returnAt);
 
-// The first key of the longest reading of digits at `keys`, or -1.
+// The first key of the longest reading of keys at `keys`, told by their
+// times alone, or -1.
 qsizetype burstStart(const QList<quint64> &keys, quint64 returnAt);
 
 // Which of a burst's readings a place takes, `codes` being their texts: the
 // longest that names a product (where the place looks codes up); else, of
-// the valid EAN-13, UPC-A and EAN-8 codes, the shortest that may follow
-// typing (a person's digits before a valid code make a valid longer one one
-// time in ten), or the longest when none may; else the shortest that may
-// follow typing, so that a person's keys stay theirs.
+// the valid EAN-13, UPC-A and EAN-8 codes parted by time, the shortest that
+// may follow typing (a person's digits before a valid code make a valid
+// longer one one time in ten), or the longest when none may; else the
+// shortest parted by time that may follow typing, so that a person's keys
+// stay theirs.
 qsizetype chosenReading(const QList<Reading> &found, const QStringList &codes,
                         const std::function<bool(const QString &)> &namesProduct);
 

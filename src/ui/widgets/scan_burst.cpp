@@ -171,7 +171,9 @@ void ScanBurst::typed(const QKeyEvent *key)
     if (isModifierKey(key))
         return;
     const quint64 at = key->timestamp();
-    if (at == 0 || key->isAutoRepeat() || !isCharacter(key)) {
+    // A key marked as a repeat is judged like any other: X marks a scanner's
+    // "00" so when the window's thread was busy as they came.
+    if (at == 0 || !isCharacter(key)) {
         endRun();
         return;
     }
@@ -315,7 +317,7 @@ QList<ScanRhythm::Key> ScanBurst::strokeKeys() const
     QList<ScanRhythm::Key> keys;
     keys.reserve(m_strokes.size());
     for (const Stroke &stroke : m_strokes)
-        keys.append({stroke.at, ScanRhythm::isCodeDigits(stroke.text)});
+        keys.append({stroke.at, stroke.text.size() == 1 ? stroke.text.at(0) : QChar()});
     return keys;
 }
 

@@ -7,6 +7,7 @@
 #include "core/basket/scan_rhythm.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -109,13 +110,34 @@ Model stalledScanner(int fastest = 2, int slowest = 30)
 
 using Names = std::function<bool(const QString &)>;
 
+// The least and the most of a figure a model draws.
+struct Span {
+    int least = 0;
+    int most = 0;
+};
+
+// A scanner at its fastest, 0-2 ms a key, whose code holds a run of one
+// digit: the run's keys come together when the window's thread was busy.
+Model bunchedScanner(QList<int> lengths)
+{
+    return [=](QRandomGenerator &random) {
+        Entry entry;
+        const int characters = lengths.at(random.bounded(int(lengths.size())));
+        for (int i = 1; i < characters; ++i)
+            entry.gaps << between(random, 0, 2);
+        entry.returnGap = between(random, 0, 20);
+        return entry;
+    };
+}
+
+
 // The keys of `text` typed with `gaps` between its characters.
 QList<ScanRhythm::Key> keysOf(const QString &text, const QList<int> &gaps)
 {
     const QList<quint64> times = timesOf(gaps);
     QList<ScanRhythm::Key> keys;
     for (qsizetype i = 0; i < text.size(); ++i)
-        keys.append({times.at(i), text.at(i).isDigit()});
+        keys.append({times.at(i), text.at(i)});
     return keys;
 }
 
@@ -167,6 +189,21 @@ QString codeOf(QRandomGenerator &random, CodeKind kind, int length)
     return digitsOf(random, length);
 }
 
+// A code of `length` with a run of 2-7 of one digit inside ("00", "999").
+QString repeatedCodeOf(QRandomGenerator &random, CodeKind kind, int length)
+{
+    for (;;) {
+        QString code = codeOf(random, kind, length);
+        const int run = between(random, 2, std::min(7, length - 2));
+        const int at = between(random, 1, length - run - 1);
+        code.replace(at, run, QString(run, code.at(at)));
+        // No article's code is one digit over and over.
+        const bool oneDigit = code.count(code.at(0)) == code.size();
+        if (!oneDigit && (kind != CodeKind::CheckDigit || ScanRhythm::hasValidCheckDigit(code)))
+            return code;
+    }
+}
+
 Names namesFor(CodeKind kind, const QString &code)
 {
     if (kind != CodeKind::Product)
@@ -213,10 +250,32 @@ Hands numberPadTyping()
     };
 }
 
+// A key held down: its press, the keyboard's delay (150-700 ms), then its
+// repeats at the keyboard's rate (8-50 ms) until the Return; half the time
+// a person's digits before it.
+std::pair<Typed, int> heldKey(QRandomGenerator &random)
+{
+    Typed typed;
+    if (random.bounded(2) == 0) {
+        const int digits = between(random, 1, 6);
+        typed.text = digitsOf(random, digits);
+        for (int i = 0; i < digits; ++i)
+            typed.gaps << (random.bounded(3) == 0 ? between(random, 20, 40) : between(random, 40, 250));
+    }
+    const int repeats = between(random, 2, 40);
+    typed.text += QString(repeats + 1, QChar(u'0' + random.bounded(10)));
+    typed.gaps << between(random, 150, 700);
+    const int rate = between(random, 8, 50);
+    for (int i = 1; i < repeats; ++i)
+        typed.gaps << rate + between(random, -1, 1);
+    return {typed, between(random, 20, 250)};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Model)
 Q_DECLARE_METATYPE(Hands)
+Q_DECLARE_METATYPE(Span)
 Q_DECLARE_METATYPE(CodeKind)
 Q_DECLARE_METATYPE(QList<ScanRhythm::Reading>)
 
@@ -337,47 +396,56 @@ private Q_SLOTS:
 
     // Where a late key or a stall could part a person's keys from a code,
     // the burst is read both ways; keys typed at a person's pace before a
-    // stall, and any key but a digit, never join a code of digits.
+    // stall, and any key but a digit, never join a code of digits. Time
+    // cannot part a person's keys typed within the code's pace of its first:
+    // at every key where 8 or more that are a burst by themselves begin, a
+    // reading only a product's code may choose.
     void aBurstIsReadAtEachKeyThatMayPartAPersonsKeysFromTheCode_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("gaps");
-        QTest::addColumn<QList<qsizetype>>("starts");
+        QTest::addColumn<QList<qsizetype>>("starts"); // parted by time
         QTest::addColumn<QList<bool>>("mayFollowTyping");
+        QTest::addColumn<QList<qsizetype>>("unparted");
 
+        using Starts = QList<qsizetype>;
         const QString code = QStringLiteral("6281000002368");
-        QTest::newRow("13 at 5 ms") << code << even(12, 5) << QList<qsizetype>{0} << QList<bool>{true};
+        QTest::newRow("13 at 5 ms") << code << even(12, 5) << Starts{0} << QList<bool>{true} << Starts{1, 2, 3, 4, 5};
         QTest::newRow("a name, then a scan 300 ms later")
             << QStringLiteral("Green Tea") + code
-            << QList<int>{90, 80, 120, 70, 150, 60, 110, 120} + QList<int>{300} + even(12, 5) << QList<qsizetype>{9}
-            << QList<bool>{true};
-        QTest::newRow("a letter 5 ms before the code")
-            << QStringLiteral("a") + code << QList<int>{5} + even(12, 5) << QList<qsizetype>{1} << QList<bool>{true};
+            << QList<int>{90, 80, 120, 70, 150, 60, 110, 120} + QList<int>{300} + even(12, 5) << Starts{9}
+            << QList<bool>{true} << Starts{10, 11, 12, 13, 14};
+        QTest::newRow("a letter 5 ms before the code") << QStringLiteral("a") + code << QList<int>{5} + even(12, 5)
+                                                       << Starts{1} << QList<bool>{true} << Starts{2, 3, 4, 5, 6};
         QTest::newRow("456 at 120 ms, then a scan 300 ms later")
-            << QStringLiteral("456") + code << QList<int>{120, 120, 300} + even(12, 5) << QList<qsizetype>{3}
-            << QList<bool>{true};
+            << QStringLiteral("456") + code << QList<int>{120, 120, 300} + even(12, 5) << Starts{3}
+            << QList<bool>{true} << Starts{4, 5, 6, 7, 8};
         QTest::newRow("12 120 ms apart, then a scan 300 ms later")
-            << QStringLiteral("12") + code << QList<int>{120, 300} + even(12, 5) << QList<qsizetype>{2}
-            << QList<bool>{true};
+            << QStringLiteral("12") + code << QList<int>{120, 300} + even(12, 5) << Starts{2} << QList<bool>{true}
+            << Starts{3, 4, 5, 6, 7};
         QTest::newRow("456 at 120 ms, then a scan 100 ms later")
-            << QStringLiteral("456") + code << QList<int>{120, 120, 100} + even(12, 5) << QList<qsizetype>{1, 2, 3}
-            << QList<bool>{true, true, true};
-        QTest::newRow("a key 25 ms before a quick code") << QStringLiteral("5") + code << QList<int>{25} + even(12, 5)
-                                                         << QList<qsizetype>{0, 1} << QList<bool>{true, true};
+            << QStringLiteral("456") + code << QList<int>{120, 120, 100} + even(12, 5) << Starts{1, 2, 3}
+            << QList<bool>{true, true, true} << Starts{4, 5, 6, 7, 8};
+        QTest::newRow("a key 25 ms before a quick code")
+            << QStringLiteral("5") + code << QList<int>{25} + even(12, 5) << Starts{0, 1} << QList<bool>{true, true}
+            << Starts{2, 3, 4, 5, 6};
         QTest::newRow("2 quick, then a scan 300 ms later")
-            << QStringLiteral("12") + code << QList<int>{30, 300} + even(12, 5) << QList<qsizetype>{0, 2}
-            << QList<bool>{true, true};
-        // Three keys in a row at scanner's pace are the code's own.
+            << QStringLiteral("12") + code << QList<int>{30, 300} + even(12, 5) << Starts{0, 2}
+            << QList<bool>{true, true} << Starts{3, 4, 5, 6, 7};
+        // Keys that kept the code's pace twice (quick, or steady at the pace
+        // of what follows) are the code's own.
         QTest::newRow("13 at 10 ms, two keys late") << code << with(with(even(12, 10), 2, 100), 8, 100)
-                                                    << QList<qsizetype>{0, 3, 9} << QList<bool>{true, false, false};
-        QTest::newRow("13 at 30 ms, a stall after its 3rd")
-            << code << with(even(12, 30), 2, 400) << QList<qsizetype>{0, 3} << QList<bool>{true, true};
-        QTest::newRow("13 at 10 +- 5 ms: no key late") << code << QList<int>{5, 15, 10, 14, 6, 8, 15, 12, 5, 10, 15, 7}
-                                                       << QList<qsizetype>{0} << QList<bool>{true};
+                                                    << Starts{0, 3, 9} << QList<bool>{true, false, false}
+                                                    << Starts{1, 4, 5};
+        QTest::newRow("13 at 30 ms, a stall after its 3rd") << code << with(even(12, 30), 2, 400) << Starts{0, 3}
+                                                            << QList<bool>{true, false} << Starts{1, 4, 5};
+        QTest::newRow("13 at 10 +- 5 ms: no key late")
+            << code << QList<int>{5, 15, 10, 14, 6, 8, 15, 12, 5, 10, 15, 7} << Starts{0} << QList<bool>{true}
+            << Starts{1, 2, 3, 4, 5};
         QTest::newRow("a person's 2 keys, a stall, 4 quick")
-            << QStringLiteral("123456") << QList<int>{90, 300, 5, 5, 5} << QList<qsizetype>{2} << QList<bool>{true};
-        QTest::newRow("typing") << QStringLiteral("1000") << QList<int>{40, 36, 82} << QList<qsizetype>{}
-                                << QList<bool>{};
+            << QStringLiteral("123456") << QList<int>{90, 300, 5, 5, 5} << Starts{2} << QList<bool>{true} << Starts{};
+        QTest::newRow("typing") << QStringLiteral("1000") << QList<int>{40, 36, 82} << Starts{} << QList<bool>{}
+                                << Starts{};
     }
 
     void aBurstIsReadAtEachKeyThatMayPartAPersonsKeysFromTheCode()
@@ -386,16 +454,25 @@ private Q_SLOTS:
         QFETCH(QList<int>, gaps);
         QFETCH(QList<qsizetype>, starts);
         QFETCH(QList<bool>, mayFollowTyping);
+        QFETCH(QList<qsizetype>, unparted);
         const QList<ScanRhythm::Key> keys = keysOf(text, gaps);
         const QList<ScanRhythm::Reading> found = ScanRhythm::readings(keys, keys.last().at + 5);
         QList<qsizetype> foundStarts;
         QList<bool> foundTyping;
+        QList<qsizetype> foundUnparted;
         for (const ScanRhythm::Reading &reading : found) {
-            foundStarts << reading.start;
-            foundTyping << reading.mayFollowTyping;
+            if (reading.partedByTime) {
+                foundStarts << reading.start;
+                foundTyping << reading.mayFollowTyping;
+            } else {
+                foundUnparted << reading.start;
+            }
         }
         QCOMPARE(foundStarts, starts);
         QCOMPARE(foundTyping, mayFollowTyping);
+        QCOMPARE(foundUnparted, unparted);
+        // The longest first.
+        QVERIFY(std::is_sorted(found.cbegin(), found.cend(), [](const auto &a, const auto &b) { return a.start < b.start; }));
     }
 
     void aReadingIsChosenByWhatItsKeysSay_data()
@@ -404,32 +481,41 @@ private Q_SLOTS:
         QTest::addColumn<QList<bool>>("mayFollowTyping");
         QTest::addColumn<QStringList>("products");
         QTest::addColumn<int>("chosen");
+        QTest::addColumn<QList<int>>("unparted"); // readings time does not part
 
         const QStringList personAndCode{QStringLiteral("45628100000236"), QStringLiteral("5628100000236"),
                                         QStringLiteral("628100000236")};
         const QList<bool> allTyping{true, true, true};
-        QTest::newRow("the one a product has") << personAndCode << allTyping << QStringList{personAndCode.at(2)} << 2;
+        QTest::newRow("the one a product has") << personAndCode << allTyping << QStringList{personAndCode.at(2)} << 2 << QList<int>{};
         QTest::newRow("of two products', the longer")
-            << personAndCode << allTyping << QStringList{personAndCode.at(2), personAndCode.at(1)} << 1;
+            << personAndCode << allTyping << QStringList{personAndCode.at(2), personAndCode.at(1)} << 1 << QList<int>{};
         QTest::newRow("no product's: a valid UPC-A")
             << QStringList{QStringLiteral("45036000291452"), QStringLiteral("5036000291452"),
                            QStringLiteral("036000291452")}
-            << allTyping << QStringList{} << 2;
+            << allTyping << QStringList{} << 2 << QList<int>{};
         const QStringList ean13WithEan8{QStringLiteral("1000996385074"), QStringLiteral("96385074")};
         QTest::newRow("a valid EAN-13 and an EAN-8 in it after quick keys")
-            << ean13WithEan8 << QList<bool>{true, false} << QStringList{} << 0;
+            << ean13WithEan8 << QList<bool>{true, false} << QStringList{} << 0 << QList<int>{};
         QTest::newRow("a valid EAN-13 and an EAN-8 in it after keys that may be typing")
-            << ean13WithEan8 << QList<bool>{true, true} << QStringList{} << 1;
+            << ean13WithEan8 << QList<bool>{true, true} << QStringList{} << 1 << QList<int>{};
         QTest::newRow("a typed 0 before a valid UPC-A stays typed")
             << QStringList{QStringLiteral("0036000291452"), QStringLiteral("036000291452")} << QList<bool>{true, true}
-            << QStringList{} << 1;
+            << QStringList{} << 1 << QList<int>{};
         QTest::newRow("a valid EAN-13, its tail no valid code")
             << QStringList{QStringLiteral("6281000002360"), QStringLiteral("281000002360")} << QList<bool>{true, true}
-            << QStringList{} << 0;
-        QTest::newRow("neither: the shorter") << personAndCode << allTyping << QStringList{} << 2;
+            << QStringList{} << 0 << QList<int>{};
+        QTest::newRow("neither: the shorter") << personAndCode << allTyping << QStringList{} << 2 << QList<int>{};
         QTest::newRow("neither: the shortest that may follow typing")
-            << personAndCode << QList<bool>{true, true, false} << QStringList{} << 1;
-        QTest::newRow("one reading") << QStringList{QStringLiteral("1234")} << QList<bool>{true} << QStringList{} << 0;
+            << personAndCode << QList<bool>{true, true, false} << QStringList{} << 1 << QList<int>{};
+        QTest::newRow("one reading") << QStringList{QStringLiteral("1234")} << QList<bool>{true} << QStringList{} << 0 << QList<int>{};
+            // Readings time does not part only a product's code chooses.
+        const QStringList labelAndCode{QStringLiteral("96281000002360"), QStringLiteral("6281000002360")};
+        QTest::newRow("an unparted reading a product has") << labelAndCode << QList<bool>{true, true}
+                                                           << QStringList{labelAndCode.at(1)} << 1 << QList<int>{1};
+        QTest::newRow("an unparted valid EAN-13, no product's")
+            << labelAndCode << QList<bool>{true, true} << QStringList{} << 0 << QList<int>{1};
+        QTest::newRow("an unparted reading is never the shorter")
+            << personAndCode << allTyping << QStringList{} << 1 << QList<int>{2};
     }
 
     void aReadingIsChosenByWhatItsKeysSay()
@@ -438,9 +524,10 @@ private Q_SLOTS:
         QFETCH(QList<bool>, mayFollowTyping);
         QFETCH(QStringList, products);
         QFETCH(int, chosen);
+        QFETCH(QList<int>, unparted);
         QList<ScanRhythm::Reading> found;
         for (qsizetype i = 0; i < codes.size(); ++i)
-            found.append({i, mayFollowTyping.at(i)});
+            found.append({i, mayFollowTyping.at(i), !unparted.contains(int(i))});
         const Names names = [&](const QString &code) { return products.contains(code); };
         QCOMPARE(ScanRhythm::chosenReading(found, codes, names), qsizetype(chosen));
     }
@@ -477,21 +564,30 @@ private Q_SLOTS:
         QTest::addColumn<Hands>("hands");
         QTest::addColumn<CodeKind>("kind");
         QTest::addColumn<int>("takenAllowed");
+        QTest::addColumn<Span>("pause"); // from the last typed key to the code's first
+        QTest::addColumn<Span>("pace");  // the scanner's, each key +-2 ms about it
 
         const QList<std::pair<const char *, Hands>> digitHands{
             {"a fast typist's digits", personTyping(0.3, false)},
             {"an everyday typist's digits", personTyping(0.1, false)},
             {"a number pad", numberPadTyping()},
         };
+        const Span later{20, 500};
+        const Span fastest{2, 8};
         for (const auto &[name, hands] : digitHands) {
-            QTest::addRow("%s, then a product's code", name) << hands << CodeKind::Product << 0;
-            QTest::addRow("%s, then a code with its check digit", name) << hands << CodeKind::CheckDigit << 0;
+            QTest::addRow("%s, then a product's code", name) << hands << CodeKind::Product << 0 << later << fastest;
+            QTest::addRow("%s, then a code with its check digit", name)
+                << hands << CodeKind::CheckDigit << 0 << later << fastest;
             // Nothing in the code tells: the typed digits with the code make
             // a valid one by chance (one in ten).
-            QTest::addRow("%s, then an unknown code", name) << hands << CodeKind::Unknown << 1500;
+            QTest::addRow("%s, then an unknown code", name) << hands << CodeKind::Unknown << 1500 << later << fastest;
+            // The last typed key within a slow scanner's pace of its first:
+            // time cannot part them, the catalogue does.
+            QTest::addRow("%s, then a slow scanner's product code 5-35 ms later", name)
+                << hands << CodeKind::Product << 0 << Span{5, 35} << Span{15, 33};
         }
         QTest::newRow("a fast typist's name, then an unknown code")
-            << personTyping(0.3, true) << CodeKind::Unknown << 0;
+            << personTyping(0.3, true) << CodeKind::Unknown << 0 << later << fastest;
     }
 
     void aPersonsKeysBeforeAScanStayTheirs()
@@ -499,6 +595,8 @@ private Q_SLOTS:
         QFETCH(Hands, hands);
         QFETCH(CodeKind, kind);
         QFETCH(int, takenAllowed);
+        QFETCH(Span, pause);
+        QFETCH(Span, pace);
 
         QRandomGenerator random(qHash(QByteArray(QTest::currentDataTag())));
         const int entries = 100000;
@@ -509,10 +607,10 @@ private Q_SLOTS:
             const int lengths[] = {13, 12, 8};
             const QString code = codeOf(random, kind, lengths[random.bounded(3)]);
             QList<int> gaps = typed.gaps;
-            gaps << between(random, 20, 500);
-            const int pace = between(random, 2, 8);
+            gaps << between(random, pause.least, pause.most);
+            const int ms = between(random, pace.least, pace.most);
             for (qsizetype k = 1; k < code.size(); ++k)
-                gaps << pace + between(random, -2, 2);
+                gaps << ms + between(random, -2, 2);
             const QString text = typed.text + code;
             const qsizetype start = takenFrom(text, gaps, between(random, 0, 250), namesFor(kind, code));
             // Never a scan lost or cut short.
@@ -538,33 +636,47 @@ private Q_SLOTS:
         QTest::addColumn<Model>("model");
         QTest::addColumn<CodeKind>("kind");
         QTest::addColumn<int>("cutAllowed");
+        QTest::addColumn<bool>("repeats"); // the code holds a run of one digit
 
+        // Repeated digits bunched at 0-2 ms a key, as a busy window's thread
+        // receives a scanner's "00": each key counts.
+        const QList<std::pair<const char *, CodeKind>> kinds{
+            {"a product's", CodeKind::Product}, {"checked", CodeKind::CheckDigit}, {"unknown", CodeKind::Unknown}};
+        for (const auto &[name, kind] : kinds) {
+            QTest::addRow("%s codes of 8, 12 and 13 with a repeated digit at 0-2 ms", name)
+                << bunchedScanner({8, 12, 13}) << kind << 0 << true;
+        }
+        QTest::newRow("a product's codes of 13 with a repeated digit at 2-30 ms, 2 late")
+            << scanner({13}, 2, 30, 2) << CodeKind::Product << 0 << true;
+        // Keys before a late key at the code's own steady pace are the code's.
+        QTest::newRow("checked codes of 13 at 25-30 ms, one late")
+            << scanner({13}, 25, 30, 1) << CodeKind::CheckDigit << 400 << false;
         for (const int late : {0, 1, 2}) {
             QTest::addRow("a product's codes of 12, 13 and 20 at 2-30 ms, %d late", late)
-                << scanner({12, 13, 20}, 2, 30, late) << CodeKind::Product << 0;
+                << scanner({12, 13, 20}, 2, 30, late) << CodeKind::Product << 0 << false;
             QTest::addRow("checked codes of 12 and 13 at 2-10 ms, %d late", late)
-                << scanner({12, 13}, 2, 10, late) << CodeKind::CheckDigit << 0;
+                << scanner({12, 13}, 2, 10, late) << CodeKind::CheckDigit << 0 << false;
         }
-        QTest::newRow("a product's codes of 8 at 2-30 ms") << scanner({8}, 2, 30, 0) << CodeKind::Product << 0;
-        QTest::newRow("checked codes of 8 at 2-30 ms") << scanner({8}, 2, 30, 0) << CodeKind::CheckDigit << 0;
+        QTest::newRow("a product's codes of 8 at 2-30 ms") << scanner({8}, 2, 30, 0) << CodeKind::Product << 0 << false;
+        QTest::newRow("checked codes of 8 at 2-30 ms") << scanner({8}, 2, 30, 0) << CodeKind::CheckDigit << 0 << false;
         QTest::newRow("a product's codes of 8 at 2-10 ms, one late")
-            << scanner({8}, 2, 10, 1) << CodeKind::Product << 0;
-        QTest::newRow("checked codes of 8 at 2-10 ms, one late") << scanner({8}, 2, 10, 1) << CodeKind::CheckDigit << 0;
-        QTest::newRow("a product's codes of 13 stalled once") << stalledScanner() << CodeKind::Product << 0;
+            << scanner({8}, 2, 10, 1) << CodeKind::Product << 0 << false;
+        QTest::newRow("checked codes of 8 at 2-10 ms, one late") << scanner({8}, 2, 10, 1) << CodeKind::CheckDigit << 0 << false;
+        QTest::newRow("a product's codes of 13 stalled once") << stalledScanner() << CodeKind::Product << 0 << false;
         QTest::newRow("checked codes of 13 at 2-10 ms stalled once")
-            << stalledScanner(2, 10) << CodeKind::CheckDigit << 0;
+            << stalledScanner(2, 10) << CodeKind::CheckDigit << 0 << false;
         // Slower than a person can type, but not so quick that no person
         // could: a late key where a valid shorter code begins reads as a
         // person's keys before that code (its check digit right by chance,
         // one in ten).
         QTest::newRow("checked codes of 12 and 13 at 11-30 ms, 2 late")
-            << scanner({12, 13}, 11, 30, 2) << CodeKind::CheckDigit << 300;
+            << scanner({12, 13}, 11, 30, 2) << CodeKind::CheckDigit << 300 << false;
         QTest::newRow("checked codes of 13 at 11-30 ms stalled once")
-            << stalledScanner(11, 30) << CodeKind::CheckDigit << 300;
+            << stalledScanner(11, 30) << CodeKind::CheckDigit << 300 << false;
         // Unknown and unchecked, a code whose first keys came late reads as a
         // person's keys before a code.
         QTest::newRow("unknown codes of 12, 13 and 20 at 2-30 ms, 2 late")
-            << scanner({12, 13, 20}, 2, 30, 2) << CodeKind::Unknown << 30000;
+            << scanner({12, 13, 20}, 2, 30, 2) << CodeKind::Unknown << 30000 << false;
     }
 
     void aScannersCodeIsTakenWhole()
@@ -572,16 +684,26 @@ private Q_SLOTS:
         QFETCH(Model, model);
         QFETCH(CodeKind, kind);
         QFETCH(int, cutAllowed);
+        QFETCH(bool, repeats);
 
         QRandomGenerator random(qHash(QByteArray(QTest::currentDataTag())));
         const int entries = 30000;
         int cut = 0;
         int sameArticle = 0;
+        int held = 0;
         for (int i = 0; i < entries; ++i) {
             const Entry entry = model(random);
-            const QString code = codeOf(random, kind, int(entry.gaps.size()) + 1);
+            const int length = int(entry.gaps.size()) + 1;
+            const QString code = repeats ? repeatedCodeOf(random, kind, length) : codeOf(random, kind, length);
             const qsizetype start = takenFrom(code, entry.gaps, entry.returnGap, namesFor(kind, code));
-            QVERIFY2(start >= 0, qPrintable(code));
+            if (start < 0) {
+                // A key held down looks so: the code's last five digits or
+                // more one digit, a late key among them, steady keys after it.
+                const qsizetype run = code.size() - code.lastIndexOf(QRegularExpression(QStringLiteral("[^%1]").arg(code.back()))) - 1;
+                QVERIFY2(run >= ScanRhythm::heldKeyCharacters, qPrintable(code));
+                ++held;
+                continue;
+            }
             if (start == 0)
                 continue;
             // An EAN-13 of a UPC-A's article (a 0 before it) whose first
@@ -593,8 +715,99 @@ private Q_SLOTS:
             }
             ++cut;
         }
-        qInfo("%d of %d cut short, %d read as the same article's shorter code", cut, entries, sameArticle);
+        qInfo("%d of %d cut short, %d read as the same article's shorter code, %d as a key held", cut, entries,
+              sameArticle, held);
         QVERIFY2(cut <= cutAllowed, qPrintable(QString::number(cut)));
+    }
+
+    // Where time cannot part a person's keys from a code, what the keys say
+    // does: a product's code is taken, a check digit alone cuts nothing that
+    // came at one pace, and a key held down is no code at all.
+    void whatTheKeysSayDecidesWhereTimeCannot_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("gaps");
+        QTest::addColumn<QStringList>("products");
+        QTest::addColumn<int>("start"); // of the code taken; -1: typing
+
+        const QString code = QStringLiteral("6281000005187");
+        for (const int before : {5, 20, 35}) {
+            QTest::addRow("a digit %d ms before a product's code at 30 ms", before)
+                << QStringLiteral("5") + code << QList<int>{before} + even(12, 30) << QStringList{code} << 1;
+        }
+        QTest::newRow("a digit 23 ms before a product's code at 15 ms")
+            << QStringLiteral("5") + code << QList<int>{23} + even(12, 15) << QStringList{code} << 1;
+        QTest::newRow("two digits 25 ms apart, 30 ms before a product's code at 30 ms")
+            << QStringLiteral("45") + code << QList<int>{25, 30} + even(12, 30) << QStringList{code} << 2;
+        QTest::newRow("456 at 120 ms, 6 within the pace of a product's code at 30 ms")
+            << QStringLiteral("456") + code << QList<int>{120, 120, 30} + even(12, 30) << QStringList{code} << 3;
+        QTest::newRow("a cost's 0 typed 20 ms before a product's code at 25 ms")
+            << QStringLiteral("0") + code << QList<int>{20} + even(12, 25) << QStringList{code} << 1;
+        // Where the code is unknown, nothing tells: today's reading stands.
+        QTest::newRow("a digit 20 ms before an unknown code at 30 ms")
+            << QStringLiteral("5") + code << QList<int>{20} + even(12, 30) << QStringList{} << 0;
+        QTest::newRow("a product's 14-digit label") << QStringLiteral("9") + code << even(13, 5)
+                                                    << QStringList{QStringLiteral("9") + code, code} << 0;
+        // A shop's own 14-digit label may hold a valid EAN-13 by chance.
+        QTest::newRow("a 14-digit label, its last 13 a valid EAN-13") << QStringLiteral("96281000002360")
+                                                                    << even(13, 5) << QStringList{} << 0;
+        // A shop's short codes are dense: one inside an unknown code is no reading.
+        QTest::newRow("an unknown short code, a product's shorter inside")
+            << QStringLiteral("155501") << even(5, 5) << QStringList{QStringLiteral("55501")} << 0;
+        // Steady keys before a late key are the code's own head.
+        QTest::newRow("a valid EAN-13 at 30-35 ms, a key 140 ms late before a valid EAN-8 in it")
+            << QStringLiteral("6290930958432") << QList<int>{32, 34, 31, 33, 140, 32, 35, 30, 33, 31, 34, 32}
+            << QStringList{} << 0;
+        QTest::newRow("a valid EAN-13 at 5 ms, a key 100 ms late before a valid EAN-8 in it")
+            << QStringLiteral("6290930958432") << with(even(12, 5), 4, 100) << QStringList{} << 0;
+        QTest::newRow("a person's 62909, then a valid EAN-8")
+            << QStringLiteral("6290930958432") << QList<int>{130, 95, 160, 110, 140} + even(7, 5) << QStringList{}
+            << 5;
+        // A key held down: its press, the keyboard's delay, its repeats.
+        QTest::newRow("0 held, 500 ms, repeats at 30 ms")
+            << QString(16, u'0') << QList<int>{500} + even(14, 30) << QStringList{QString(15, u'0')} << -1;
+        QTest::newRow("5 held, 250 ms, repeats at 10 ms")
+            << QString(30, u'5') << QList<int>{250} + even(28, 10) << QStringList{} << -1;
+        QTest::newRow("12 quickly, then 0 held, 300 ms, repeats at 20 ms")
+            << QStringLiteral("12") + QString(13, u'0') << QList<int>{20, 25, 300} + even(11, 20) << QStringList{}
+            << -1;
+        QTest::newRow("a held letter") << QString(14, u'a') << QList<int>{400} + even(12, 25) << QStringList{} << -1;
+        // A scanner's runs of one digit, the keys together as a busy window gets them.
+        QTest::newRow("seven 0s at 1 ms, each pair in one ms")
+            << QStringLiteral("6281000000037") << QList<int>{1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1} << QStringList{}
+            << 0;
+        QTest::newRow("999 together, all 13 in 4 ms")
+            << QStringLiteral("6289990001232") << QList<int>{0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1} << QStringList{}
+            << 0;
+        QTest::newRow("a code ending in five 0s, one key late")
+            << QStringLiteral("6281040000000") << with(even(12, 5), 3, 90) << QStringList{} << 0;
+    }
+
+    void whatTheKeysSayDecidesWhereTimeCannot()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, gaps);
+        QFETCH(QStringList, products);
+        QFETCH(int, start);
+        const Names names = [&](const QString &code) { return products.contains(code); };
+        QCOMPARE(takenFrom(text, gaps, 5, names), qsizetype(start));
+    }
+
+    // A key held down at any delay and rate a keyboard is set to, after a
+    // person's digits or alone, is typing; many of them keep a code's pace.
+    void aKeyHeldDownIsNeverAScan()
+    {
+        QRandomGenerator random(66);
+        int paced = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const auto [typed, returnGap] = heldKey(random);
+            const QList<ScanRhythm::Key> keys = keysOf(typed.text, typed.gaps);
+            const quint64 returnAt = keys.last().at + quint64(returnGap);
+            paced += ScanRhythm::burstStart(timesOf(typed.gaps), returnAt) >= 0 ? 1 : 0;
+            QVERIFY2(ScanRhythm::readings(keys, returnAt).isEmpty(), qPrintable(typed.text));
+        }
+        qInfo("%d of 100000 held keys kept a code's pace", paced);
+        QVERIFY(paced > 10000);
     }
 
     // Keys before those a burst could still reach back to can no longer begin

@@ -561,6 +561,78 @@ private Q_SLOTS:
         }
     }
 
+    // X marks a key as a repeat when its release and its next press share a
+    // millisecond and wait together, as a scanner's "00" does while the
+    // window's thread is busy; a key held down comes so too. Each is judged
+    // by its time and its character: a repeated digit of a code is the
+    // code's, a key held down is typing.
+    void aKeyMarkedAsARepeatIsJudgedByItsTimeAndCharacter_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<int>>("gaps"); // before each key after the first, Return included
+        QTest::addColumn<QList<int>>("repeats"); // the keys marked as repeats
+        QTest::addColumn<QString>("scanned"); // empty: a person's typing
+        QTest::addColumn<QString>("after");
+
+        using Gaps = QList<int>;
+        using Keys = QList<int>;
+        // Each repeat in the millisecond of the key before it.
+        QTest::newRow("seven 0s at 1 ms, six marked") << "6281000000037" << Gaps{1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1}
+                                                      << Keys{5, 6, 7, 8, 9, 10} << "6281000000037"
+                                                      << "4.000";
+        QTest::newRow("999 and 000 at 1 ms, marked") << "6289990001232" << Gaps{1, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1}
+                                                     << Keys{4, 5, 7, 8} << "6289990001232"
+                                                     << "4.000";
+        QTest::newRow("00 at 2 ms, some marked") << "62810070" << Gaps{2, 2, 2, 2, 0, 2, 2, 2} << Keys{5}
+                                                 << "62810070"
+                                                 << "4.000";
+        QTest::newRow("a short code's 00, marked") << "1001" << Gaps{1, 0, 1, 1} << Keys{2} << "1001"
+                                                   << "4.000";
+        // A key held: its press, the keyboard's delay, repeats at its rate.
+        QTest::newRow("0 held, repeats at 30 ms") << QString(15, u'0') << Gaps{500} + Gaps(13, 30) + Gaps{90}
+                                                  << Keys{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14} << ""
+                                                  << "4" + QString(15, u'0') + "0";
+        QTest::newRow("5 held, repeats at 10 ms") << QString(9, u'5') << Gaps{250} + Gaps(7, 10) + Gaps{40}
+                                                  << Keys{1, 2, 3, 4, 5, 6, 7, 8} << ""
+                                                  << "4" + QString(9, u'5') + "0";
+        QTest::newRow("12, then 3 held at 20 ms")
+            << "12" + QString(12, u'3') << Gaps{90, 110, 300} + Gaps(10, 20) + Gaps{60}
+            << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} << ""
+            << "412" + QString(12, u'3') + "0";
+    }
+
+    void aKeyMarkedAsARepeatIsJudgedByItsTimeAndCharacter()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, gaps);
+        QFETCH(QList<int>, repeats);
+        QFETCH(QString, scanned);
+        QFETCH(QString, after);
+
+        QWidget place;
+        auto *field = new QLineEdit(QStringLiteral("4.000"), &place);
+        auto *scanField = new QLineEdit(&place);
+        QStringList taken;
+        DesktopKeys::takeScans(&place, scanField, [&taken](const QString &code) { taken << code; });
+        int returns = 0;
+        connect(field, &QLineEdit::returnPressed, this, [&returns] { ++returns; });
+        place.show();
+        place.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&place));
+        field->setFocus(Qt::MouseFocusReason);
+        field->setSelection(1, 3); // ".00"
+        m_keys.pause(KeyTyping::quietMs);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            m_keys.press(Qt::Key(keys.at(i).unicode()), keys.mid(i, 1), i == 0 ? 0 : gaps.at(i - 1),
+                         repeats.contains(int(i)));
+        }
+        m_keys.press(Qt::Key_Return, QStringLiteral("\r"), gaps.last());
+
+        QCOMPARE(field->text(), after);
+        QCOMPARE(taken, scanned.isEmpty() ? QStringList{} : QStringList{scanned});
+        QCOMPARE(returns, scanned.isEmpty() ? 1 : 0);
+    }
+
     // The place's own scan field keeps a burst; a dialog over the place
     // refuses it and names the code in the language of the screens.
     void theScanFieldKeepsABurstAndADialogRefusesIt_data() { UiFixtures::screenshotLanguages(); }
@@ -833,21 +905,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QList<int>>("gaps"); // between the typed keys, then the pause before the scan
         QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("codeMs"); // the scanner's pace
 
         QTest::newRow("a name in the product form")
             << "product name"
-            << "Green Tea" << QList<int>{90, 80, 120, 70, 150, 60, 110, 120, 300} << "6281000002368";
+            << "Green Tea" << QList<int>{90, 80, 120, 70, 150, 60, 110, 120, 300} << "6281000002368" << scannerMs;
         QTest::newRow("an invoice number") << "invoice number"
-                                           << "456" << QList<int>{110, 120, 300} << scannedCode;
+                                           << "456" << QList<int>{110, 120, 300} << scannedCode << scannerMs;
         QTest::newRow("an invoice number, the scan 100 ms after") << "invoice number"
-                                                                  << "456" << QList<int>{110, 120, 100} << scannedCode;
+                                                                  << "456" << QList<int>{110, 120, 100} << scannedCode << scannerMs;
         QTest::newRow("a customer's name")
             << "customer form"
-            << "Ali Hassan" << QList<int>{90, 80, 140, 110, 70, 130, 95, 85, 100, 300} << "6281007900017";
+            << "Ali Hassan" << QList<int>{90, 80, 140, 110, 70, 130, 95, 85, 100, 300} << "6281007900017" << scannerMs;
         QTest::newRow("a key in the scan field, the scan 100 ms after") << "scan field"
-                                                                        << "5" << QList<int>{100} << scannedCode;
+                                                                        << "5" << QList<int>{100} << scannedCode << scannerMs;
         QTest::newRow("a quantity in PRODUCT NAME") << "line name"
-                                                    << "12" << QList<int>{120, 300} << "6281000002368";
+                                                    << "12" << QList<int>{120, 300} << "6281000002368" << scannerMs;
+        // The last typed key within a slow scanner's pace of its first:
+        // time cannot part them, the tab's products do.
+        QTest::newRow("an invoice number, its last digit 20 ms before a slow scanner's code")
+            << "invoice number"
+            << "456" << QList<int>{110, 120, 20} << scannedCode << 30;
+        QTest::newRow("a quantity in PRODUCT NAME, 5 ms before a slow scanner's code")
+            << "line name"
+            << "12" << QList<int>{120, 5} << scannedCode << 30;
+        QTest::newRow("a key in the scan field 35 ms before a slow scanner's code")
+            << "scan field"
+            << "5" << QList<int>{35} << scannedCode << 25;
     }
 
     void keysTypedJustBeforeAScanStayTyped()
@@ -856,6 +940,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QList<int>, gaps);
         QFETCH(QString, code);
+        QFETCH(int, codeMs);
 
         QLineEdit *field = nullptr;
         BasketScreen *screen = nullptr;
@@ -896,7 +981,7 @@ private Q_SLOTS:
         Toast::dismiss();
 
         QList<int> keys = gaps;
-        keys << QList<int>(int(code.size()) - 1, scannerMs) << scannerMs;
+        keys << QList<int>(int(code.size()) - 1, codeMs) << codeMs;
         typeWith(typed + code, keys);
 
         QCOMPARE(field->text(), typed);
