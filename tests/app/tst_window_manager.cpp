@@ -4,7 +4,8 @@
 // screen. Without a window manager nothing would maximise it at all. A
 // scanner typing into the window (real keys, 5 ms apart) over a line's
 // CHANGE PRICE changes nothing, nor does one that stalls once after a click
-// on a line's quantity. A question's title bar has a close button and no
+// on a line's quantity, nor one whose repeated digits X marks as repeats
+// while the program is busy. A question's title bar has a close button and no
 // maximise, and the manager's close of the question or of the window beneath
 // presses NO.
 
@@ -14,7 +15,9 @@
 #include "ui/basket/basket_row.h"
 #include "ui/basket/basket_screen.h"
 #include "ui/sales/cart_screen.h"
+#include "ui/sales/payment_method_dialog.h"
 #include "ui/shell/my_app.h"
+#include "ui/start/home_tab_bar.h"
 #include "ui/theme/global_assets.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/suggestion_field.h"
@@ -30,10 +33,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -50,6 +55,7 @@ const QList<ProductsModel> &shopCatalogue()
     static const QList<ProductsModel> records = {
         UiFixtures::product("123", "MILK 1L", 5, 2.0, 4.0),
         UiFixtures::product("6281000005180", "SUGAR 2KG", 8, 6.5, 13.0),
+        UiFixtures::product("6281000000037", "FRESH MILK", 9, 3.0, 6.0),
     };
     return records;
 }
@@ -60,9 +66,12 @@ const QList<ProductsModel> &shopCatalogue()
 // left corner; only the width moves a row's parts.
 struct LineGeometry {
     QRect row;
+    QRect name;
     QRect price;
     QRect quantity;
     QRect itemSearch;
+    QRect checkout;
+    QRect firstChip; // in the smart payment dialog
 };
 
 LineGeometry firstLineIn(QSize client)
@@ -80,7 +89,8 @@ LineGeometry firstLineIn(QSize client)
     LineGeometry found;
     {
         CartScreen screen;
-        screen.resize(client);
+        // The home screen's tab bar lies under the tab.
+        screen.resize(client.width(), client.height() - HomeTabBar::barHeight);
         screen.show();
         if (!QTest::qWaitForWindowExposed(&screen))
             return {};
@@ -96,6 +106,16 @@ LineGeometry firstLineIn(QSize client)
         found.quantity = QRect(quantity->mapTo(&screen, QPoint(0, 0)), quantity->size());
         QWidget *search = screen.itemSearchField();
         found.itemSearch = QRect(search->mapTo(&screen, QPoint(0, 0)), search->size());
+        auto *name = row->findChild<QLabel *>(QStringLiteral("rowName"));
+        found.name = QRect(name->mapTo(&screen, QPoint(0, 0)), name->size());
+        QWidget *checkout = screen.checkoutButton();
+        found.checkout = QRect(checkout->mapTo(&screen, QPoint(0, 0)), checkout->size());
+        PaymentMethodDialog payment(PaymentMethodDialog::Kind::Smart);
+        payment.show();
+        if (!QTest::qWaitForWindowExposed(&payment))
+            return {};
+        auto *cash = payment.findChild<QWidget *>(QStringLiteral("paymentChip0"));
+        found.firstChip = QRect(cash->mapTo(&payment, QPoint(0, 0)), cash->size());
     }
     appData().resetToDefaults();
     data.close();
@@ -445,6 +465,91 @@ private Q_SLOTS:
         QTest::qWait(Toast::briefErrorDurationMs + 300);
         QCOMPARE(shown(line.row), rowBefore);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
+        QCOMPARE(app.state(), QProcess::Running);
+        AppLauncher::stop(app);
+    }
+
+    // The program is busy (stopped here) while a scanner sends a code with
+    // seven 0s at 1 ms a key: X marks most of them as repeats when the
+    // program reads them all at once. Over PRODUCT NAME the code is refused
+    // whole (the red message) and the name stays the line's; in the scan
+    // field it adds its product. The stored sale holds the two products'
+    // names, none of digits.
+    void aScannersRepeatedDigitsStayOneCodeWhileTheProgramIsBusy()
+    {
+        Home home;
+        QProcess app;
+        QVERIFY(startShop(home, app));
+        const qint64 pid = app.processId();
+        const ClientWindow window = logIn(pid);
+        QVERIFY(!window.id.isEmpty());
+        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
+        QVERIFY(line.name.isValid() && line.checkout.isValid() && line.firstChip.isValid());
+        const QString code = QStringLiteral("6281000000037");
+        const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
+        const auto click = [&](const QRect &area) {
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
+                     QString::number(area.center().x()), QString::number(area.center().y()), QStringLiteral("click"),
+                     QStringLiteral("1")});
+        };
+        const auto dialogs = [&] { return windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"); };
+        // The code and Return typed while the program cannot read them.
+        const auto scanWhileBusy = [&] {
+            QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+            typeCode(code, 1);
+            // A request of the server's own: it has taken every key by then.
+            ask(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        };
+
+        const QImage noLine = shown(line.row);
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+        const QImage rowBefore = shown(line.row);
+
+        // Three times, as the marks fall differently each time.
+        for (int round = 0; round < 3; ++round) {
+            click(line.name);
+            QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
+            const QString dialog = dialogs().value(0);
+            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
+            const qsizetype redBefore = redPixels(grab(dialog));
+            scanWhileBusy();
+            QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 10000);
+            QCOMPARE(dialogs(), QStringList{dialog});
+            // DONE takes the name the field holds: the line's own.
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(shown(line.row), rowBefore, Toast::errorDurationMs + 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+        }
+
+        // In the scan field the code adds FRESH MILK: the basket's total moves.
+        const QImage checkoutBefore = shown(line.checkout.united(line.itemSearch));
+        scanWhileBusy();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.checkout.united(line.itemSearch)) != checkoutBefore, 10000);
+
+        // CHECKOUT, then the first method in the smart payment dialog.
+        click(line.checkout);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
+        const QString payment = dialogs().value(0);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(payment), 10000);
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), payment,
+                 QString::number(line.firstChip.center().x()), QString::number(line.firstChip.center().y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        const auto storedItems = [&] {
+            const QString store = QString::fromUtf8(AppLauncher::readFile(home.storeFile())).remove(QLatin1Char('\\'));
+            const QString sales = store.section(QStringLiteral("\"tindrel.sales\""), 1).section(QStringLiteral("]\""), 0, 0);
+            QStringList items;
+            static const QRegularExpression item(QStringLiteral("\"item\":\"([^\"]*)\""));
+            for (auto it = item.globalMatch(sales); it.hasNext();)
+                items << it.next().captured(1);
+            items.sort();
+            return items;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!storedItems().isEmpty(), 10000);
+        QCOMPARE(storedItems(), (QStringList{QStringLiteral("FRESH MILK"), QStringLiteral("MILK 1L")}));
         QCOMPARE(app.state(), QProcess::Running);
         AppLauncher::stop(app);
     }
