@@ -527,33 +527,14 @@ Qt::Key digitKey(QChar c)
     return Qt::Key(Qt::Key_0 + c.digitValue());
 }
 
-// A press marked as a repeat, at the time of the key before, as X gives a
-// release and the next press that share a millisecond.
-void pressRepeated(KeyTyping::Keyboard &keys, QChar c)
-{
-    QWidget *receiver = QApplication::focusWidget();
-    const Qt::Key key = digitKey(c);
-    const QString text(c);
-    if (qt_sendShortcutOverrideEvent(receiver, ulong(keys.now()), key, Qt::NoModifier, text, true))
-        return;
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, Qt::NoModifier, text, type == QEvent::KeyPress);
-        event.setTimestamp(keys.now());
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        QApplication::instance()->notify(QApplication::focusWidget(), &event);
-    }
-    QCoreApplication::processEvents();
-}
-
 void typeStrokes(KeyTyping::Keyboard &keys, const QList<Stroke> &strokes)
 {
     keys.pause(KeyTyping::quietMs);
     for (qsizetype i = 0; i < strokes.size(); ++i) {
         const Stroke &s = strokes.at(i);
-        if (s.repeat)
-            pressRepeated(keys, s.character);
-        else
-            keys.press(digitKey(s.character), QString(s.character), i == 0 ? 0 : s.gapMs);
+        // A repeat comes in the millisecond of the key before, as X gives a
+        // release and the next press that share one.
+        keys.press(digitKey(s.character), QString(s.character), i == 0 || s.repeat ? 0 : s.gapMs, s.repeat);
     }
 }
 
