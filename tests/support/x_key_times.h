@@ -55,9 +55,8 @@ public:
         if (xcb_connection_has_error(m_connection))
             return;
         const uint32_t mask = XCB_EVENT_MASK_KEY_PRESS;
-        xcb_generic_error_t *error =
-            xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, window,
-                                                                                 XCB_CW_EVENT_MASK, &mask));
+        xcb_generic_error_t *error = xcb_request_check(
+            m_connection, xcb_change_window_attributes_checked(m_connection, window, XCB_CW_EVENT_MASK, &mask));
         m_open = !error;
         std::free(error);
     }
