@@ -26,6 +26,7 @@
 #include "support/app_launcher.h"
 #include "support/ui_fixtures.h"
 #include "support/x_display.h"
+#include "support/x_key_times.h"
 
 #include <QApplication>
 #include <QImage>
@@ -35,11 +36,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <xcb/xcb.h>
 
 using AppLauncher::Home;
@@ -59,6 +62,16 @@ const QList<ProductsModel> &shopCatalogue()
     };
     return records;
 }
+
+bool namesProduct(const QString &code)
+{
+    return std::any_of(shopCatalogue().cbegin(), shopCatalogue().cend(),
+                       [&code](const ProductsModel &product) { return product.barcode == code; });
+}
+
+// How often a case whose keys a busy machine kept from coming at a scanner's
+// pace is run again: each time on a program of its own.
+constexpr int keyTries = 3;
 
 // Where the first basket line and its price stand in a window of `client`
 // size showing the Sale tab: laid out here, offscreen, as the program lays it
@@ -228,14 +241,47 @@ class TestWindowManager : public QObject {
     // Real keys and clicks, through the X server's test extension.
     void xdotool(const QStringList &arguments) const { ask(QStringLiteral("xdotool"), arguments); }
 
-    // The characters of `code` and Return, `delayMs` apart, as one run of keys.
-    void typeCode(const QString &code, int delayMs) const
+    // xdotool's arguments for the characters of `code` and Return, `delayMs` apart.
+    static QStringList codeKeys(const QString &code, int delayMs)
     {
         QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)};
         for (const QChar c : code)
             keys << QString(c);
         keys << QStringLiteral("Return");
-        xdotool(keys);
+        return keys;
+    }
+
+    // The characters of `code` and Return, `delayMs` apart, as one run of keys.
+    void typeCode(const QString &code, int delayMs) const { xdotool(codeKeys(code, delayMs)); }
+
+    // Sends the keys of xdotool's `arguments` to window `id`, which has the
+    // keyboard, and reads when the `count` presses among them reached it.
+    QList<XDisplay::ArrivedKey> sendKeys(const QString &id, const QStringList &arguments, qsizetype count) const
+    {
+        XDisplay::KeyArrivals arrivals(m_display, id.toUInt(nullptr, 16));
+        if (!arrivals.isOpen())
+            return {};
+        xdotool(arguments);
+        return arrivals.waitFor(count, 10000);
+    }
+
+    // Runs `attempt` until the keys it sent reached the program as it meant
+    // them, keyTries times at most, each on a program of its own. `attempt`
+    // checks the outcome when they did, and otherwise says how they came.
+    void untilKeysComeAsMeant(const std::function<void(QString &notAsMeant)> &attempt)
+    {
+        QStringList arrived;
+        for (int i = 0; i < keyTries; ++i) {
+            QString notAsMeant;
+            attempt(notAsMeant);
+            if (QTest::currentTestFailed() || notAsMeant.isEmpty())
+                return;
+            qWarning("The keys did not reach the program as sent, ms apart: %s", qPrintable(notAsMeant));
+            arrived << notAsMeant;
+        }
+        QFAIL(qPrintable(QStringLiteral("The keys never reached the program as sent in %1 tries, ms apart: %2")
+                             .arg(keyTries)
+                             .arg(arrived.join(QLatin1String("; ")))));
     }
 
     // Logs in by keyboard and waits on the Sale tab; the main window.
@@ -306,6 +352,128 @@ class TestWindowManager : public QObject {
         return image;
     }
 
+    // The cashier clicks a line's price; the next scan lands in CHANGE PRICE.
+    // What is meant: a scan of the whole code, by when its keys arrived.
+    void scanOverALinesPrice(QString &notAsMeant)
+    {
+        Home home;
+        QProcess app;
+        const auto stop = qScopeGuard([&app] { AppLauncher::stop(app); });
+        QVERIFY(startShop(home, app));
+        const qint64 pid = app.processId();
+
+        const ClientWindow window = logIn(pid);
+        QVERIFY(!window.id.isEmpty());
+        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
+        QVERIFY(line.price.isValid());
+        const QImage noLine = grab(window.id).copy(line.row);
+        QVERIFY(!noLine.isNull());
+
+        // A line of MILK, scanned into the scan field, is drawn once the scan had its turn.
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(grab(window.id).copy(line.row) != noLine, 10000);
+        const QImage rowBefore = grab(window.id).copy(line.row);
+
+        // A click on the price opens CHANGE PRICE with the price selected.
+        const QPoint at = line.price.center();
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").size() == 1, 5000);
+        const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
+        const QByteArray stored = AppLauncher::readFile(home.storeFile());
+        const qsizetype redBefore = redPixels(grab(dialog));
+
+        const QString code = QStringLiteral("6281000005180");
+        const QList<XDisplay::ArrivedKey> keys = sendKeys(dialog, codeKeys(code, 5), code.size() + 1);
+        QCOMPARE(keys.size(), code.size() + 1);
+        if (XDisplay::scanReading(keys, namesProduct).code != code) {
+            notAsMeant = XDisplay::gapsOf(keys);
+            return;
+        }
+        // The message is a red toast over the dialog.
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 5000);
+        QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});
+        QTest::qWait(BasketScreen::scanDelayMs + 200);
+        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
+
+        // Closed with Escape (CANCEL), the line shows what it showed before.
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(grab(window.id).copy(line.row), rowBefore, Toast::errorDurationMs + 5000);
+        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
+        QCOMPARE(app.state(), QProcess::Running);
+        AppLauncher::stop(app);
+    }
+
+    // The cashier clicks a line's quantity; the scanner stalls once, 45 ms
+    // after the eighth digit of a code no product has. The keys are a scan
+    // all the same: the quantity stays, the code is looked up whole (the
+    // item search shows it as a clean scan of it does, and the red "can't
+    // find" message comes), and nothing is stored. What is meant, by when
+    // the keys arrived: the ninth digit late for a scanner, and the code
+    // whole a scan all the same.
+    void scanThatStallsOverALinesQuantity(QString &notAsMeant)
+    {
+        Home home;
+        QProcess app;
+        const auto stop = qScopeGuard([&app] { AppLauncher::stop(app); });
+        QVERIFY(startShop(home, app));
+        const ClientWindow window = logIn(app.processId());
+        QVERIFY(!window.id.isEmpty());
+        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
+        QVERIFY(line.quantity.isValid() && line.itemSearch.isValid());
+        const QString code = QStringLiteral("6281000002368");
+        const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
+
+        // A line of MILK; what a clean scan of the code shows in the item
+        // search, once its "can't find" message tells it was handled; then
+        // MILK again, which the item search shows instead.
+        const QImage noLine = shown(line.row);
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
+        const qsizetype redBefore = redPixels(grab(window.id));
+        typeCode(code, 5);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, 10000);
+        const QImage codeShown = shown(line.itemSearch);
+        QVERIFY(!codeShown.isNull());
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) != codeShown, 10000);
+        // Whatever the scans' messages showed has gone.
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) <= redBefore, Toast::errorDurationMs + 5000);
+        const QImage rowBefore = shown(line.row);
+        const QByteArray stored = AppLauncher::readFile(home.storeFile());
+
+        const QPoint at = line.quantity.center();
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(300);
+        // Eight digits 5 ms apart, a stall, the rest and Return: one run of xdotool.
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")};
+        for (const QChar c : code.left(8))
+            keys << QString(c);
+        keys << QStringLiteral("sleep") << QStringLiteral("0.045") << QStringLiteral("key") << QStringLiteral("--delay")
+             << QStringLiteral("5");
+        for (const QChar c : code.mid(8))
+            keys << QString(c);
+        keys << QStringLiteral("Return");
+        const QList<XDisplay::ArrivedKey> arrived = sendKeys(window.id, keys, code.size() + 1);
+        QCOMPARE(arrived.size(), code.size() + 1);
+        if (arrived.at(8).at - arrived.at(7).at <= ScanRhythm::scannerGapMs
+            || XDisplay::scanReading(arrived, namesProduct).code != code) {
+            notAsMeant = XDisplay::gapsOf(arrived);
+            return;
+        }
+
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) == codeShown, 5000);
+        QTest::qWait(Toast::briefErrorDurationMs + 300);
+        QCOMPARE(shown(line.row), rowBefore);
+        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
+        QCOMPARE(app.state(), QProcess::Running);
+        AppLauncher::stop(app);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -364,109 +532,14 @@ private Q_SLOTS:
         AppLauncher::stop(app);
     }
 
-    // The cashier clicks a line's price; the next scan lands in CHANGE PRICE.
     void aScanOverALinesPriceChangesNothing()
     {
-        Home home;
-        QProcess app;
-        QVERIFY(startShop(home, app));
-        const qint64 pid = app.processId();
-
-        const ClientWindow window = logIn(pid);
-        QVERIFY(!window.id.isEmpty());
-        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
-        QVERIFY(line.price.isValid());
-        const QImage noLine = grab(window.id).copy(line.row);
-        QVERIFY(!noLine.isNull());
-
-        // A line of MILK, scanned into the scan field, is drawn once the scan had its turn.
-        typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(grab(window.id).copy(line.row) != noLine, 10000);
-        const QImage rowBefore = grab(window.id).copy(line.row);
-
-        // A click on the price opens CHANGE PRICE with the price selected.
-        const QPoint at = line.price.center();
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
-                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").size() == 1, 5000);
-        const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
-        const QByteArray stored = AppLauncher::readFile(home.storeFile());
-        const qsizetype redBefore = redPixels(grab(dialog));
-
-        typeCode(QStringLiteral("6281000005180"), 5);
-        // The message is a red toast over the dialog.
-        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 5000);
-        QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});
-        QTest::qWait(BasketScreen::scanDelayMs + 200);
-        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
-
-        // Closed with Escape (CANCEL), the line shows what it showed before.
-        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(grab(window.id).copy(line.row), rowBefore, Toast::errorDurationMs + 5000);
-        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
-        QCOMPARE(app.state(), QProcess::Running);
-        AppLauncher::stop(app);
+        untilKeysComeAsMeant([this](QString &notAsMeant) { scanOverALinesPrice(notAsMeant); });
     }
 
-    // The cashier clicks a line's quantity; the scanner stalls once, 45 ms
-    // after the eighth digit of a code no product has. The keys are a scan
-    // all the same: the quantity stays, the code is looked up whole (the
-    // item search shows it as a clean scan of it does, and the red "can't
-    // find" message comes), and nothing is stored.
     void aScanThatStallsOverALinesQuantityChangesNothing()
     {
-        Home home;
-        QProcess app;
-        QVERIFY(startShop(home, app));
-        const ClientWindow window = logIn(app.processId());
-        QVERIFY(!window.id.isEmpty());
-        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
-        QVERIFY(line.quantity.isValid() && line.itemSearch.isValid());
-        const QString code = QStringLiteral("6281000002368");
-        const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
-
-        // A line of MILK; what a clean scan of the code shows in the item
-        // search, once its "can't find" message tells it was handled; then
-        // MILK again, which the item search shows instead.
-        const QImage noLine = shown(line.row);
-        typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
-        const qsizetype redBefore = redPixels(grab(window.id));
-        typeCode(code, 5);
-        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, 10000);
-        const QImage codeShown = shown(line.itemSearch);
-        QVERIFY(!codeShown.isNull());
-        typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) != codeShown, 10000);
-        // Whatever the scans' messages showed has gone.
-        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) <= redBefore, Toast::errorDurationMs + 5000);
-        const QImage rowBefore = shown(line.row);
-        const QByteArray stored = AppLauncher::readFile(home.storeFile());
-
-        const QPoint at = line.quantity.center();
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
-                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-        QTest::qWait(300);
-        // Eight digits 5 ms apart, a stall, the rest and Return: one run of xdotool.
-        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")};
-        for (const QChar c : code.left(8))
-            keys << QString(c);
-        keys << QStringLiteral("sleep") << QStringLiteral("0.045") << QStringLiteral("key") << QStringLiteral("--delay")
-             << QStringLiteral("5");
-        for (const QChar c : code.mid(8))
-            keys << QString(c);
-        keys << QStringLiteral("Return");
-        xdotool(keys);
-
-        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) == codeShown, 5000);
-        QTest::qWait(Toast::briefErrorDurationMs + 300);
-        QCOMPARE(shown(line.row), rowBefore);
-        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
-        QCOMPARE(app.state(), QProcess::Running);
-        AppLauncher::stop(app);
+        untilKeysComeAsMeant([this](QString &notAsMeant) { scanThatStallsOverALinesQuantity(notAsMeant); });
     }
 
     // The program is busy (stopped here) while a scanner sends a code with
