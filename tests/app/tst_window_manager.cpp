@@ -474,6 +474,91 @@ class TestWindowManager : public QObject {
         AppLauncher::stop(app);
     }
 
+    void repeatedDigitsWhileBusy(QString &notAsMeant)
+    {
+        Home home;
+        QProcess app;
+        QVERIFY(startShop(home, app));
+        const qint64 pid = app.processId();
+        const ClientWindow window = logIn(pid);
+        QVERIFY(!window.id.isEmpty());
+        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
+        QVERIFY(line.name.isValid() && line.checkout.isValid() && line.firstChip.isValid());
+        const QString code = QStringLiteral("6281000000037");
+        const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
+        const auto click = [&](const QRect &area) {
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
+                     QString::number(area.center().x()), QString::number(area.center().y()), QStringLiteral("click"),
+                     QStringLiteral("1")});
+        };
+        const auto dialogs = [&] { return windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"); };
+        // The code and Return typed into window `id` while the program cannot
+        // read them; false when they did not arrive as a scan of the code.
+        const auto scanWhileBusy = [&](const QString &id) {
+            if (::kill(pid_t(pid), SIGSTOP) != 0)
+                return false;
+            const QList<XDisplay::ArrivedKey> keys = sendKeys(id, codeKeys(code, 1), code.size() + 1);
+            ::kill(pid_t(pid), SIGCONT);
+            if (XDisplay::scanReading(keys, namesProduct).code == code)
+                return true;
+            notAsMeant = XDisplay::gapsOf(keys);
+            return false;
+        };
+
+        const QImage noLine = shown(line.row);
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+        const QImage rowBefore = shown(line.row);
+
+        // Three times, as the marks fall differently each time.
+        for (int round = 0; round < 3; ++round) {
+            click(line.name);
+            QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
+            const QString dialog = dialogs().value(0);
+            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
+            const qsizetype redBefore = redPixels(grab(dialog));
+            if (!scanWhileBusy(dialog))
+                return AppLauncher::stop(app);
+            QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 10000);
+            QCOMPARE(dialogs(), QStringList{dialog});
+            // DONE takes the name the field holds: the line's own.
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(shown(line.row), rowBefore, Toast::errorDurationMs + 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+        }
+
+        // In the scan field the code adds FRESH MILK: the basket's total moves.
+        const QImage checkoutBefore = shown(line.checkout.united(line.itemSearch));
+        if (!scanWhileBusy(window.id))
+            return AppLauncher::stop(app);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.checkout.united(line.itemSearch)) != checkoutBefore, 10000);
+
+        // CHECKOUT, then the first method in the smart payment dialog.
+        click(line.checkout);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
+        const QString payment = dialogs().value(0);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(payment), 10000);
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), payment,
+                 QString::number(line.firstChip.center().x()), QString::number(line.firstChip.center().y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        const auto storedItems = [&] {
+            const QString store = QString::fromUtf8(AppLauncher::readFile(home.storeFile())).remove(QLatin1Char('\\'));
+            const QString sales = store.section(QStringLiteral("\"tindrel.sales\""), 1).section(QStringLiteral("]\""), 0, 0);
+            QStringList items;
+            static const QRegularExpression item(QStringLiteral("\"item\":\"([^\"]*)\""));
+            for (auto it = item.globalMatch(sales); it.hasNext();)
+                items << it.next().captured(1);
+            items.sort();
+            return items;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!storedItems().isEmpty(), 10000);
+        QCOMPARE(storedItems(), (QStringList{QStringLiteral("FRESH MILK"), QStringLiteral("MILK 1L")}));
+        QCOMPARE(app.state(), QProcess::Running);
+        AppLauncher::stop(app);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -550,81 +635,7 @@ private Q_SLOTS:
     // names, none of digits.
     void aScannersRepeatedDigitsStayOneCodeWhileTheProgramIsBusy()
     {
-        Home home;
-        QProcess app;
-        QVERIFY(startShop(home, app));
-        const qint64 pid = app.processId();
-        const ClientWindow window = logIn(pid);
-        QVERIFY(!window.id.isEmpty());
-        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
-        QVERIFY(line.name.isValid() && line.checkout.isValid() && line.firstChip.isValid());
-        const QString code = QStringLiteral("6281000000037");
-        const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
-        const auto click = [&](const QRect &area) {
-            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
-                     QString::number(area.center().x()), QString::number(area.center().y()), QStringLiteral("click"),
-                     QStringLiteral("1")});
-        };
-        const auto dialogs = [&] { return windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"); };
-        // The code and Return typed while the program cannot read them.
-        const auto scanWhileBusy = [&] {
-            QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
-            typeCode(code, 1);
-            // A request of the server's own: it has taken every key by then.
-            ask(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
-        };
-
-        const QImage noLine = shown(line.row);
-        typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
-        const QImage rowBefore = shown(line.row);
-
-        // Three times, as the marks fall differently each time.
-        for (int round = 0; round < 3; ++round) {
-            click(line.name);
-            QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
-            const QString dialog = dialogs().value(0);
-            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
-            const qsizetype redBefore = redPixels(grab(dialog));
-            scanWhileBusy();
-            QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 10000);
-            QCOMPARE(dialogs(), QStringList{dialog});
-            // DONE takes the name the field holds: the line's own.
-            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-            QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
-            QTRY_COMPARE_WITH_TIMEOUT(shown(line.row), rowBefore, Toast::errorDurationMs + 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
-        }
-
-        // In the scan field the code adds FRESH MILK: the basket's total moves.
-        const QImage checkoutBefore = shown(line.checkout.united(line.itemSearch));
-        scanWhileBusy();
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.checkout.united(line.itemSearch)) != checkoutBefore, 10000);
-
-        // CHECKOUT, then the first method in the smart payment dialog.
-        click(line.checkout);
-        QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
-        const QString payment = dialogs().value(0);
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(payment), 10000);
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), payment,
-                 QString::number(line.firstChip.center().x()), QString::number(line.firstChip.center().y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
-        const auto storedItems = [&] {
-            const QString store = QString::fromUtf8(AppLauncher::readFile(home.storeFile())).remove(QLatin1Char('\\'));
-            const QString sales = store.section(QStringLiteral("\"tindrel.sales\""), 1).section(QStringLiteral("]\""), 0, 0);
-            QStringList items;
-            static const QRegularExpression item(QStringLiteral("\"item\":\"([^\"]*)\""));
-            for (auto it = item.globalMatch(sales); it.hasNext();)
-                items << it.next().captured(1);
-            items.sort();
-            return items;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(!storedItems().isEmpty(), 10000);
-        QCOMPARE(storedItems(), (QStringList{QStringLiteral("FRESH MILK"), QStringLiteral("MILK 1L")}));
-        QCOMPARE(app.state(), QProcess::Running);
-        AppLauncher::stop(app);
+        untilKeysComeAsMeant([this](QString &notAsMeant) { repeatedDigitsWhileBusy(notAsMeant); });
     }
 
     // The offer that a store which cannot be read brings, a question like

@@ -137,7 +137,7 @@ inline ScanReading scanReading(const QList<ArrivedKey> &keys,
         return {};
     QList<ScanRhythm::Key> typed;
     for (qsizetype i = 0; i + 1 < keys.size(); ++i)
-        typed.append({keys.at(i).at, ScanRhythm::isCodeDigits(keys.at(i).text)});
+        typed.append({keys.at(i).at, keys.at(i).text.size() == 1 ? keys.at(i).text.at(0) : QChar()});
     const QList<ScanRhythm::Reading> found = ScanRhythm::readings(typed, keys.last().at);
     if (found.isEmpty())
         return {};
