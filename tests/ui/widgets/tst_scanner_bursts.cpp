@@ -424,6 +424,46 @@ class TestScannerBursts : public QObject {
         return units;
     }
 
+    // Types `keys` into a field of a small place that takes scans, each at
+    // the time `gaps` gives (ms after the key before; the Return's last), the
+    // keys at `repeats` marked as repeats, and checks what the place took
+    // (`scanned`, empty for a person's typing) and the field's text after:
+    // "4.000" with ".00" selected before the first key.
+    void typeIntoASmallPlace(const QString &keys, const QList<int> &gaps, const QList<int> &repeats,
+                             const QString &scanned, const QString &after)
+    {
+        QWidget place;
+        auto *field = new QLineEdit(QStringLiteral("4.000"), &place);
+        auto *scanField = new QLineEdit(&place);
+        QStringList taken;
+        DesktopKeys::takeScans(&place, scanField, [&taken](const QString &code) { taken << code; });
+        int returns = 0;
+        connect(field, &QLineEdit::returnPressed, this, [&returns] { ++returns; });
+        place.show();
+        place.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&place));
+        field->setFocus(Qt::MouseFocusReason);
+        field->setSelection(1, 3); // ".00"
+        m_keys.pause(KeyTyping::quietMs);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            m_keys.press(Qt::Key(keys.at(i).unicode()), keys.mid(i, 1), i == 0 ? 0 : gaps.at(i - 1),
+                         repeats.contains(int(i)));
+        }
+        m_keys.press(Qt::Key_Return, QStringLiteral("\r"), gaps.last());
+
+        QCOMPARE(field->text(), after);
+        if (scanned.isEmpty()) {
+            QVERIFY(taken.isEmpty());
+            QCOMPARE(returns, 1);
+        } else {
+            QCOMPARE(taken, QStringList{scanned});
+            QCOMPARE(returns, 0);
+            // The selection too, when the burst began on it.
+            if (after == QLatin1String("4.000"))
+                QCOMPARE(field->selectedText(), QStringLiteral(".00"));
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -530,35 +570,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, gaps);
         QFETCH(QString, scanned);
         QFETCH(QString, after);
-
-        QWidget place;
-        auto *field = new QLineEdit(QStringLiteral("4.000"), &place);
-        auto *scanField = new QLineEdit(&place);
-        QStringList taken;
-        DesktopKeys::takeScans(&place, scanField, [&taken](const QString &code) { taken << code; });
-        int returns = 0;
-        connect(field, &QLineEdit::returnPressed, this, [&returns] { ++returns; });
-        place.show();
-        place.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&place));
-        field->setFocus(Qt::MouseFocusReason);
-        field->setSelection(1, 3); // ".00"
-        m_keys.pause(KeyTyping::quietMs);
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            m_keys.press(Qt::Key(keys.at(i).unicode()), keys.mid(i, 1), i == 0 ? 0 : gaps.at(i - 1));
-        m_keys.press(Qt::Key_Return, QStringLiteral("\r"), gaps.last());
-
-        QCOMPARE(field->text(), after);
-        if (scanned.isEmpty()) {
-            QVERIFY(taken.isEmpty());
-            QCOMPARE(returns, 1);
-        } else {
-            QCOMPARE(taken, QStringList{scanned});
-            QCOMPARE(returns, 0);
-            // The selection too, when the burst began on it.
-            if (after == QLatin1String("4.000"))
-                QCOMPARE(field->selectedText(), QStringLiteral(".00"));
-        }
+        typeIntoASmallPlace(keys, gaps, {}, scanned, after);
     }
 
     // X marks a key as a repeat when its release and its next press share a
@@ -608,29 +620,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, repeats);
         QFETCH(QString, scanned);
         QFETCH(QString, after);
-
-        QWidget place;
-        auto *field = new QLineEdit(QStringLiteral("4.000"), &place);
-        auto *scanField = new QLineEdit(&place);
-        QStringList taken;
-        DesktopKeys::takeScans(&place, scanField, [&taken](const QString &code) { taken << code; });
-        int returns = 0;
-        connect(field, &QLineEdit::returnPressed, this, [&returns] { ++returns; });
-        place.show();
-        place.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&place));
-        field->setFocus(Qt::MouseFocusReason);
-        field->setSelection(1, 3); // ".00"
-        m_keys.pause(KeyTyping::quietMs);
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            m_keys.press(Qt::Key(keys.at(i).unicode()), keys.mid(i, 1), i == 0 ? 0 : gaps.at(i - 1),
-                         repeats.contains(int(i)));
-        }
-        m_keys.press(Qt::Key_Return, QStringLiteral("\r"), gaps.last());
-
-        QCOMPARE(field->text(), after);
-        QCOMPARE(taken, scanned.isEmpty() ? QStringList{} : QStringList{scanned});
-        QCOMPARE(returns, scanned.isEmpty() ? 1 : 0);
+        typeIntoASmallPlace(keys, gaps, repeats, scanned, after);
     }
 
     // The place's own scan field keeps a burst; a dialog over the place
