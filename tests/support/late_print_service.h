@@ -5,7 +5,8 @@
 // wait unaccepted (the system keeps what the caller sends meanwhile), and from
 // the moment it is let go it takes them and hands everything on to a real
 // scheduler (`target`, a socket path) and the answers back. What a caller sent
-// before closing still reaches the scheduler, as it would a stopped one.
+// before closing still reaches the scheduler, as it would a stopped one. It
+// may also answer at once and stop in the middle of a call (stopAt).
 
 #include <QByteArray>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -44,7 +47,7 @@ public:
     LatePrintService &operator=(const LatePrintService &) = delete;
     ~LatePrintService()
     {
-        m_stop = true;
+        m_ending = true;
         if (m_relay.joinable())
             m_relay.join();
         for (const Pair &pair : m_pairs) {
@@ -61,7 +64,7 @@ public:
     QByteArray server() const { return m_path; }
 
     // From `afterMs` from now on, every connection, those waiting too, is
-    // handed on to the scheduler. Once only.
+    // handed on to the scheduler. Once only (this or stopAt).
     void answerAfter(int afterMs)
     {
         if (m_relay.joinable() || m_listening < 0)
@@ -70,12 +73,51 @@ public:
         m_relay = std::thread([this, from] { relay(from); });
     }
 
+    // Where the first call that gets there finds the service stopped.
+    enum class Stop {
+        // The scheduler has taken the call's first request; its answer waits.
+        BeforeAnswer,
+        // The first answer has come back; the caller's next request (the
+        // document, in a print) waits.
+        AfterAnswer
+    };
+    // What becomes of the calls that waited once the stop is over.
+    enum class Resume {
+        // Handed on, with all they had sent meanwhile.
+        HandOn,
+        // Closed unheard, as a scheduler started again drops them.
+        Drop
+    };
+
+    // From now on every call is handed on at once, until one gets to `where`.
+    // Then nothing more passes either way and new connections wait, as with a
+    // stopped scheduler, until `forMs` later, when they go on as `resume` says.
+    // Once only (this or answerAfter).
+    void stopAt(Stop where, int forMs, Resume resume = Resume::HandOn)
+    {
+        if (m_relay.joinable() || m_listening < 0)
+            return;
+        m_stop = {where, std::chrono::milliseconds(forMs), resume};
+        m_relay = std::thread([this] { relay(std::chrono::steady_clock::now()); });
+    }
+
+    // Whether a call got to the stop, and whether the stop is over.
+    bool hasStopped() const { return m_stopped; }
+    bool hasResumed() const { return m_resumed; }
+
 private:
     struct Pair {
         int caller = -1;
         int scheduler = -1;
         bool callerDone = false;    // the caller has sent all it will
         bool schedulerDone = false; // the scheduler has answered all it will
+        bool answered = false;      // the scheduler has answered a request
+    };
+
+    struct StopPlan {
+        Stop where = Stop::BeforeAnswer;
+        std::chrono::milliseconds lasts{0};
+        Resume resume = Resume::HandOn;
     };
 
     static bool toAddress(const QByteArray &path, sockaddr_un &address)
@@ -100,13 +142,36 @@ private:
         return fd;
     }
 
+    // Whether what the scheduler sends holds an answer of its own: an HTTP
+    // status line other than "100 Continue", which only asks for the rest of
+    // a request.
+    static bool holdsAnswer(const char *data, ssize_t size)
+    {
+        const std::string_view text(data, size_t(std::max<ssize_t>(size, 0)));
+        for (size_t at = text.find("HTTP/1.1 "); at != std::string_view::npos; at = text.find("HTTP/1.1 ", at + 1)) {
+            if (at + 9 < text.size() && text[at + 9] != '1')
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the scheduler has an answer of its own waiting on `fd`, unread.
+    static bool answerWaits(int fd)
+    {
+        char buffer[16384];
+        return holdsAnswer(buffer, ::recv(fd, buffer, sizeof(buffer), MSG_PEEK | MSG_DONTWAIT));
+    }
+
     // Moves what is there from `from` to `to`; false at the end of `from`.
-    static bool pass(int from, int to)
+    // `answered` is set when it held an answer of the scheduler's own.
+    static bool pass(int from, int to, bool *answered = nullptr)
     {
         char buffer[16384];
         const ssize_t got = ::read(from, buffer, sizeof(buffer));
         if (got <= 0)
             return false;
+        if (answered && holdsAnswer(buffer, got))
+            *answered = true;
         for (ssize_t sent = 0; sent < got;) {
             const ssize_t put = ::send(to, buffer + sent, size_t(got - sent), MSG_NOSIGNAL);
             if (put <= 0)
@@ -116,11 +181,50 @@ private:
         return true;
     }
 
+    // The connections that waited, those not yet taken too, closed unheard.
+    void dropAll()
+    {
+        for (const Pair &pair : m_pairs) {
+            ::close(pair.caller);
+            ::close(pair.scheduler);
+        }
+        m_pairs.clear();
+        for (pollfd waiting{m_listening, POLLIN, 0}; ::poll(&waiting, 1, 0) > 0; waiting.revents = 0) {
+            const int caller = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (caller < 0)
+                break;
+            ::close(caller);
+        }
+    }
+
+    // Whether the relay is to pass nothing now: before the stop's end, and
+    // at its end what waited goes on as planned.
+    bool stoppedNow(std::chrono::steady_clock::time_point &until)
+    {
+        if (!m_stopped || m_resumed)
+            return false;
+        if (std::chrono::steady_clock::now() < until)
+            return true;
+        if (m_stop->resume == Resume::Drop)
+            dropAll();
+        m_resumed = true;
+        return false;
+    }
+
     void relay(std::chrono::steady_clock::time_point from)
     {
-        while (!m_stop && std::chrono::steady_clock::now() < from)
+        while (!m_ending && std::chrono::steady_clock::now() < from)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        while (!m_stop) {
+        std::chrono::steady_clock::time_point stoppedUntil;
+        const auto stopHere = [&] {
+            m_stopped = true;
+            stoppedUntil = std::chrono::steady_clock::now() + m_stop->lasts;
+        };
+        while (!m_ending) {
+            if (stoppedNow(stoppedUntil)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
             std::vector<pollfd> fds{{m_listening, POLLIN, 0}};
             for (const Pair &pair : m_pairs) {
                 fds.push_back({pair.callerDone ? -1 : pair.caller, POLLIN, 0});
@@ -128,16 +232,34 @@ private:
             }
             if (::poll(fds.data(), nfds_t(fds.size()), 20) <= 0)
                 continue;
-            for (size_t i = 0; i < m_pairs.size(); ++i) {
+            const bool mayStop = m_stop && !m_stopped;
+            bool stopping = false;
+            for (size_t i = 0; i < m_pairs.size() && !stopping; ++i) {
                 Pair &pair = m_pairs[i];
-                if (fds[1 + 2 * i].revents && !pass(pair.caller, pair.scheduler)) {
-                    pair.callerDone = true;
-                    ::shutdown(pair.scheduler, SHUT_WR);
+                if (fds[1 + 2 * i].revents) {
+                    if (mayStop && m_stop->where == Stop::AfterAnswer && pair.answered) {
+                        stopping = true;
+                        break;
+                    }
+                    if (!pass(pair.caller, pair.scheduler)) {
+                        pair.callerDone = true;
+                        ::shutdown(pair.scheduler, SHUT_WR);
+                    }
                 }
-                if (fds[2 + 2 * i].revents && !pass(pair.scheduler, pair.caller)) {
-                    pair.schedulerDone = true;
-                    ::shutdown(pair.caller, SHUT_WR);
+                if (fds[2 + 2 * i].revents) {
+                    if (mayStop && m_stop->where == Stop::BeforeAnswer && answerWaits(pair.scheduler)) {
+                        stopping = true;
+                        break;
+                    }
+                    if (!pass(pair.scheduler, pair.caller, &pair.answered)) {
+                        pair.schedulerDone = true;
+                        ::shutdown(pair.caller, SHUT_WR);
+                    }
                 }
+            }
+            if (stopping) {
+                stopHere();
+                continue;
             }
             // A connection both sides have ended is closed.
             for (auto pair = m_pairs.begin(); pair != m_pairs.end();) {
@@ -167,6 +289,9 @@ private:
     QByteArray m_path;
     int m_listening = -1;
     std::vector<Pair> m_pairs;
-    std::atomic<bool> m_stop{false};
+    std::optional<StopPlan> m_stop;
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_resumed{false};
+    std::atomic<bool> m_ending{false};
     std::thread m_relay;
 };

@@ -2,9 +2,12 @@
 // that answers late (tests/support/late_print_service.h), as a scheduler
 // stopped for a while and let go on: a print that failed when its time was up
 // never comes out later, whether the scheduler answers just after the limit
-// or long after it, and the call's thread ends a few seconds after the limit.
-// A print answered in time is one job with its document. Without the
-// scheduler the cases skip.
+// or long after it, or stopped in the middle of the call, and the call's
+// thread ends a few seconds after the limit. A job given up on is cancelled:
+// on a connection of its own, or by the next call the scheduler answers,
+// which touches no job of the same title that it did not give up on. A print
+// answered in time is one job with its document. Without the scheduler the
+// cases skip.
 #include "documents/printing/cups_printing_service.h"
 
 #include "support/cups_jobs.h"
@@ -13,6 +16,8 @@
 
 #include <QFileInfo>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +33,24 @@ struct LateAnswer {
     bool came = false;
     Status printed;
 };
+
+// A stand-in PDF of about `size` bytes: more than the connection holds, when
+// large, so that a stop finds part of it still unsent.
+QByteArray paddedPdf(const QString &text, qsizetype size)
+{
+    QByteArray pdf = standInPdf(text);
+    if (pdf.size() < size)
+        pdf += "%" + QByteArray(size - pdf.size(), 'x') + "\n";
+    return pdf;
+}
+
+// The one job titled `title` among `jobs`, or a job of id 0.
+CupsJobs::Job titled(const QList<CupsJobs::Job> &jobs, const QString &title)
+{
+    const auto job =
+        std::find_if(jobs.begin(), jobs.end(), [&title](const CupsJobs::Job &j) { return j.title == title; });
+    return job == jobs.end() ? CupsJobs::Job{} : *job;
+}
 
 } // namespace
 
@@ -69,7 +92,9 @@ private Q_SLOTS:
         QObject context;
         LateAnswer answer;
         cups.printPdfAsync(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                           [&](const Status &printed) { answer = {true, printed}; });
+                           [&](const Status &printed) {
+                               answer = {true, printed};
+                           });
         QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs * 4 + 2000);
         QVERIFY2(answer.printed.ok(), qPrintable(answer.printed.error()));
         QCOMPARE(printable(jobsAfter(lateQueue, before), title).size(), 1);
@@ -97,7 +122,9 @@ private Q_SLOTS:
         QObject context;
         LateAnswer answer;
         cups.printPdfAsync(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                           [&](const Status &printed) { answer = {true, printed}; });
+                           [&](const Status &printed) {
+                               answer = {true, printed};
+                           });
         QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
         QVERIFY(!answer.printed.ok());
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
@@ -109,9 +136,120 @@ private Q_SLOTS:
         // Long after the scheduler answered, the queue holds nothing of it to print.
         QTest::qWait(qMax(0, answerAfterMs - lateLimitMs) + 2000);
         const QList<CupsJobs::Job> jobs = jobsAfter(lateQueue, before);
-        QVERIFY2(printable(jobs, title).isEmpty(), qPrintable(QStringLiteral("%1 of %2 jobs would print")
-                                                                  .arg(printable(jobs, title).size())
-                                                                  .arg(jobs.size())));
+        QVERIFY2(printable(jobs, title).isEmpty(),
+                 qPrintable(
+                     QStringLiteral("%1 of %2 jobs would print").arg(printable(jobs, title).size()).arg(jobs.size())));
+    }
+
+    // The scheduler has taken the job and stops while the document is sent
+    // (all of it waiting, or part of it sent): the call fails at its limit and
+    // the job is cancelled over a connection of its own, which the scheduler
+    // hears when it goes on, without any other call.
+    void aPrintStoppedWhileItsDocumentIsSentEndsCancelled_data()
+    {
+        QTest::addColumn<qsizetype>("documentSize");
+        QTest::newRow("the whole document waits") << qsizetype(16 * 1024);
+        QTest::newRow("part of the document sent") << qsizetype(4 * 1024 * 1024);
+    }
+
+    void aPrintStoppedWhileItsDocumentIsSentEndsCancelled()
+    {
+        QFETCH(qsizetype, documentSize);
+        LatePrintService late(m_server);
+        QVERIFY(late.isListening());
+        const int before = lastJobId(lateQueue);
+        const QString title = QStringLiteral("Tindrel_Stopped_%1").arg(documentSize);
+        // Stopped past the call's limit and the cancellation's own.
+        late.stopAt(LatePrintService::Stop::AfterAnswer, lateLimitMs + CupsPrintingService::cancelTimeoutMs + 1000);
+        CupsPrintingService cups(late.server(), lateLimitMs);
+
+        QObject context;
+        LateAnswer answer;
+        cups.printPdfAsync(lateQueue, paddedPdf(title, documentSize), title, QPageSize(QPageSize::A4), &context,
+                           [&](const Status &printed) {
+                               answer = {true, printed};
+                           });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
+        QVERIFY(late.hasStopped());
+        QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
+        // Taken by the scheduler before the stop, and not cancelled yet.
+        const CupsJobs::Job taken = titled(jobsAfter(lateQueue, before), title);
+        QVERIFY(taken.id > 0);
+        QVERIFY(taken.state < IPP_JSTATE_CANCELED);
+
+        QTRY_VERIFY_WITH_TIMEOUT(late.hasResumed(), CupsPrintingService::cancelTimeoutMs + 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(titled(jobsAfter(lateQueue, before), title).state, IPP_JSTATE_CANCELED, 5000);
+        QVERIFY(printable(jobsAfter(lateQueue, before), title).isEmpty());
+    }
+
+    // A job given up on that the scheduler still holds: one created while its
+    // answer waited (its number never came back), or one whose cancellation
+    // the scheduler dropped when it started again. The next call that the
+    // scheduler answers cancels it before it sends its own job; a job of the
+    // same title that was printed, not given up on, is left alone.
+    void theNextAnsweredCallCancelsWhatWasGivenUpOn_data()
+    {
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("resume");
+        QTest::newRow("its number never came back")
+            << int(LatePrintService::Stop::BeforeAnswer) << int(LatePrintService::Resume::HandOn);
+        QTest::newRow("its cancellation was dropped")
+            << int(LatePrintService::Stop::AfterAnswer) << int(LatePrintService::Resume::Drop);
+    }
+
+    void theNextAnsweredCallCancelsWhatWasGivenUpOn()
+    {
+        QFETCH(int, stop);
+        QFETCH(int, resume);
+        LatePrintService late(m_server);
+        QVERIFY(late.isListening());
+        const int before = lastJobId(lateQueue);
+        const QString title = QStringLiteral("Tindrel_GivenUp_%1").arg(stop);
+        // Past the call's limit and its cancellation's, which a dropping stop drops.
+        late.stopAt(LatePrintService::Stop(stop), lateLimitMs + CupsPrintingService::cancelTimeoutMs + 2000,
+                    LatePrintService::Resume(resume));
+        CupsPrintingService cups(late.server(), lateLimitMs);
+
+        QObject context;
+        LateAnswer answer;
+        cups.printPdfAsync(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
+                           [&](const Status &printed) {
+                               answer = {true, printed};
+                           });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
+        QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(late.hasResumed(), CupsPrintingService::cancelTimeoutMs + 5000);
+        // Still held, with no document.
+        const CupsJobs::Job givenUp = titled(jobsAfter(lateQueue, before), title);
+        QVERIFY(givenUp.id > 0);
+        QCOMPARE(givenUp.state, IPP_JSTATE_HELD);
+
+        // A job of the same title printed meanwhile by another service.
+        CupsPrintingService direct(m_server, lateLimitMs * 4);
+        const Status other = direct.printPdf(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4));
+        QVERIFY2(other.ok(), qPrintable(other.error()));
+
+        // The next call to the same server, with room to answer on a busy machine.
+        const QString next = QStringLiteral("Tindrel_Next_%1").arg(stop);
+        CupsPrintingService patient(late.server(), lateLimitMs * 4);
+        QCOMPARE(patient.jobsGivenUp(), 1);
+        LateAnswer nextAnswer;
+        patient.printPdfAsync(lateQueue, standInPdf(next), next, QPageSize(QPageSize::A4), &context,
+                              [&](const Status &printed) {
+                                  nextAnswer = {true, printed};
+                              });
+        QTRY_VERIFY_WITH_TIMEOUT(nextAnswer.came, lateLimitMs * 4 + 2000);
+        QVERIFY2(nextAnswer.printed.ok(), qPrintable(nextAnswer.printed.error()));
+
+        const QList<CupsJobs::Job> jobs = jobsAfter(lateQueue, before);
+        for (const CupsJobs::Job &job : jobs) {
+            if (job.id == givenUp.id)
+                QCOMPARE(job.state, IPP_JSTATE_CANCELED);
+        }
+        // The other job of the same title and the next one are there to print.
+        QCOMPARE(printable(jobs, title).size(), 1);
+        QCOMPARE(printable(jobs, next).size(), 1);
+        QCOMPARE(patient.jobsGivenUp(), 0);
     }
 
     void aListingAnsweredAfterItsLimitLeavesNoThread()
