@@ -75,11 +75,15 @@ public:
 
     // Where the first call that gets there finds the service stopped.
     enum class Stop {
-        // The scheduler has taken the call's first request; its answer waits.
-        BeforeAnswer,
-        // The first answer has come back; the caller's next request (the
-        // document, in a print) waits.
-        AfterAnswer
+        // The scheduler has taken the call's first request (a print's job);
+        // its answer waits.
+        BeforeFirstAnswer,
+        // The first answer has come back; the caller's next request (a
+        // print's document) waits.
+        AfterFirstAnswer,
+        // The scheduler has taken the call's first two requests (a print's
+        // job and its whole document); the second's answer waits.
+        BeforeSecondAnswer
     };
     // What becomes of the calls that waited once the stop is over.
     enum class Resume {
@@ -111,13 +115,21 @@ private:
         int scheduler = -1;
         bool callerDone = false;    // the caller has sent all it will
         bool schedulerDone = false; // the scheduler has answered all it will
-        bool answered = false;      // the scheduler has answered a request
+        int answers = 0;            // the scheduler's answers handed back
     };
 
     struct StopPlan {
-        Stop where = Stop::BeforeAnswer;
+        Stop where = Stop::BeforeFirstAnswer;
         std::chrono::milliseconds lasts{0};
         Resume resume = Resume::HandOn;
+    };
+
+    enum class Passed {
+        Some,
+        // `from` has ended.
+        Ended,
+        // `to` has gone: what was read is lost.
+        Undelivered
     };
 
     static bool toAddress(const QByteArray &path, sockaddr_un &address)
@@ -142,52 +154,73 @@ private:
         return fd;
     }
 
-    // Whether what the scheduler sends holds an answer of its own: an HTTP
-    // status line other than "100 Continue", which only asks for the rest of
-    // a request.
-    static bool holdsAnswer(const char *data, ssize_t size)
+    // How many answers of the scheduler's own `data` begins: HTTP status lines
+    // other than "100 Continue", which only asks for the rest of a request.
+    static int answersIn(const char *data, ssize_t size)
     {
         const std::string_view text(data, size_t(std::max<ssize_t>(size, 0)));
+        int answers = 0;
         for (size_t at = text.find("HTTP/1.1 "); at != std::string_view::npos; at = text.find("HTTP/1.1 ", at + 1)) {
             if (at + 9 < text.size() && text[at + 9] != '1')
-                return true;
+                ++answers;
         }
-        return false;
+        return answers;
     }
 
-    // Whether the scheduler has an answer of its own waiting on `fd`, unread.
+    // Whether an answer of the scheduler's own waits on `fd`, unread.
     static bool answerWaits(int fd)
     {
         char buffer[16384];
-        return holdsAnswer(buffer, ::recv(fd, buffer, sizeof(buffer), MSG_PEEK | MSG_DONTWAIT));
+        return answersIn(buffer, ::recv(fd, buffer, sizeof(buffer), MSG_PEEK | MSG_DONTWAIT)) > 0;
     }
 
-    // Moves what is there from `from` to `to`; false at the end of `from`.
-    // `answered` is set when it held an answer of the scheduler's own.
-    static bool pass(int from, int to, bool *answered = nullptr)
+    // Moves what is there from `from` to `to`; `answers` counts the
+    // scheduler's answers in it.
+    static Passed pass(int from, int to, int *answers = nullptr)
     {
         char buffer[16384];
         const ssize_t got = ::read(from, buffer, sizeof(buffer));
         if (got <= 0)
-            return false;
-        if (answered && holdsAnswer(buffer, got))
-            *answered = true;
+            return Passed::Ended;
+        if (answers)
+            *answers += answersIn(buffer, got);
         for (ssize_t sent = 0; sent < got;) {
             const ssize_t put = ::send(to, buffer + sent, size_t(got - sent), MSG_NOSIGNAL);
             if (put <= 0)
-                return true; // the other side is gone: drop the rest
+                return Passed::Undelivered;
             sent += put;
         }
-        return true;
+        return Passed::Some;
+    }
+
+    // Whether `pair` has got to the planned stop: something waits to pass
+    // (`fromCaller` or from the scheduler) that the stop holds back.
+    bool stopsHere(const Pair &pair, bool fromCaller) const
+    {
+        if (!m_stop || m_stopped)
+            return false;
+        switch (m_stop->where) {
+        case Stop::BeforeFirstAnswer:
+            return !fromCaller && pair.answers == 0 && answerWaits(pair.scheduler);
+        case Stop::AfterFirstAnswer:
+            return fromCaller && pair.answers >= 1;
+        case Stop::BeforeSecondAnswer:
+            return !fromCaller && pair.answers == 1 && answerWaits(pair.scheduler);
+        }
+        return false;
+    }
+
+    static void closePair(const Pair &pair)
+    {
+        ::close(pair.caller);
+        ::close(pair.scheduler);
     }
 
     // The connections that waited, those not yet taken too, closed unheard.
     void dropAll()
     {
-        for (const Pair &pair : m_pairs) {
-            ::close(pair.caller);
-            ::close(pair.scheduler);
-        }
+        for (const Pair &pair : m_pairs)
+            closePair(pair);
         m_pairs.clear();
         for (pollfd waiting{m_listening, POLLIN, 0}; ::poll(&waiting, 1, 0) > 0; waiting.revents = 0) {
             const int caller = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
@@ -199,7 +232,7 @@ private:
 
     // Whether the relay is to pass nothing now: before the stop's end, and
     // at its end what waited goes on as planned.
-    bool stoppedNow(std::chrono::steady_clock::time_point &until)
+    bool stoppedNow(std::chrono::steady_clock::time_point until)
     {
         if (!m_stopped || m_resumed)
             return false;
@@ -216,10 +249,6 @@ private:
         while (!m_ending && std::chrono::steady_clock::now() < from)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::chrono::steady_clock::time_point stoppedUntil;
-        const auto stopHere = [&] {
-            m_stopped = true;
-            stoppedUntil = std::chrono::steady_clock::now() + m_stop->lasts;
-        };
         while (!m_ending) {
             if (stoppedNow(stoppedUntil)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -227,45 +256,49 @@ private:
             }
             std::vector<pollfd> fds{{m_listening, POLLIN, 0}};
             for (const Pair &pair : m_pairs) {
-                fds.push_back({pair.callerDone ? -1 : pair.caller, POLLIN, 0});
                 fds.push_back({pair.schedulerDone ? -1 : pair.scheduler, POLLIN, 0});
+                fds.push_back({pair.callerDone ? -1 : pair.caller, POLLIN, 0});
             }
             if (::poll(fds.data(), nfds_t(fds.size()), 20) <= 0)
                 continue;
-            const bool mayStop = m_stop && !m_stopped;
             bool stopping = false;
             for (size_t i = 0; i < m_pairs.size() && !stopping; ++i) {
                 Pair &pair = m_pairs[i];
+                // The scheduler's answer first, as it answers one request
+                // before it reads the next. An answer the caller is no longer
+                // there for ends the connection, as the scheduler ends it when
+                // it cannot write: what the caller sent after is never read.
                 if (fds[1 + 2 * i].revents) {
-                    if (mayStop && m_stop->where == Stop::AfterAnswer && pair.answered) {
-                        stopping = true;
+                    if ((stopping = stopsHere(pair, false)))
                         break;
+                    const Passed passed = pass(pair.scheduler, pair.caller, &pair.answers);
+                    if (passed == Passed::Undelivered) {
+                        pair.callerDone = pair.schedulerDone = true;
+                        continue;
                     }
-                    if (!pass(pair.caller, pair.scheduler)) {
-                        pair.callerDone = true;
-                        ::shutdown(pair.scheduler, SHUT_WR);
-                    }
-                }
-                if (fds[2 + 2 * i].revents) {
-                    if (mayStop && m_stop->where == Stop::BeforeAnswer && answerWaits(pair.scheduler)) {
-                        stopping = true;
-                        break;
-                    }
-                    if (!pass(pair.scheduler, pair.caller, &pair.answered)) {
+                    if (passed == Passed::Ended) {
                         pair.schedulerDone = true;
                         ::shutdown(pair.caller, SHUT_WR);
                     }
                 }
+                if (fds[2 + 2 * i].revents) {
+                    if ((stopping = stopsHere(pair, true)))
+                        break;
+                    if (pass(pair.caller, pair.scheduler) != Passed::Some) {
+                        pair.callerDone = true;
+                        ::shutdown(pair.scheduler, SHUT_WR);
+                    }
+                }
             }
             if (stopping) {
-                stopHere();
+                m_stopped = true;
+                stoppedUntil = std::chrono::steady_clock::now() + m_stop->lasts;
                 continue;
             }
             // A connection both sides have ended is closed.
             for (auto pair = m_pairs.begin(); pair != m_pairs.end();) {
                 if (pair->callerDone && pair->schedulerDone) {
-                    ::close(pair->caller);
-                    ::close(pair->scheduler);
+                    closePair(*pair);
                     pair = m_pairs.erase(pair);
                 } else {
                     ++pair;

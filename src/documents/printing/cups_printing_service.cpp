@@ -426,7 +426,11 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
     if (connection.timeIsUp() || createStatus > IPP_STATUS_OK_EVENTS_COMPLETE)
         return cancelled(connection.failure());
 
-    if (cupsStartDocument(http, printer.constData(), job.id, title.constData(), CUPS_FORMAT_PDF, 1)
+    // The document goes as one that more may follow, so that the job stays
+    // open: a scheduler that takes the whole document and stops before it
+    // answers still holds the job unprinted when it goes on, until the
+    // cancellation comes. Only a job closed in time prints.
+    if (cupsStartDocument(http, printer.constData(), job.id, title.constData(), CUPS_FORMAT_PDF, 0)
         != HTTP_STATUS_CONTINUE) {
         return cancelled(connection.failure());
     }
@@ -443,12 +447,22 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
     }
     if (connection.timeIsUp())
         return cancelled(connection.failure());
-    // The document is whole once this is sent: an answer that does not come
-    // in time leaves the job to the scheduler, so it is cancelled.
     if (cupsFinishDocument(http, printer.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE || connection.timeIsUp())
         return cancelled(connection.failure());
+    // From here on the window hears this call's own outcome, not its limit's.
     if (decision && !decision->takeForCall())
         return cancelled(PrintingService::unansweredError());
+    // Closed, the job prints. A close that is not answered in time may still
+    // have reached the scheduler, so the job is cancelled.
+    if (connection.timeIsUp())
+        return cancelled(connection.failure());
+    ipp_t *closing = ippNewRequest(IPP_OP_CLOSE_JOB);
+    ippAddString(closing, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+    ippAddInteger(closing, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
+    ippAddString(closing, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(http, closing, resource.constData()));
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE || connection.timeIsUp())
+        return cancelled(connection.failure());
     return {};
 }
 

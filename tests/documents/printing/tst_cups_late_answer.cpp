@@ -26,6 +26,9 @@ using CupsJobs::lastJobId;
 using CupsJobs::standInPdf;
 
 const QString lateQueue = QStringLiteral("Receipt80");
+// Stopped, not holding its jobs: a job whose document is whole waits there to
+// print, one still open for its documents does not.
+const QString stoppedQueue = QStringLiteral("Disabled80");
 // Short, so that the cases are quick; the application's limit is answerTimeoutMs.
 constexpr int lateLimitMs = 800;
 
@@ -33,16 +36,6 @@ struct LateAnswer {
     bool came = false;
     Status printed;
 };
-
-// A stand-in PDF of about `size` bytes: more than the connection holds, when
-// large, so that a stop finds part of it still unsent.
-QByteArray paddedPdf(const QString &text, qsizetype size)
-{
-    QByteArray pdf = standInPdf(text);
-    if (pdf.size() < size)
-        pdf += "%" + QByteArray(size - pdf.size(), 'x') + "\n";
-    return pdf;
-}
 
 // The one job titled `title` among `jobs`, or a job of id 0.
 CupsJobs::Job titled(const QList<CupsJobs::Job> &jobs, const QString &title)
@@ -76,8 +69,8 @@ private Q_SLOTS:
         if (m_server.isEmpty() || !m_server.startsWith('/') || !QFileInfo::exists(QString::fromLocal8Bit(m_server)))
             QSKIP("no test scheduler (CUPS_SERVER is not set to a running one)");
         auto listed = CupsPrintingService(m_server).listPrinters();
-        if (!listed || findPrinterByName(*listed, lateQueue) < 0)
-            QSKIP("the test scheduler has no receipt queue");
+        if (!listed || findPrinterByName(*listed, lateQueue) < 0 || findPrinterByName(*listed, stoppedQueue) < 0)
+            QSKIP("the test scheduler has no receipt queue or no stopped one");
     }
 
     void aPrintAnsweredInTimeIsOneJobWithItsDocument()
@@ -141,45 +134,51 @@ private Q_SLOTS:
                      QStringLiteral("%1 of %2 jobs would print").arg(printable(jobs, title).size()).arg(jobs.size())));
     }
 
-    // The scheduler has taken the job and stops while the document is sent
-    // (all of it waiting, or part of it sent): the call fails at its limit and
-    // the job is cancelled over a connection of its own, which the scheduler
-    // hears when it goes on, without any other call.
+    // The scheduler has taken the job and stops before its document (which
+    // the call gives up on sending), or once it has taken the whole document,
+    // before it answers: the call fails at its limit. Meanwhile nothing of
+    // the job is ready to print (a job still open for its documents is not),
+    // so that when the scheduler goes on it cannot print it before the
+    // cancellation, sent over a connection of its own, reaches it, without
+    // any other call. The scheduler never reads what a caller gone meanwhile
+    // sent behind a request it had not answered.
     void aPrintStoppedWhileItsDocumentIsSentEndsCancelled_data()
     {
-        QTest::addColumn<qsizetype>("documentSize");
-        QTest::newRow("the whole document waits") << qsizetype(16 * 1024);
-        QTest::newRow("part of the document sent") << qsizetype(4 * 1024 * 1024);
+        QTest::addColumn<int>("stop");
+        QTest::newRow("before the document") << int(LatePrintService::Stop::AfterFirstAnswer);
+        QTest::newRow("the document taken, not answered") << int(LatePrintService::Stop::BeforeSecondAnswer);
     }
 
     void aPrintStoppedWhileItsDocumentIsSentEndsCancelled()
     {
-        QFETCH(qsizetype, documentSize);
+        QFETCH(int, stop);
         LatePrintService late(m_server);
         QVERIFY(late.isListening());
-        const int before = lastJobId(lateQueue);
-        const QString title = QStringLiteral("Tindrel_Stopped_%1").arg(documentSize);
+        const int before = lastJobId(stoppedQueue);
+        const QString title = QStringLiteral("Tindrel_Stopped_%1").arg(stop);
         // Stopped past the call's limit and the cancellation's own.
-        late.stopAt(LatePrintService::Stop::AfterAnswer, lateLimitMs + CupsPrintingService::cancelTimeoutMs + 1000);
+        late.stopAt(LatePrintService::Stop(stop), lateLimitMs + CupsPrintingService::cancelTimeoutMs + 1000);
         CupsPrintingService cups(late.server(), lateLimitMs);
 
         QObject context;
         LateAnswer answer;
-        cups.printPdfAsync(lateQueue, paddedPdf(title, documentSize), title, QPageSize(QPageSize::A4), &context,
+        cups.printPdfAsync(stoppedQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
                            [&](const Status &printed) {
                                answer = {true, printed};
                            });
         QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
         QVERIFY(late.hasStopped());
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
-        // Taken by the scheduler before the stop, and not cancelled yet.
-        const CupsJobs::Job taken = titled(jobsAfter(lateQueue, before), title);
+        // Taken by the scheduler before the stop, not cancelled yet, and not
+        // ready to print either.
+        const CupsJobs::Job taken = titled(jobsAfter(stoppedQueue, before), title);
         QVERIFY(taken.id > 0);
         QVERIFY(taken.state < IPP_JSTATE_CANCELED);
+        QVERIFY2(!taken.wouldPrint(), qPrintable(QStringLiteral("%1 kB, state %2").arg(taken.sizeKb).arg(taken.state)));
 
         QTRY_VERIFY_WITH_TIMEOUT(late.hasResumed(), CupsPrintingService::cancelTimeoutMs + 4000);
-        QTRY_COMPARE_WITH_TIMEOUT(titled(jobsAfter(lateQueue, before), title).state, IPP_JSTATE_CANCELED, 5000);
-        QVERIFY(printable(jobsAfter(lateQueue, before), title).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(titled(jobsAfter(stoppedQueue, before), title).state, IPP_JSTATE_CANCELED, 5000);
+        QVERIFY(printable(jobsAfter(stoppedQueue, before), title).isEmpty());
     }
 
     // A job given up on that the scheduler still holds: one created while its
@@ -192,9 +191,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("stop");
         QTest::addColumn<int>("resume");
         QTest::newRow("its number never came back")
-            << int(LatePrintService::Stop::BeforeAnswer) << int(LatePrintService::Resume::HandOn);
+            << int(LatePrintService::Stop::BeforeFirstAnswer) << int(LatePrintService::Resume::HandOn);
         QTest::newRow("its cancellation was dropped")
-            << int(LatePrintService::Stop::AfterAnswer) << int(LatePrintService::Resume::Drop);
+            << int(LatePrintService::Stop::AfterFirstAnswer) << int(LatePrintService::Resume::Drop);
     }
 
     void theNextAnsweredCallCancelsWhatWasGivenUpOn()

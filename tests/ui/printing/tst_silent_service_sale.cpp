@@ -7,6 +7,7 @@
 #include "core/printing/receipt_print_rules.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "documents/printing/cups_printing_service.h"
+#include "documents/printing/fake_printing_service.h"
 #include "documents/printing/kitchen_ticket_job.h"
 #include "documents/printing/print_jobs_under_way.h"
 #include "documents/printing/receipt_job.h"
@@ -66,8 +67,8 @@ class TestSilentServiceSale : public QObject {
 
     static void usePrinters(bool listingFailed, bool perCategory)
     {
-        const QList<PrinterInfo> listed = {PrinterInfo{.name = QStringLiteral("Receipt80"), .isAvailable = true},
-                                           PrinterInfo{.name = QStringLiteral("Kitchen"), .isAvailable = true}};
+        const QList<PrinterInfo> listed = {FakePrintingService::printer(QStringLiteral("Receipt80")),
+                                           FakePrintingService::printer(QStringLiteral("Kitchen"))};
         GlobalPrinters &printers = globalPrinters();
         printers.printerList = listed;
         printers.kotPrinterList = listed;
@@ -101,7 +102,8 @@ class TestSilentServiceSale : public QObject {
         ReceiptJob *job = ReceiptJob::doReceiptPrint(m_screen.get(), std::move(hooks), false);
         if (!job)
             return {};
-        QTest::qWaitFor([] { return PrintJobsUnderWay::count() == 0; }, 4 * silentLimitMs + 10000);
+        if (!QTest::qWaitFor([] { return PrintJobsUnderWay::count() == 0; }, 4 * silentLimitMs + 10000))
+            return {};
         return shown;
     }
 
