@@ -262,22 +262,27 @@ bool cupsCancelGivenUp(CupsConnection &connection, CupsGivenUpJobs &givenUp)
         return true;
 
     QList<CupsGivenUpJobs::Job> settled;
+    bool answered = true;
     for (const CupsGivenUpJobs::Job &job : remembered) {
         const auto listed = std::find_if(unended->begin(), unended->end(), [&job](const CupsListedJob &l) {
             return job.id > 0 ? l.id == job.id : !job.mark.isEmpty() && l.mark == job.mark;
         });
         if (listed != unended->end() && cupsJobWaits(listed->state)) {
-            if (connection.timeIsUp())
-                return false;
-            cupsCancelJob2(connection.http(), job.printer.constData(), listed->id, 0);
-            if (connection.timeIsUp())
-                return false;
-            // A cancellation refused for good is not asked for again.
+            if (!connection.timeIsUp())
+                cupsCancelJob2(connection.http(), job.printer.constData(), listed->id, 0);
+            if (connection.timeIsUp()) {
+                answered = false;
+                break;
+            }
+            // A refusal is final; a request that did not get through is asked again.
+            const ipp_status_t status = cupsLastError();
+            if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+                continue;
         }
         settled.append(job);
     }
     givenUp.forget(settled);
-    return true;
+    return answered;
 }
 
 // A job given up on, cancelled over a connection of its own with a limit of
