@@ -1,11 +1,13 @@
 #include "documents/printing/cups_printing_service.h"
 
 #include "core/utilities/safe_file_name.h"
+#include "documents/printing/cups_given_up_jobs.h"
 
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUuid>
 
 #include <cups/cups.h>
 
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -22,8 +25,6 @@ using CupsClock = std::chrono::steady_clock;
 
 // libcups asks whether to go on waiting at this interval.
 constexpr double cupsWaitSliceSeconds = 0.25;
-// A job's cancellation, sent once its call's time is up, waits this long for the server.
-constexpr int cupsCancelGraceMs = 1000;
 
 QString cupsOption(cups_dest_t *dest, const char *name)
 {
@@ -55,7 +56,7 @@ public:
 
     http_t *http() const { return m_http; }
     bool timedOut() const { return m_timedOut; }
-    // The call's time is up: nothing more may be sent but a cancellation.
+    // The call's time is up: nothing more may be sent over this connection.
     bool timeIsUp()
     {
         if (CupsClock::now() >= m_deadline)
@@ -70,10 +71,6 @@ public:
             return PrintingService::unansweredError();
         return QString::fromUtf8(cupsLastErrorString());
     }
-
-    // A last request past the deadline (a cancellation) may wait this much
-    // longer for the server, so that one that is slow, not stopped, still hears it.
-    void allowGrace(std::chrono::milliseconds grace) { m_deadline = CupsClock::now() + grace; }
 
 private:
     static int keepWaiting(http_t *, void *self)
@@ -186,21 +183,145 @@ CupsClock::time_point cupsDeadline(int timeoutMs)
     return CupsClock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
-} // namespace
-
-CupsPrintingService::CupsPrintingService(QByteArray server, int timeoutMs)
-    : m_server(std::move(server)), m_timeoutMs(timeoutMs)
+// A job that the server holds or waits to print: not yet printing, not ended.
+bool cupsJobWaits(ipp_jstate_t state)
 {
+    return state == IPP_JSTATE_PENDING || state == IPP_JSTATE_HELD || state == IPP_JSTATE_STOPPED;
 }
 
-namespace {
-
-Result<QList<PrinterInfo>> cupsListPrinters(const QByteArray &server, CupsClock::time_point deadline)
+// A cancellation that the server answered: the job is cancelled, or has ended
+// or gone already.
+bool cupsCancelSettled(ipp_status_t status)
 {
-    const CupsConnection connection(server, deadline);
+    return status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_POSSIBLE
+           || status == IPP_STATUS_ERROR_NOT_FOUND;
+}
+
+struct CupsListedJob {
+    int id = 0;
+    QByteArray mark;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+};
+
+// This user's jobs that have not ended, on every queue, with their marks.
+std::optional<QList<CupsListedJob>> cupsUnendedJobs(CupsConnection &connection)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    const char *const wanted[] = {"job-id", "job-state", CupsPrintingService::markAttribute};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    ipp_t *answer = cupsDoRequest(connection.http(), request, "/");
+    if (!answer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ippDelete(answer);
+        return std::nullopt;
+    }
+    QList<CupsListedJob> jobs;
+    CupsListedJob job;
+    // The jobs come one after the other, each a group of its attributes.
+    for (ipp_attribute_t *attr = ippFirstAttribute(answer);; attr = ippNextAttribute(answer)) {
+        if (!attr || ippGetGroupTag(attr) != IPP_TAG_JOB || !ippGetName(attr)) {
+            if (job.id > 0)
+                jobs.append(job);
+            job = {};
+            if (!attr)
+                break;
+            continue;
+        }
+        const QByteArray name = ippGetName(attr);
+        if (name == "job-id")
+            job.id = ippGetInteger(attr, 0);
+        else if (name == "job-state")
+            job.state = ipp_jstate_t(ippGetInteger(attr, 0));
+        else if (name == CupsPrintingService::markAttribute)
+            job.mark = ippGetString(attr, 0, nullptr);
+    }
+    ippDelete(answer);
+    return jobs;
+}
+
+// Before a call sends anything new, over its own connection: every job given
+// up on earlier that the server still holds or waits to print is cancelled;
+// those found cancelled, ended or not there are forgotten. Only jobs of this
+// service's own calls are touched: by their number, or by their request's
+// mark. False when the server did not answer within the call's time.
+bool cupsCancelGivenUp(CupsConnection &connection, CupsGivenUpJobs &givenUp)
+{
+    const QList<CupsGivenUpJobs::Job> remembered = givenUp.all();
+    if (remembered.isEmpty())
+        return true;
+    if (connection.timeIsUp())
+        return false;
+    const std::optional<QList<CupsListedJob>> unended = cupsUnendedJobs(connection);
+    if (connection.timeIsUp())
+        return false;
+    // A server that answers with an error is asked again by the next call.
+    if (!unended)
+        return true;
+
+    QList<CupsGivenUpJobs::Job> settled;
+    bool answered = true;
+    for (const CupsGivenUpJobs::Job &job : remembered) {
+        const auto listed = std::find_if(unended->begin(), unended->end(), [&job](const CupsListedJob &l) {
+            return job.id > 0 ? l.id == job.id : !job.mark.isEmpty() && l.mark == job.mark;
+        });
+        if (listed != unended->end() && cupsJobWaits(listed->state)) {
+            if (!connection.timeIsUp())
+                cupsCancelJob2(connection.http(), job.printer.constData(), listed->id, 0);
+            if (connection.timeIsUp()) {
+                answered = false;
+                break;
+            }
+            // A refusal is final; a request that did not get through is asked again.
+            const ipp_status_t status = cupsLastError();
+            if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+                continue;
+        }
+        settled.append(job);
+    }
+    givenUp.forget(settled);
+    return answered;
+}
+
+// A job given up on, cancelled over a connection of its own with a limit of
+// its own: the call's connection may still wait on a request the server has not
+// answered, behind which a cancellation would wait in vain. Left unanswered,
+// the job is remembered for the next call that the server answers.
+void cupsCancelAlone(const QByteArray &server, CupsGivenUpJobs &givenUp, const CupsGivenUpJobs::Job &job)
+{
+    CupsConnection connection(server, cupsDeadline(CupsPrintingService::cancelTimeoutMs));
+    if (connection.http()) {
+        cupsCancelJob2(connection.http(), job.printer.constData(), job.id, 0);
+        if (!connection.timedOut() && cupsCancelSettled(cupsLastError()))
+            return;
+    }
+    givenUp.remember(job);
+}
+
+// Whether the server answers one small request over the call's connection.
+// cupsGetDests2 makes several, and after one left unanswered it opens another
+// connection and asks again, past the limit.
+bool cupsServerAnswers(CupsConnection &connection)
+{
+    if (connection.timeIsUp())
+        return false;
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ippDelete(cupsDoRequest(connection.http(), request, "/"));
+    return !connection.timeIsUp();
+}
+
+Result<QList<PrinterInfo>> cupsListPrinters(const QByteArray &server, CupsClock::time_point deadline,
+                                            CupsGivenUpJobs &givenUp)
+{
+    CupsConnection connection(server, deadline);
     // No server is an empty list, as no printers are.
     if (!connection.http())
         return QList<PrinterInfo>();
+    if (!cupsCancelGivenUp(connection, givenUp) || !cupsServerAnswers(connection))
+        return Result<QList<PrinterInfo>>::failure(connection.failure());
 
     cups_dest_t *dests = nullptr;
     const int count = cupsGetDests2(connection.http(), &dests);
@@ -240,9 +361,9 @@ Result<QList<PrinterInfo>> cupsListPrinters(const QByteArray &server, CupsClock:
 
 // `decision`, when there is one, is taken just before a success is reported:
 // a print that finds the window told of its failure cancels the job instead.
-Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, CupsCallDecision *decision,
-                    const QString &printerName, const QByteArray &pdf, const QString &jobName,
-                    const QPageSize &pageSize)
+Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, CupsGivenUpJobs &givenUp,
+                    CupsCallDecision *decision, const QString &printerName, const QByteArray &pdf,
+                    const QString &jobName, const QPageSize &pageSize)
 {
     if (printerName.isEmpty())
         return Status::failure(QStringLiteral("no printer named"));
@@ -259,6 +380,9 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
     if (!connection.http())
         return Status::failure(QStringLiteral("no print service: ") + connection.failure());
     http_t *http = connection.http();
+    // Nothing new is sent before the jobs given up on are cancelled.
+    if (!cupsCancelGivenUp(connection, givenUp))
+        return Status::failure(connection.failure());
 
     // Every request goes over this call's own connection, within its time:
     // the job is created here rather than by cupsCreateJob, which looks the
@@ -271,10 +395,14 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
 
     if (connection.timeIsUp())
         return Status::failure(connection.failure());
+    // The job's own mark: a job whose number never comes back is still told
+    // from every other, of this or any program, whatever their titles.
+    CupsGivenUpJobs::Job job{printer, 0, title, QUuid::createUuid().toByteArray(QUuid::Id128)};
     ipp_t *create = ippNewRequest(IPP_OP_CREATE_JOB);
     ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
     ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    ippAddString(create, IPP_TAG_JOB, IPP_TAG_NAME, CupsPrintingService::markAttribute, nullptr, job.mark.constData());
     if (pageSize.isValid() && pageSize.id() != QPageSize::Custom) {
         const QByteArray media = pageSize.key().toUtf8();
         cups_option_t *options = nullptr;
@@ -285,22 +413,29 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
     }
     ipp_t *created = cupsDoRequest(http, create, resource.constData());
     const ipp_status_t createStatus = cupsLastError();
-    const int jobId = created ? ippGetInteger(ippFindAttribute(created, "job-id", IPP_TAG_INTEGER), 0) : 0;
+    job.id = created ? ippGetInteger(ippFindAttribute(created, "job-id", IPP_TAG_INTEGER), 0) : 0;
     ippDelete(created);
 
-    // A job that was created but will not be finished in time is cancelled
-    // over the same connection: the scheduler never prints it later.
+    // A job that was created but will not be finished in time is cancelled:
+    // the scheduler never prints it later.
     auto cancelled = [&](const QString &message) {
-        connection.allowGrace(std::chrono::milliseconds(cupsCancelGraceMs));
-        cupsCancelJob2(http, printer.constData(), jobId, 0);
+        cupsCancelAlone(server, givenUp, job);
         return Status::failure(message);
     };
-    if (connection.timeIsUp())
-        return jobId > 0 ? cancelled(connection.failure()) : Status::failure(connection.failure());
-    if (jobId <= 0 || createStatus > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (job.id <= 0) {
+        // No answer: the server may have created the job all the same.
+        if (!created || connection.timedOut())
+            givenUp.remember(job);
         return Status::failure(connection.failure());
+    }
+    if (connection.timeIsUp() || createStatus > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return cancelled(connection.failure());
 
-    if (cupsStartDocument(http, printer.constData(), jobId, title.constData(), CUPS_FORMAT_PDF, 1)
+    // The document goes as one that more may follow, so that the job stays
+    // open: a scheduler that takes the whole document and stops before it
+    // answers still holds the job unprinted when it goes on, until the
+    // cancellation comes. Only a job closed in time prints.
+    if (cupsStartDocument(http, printer.constData(), job.id, title.constData(), CUPS_FORMAT_PDF, 0)
         != HTTP_STATUS_CONTINUE) {
         return cancelled(connection.failure());
     }
@@ -317,26 +452,46 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
     }
     if (connection.timeIsUp())
         return cancelled(connection.failure());
-    // The document is whole once this is sent: an answer that does not come
-    // in time leaves the job to the scheduler, so it is cancelled.
     if (cupsFinishDocument(http, printer.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE || connection.timeIsUp())
         return cancelled(connection.failure());
+    // From here on the window hears this call's own outcome, not its limit's.
     if (decision && !decision->takeForCall())
         return cancelled(PrintingService::unansweredError());
+    // Closed, the job prints. A close that is not answered in time may still
+    // have reached the scheduler, so the job is cancelled.
+    if (connection.timeIsUp())
+        return cancelled(connection.failure());
+    ipp_t *closing = ippNewRequest(IPP_OP_CLOSE_JOB);
+    ippAddString(closing, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+    ippAddInteger(closing, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
+    ippAddString(closing, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(http, closing, resource.constData()));
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE || connection.timeIsUp())
+        return cancelled(connection.failure());
     return {};
 }
 
 } // namespace
 
+CupsPrintingService::CupsPrintingService(QByteArray server, int timeoutMs)
+    : m_server(std::move(server)), m_timeoutMs(timeoutMs), m_givenUp(&CupsGivenUpJobs::of(m_server))
+{
+}
+
+qsizetype CupsPrintingService::jobsGivenUp() const
+{
+    return m_givenUp->count();
+}
+
 Result<QList<PrinterInfo>> CupsPrintingService::listPrinters()
 {
-    return cupsListPrinters(m_server, cupsDeadline(m_timeoutMs));
+    return cupsListPrinters(m_server, cupsDeadline(m_timeoutMs), *m_givenUp);
 }
 
 Status CupsPrintingService::printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
                                      const QPageSize &pageSize)
 {
-    return cupsPrintPdf(m_server, cupsDeadline(m_timeoutMs), nullptr, printerName, pdf, jobName, pageSize);
+    return cupsPrintPdf(m_server, cupsDeadline(m_timeoutMs), *m_givenUp, nullptr, printerName, pdf, jobName, pageSize);
 }
 
 void CupsPrintingService::listPrintersAsync(QObject *context, Listed listed)
@@ -345,7 +500,9 @@ void CupsPrintingService::listPrintersAsync(QObject *context, Listed listed)
     const CupsClock::time_point deadline = cupsDeadline(m_timeoutMs);
     cupsCallAway<Result<QList<PrinterInfo>>>(
         context, deadline,
-        [server = m_server, deadline](CupsCallDecision &) { return cupsListPrinters(server, deadline); },
+        [server = m_server, deadline, givenUp = m_givenUp](CupsCallDecision &) {
+            return cupsListPrinters(server, deadline, *givenUp);
+        },
         std::move(listed), Result<QList<PrinterInfo>>::failure(PrintingService::unansweredError()));
 }
 
@@ -355,8 +512,9 @@ void CupsPrintingService::printPdfAsync(const QString &printerName, const QByteA
     const CupsClock::time_point deadline = cupsDeadline(m_timeoutMs);
     cupsCallAway<Status>(
         context, deadline,
-        [server = m_server, deadline, printerName, pdf, jobName, pageSize](CupsCallDecision &decision) {
-            return cupsPrintPdf(server, deadline, &decision, printerName, pdf, jobName, pageSize);
+        [server = m_server, deadline, givenUp = m_givenUp, printerName, pdf, jobName,
+         pageSize](CupsCallDecision &decision) {
+            return cupsPrintPdf(server, deadline, *givenUp, &decision, printerName, pdf, jobName, pageSize);
         },
         std::move(printed), Status::failure(PrintingService::unansweredError()));
 }

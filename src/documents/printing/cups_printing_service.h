@@ -4,24 +4,38 @@
 
 #include <QByteArray>
 
+class CupsGivenUpJobs;
+
 // The printers of the local CUPS server (or of the one CUPS_SERVER names).
 // Each call has a connection of its own, and every request of the call goes
 // over it (never over libcups' default connection), with one deadline: the
 // service's time limit from the call's start. Each wait gives up at the
 // deadline, where libcups alone would wait minutes on a stopped server; once
 // it has passed nothing more is sent (the job is not created, no more of the
-// document is written), and a job created but not finished is cancelled over
-// the same connection, so that a print reported as failed never comes out
-// later. The asynchronous calls run on a thread each, which nothing waits for
-// and which ends within about two seconds of the limit: the window goes on
-// meanwhile, a call unanswered at the limit fails on the window's side, and
-// the application ends without waiting for it.
+// document is written). The document goes as one that more may follow and
+// the job is closed last, so that a server that took the whole document but
+// stopped before answering does not print it when it goes on. A job created
+// but not closed in time is cancelled over a connection of its own, with a
+// limit of its own (the call's connection may still wait on a request the
+// server has not answered). One that could not be cancelled, or whose number
+// never came back, is remembered for its server (CupsGivenUpJobs): the next
+// call that the server answers first cancels it if it is still held or
+// waiting, so that a print reported as failed does not come out later. Each
+// job request carries a mark of its own, by which a job whose number never
+// came back is told from every other. The asynchronous calls run on a thread
+// each, which nothing waits for and which ends within about two seconds of
+// the limit: the window goes on meanwhile, a call unanswered at the limit
+// fails on the window's side, and the application ends without waiting for it.
 class CupsPrintingService final : public PrintingService {
 public:
     // How long one call (the listing, or one job sent) may wait for the server.
     // A local scheduler answers in milliseconds; one that is slow to start still
     // answers well within it.
     static constexpr int answerTimeoutMs = 4000;
+    // How long the cancellation of a job given up on may wait for the server.
+    static constexpr int cancelTimeoutMs = 1000;
+    // The job attribute that carries each job request's own mark.
+    static constexpr const char *markAttribute = "tindrel-request-mark";
 
     // `server` as CUPS_SERVER takes it ("host:port" or a socket path), for this
     // service's calls only; empty: the one libcups finds.
@@ -34,7 +48,11 @@ public:
     void printPdfAsync(const QString &printerName, const QByteArray &pdf, const QString &jobName,
                        const QPageSize &pageSize, QObject *context, Printed printed) override;
 
+    // How many jobs given up on wait for the next answered call to this server.
+    qsizetype jobsGivenUp() const;
+
 private:
     QByteArray m_server;
     int m_timeoutMs;
+    CupsGivenUpJobs *m_givenUp;
 };

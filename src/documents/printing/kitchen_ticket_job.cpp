@@ -11,15 +11,15 @@
 
 #include <QTimer>
 
-KitchenTicketJob::KitchenTicketJob(QObject *screen, KitchenScreenHooks hooks, Kind kind)
-    : m_screen(screen), m_hooks(std::move(hooks)), m_kind(kind)
+KitchenTicketJob::KitchenTicketJob(QObject *screen, KitchenScreenHooks hooks, Kind kind, bool unanswered)
+    : m_screen(screen), m_hooks(std::move(hooks)), m_kind(kind), m_unanswered(unanswered)
 {
     PrintJobsUnderWay::hold(this);
 }
 
-KitchenTicketJob *KitchenTicketJob::launch(QObject *screen, KitchenScreenHooks hooks, Kind kind)
+KitchenTicketJob *KitchenTicketJob::launch(QObject *screen, KitchenScreenHooks hooks, Kind kind, bool unanswered)
 {
-    auto *job = new KitchenTicketJob(screen, std::move(hooks), kind);
+    auto *job = new KitchenTicketJob(screen, std::move(hooks), kind, unanswered);
     // Starts once the caller has connected to it: even an early failure is reported.
     QTimer::singleShot(0, job, [job] { job->begin(); });
     return job;
@@ -27,18 +27,18 @@ KitchenTicketJob *KitchenTicketJob::launch(QObject *screen, KitchenScreenHooks h
 
 KitchenTicketJob *KitchenTicketJob::_printKot(QObject *screen, KitchenScreenHooks hooks)
 {
-    return launch(screen, std::move(hooks), Kind::Plain);
+    return launch(screen, std::move(hooks), Kind::Plain, false);
 }
 
 KitchenTicketJob *KitchenTicketJob::_categorisedKot(QObject *screen, KitchenScreenHooks hooks)
 {
-    return launch(screen, std::move(hooks), Kind::PerCategory);
+    return launch(screen, std::move(hooks), Kind::PerCategory, false);
 }
 
-KitchenTicketJob *KitchenTicketJob::start(QObject *screen, KitchenScreenHooks hooks)
+KitchenTicketJob *KitchenTicketJob::start(QObject *screen, KitchenScreenHooks hooks, bool unanswered)
 {
-    return appData().business.categorisedKotPrinting ? _categorisedKot(screen, std::move(hooks))
-                                                     : _printKot(screen, std::move(hooks));
+    return launch(screen, std::move(hooks), appData().business.categorisedKotPrinting ? Kind::PerCategory : Kind::Plain,
+                  unanswered);
 }
 
 QString KitchenTicketJob::failedText()
@@ -109,6 +109,9 @@ void KitchenTicketJob::nextCategory()
 
 void KitchenTicketJob::printTicket(const KitchenTicket &ticket, std::function<void()> then)
 {
+    // The sale has met a silent service once already: one wait is enough.
+    if (m_unanswered)
+        return fail(PrintingService::unansweredError());
     auto pdf = buildKitchenTicketPdf(ticket, m_context);
     if (!pdf)
         return fail(pdf.error());

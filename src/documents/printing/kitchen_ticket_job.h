@@ -22,7 +22,9 @@
 // and the job goes on; any other failure ends the job with a red toast, which
 // says so when the print service did not answer. When the last listing of the
 // printers failed or found none, the kitchen printers are listed again before
-// a ticket is sent, and the ticket waits for that listing. The
+// a ticket is sent, and the ticket waits for that listing. Tickets that follow
+// a receipt the service left unanswered do not ask it again: the job fails at
+// once with that toast, and the next sale asks again. The
 // job is not a child of the screen, is under way (PrintJobsUnderWay) until it
 // ends, and deletes itself when it ends.
 class KitchenTicketJob : public QObject {
@@ -39,8 +41,9 @@ public:
     // One ticket per category: both flags set before each category and
     // cleared after it.
     static KitchenTicketJob *_categorisedKot(QObject *screen, KitchenScreenHooks hooks);
-    // The variant AppData::categorisedKotPrinting chooses.
-    static KitchenTicketJob *start(QObject *screen, KitchenScreenHooks hooks);
+    // The variant AppData::categorisedKotPrinting chooses; `unanswered`: the
+    // service left the same sale's receipt unanswered.
+    static KitchenTicketJob *start(QObject *screen, KitchenScreenHooks hooks, bool unanswered = false);
 
     // The toast of a failed job.
     static QString failedText();
@@ -52,8 +55,8 @@ Q_SIGNALS:
     void ended(bool ok);
 
 private:
-    KitchenTicketJob(QObject *screen, KitchenScreenHooks hooks, Kind kind);
-    static KitchenTicketJob *launch(QObject *screen, KitchenScreenHooks hooks, Kind kind);
+    KitchenTicketJob(QObject *screen, KitchenScreenHooks hooks, Kind kind, bool unanswered);
+    static KitchenTicketJob *launch(QObject *screen, KitchenScreenHooks hooks, Kind kind, bool unanswered);
 
     void begin();
     void nextCategory();
@@ -75,5 +78,7 @@ private:
     QString m_printerName;
     QString m_jobName;
     int m_copies = 1;
+    // The service did not answer this sale's receipt.
+    bool m_unanswered = false;
     bool m_ended = false;
 };

@@ -93,11 +93,11 @@ void ReceiptJob::a4Invoice(QObject *screen, bool share, ReceiptScreenHooks hooks
         A4InvoiceJob::print(screen, std::move(hooks));
 }
 
-void ReceiptJob::kitchenTickets(QObject *screen, KitchenScreenHooks hooks, std::function<void()> done)
+void ReceiptJob::kitchenTickets(QObject *screen, KitchenScreenHooks hooks, std::function<void()> done, bool unanswered)
 {
     if (const KitchenTickets &seam = PrintSeams::current().kitchenTickets)
         return seam(screen, std::move(done));
-    KitchenTicketJob *job = KitchenTicketJob::start(screen, std::move(hooks));
+    KitchenTicketJob *job = KitchenTicketJob::start(screen, std::move(hooks), unanswered);
     QObject::connect(job, &KitchenTicketJob::ended, job, [done = std::move(done)](bool) {
         if (done)
             done();
@@ -171,18 +171,20 @@ void ReceiptJob::built(Result<QByteArray> pdf)
 
 void ReceiptJob::sendToPrinter(const Status &listed)
 {
+    // A listing the service left unanswered: a copy on the list it had would
+    // meet the same silence.
+    if (!listed && PrintingService::isUnanswered(listed.error()))
+        return receiptFailed(listed.error());
     auto printer = ReceiptPrintRules::receiptPrinter(globalPrinters());
     if (!printer) {
         DebugLog::write(QStringLiteral("pdf export error: ") + printer.error());
         // Without a receipt printer the kitchen still gets its tickets. The
-        // toast says what happened: the service did not answer, the chosen
-        // printer is not there, or none was chosen.
+        // toast says what happened: the chosen printer is not there, or none
+        // was chosen.
         if (!listed)
             DebugLog::write(QStringLiteral("pdf export error: ") + listed.error());
         const bool chosen = ReceiptPrintRules::receiptPrinterChosen(globalPrinters());
-        showProblem(!listed && PrintingService::isUnanswered(listed.error()) ? unansweredText()
-                    : chosen                                                 ? failedText(m_kind)
-                             : ReceiptPrintRules::noPrinterChosenText());
+        showProblem(chosen ? failedText(m_kind) : ReceiptPrintRules::noPrinterChosenText());
         return kitchenThenEnd();
     }
     if (!printer->isAvailable) {
@@ -216,7 +218,8 @@ void ReceiptJob::receiptFailed(const QString &message)
     // answer: the copies after it would fare no better, but the kitchen still
     // gets the order.
     DebugLog::write(QStringLiteral("pdf export error: ") + message);
-    showProblem(PrintingService::isUnanswered(message) ? unansweredText() : failedText(m_kind));
+    m_unanswered = PrintingService::isUnanswered(message);
+    showProblem(m_unanswered ? unansweredText() : failedText(m_kind));
     m_receiptFailed = true;
     kitchenThenEnd();
 }
@@ -229,10 +232,13 @@ void ReceiptJob::kitchenThenEnd()
     if (!tickets)
         return end(!m_receiptFailed);
     QPointer<ReceiptJob> self(this);
-    kitchenTickets(m_screen, m_hooks.kitchen, [self] {
-        if (self)
-            self->end(!self->m_receiptFailed);
-    });
+    kitchenTickets(
+        m_screen, m_hooks.kitchen,
+        [self] {
+            if (self)
+                self->end(!self->m_receiptFailed);
+        },
+        m_unanswered);
 }
 
 void ReceiptJob::fail(const QString &message)

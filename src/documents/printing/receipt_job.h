@@ -19,7 +19,9 @@
 // none, they are listed again first) or hands it to the screen's save dialog. Every
 // failure ends the job with a red toast on the screen, except that a copy
 // that fails (a queue gone, a service that does not answer) ends only the
-// copies: the kitchen tickets still follow. Either way the screen's busy and
+// copies: the kitchen tickets still follow. A sale meets a silent service
+// once: when its listing or a copy was left unanswered, the tickets do not
+// ask the service again but show their toast at once. Either way the screen's busy and
 // reprint flags are cleared at the end. The job is not a
 // child of the screen: a receipt already started still prints when the screen
 // goes, and a printing one is under way (PrintJobsUnderWay) until it ends, so
@@ -52,7 +54,10 @@ public:
     static void a4Invoice(QObject *screen, bool share, ReceiptScreenHooks hooks);
     // The kitchen tickets of the last sale: after a printed receipt (not on a
     // reprint) and from "Print last KOT". `done` is called when they are out.
-    static void kitchenTickets(QObject *screen, KitchenScreenHooks hooks, std::function<void()> done);
+    // `unanswered`: the service left the sale's receipt unanswered, and is
+    // not asked again.
+    static void kitchenTickets(QObject *screen, KitchenScreenHooks hooks, std::function<void()> done,
+                               bool unanswered = false);
 
     // The toast of a failed job of this kind.
     static QString failedText(Kind kind);
@@ -83,4 +88,6 @@ private:
     QString m_jobName;
     int m_copies = 1;
     bool m_receiptFailed = false;
+    // The service did not answer this sale's listing or copy.
+    bool m_unanswered = false;
 };

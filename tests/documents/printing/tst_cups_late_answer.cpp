@@ -2,9 +2,12 @@
 // that answers late (tests/support/late_print_service.h), as a scheduler
 // stopped for a while and let go on: a print that failed when its time was up
 // never comes out later, whether the scheduler answers just after the limit
-// or long after it, and the call's thread ends a few seconds after the limit.
-// A print answered in time is one job with its document. Without the
-// scheduler the cases skip.
+// or long after it, or stopped in the middle of the call, and the call's
+// thread ends a few seconds after the limit. A job given up on is cancelled:
+// on a connection of its own, or by the next call the scheduler answers,
+// which touches no job of the same title that it did not give up on. A print
+// answered in time is one job with its document. Without the scheduler the
+// cases skip.
 #include "documents/printing/cups_printing_service.h"
 
 #include "support/cups_jobs.h"
@@ -14,6 +17,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using CupsJobs::jobsAfter;
@@ -21,6 +26,9 @@ using CupsJobs::lastJobId;
 using CupsJobs::standInPdf;
 
 const QString lateQueue = QStringLiteral("Receipt80");
+// Stopped, not holding its jobs: a job whose document is whole waits there to
+// print, one still open for its documents does not.
+const QString stoppedQueue = QStringLiteral("Disabled80");
 // Short, so that the cases are quick; the application's limit is answerTimeoutMs.
 constexpr int lateLimitMs = 800;
 
@@ -28,6 +36,14 @@ struct LateAnswer {
     bool came = false;
     Status printed;
 };
+
+// The one job titled `title` among `jobs`, or a job of id 0.
+CupsJobs::Job titled(const QList<CupsJobs::Job> &jobs, const QString &title)
+{
+    const auto job =
+        std::find_if(jobs.begin(), jobs.end(), [&title](const CupsJobs::Job &j) { return j.title == title; });
+    return job == jobs.end() ? CupsJobs::Job{} : *job;
+}
 
 } // namespace
 
@@ -53,8 +69,8 @@ private Q_SLOTS:
         if (m_server.isEmpty() || !m_server.startsWith('/') || !QFileInfo::exists(QString::fromLocal8Bit(m_server)))
             QSKIP("no test scheduler (CUPS_SERVER is not set to a running one)");
         auto listed = CupsPrintingService(m_server).listPrinters();
-        if (!listed || findPrinterByName(*listed, lateQueue) < 0)
-            QSKIP("the test scheduler has no receipt queue");
+        if (!listed || findPrinterByName(*listed, lateQueue) < 0 || findPrinterByName(*listed, stoppedQueue) < 0)
+            QSKIP("the test scheduler has no receipt queue or no stopped one");
     }
 
     void aPrintAnsweredInTimeIsOneJobWithItsDocument()
@@ -69,7 +85,9 @@ private Q_SLOTS:
         QObject context;
         LateAnswer answer;
         cups.printPdfAsync(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                           [&](const Status &printed) { answer = {true, printed}; });
+                           [&](const Status &printed) {
+                               answer = {true, printed};
+                           });
         QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs * 4 + 2000);
         QVERIFY2(answer.printed.ok(), qPrintable(answer.printed.error()));
         QCOMPARE(printable(jobsAfter(lateQueue, before), title).size(), 1);
@@ -97,7 +115,9 @@ private Q_SLOTS:
         QObject context;
         LateAnswer answer;
         cups.printPdfAsync(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                           [&](const Status &printed) { answer = {true, printed}; });
+                           [&](const Status &printed) {
+                               answer = {true, printed};
+                           });
         QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
         QVERIFY(!answer.printed.ok());
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
@@ -109,9 +129,126 @@ private Q_SLOTS:
         // Long after the scheduler answered, the queue holds nothing of it to print.
         QTest::qWait(qMax(0, answerAfterMs - lateLimitMs) + 2000);
         const QList<CupsJobs::Job> jobs = jobsAfter(lateQueue, before);
-        QVERIFY2(printable(jobs, title).isEmpty(), qPrintable(QStringLiteral("%1 of %2 jobs would print")
-                                                                  .arg(printable(jobs, title).size())
-                                                                  .arg(jobs.size())));
+        QVERIFY2(printable(jobs, title).isEmpty(),
+                 qPrintable(
+                     QStringLiteral("%1 of %2 jobs would print").arg(printable(jobs, title).size()).arg(jobs.size())));
+    }
+
+    // The scheduler has taken the job and stops before its document (which
+    // the call gives up on sending), or once it has taken the whole document,
+    // before it answers: the call fails at its limit. Meanwhile nothing of
+    // the job is ready to print (a job still open for its documents is not),
+    // so that when the scheduler goes on it cannot print it before the
+    // cancellation, sent over a connection of its own, reaches it, without
+    // any other call. The scheduler never reads what a caller gone meanwhile
+    // sent behind a request it had not answered.
+    void aPrintStoppedWhileItsDocumentIsSentEndsCancelled_data()
+    {
+        QTest::addColumn<int>("stop");
+        QTest::newRow("before the document") << int(LatePrintService::Stop::AfterFirstAnswer);
+        QTest::newRow("the document taken, not answered") << int(LatePrintService::Stop::BeforeSecondAnswer);
+    }
+
+    void aPrintStoppedWhileItsDocumentIsSentEndsCancelled()
+    {
+        QFETCH(int, stop);
+        LatePrintService late(m_server);
+        QVERIFY(late.isListening());
+        const int before = lastJobId(stoppedQueue);
+        const QString title = QStringLiteral("Tindrel_Stopped_%1").arg(stop);
+        // Stopped past the call's limit and the cancellation's own.
+        late.stopAt(LatePrintService::Stop(stop), lateLimitMs + CupsPrintingService::cancelTimeoutMs + 1000);
+        CupsPrintingService cups(late.server(), lateLimitMs);
+
+        QObject context;
+        LateAnswer answer;
+        cups.printPdfAsync(stoppedQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
+                           [&](const Status &printed) {
+                               answer = {true, printed};
+                           });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
+        QVERIFY(late.hasStopped());
+        QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
+        // Taken by the scheduler before the stop, not cancelled yet, and not
+        // ready to print either.
+        const CupsJobs::Job taken = titled(jobsAfter(stoppedQueue, before), title);
+        QVERIFY(taken.id > 0);
+        QVERIFY(taken.state < IPP_JSTATE_CANCELED);
+        QVERIFY2(!taken.wouldPrint(), qPrintable(QStringLiteral("%1 kB, state %2").arg(taken.sizeKb).arg(taken.state)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(late.hasResumed(), CupsPrintingService::cancelTimeoutMs + 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(titled(jobsAfter(stoppedQueue, before), title).state, IPP_JSTATE_CANCELED, 5000);
+        QVERIFY(printable(jobsAfter(stoppedQueue, before), title).isEmpty());
+    }
+
+    // A job given up on that the scheduler still holds: one created while its
+    // answer waited (its number never came back), or one whose cancellation
+    // the scheduler dropped when it started again. The next call that the
+    // scheduler answers cancels it before it sends its own job; a job of the
+    // same title that was printed, not given up on, is left alone.
+    void theNextAnsweredCallCancelsWhatWasGivenUpOn_data()
+    {
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("resume");
+        QTest::newRow("its number never came back")
+            << int(LatePrintService::Stop::BeforeFirstAnswer) << int(LatePrintService::Resume::HandOn);
+        QTest::newRow("its cancellation was dropped")
+            << int(LatePrintService::Stop::AfterFirstAnswer) << int(LatePrintService::Resume::Drop);
+    }
+
+    void theNextAnsweredCallCancelsWhatWasGivenUpOn()
+    {
+        QFETCH(int, stop);
+        QFETCH(int, resume);
+        LatePrintService late(m_server);
+        QVERIFY(late.isListening());
+        const int before = lastJobId(lateQueue);
+        const QString title = QStringLiteral("Tindrel_GivenUp_%1").arg(stop);
+        // Past the call's limit and its cancellation's, which a dropping stop drops.
+        late.stopAt(LatePrintService::Stop(stop), lateLimitMs + CupsPrintingService::cancelTimeoutMs + 2000,
+                    LatePrintService::Resume(resume));
+        CupsPrintingService cups(late.server(), lateLimitMs);
+
+        QObject context;
+        LateAnswer answer;
+        cups.printPdfAsync(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
+                           [&](const Status &printed) {
+                               answer = {true, printed};
+                           });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
+        QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(late.hasResumed(), CupsPrintingService::cancelTimeoutMs + 5000);
+        // Still held, with no document.
+        const CupsJobs::Job givenUp = titled(jobsAfter(lateQueue, before), title);
+        QVERIFY(givenUp.id > 0);
+        QCOMPARE(givenUp.state, IPP_JSTATE_HELD);
+
+        // A job of the same title printed meanwhile by another service.
+        CupsPrintingService direct(m_server, lateLimitMs * 4);
+        const Status other = direct.printPdf(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4));
+        QVERIFY2(other.ok(), qPrintable(other.error()));
+
+        // The next call to the same server, with room to answer on a busy machine.
+        const QString next = QStringLiteral("Tindrel_Next_%1").arg(stop);
+        CupsPrintingService patient(late.server(), lateLimitMs * 4);
+        QCOMPARE(patient.jobsGivenUp(), 1);
+        LateAnswer nextAnswer;
+        patient.printPdfAsync(lateQueue, standInPdf(next), next, QPageSize(QPageSize::A4), &context,
+                              [&](const Status &printed) {
+                                  nextAnswer = {true, printed};
+                              });
+        QTRY_VERIFY_WITH_TIMEOUT(nextAnswer.came, lateLimitMs * 4 + 2000);
+        QVERIFY2(nextAnswer.printed.ok(), qPrintable(nextAnswer.printed.error()));
+
+        const QList<CupsJobs::Job> jobs = jobsAfter(lateQueue, before);
+        for (const CupsJobs::Job &job : jobs) {
+            if (job.id == givenUp.id)
+                QCOMPARE(job.state, IPP_JSTATE_CANCELED);
+        }
+        // The other job of the same title and the next one are there to print.
+        QCOMPARE(printable(jobs, title).size(), 1);
+        QCOMPARE(printable(jobs, next).size(), 1);
+        QCOMPARE(patient.jobsGivenUp(), 0);
     }
 
     void aListingAnsweredAfterItsLimitLeavesNoThread()

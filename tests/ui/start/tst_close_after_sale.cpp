@@ -6,6 +6,7 @@
 #include "core/backup/backup_manager.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
+#include "core/printing/receipt_print_rules.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_job.h"
 #include "core/utilities/password_helper.h"
@@ -207,10 +208,10 @@ private Q_SLOTS:
 
     // A print service that takes each connection and never answers, as a
     // stopped one does. The window's thread goes on answering throughout (its
-    // timer keeps firing): a sale's receipt copy and then its kitchen ticket
-    // fail with their toasts once the service's time is up, and a close
-    // straight after the next sale ends soon after its backup, with nothing
-    // left under way.
+    // timer keeps firing): a sale's receipt copy fails with its toast once the
+    // service's time is up, and its kitchen ticket, not asking again, at once.
+    // A close straight after the next sale ends within one limit of its own
+    // wait, with nothing left under way.
     void aPrintServiceThatNeverAnswersHoldsNeitherTheWindowNorTheClose()
     {
         SilentPrintService silent;
@@ -244,32 +245,48 @@ private Q_SLOTS:
         tick.start(20);
 
         const int limit = CupsPrintingService::answerTimeoutMs;
+        // The home screen's listing.
+        QTRY_COMPARE(silent.take(), 1);
         QVERIFY(sell());
         // The toasts say that the service did not answer.
         QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(ReceiptJob::unansweredText()), limit + 3000);
         QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(KitchenTicketJob::unansweredText()), limit + 3000);
         QTRY_COMPARE(PrintJobsUnderWay::count(), 0);
-        // The home screen's listing, the receipt's copy and the kitchen ticket (its
-        // listing again, the home screen's having failed) asked it.
-        QVERIFY(silent.take() >= 3);
+        // The sale asked it once, for the receipt's copy: the ticket did not ask again.
+        QCOMPARE(silent.take(), 2);
 
+        // When the next sale's print jobs end (its receipt lists the printers
+        // again, the home screen's listing having failed), from their start.
+        QElapsedTimer sale;
+        qint64 jobsEndedMs = -1;
+        const QMetaObject::Connection jobsEnded =
+            connect(&PrintJobsUnderWay::instance(), &PrintJobsUnderWay::allEnded, this, [&] {
+                if (jobsEndedMs < 0)
+                    jobsEndedMs = sale.elapsed();
+            });
         QVERIFY(sell());
+        sale.start();
         QVERIFY(closeNow());
         QElapsedTimer close;
         close.start();
         QCOMPARE(runToTheEnd(), 0);
         const qint64 closeMs = close.elapsed();
         tick.stop();
+        disconnect(jobsEnded);
 
         QVERIFY(!m_window->isVisible());
         QCOMPARE(PrintJobsUnderWay::count(), 0);
         QVERIFY(QFile::exists(BackupManager::backupFilePath()));
         QVERIFY2(longestGap < limit / 2,
                  qPrintable(QStringLiteral("the window's thread stood still for %1 ms").arg(longestGap)));
-        // The receipt's and the ticket's limits (the printers listed again for
-        // each, the last listing having failed), one after the other, beside
-        // the close's own wait.
-        QVERIFY2(closeMs < HomeScreen::closeDelayMs + 2 * limit,
+        // The sale meets the silent service once: one limit after its receipt
+        // is built. The room left for a busy machine is less than a limit, so
+        // that a sale that waits twice is still told.
+        const int room = limit * 3 / 4;
+        QVERIFY2(jobsEndedMs >= 0 && jobsEndedMs < ReceiptPrintRules::buildDelayMs + limit + room,
+                 qPrintable(QStringLiteral("the sale's print jobs took %1 ms").arg(jobsEndedMs)));
+        // Beside the close's own wait, at most that one limit.
+        QVERIFY2(closeMs < HomeScreen::closeDelayMs + limit + room,
                  qPrintable(QStringLiteral("the close took %1 ms").arg(closeMs)));
     }
 };

@@ -1,0 +1,183 @@
+// A sale's receipt and kitchen ticket before a print service that takes each
+// connection and never answers, as a stopped one does: the sale asks it once
+// (the receipt's listing, or its first copy), both toasts say that it did not
+// answer within one limit of each other, and the next sale asks again.
+#include "core/global/global_printer.h"
+#include "core/global/global_values.h"
+#include "core/printing/receipt_print_rules.h"
+#include "core/shared_preferences/shared_prefs_manager.h"
+#include "documents/printing/cups_printing_service.h"
+#include "documents/printing/fake_printing_service.h"
+#include "documents/printing/kitchen_ticket_job.h"
+#include "documents/printing/print_jobs_under_way.h"
+#include "documents/printing/receipt_job.h"
+#include "ui/l10n/app_localizations.h"
+#include "ui/printing/screen_job_hooks.h"
+#include "ui/widgets/toast.h"
+
+#include "support/silent_print_service.h"
+#include "support/ui_fixtures.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Drinks and Food: two tickets when they go per category.
+const QString silentSale = QStringLiteral(
+    R"([{"invoice_no":"0000051","sales_date":"2024-05-01 13:45:10","category":"Drinks","item":"Tea","item_qty":1.0,)"
+    R"("price":5.0,"tax_rate":15.0,"tax_inclusive":"true"},)"
+    R"({"invoice_no":"0000051","sales_date":"2024-05-01 13:45:10","category":"Food","item":"Rice","item_qty":1.0,)"
+    R"("price":9.5,"tax_rate":15.0,"tax_inclusive":"true"}])");
+
+// Long enough that two of them are told from one on a busy machine.
+constexpr int silentLimitMs = 2000;
+
+QByteArray silentReceiptPdf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(80, 120), QPageSize::Millimeter));
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 200), QStringLiteral("0000051"));
+    painter.end();
+    return bytes;
+}
+
+struct ShownToast {
+    QString text;
+    qint64 afterMs = 0;
+};
+
+} // namespace
+
+class TestSilentServiceSale : public QObject {
+    Q_OBJECT
+
+    UiFixtures::DataFolder m_data;
+    std::unique_ptr<QWidget> m_screen;
+
+    static void usePrinters(bool listingFailed, bool perCategory)
+    {
+        const QList<PrinterInfo> listed = {FakePrintingService::printer(QStringLiteral("Receipt80")),
+                                           FakePrintingService::printer(QStringLiteral("Kitchen"))};
+        GlobalPrinters &printers = globalPrinters();
+        printers.printerList = listed;
+        printers.kotPrinterList = listed;
+        printers.receiptPrinterName = QStringLiteral("Receipt80");
+        printers.receiptPrinterIndex = 0;
+        printers.is80mmPrinter = true;
+        printers.kotPrinterName = QStringLiteral("Kitchen");
+        printers.kotPrinterIndex = 1;
+        printers.listingFailed = listingFailed;
+        appData().business.receiptPrintCopies = 3;
+        appData().business.kotPrintCopies = 2;
+        appData().business.categorisedKotPrinting = perCategory;
+    }
+
+    // One sale's printing, from its start to its end: the toasts it showed
+    // and when.
+    QList<ShownToast> printSale()
+    {
+        QElapsedTimer started;
+        QList<ShownToast> shown;
+        ReceiptScreenHooks hooks = ScreenJobHooks::receipt(m_screen.get());
+        const auto record = [&shown, &started](std::function<void(const QString &)> show) {
+            return [&shown, &started, show](const QString &text) {
+                shown.append({text, started.elapsed()});
+                show(text);
+            };
+        };
+        hooks.showProblem = record(hooks.showProblem);
+        hooks.kitchen.showProblem = record(hooks.kitchen.showProblem);
+        started.start();
+        ReceiptJob *job = ReceiptJob::doReceiptPrint(m_screen.get(), std::move(hooks), false);
+        if (!job)
+            return {};
+        if (!QTest::qWaitFor([] { return PrintJobsUnderWay::count() == 0; }, 4 * silentLimitMs + 10000))
+            return {};
+        return shown;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Seams::current().print.receiptPdf = [](const QList<ReceiptPrintModel> &, ReceiptJob::Kind) {
+            return Result<QByteArray>(silentReceiptPdf());
+        };
+    }
+
+    void cleanupTestCase() { UiFixtures::resetSeams(); }
+
+    void init()
+    {
+        AppLocalizations::load(QStringLiteral("en"));
+        QVERIFY(m_data.open());
+        QVERIFY(SharedPreferencesHelper::setString(QStringLiteral("last_print"), silentSale).ok());
+        m_screen = std::make_unique<QWidget>();
+        m_screen->resize(800, 600);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        Toast::dismiss();
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        Toast::dismiss();
+        m_data.close();
+    }
+
+    void aSaleMeetsASilentServiceOnce_data()
+    {
+        QTest::addColumn<bool>("listingFailed");
+        QTest::addColumn<bool>("perCategory");
+        QTest::newRow("the receipt lists the printers") << true << false;
+        QTest::newRow("the receipt's first copy") << false << false;
+        QTest::newRow("tickets per category") << false << true;
+    }
+
+    void aSaleMeetsASilentServiceOnce()
+    {
+        QFETCH(bool, listingFailed);
+        QFETCH(bool, perCategory);
+        SilentPrintService silent;
+        QVERIFY(silent.isListening());
+        CupsPrintingService cups(silent.server(), silentLimitMs);
+        Seams::current().print.printing = &cups;
+        const auto service = qScopeGuard([] { Seams::current().print.printing = nullptr; });
+        usePrinters(listingFailed, perCategory);
+
+        // The sale's, and then the next sale's, which asks again.
+        for (const char *sale : {"the sale", "the next sale"}) {
+            const qsizetype asked = silent.take();
+            const QList<ShownToast> shown = printSale();
+            QCOMPARE(PrintJobsUnderWay::count(), 0);
+            QVERIFY2(shown.size() == 2, sale);
+            QCOMPARE(shown.at(0).text, ReceiptJob::unansweredText());
+            QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());
+            // One limit after the receipt is built, with room for a busy
+            // machine, yet short of a second limit.
+            const qint64 bound = ReceiptPrintRules::buildDelayMs + silentLimitMs + silentLimitMs * 3 / 4;
+            QVERIFY2(shown.at(1).afterMs < bound,
+                     qPrintable(QStringLiteral("%1: the ticket's toast came after %2 ms, the receipt's after %3 ms")
+                                    .arg(QLatin1String(sale))
+                                    .arg(shown.at(1).afterMs)
+                                    .arg(shown.at(0).afterMs)));
+            QVERIFY2(
+                silent.take() - asked == 1,
+                qPrintable(QStringLiteral("%1: %2 connections").arg(QLatin1String(sale)).arg(silent.take() - asked)));
+        }
+    }
+};
+
+QTEST_MAIN(TestSilentServiceSale)
+#include "tst_silent_service_sale.moc"
