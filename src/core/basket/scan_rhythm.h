@@ -98,9 +98,9 @@ struct Reading {
 // after it (by more than jitterMs) and they are a burst by themselves. So
 // does one not parted by time at every other key where the rest is a burst
 // by itself of at least leastUnpartedCharacters: a person's last keys may
-// come within the code's pace of its first. Keys left
-// out that kept a scanner's pace twice (quick, or steady at the pace of what
-// follows) are not a person's.
+// come within the code's pace of its first. Keys left out that kept a
+// scanner's pace twice (quick, or steady at the pace of what follows) are
+// not a person's.
 QList<Reading> readings(const QList<Key> &keys, quint64 returnAt);
 
 // The first key of the longest reading of keys at `keys`, told by their
