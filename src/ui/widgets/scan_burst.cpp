@@ -172,7 +172,7 @@ void ScanBurst::typed(const QKeyEvent *key)
         return;
     const quint64 at = key->timestamp();
     // A key marked as a repeat is judged like any other: X marks a scanner's
-    // "00" so when the window's thread was busy as they came.
+    // "00" as one when the window's thread was busy as the keys came.
     if (at == 0 || !isCharacter(key)) {
         endRun();
         return;
