@@ -15,13 +15,11 @@
 #include "ui/printing/screen_job_hooks.h"
 #include "ui/widgets/toast.h"
 
+#include "support/cups_jobs.h"
 #include "support/silent_print_service.h"
 #include "support/ui_fixtures.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -38,19 +36,6 @@ const QString silentSale = QStringLiteral(
 
 // Long enough that two of them are told from one on a busy machine.
 constexpr int silentLimitMs = 2000;
-
-QByteArray silentReceiptPdf()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(80, 120), QPageSize::Millimeter));
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 200), QStringLiteral("0000051"));
-    painter.end();
-    return bytes;
-}
 
 struct ShownToast {
     QString text;
@@ -111,7 +96,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         Seams::current().print.receiptPdf = [](const QList<ReceiptPrintModel> &, ReceiptJob::Kind) {
-            return Result<QByteArray>(silentReceiptPdf());
+            return Result<QByteArray>(CupsJobs::standInPdf(QStringLiteral("0000051")));
         };
     }
 
