@@ -37,6 +37,18 @@ struct LateAnswer {
     Status printed;
 };
 
+// Prints `title` on `queue` through `cups` as the window does, and waits up
+// to `waitMs` for its answer.
+LateAnswer printAndWait(CupsPrintingService &cups, const QString &queue, const QString &title, int waitMs)
+{
+    QObject context;
+    LateAnswer answer;
+    cups.printPdfAsync(queue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
+                       [&](const Status &printed) { answer = {true, printed}; });
+    QTest::qWaitFor([&] { return answer.came; }, waitMs);
+    return answer;
+}
+
 // The one job titled `title` among `jobs`, or a job of id 0.
 CupsJobs::Job titled(const QList<CupsJobs::Job> &jobs, const QString &title)
 {
@@ -82,13 +94,8 @@ private Q_SLOTS:
         const int before = lastJobId(lateQueue);
         const QString title = QStringLiteral("Tindrel_InTime");
 
-        QObject context;
-        LateAnswer answer;
-        cups.printPdfAsync(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                           [&](const Status &printed) {
-                               answer = {true, printed};
-                           });
-        QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs * 4 + 2000);
+        const LateAnswer answer = printAndWait(cups, lateQueue, title, lateLimitMs * 4 + 2000);
+        QVERIFY(answer.came);
         QVERIFY2(answer.printed.ok(), qPrintable(answer.printed.error()));
         QCOMPARE(printable(jobsAfter(lateQueue, before), title).size(), 1);
     }
@@ -112,13 +119,8 @@ private Q_SLOTS:
 
         late.answerAfter(answerAfterMs);
         CupsPrintingService cups(late.server(), lateLimitMs);
-        QObject context;
-        LateAnswer answer;
-        cups.printPdfAsync(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                           [&](const Status &printed) {
-                               answer = {true, printed};
-                           });
-        QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
+        const LateAnswer answer = printAndWait(cups, lateQueue, title, lateLimitMs + 2000);
+        QVERIFY(answer.came);
         QVERIFY(!answer.printed.ok());
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
 
@@ -160,13 +162,8 @@ private Q_SLOTS:
         late.stopAt(LatePrintService::Stop(stop), lateLimitMs + CupsPrintingService::cancelTimeoutMs + 1000);
         CupsPrintingService cups(late.server(), lateLimitMs);
 
-        QObject context;
-        LateAnswer answer;
-        cups.printPdfAsync(stoppedQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                           [&](const Status &printed) {
-                               answer = {true, printed};
-                           });
-        QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
+        const LateAnswer answer = printAndWait(cups, stoppedQueue, title, lateLimitMs + 2000);
+        QVERIFY(answer.came);
         QVERIFY(late.hasStopped());
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
         // Taken by the scheduler before the stop, not cancelled yet, and not
@@ -209,13 +206,8 @@ private Q_SLOTS:
                     LatePrintService::Resume(resume));
         CupsPrintingService cups(late.server(), lateLimitMs);
 
-        QObject context;
-        LateAnswer answer;
-        cups.printPdfAsync(lateQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                           [&](const Status &printed) {
-                               answer = {true, printed};
-                           });
-        QTRY_VERIFY_WITH_TIMEOUT(answer.came, lateLimitMs + 2000);
+        const LateAnswer answer = printAndWait(cups, lateQueue, title, lateLimitMs + 2000);
+        QVERIFY(answer.came);
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
         QTRY_VERIFY_WITH_TIMEOUT(late.hasResumed(), CupsPrintingService::cancelTimeoutMs + 5000);
         // Still held, with no document.
@@ -232,12 +224,8 @@ private Q_SLOTS:
         const QString next = QStringLiteral("Tindrel_Next_%1").arg(stop);
         CupsPrintingService patient(late.server(), lateLimitMs * 4);
         QCOMPARE(patient.jobsGivenUp(), 1);
-        LateAnswer nextAnswer;
-        patient.printPdfAsync(lateQueue, standInPdf(next), next, QPageSize(QPageSize::A4), &context,
-                              [&](const Status &printed) {
-                                  nextAnswer = {true, printed};
-                              });
-        QTRY_VERIFY_WITH_TIMEOUT(nextAnswer.came, lateLimitMs * 4 + 2000);
+        const LateAnswer nextAnswer = printAndWait(patient, lateQueue, next, lateLimitMs * 4 + 2000);
+        QVERIFY(nextAnswer.came);
         QVERIFY2(nextAnswer.printed.ok(), qPrintable(nextAnswer.printed.error()));
 
         const QList<CupsJobs::Job> jobs = jobsAfter(lateQueue, before);
