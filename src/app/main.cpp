@@ -53,5 +53,6 @@ int main(int argc, char *argv[])
     // Closing the window on the splash ends the application at once, even
     // while the store still loads; the lock otherwise goes with main.
     StoreLoad::endIfStillLoading(lock, code);
+    MyApp::endIfPrintingStuck(lock, code);
     return code;
 }

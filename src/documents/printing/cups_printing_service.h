@@ -9,23 +9,27 @@ class CupsGivenUpJobs;
 // The printers of the local CUPS server (or of the one CUPS_SERVER names).
 // Each call has a connection of its own, and every request of the call goes
 // over it (never over libcups' default connection), with one deadline: the
-// service's time limit from the call's start. Each wait gives up at the
-// deadline, where libcups alone would wait minutes on a stopped server; once
-// it has passed nothing more is sent (the job is not created, no more of the
-// document is written). The document goes as one that more may follow and
-// the job is closed last, so that a server that took the whole document but
-// stopped before answering does not print it when it goes on. A job created
-// but not closed in time is cancelled over a connection of its own, with a
-// limit of its own (the call's connection may still wait on a request the
-// server has not answered). One that could not be cancelled, or whose number
-// never came back, is remembered for its server (CupsGivenUpJobs): the next
-// call that the server answers first cancels it if it is still held or
-// waiting, so that a print reported as failed does not come out later. Each
-// job request carries a mark of its own, by which a job whose number never
-// came back is told from every other. The asynchronous calls run on a thread
-// each, which nothing waits for and which ends within about two seconds of
-// the limit: the window goes on meanwhile, a call unanswered at the limit
-// fails on the window's side, and the application ends without waiting for it.
+// service's time limit from the call's start. Every step ends by it, whether
+// the server is silent, answers a byte at a time or sends without end: at the
+// deadline the connection's socket is shut down from outside the call, and
+// nothing more is sent. A step counts as done only when its own answer came:
+// a request the server read and left unanswered (the connection closed, or no
+// answer by the deadline) is a failure, never a print. The document goes as
+// one that more may follow and the job is closed last, so that a server that
+// took the whole document but stopped before answering does not print it when
+// it goes on. A job created but not closed in time is cancelled over a
+// connection of its own, with a limit of its own (the call's connection may
+// still wait on a request the server has not answered), and its state is read
+// again: only a job the server says has ended is settled. One whose cancel
+// went unanswered, that the server still holds, or whose number never came
+// back, is remembered for its server (CupsGivenUpJobs): the next call that the
+// server answers first cancels it if it is still held or waiting, and the
+// close does too (settleAtClose). Each job request carries a mark of its own,
+// by which a job whose number never came back is told from every other. The
+// asynchronous calls run on a thread each, which nothing waits for and which
+// ends soon after the limit: the window goes on meanwhile and hears of a call
+// unanswered at the limit at once, with what is known (nothing can print
+// before the document is whole; after, the server may print it yet).
 class CupsPrintingService final : public PrintingService {
 public:
     // How long one call (the listing, or one job sent) may wait for the server.
@@ -47,6 +51,8 @@ public:
     void listPrintersAsync(QObject *context, Listed listed) override;
     void printPdfAsync(const QString &printerName, const QByteArray &pdf, const QString &jobName,
                        const QPageSize &pageSize, QObject *context, Printed printed) override;
+
+    bool settleAtClose() override;
 
     // How many jobs given up on wait for the next answered call to this server.
     qsizetype jobsGivenUp() const;

@@ -17,9 +17,19 @@ QString PrintingService::unansweredError()
     return QStringLiteral("the print service did not answer in time");
 }
 
+QString PrintingService::unansweredMayPrintError()
+{
+    return QStringLiteral("the print service did not answer in time; it may hold the job");
+}
+
 bool PrintingService::isUnanswered(const QString &error)
 {
-    return error == unansweredError();
+    return error == unansweredError() || mayStillPrint(error);
+}
+
+bool PrintingService::mayStillPrint(const QString &error)
+{
+    return error == unansweredMayPrintError();
 }
 
 void PrintingService::listPrintersAsync(QObject *context, Listed listed)

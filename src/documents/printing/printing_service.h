@@ -44,8 +44,17 @@ public:
     // The service in use: CUPS unless PrintSeams names another one.
     static PrintingService &instance();
 
-    // The failure of a call that the service left unanswered for its time
-    // limit, and whether a failure is that one.
+    // At the close, once no print job is under way: the calls still on their
+    // way are given one limit to end, and the jobs given up on that the service
+    // still holds are cancelled within it. False when a call had not ended by
+    // then: the process may end without it.
+    virtual bool settleAtClose() { return true; }
+
+    // The failure of a call that the service left unanswered: before its
+    // document was whole (nothing of it can print), or after (the service may
+    // hold the job and print it yet). Both are unanswered.
     static QString unansweredError();
+    static QString unansweredMayPrintError();
     static bool isUnanswered(const QString &error);
+    static bool mayStillPrint(const QString &error);
 };

@@ -1,7 +1,10 @@
 #include "ui/shell/my_app.h"
 
+#include "core/shared_preferences/store_job.h"
+#include "core/start/running_copy_lock.h"
 #include "core/utilities/app_paths.h"
 #include "documents/printing/print_jobs_under_way.h"
+#include "documents/printing/printing_service.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
@@ -15,6 +18,9 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
 
 MyApp::MyApp() = default;
 
@@ -41,11 +47,29 @@ MainWindow *MyApp::createMainWindow()
     return m_window.get();
 }
 
+namespace {
+
+// Whether the print service's calls had all ended at the close.
+bool printCallsEnded = true;
+
+} // namespace
+
 int MyApp::run(QApplication &app)
 {
     const int code = app.exec();
     PrintJobsUnderWay::finishAll();
+    printCallsEnded = PrintingService::instance().settleAtClose();
     return code;
+}
+
+void MyApp::endIfPrintingStuck(RunningCopyLock &lock, int code)
+{
+    if (printCallsEnded)
+        return;
+    StoreJob::waitForAll();
+    lock.release();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void MyApp::applyFont(QApplication &app)

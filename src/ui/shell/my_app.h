@@ -4,6 +4,7 @@
 
 class MainWindow;
 class QApplication;
+class RunningCopyLock;
 
 // The root of the user interface: sets up the application object (names,
 // fonts, palette, language, routes) and owns the one window.
@@ -26,8 +27,15 @@ public:
 
     // Runs `app` until it quits (the window closed), then sends what the print
     // jobs still under way have left (a sale's last receipt copies, its
-    // kitchen ticket) before returning the exit code.
+    // kitchen ticket), and gives the print service's calls still on their way
+    // one limit to end and cancel the jobs given up on, before returning the
+    // exit code.
     static int run(QApplication &app);
+    // After run: when a print call's thread had not ended by the close's
+    // limit (stuck in the service), ends the process at once with `code`, the
+    // lock given back first. Nothing waits for that thread, and nothing that
+    // it may still use is taken down under it.
+    static void endIfPrintingStuck(RunningCopyLock &lock, int code);
 
     // The application font: Noto Sans, Noto Sans Arabic UI for Arabic letters.
     static void applyFont(QApplication &app);
