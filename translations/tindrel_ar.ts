@@ -15,6 +15,10 @@
         <source>THE PRINT SERVICE DID NOT ANSWER: THE INVOICE WAS NOT PRINTED</source>
         <translation>لم تستجب خدمة الطباعة: لم تطبع الفاتورة</translation>
     </message>
+    <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: THE INVOICE MAY STILL PRINT</source>
+        <translation>لم تستجب خدمة الطباعة: قد تطبع الفاتورة لاحقا</translation>
+    </message>
 </context>
 <context>
     <name>A4PrinterListDialog</name>
@@ -853,6 +857,10 @@
         <source>THE PRINT SERVICE DID NOT ANSWER: THE KITCHEN ORDER TICKET WAS NOT PRINTED</source>
         <translation>لم تستجب خدمة الطباعة: لم تطبع تذكرة طلب المطبخ</translation>
     </message>
+    <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: THE KITCHEN ORDER TICKET MAY STILL PRINT</source>
+        <translation>لم تستجب خدمة الطباعة: قد تطبع تذكرة طلب المطبخ لاحقا</translation>
+    </message>
 </context>
 <context>
     <name>LineEditDialog</name>
@@ -1675,6 +1683,18 @@
     <message>
         <source>THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT WAS NOT PRINTED</source>
         <translation>لم تستجب خدمة الطباعة: لم يطبع الإيصال</translation>
+    </message>
+    <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT MAY STILL PRINT, THE KITCHEN ORDER TICKET WAS NOT PRINTED</source>
+        <translation>لم تستجب خدمة الطباعة: قد يطبع الإيصال لاحقا، ولم تطبع تذكرة طلب المطبخ</translation>
+    </message>
+    <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT AND THE KITCHEN ORDER TICKET WERE NOT PRINTED</source>
+        <translation>لم تستجب خدمة الطباعة: لم يطبع الإيصال ولا تذكرة طلب المطبخ</translation>
+    </message>
+    <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT MAY STILL PRINT</source>
+        <translation>لم تستجب خدمة الطباعة: قد يطبع الإيصال لاحقا</translation>
     </message>
 </context>
 <context>

@@ -21,9 +21,13 @@ QString failedText(A4InvoiceJob::Mode mode)
                : QCoreApplication::translate("A4InvoiceJob", "COULD NOT PRINT THE INVOICE");
 }
 
-QString a4UnansweredText()
+QString a4UnansweredText(const QString &error)
 {
-    return QCoreApplication::translate("A4InvoiceJob", "THE PRINT SERVICE DID NOT ANSWER: THE INVOICE WAS NOT PRINTED");
+    return PrintingService::mayStillPrint(error)
+               ? QCoreApplication::translate("A4InvoiceJob",
+                                             "THE PRINT SERVICE DID NOT ANSWER: THE INVOICE MAY STILL PRINT")
+               : QCoreApplication::translate("A4InvoiceJob",
+                                             "THE PRINT SERVICE DID NOT ANSWER: THE INVOICE WAS NOT PRINTED");
 }
 
 } // namespace
@@ -121,5 +125,5 @@ void A4InvoiceJob::sendToFoundPrinter()
 
 void A4InvoiceJob::fail(const QString &message)
 {
-    failWith(message, PrintingService::isUnanswered(message) ? a4UnansweredText() : failedText(m_mode));
+    failWith(message, PrintingService::isUnanswered(message) ? a4UnansweredText(message) : failedText(m_mode));
 }

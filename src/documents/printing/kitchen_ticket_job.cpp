@@ -46,9 +46,10 @@ QString KitchenTicketJob::failedText()
     return tr("COULD NOT PRINT THE KITCHEN ORDER TICKET");
 }
 
-QString KitchenTicketJob::unansweredText()
+QString KitchenTicketJob::unansweredText(bool mayStillPrint)
 {
-    return tr("THE PRINT SERVICE DID NOT ANSWER: THE KITCHEN ORDER TICKET WAS NOT PRINTED");
+    return mayStillPrint ? tr("THE PRINT SERVICE DID NOT ANSWER: THE KITCHEN ORDER TICKET MAY STILL PRINT")
+                         : tr("THE PRINT SERVICE DID NOT ANSWER: THE KITCHEN ORDER TICKET WAS NOT PRINTED");
 }
 
 void KitchenTicketJob::setFlags(bool busy, bool reprintingKot)
@@ -109,9 +110,13 @@ void KitchenTicketJob::nextCategory()
 
 void KitchenTicketJob::printTicket(const KitchenTicket &ticket, std::function<void()> then)
 {
-    // The sale has met a silent service once already: one wait is enough.
-    if (m_unanswered)
-        return fail(PrintingService::unansweredError());
+    // The sale has met a silent service once already: one wait is enough, and
+    // the receipt's toast told of the ticket too.
+    if (m_unanswered) {
+        DebugLog::write(QStringLiteral("pdf export error: ") + PrintingService::unansweredError());
+        setFlags(false, false);
+        return end(false);
+    }
     auto pdf = buildKitchenTicketPdf(ticket, m_context);
     if (!pdf)
         return fail(pdf.error());
@@ -162,7 +167,8 @@ void KitchenTicketJob::printCopy(int copy, std::function<void()> then)
 void KitchenTicketJob::fail(const QString &message)
 {
     DebugLog::write(QStringLiteral("pdf export error: ") + message);
-    showProblem(PrintingService::isUnanswered(message) ? unansweredText() : failedText());
+    showProblem(PrintingService::isUnanswered(message) ? unansweredText(PrintingService::mayStillPrint(message))
+                                                       : failedText());
     setFlags(false, false);
     end(false);
 }

@@ -20,11 +20,13 @@
 // categories first occur, each after a 100 ms wait. A kitchen printer listed
 // as not available gets the "not connected" toast instead (once per ticket)
 // and the job goes on; any other failure ends the job with a red toast, which
-// says so when the print service did not answer. When the last listing of the
+// says so when the print service did not answer, and whether the ticket may
+// still print. When the last listing of the
 // printers failed or found none, the kitchen printers are listed again before
 // a ticket is sent, and the ticket waits for that listing. Tickets that follow
 // a receipt the service left unanswered do not ask it again: the job fails at
-// once with that toast, and the next sale asks again. The
+// once without a toast of its own (the receipt's names the ticket too), and
+// the next sale asks again. The
 // job is not a child of the screen, is under way (PrintJobsUnderWay) until it
 // ends, and deletes itself when it ends.
 class KitchenTicketJob : public QObject {
@@ -42,13 +44,15 @@ public:
     // cleared after it.
     static KitchenTicketJob *_categorisedKot(QObject *screen, KitchenScreenHooks hooks);
     // The variant AppData::categorisedKotPrinting chooses; `unanswered`: the
-    // service left the same sale's receipt unanswered.
+    // service left the same sale's receipt unanswered, and the receipt's toast
+    // says the ticket was not printed either.
     static KitchenTicketJob *start(QObject *screen, KitchenScreenHooks hooks, bool unanswered = false);
 
     // The toast of a failed job.
     static QString failedText();
-    // The toast of a job the print service left unanswered (its listing or a ticket).
-    static QString unansweredText();
+    // The toast of a job the print service left unanswered (its listing or a
+    // ticket): the ticket was not printed, or `mayStillPrint`.
+    static QString unansweredText(bool mayStillPrint = false);
 
 Q_SIGNALS:
     // The job is over; `ok` is false when it failed.

@@ -49,9 +49,20 @@ QString ReceiptJob::failedText(Kind kind)
                                    : QCoreApplication::translate("ReceiptJob", "COULD NOT PRINT THE RECEIPT");
 }
 
-QString ReceiptJob::unansweredText()
+QString ReceiptJob::unansweredText(bool mayStillPrint, bool withTicket)
 {
-    return QCoreApplication::translate("ReceiptJob", "THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT WAS NOT PRINTED");
+    if (withTicket) {
+        return mayStillPrint
+                   ? QCoreApplication::translate("ReceiptJob",
+                                                 "THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT MAY STILL "
+                                                 "PRINT, THE KITCHEN ORDER TICKET WAS NOT PRINTED")
+                   : QCoreApplication::translate("ReceiptJob", "THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT "
+                                                               "AND THE KITCHEN ORDER TICKET WERE NOT PRINTED");
+    }
+    return mayStillPrint ? QCoreApplication::translate("ReceiptJob",
+                                                       "THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT MAY STILL PRINT")
+                         : QCoreApplication::translate("ReceiptJob",
+                                                       "THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT WAS NOT PRINTED");
 }
 
 ReceiptJob::ReceiptJob(QObject *screen, ReceiptScreenHooks hooks, Kind kind, bool reprint)
@@ -219,17 +230,22 @@ void ReceiptJob::receiptFailed(const QString &message)
     // gets the order.
     DebugLog::write(QStringLiteral("pdf export error: ") + message);
     m_unanswered = PrintingService::isUnanswered(message);
-    showProblem(m_unanswered ? unansweredText() : failedText(m_kind));
+    // One silence, one toast: the tickets do not ask again, and are named here.
+    showProblem(m_unanswered ? unansweredText(PrintingService::mayStillPrint(message), ticketsDue())
+                             : failedText(m_kind));
     m_receiptFailed = true;
     kitchenThenEnd();
 }
 
+bool ReceiptJob::ticketsDue() const
+{
+    return !m_reprint
+           && KitchenTicketRules::ticketsSetUp(appData().business.kotPrintCopies, globalPrinters().kotPrinterName);
+}
+
 void ReceiptJob::kitchenThenEnd()
 {
-    const AppData &data = appData();
-    const bool tickets =
-        !m_reprint && KitchenTicketRules::ticketsSetUp(data.business.kotPrintCopies, globalPrinters().kotPrinterName);
-    if (!tickets)
+    if (!ticketsDue())
         return end(!m_receiptFailed);
     QPointer<ReceiptJob> self(this);
     kitchenTickets(

@@ -21,7 +21,8 @@
 // that fails (a queue gone, a service that does not answer) ends only the
 // copies: the kitchen tickets still follow. A sale meets a silent service
 // once: when its listing or a copy was left unanswered, the tickets do not
-// ask the service again but show their toast at once. Either way the screen's busy and
+// ask the service again, and one toast names the receipt and the ticket.
+// Either way the screen's busy and
 // reprint flags are cleared at the end. The job is not a
 // child of the screen: a receipt already started still prints when the screen
 // goes, and a printing one is under way (PrintJobsUnderWay) until it ends, so
@@ -61,8 +62,10 @@ public:
 
     // The toast of a failed job of this kind.
     static QString failedText(Kind kind);
-    // The toast of a print the service left unanswered (its listing or a copy).
-    static QString unansweredText();
+    // The toast of a print the service left unanswered (its listing or a
+    // copy): the receipt was not printed, or `mayStillPrint`; `withTicket`:
+    // the sale's kitchen ticket, not sent for the same silence, is named too.
+    static QString unansweredText(bool mayStillPrint = false, bool withTicket = false);
 
     // The 80 mm roll as a print request announces it: the height follows the
     // document's content, so only the width is meant.
@@ -77,6 +80,8 @@ private:
     void sendToPrinter(const Status &listed);
     void printCopy(int copy);
     void receiptFailed(const QString &message);
+    // The sale's kitchen tickets follow this job.
+    bool ticketsDue() const;
     void kitchenThenEnd();
     void fail(const QString &message);
 

@@ -1,16 +1,14 @@
 #include "ui/printing/screen_job_hooks.h"
 
+#include "ui/printing/print_toasts.h"
 #include "ui/widgets/save_pdf_dialog.h"
-#include "ui/widgets/toast.h"
 
 #include <QPointer>
 #include <QWidget>
 
 void ScreenJobHooks::showToast(QWidget *screen, const QString &text)
 {
-    if (!screen || !screen->isVisible())
-        return;
-    Toast::show(screen, text, Toast::Kind::Error, Toast::lingeringErrorDurationMs);
+    PrintToasts::show(screen, text);
 }
 
 ReceiptScreenHooks ScreenJobHooks::receipt(QWidget *screen, ReceiptScreenHooks flags)

@@ -11,8 +11,9 @@ class QWidget;
 // the caller's.
 namespace ScreenJobHooks {
 
-// Red, white 18-point text, 5 s, in the middle of the screen's window;
-// nothing when the screen is gone or hidden.
+// Red, white 18-point text, 5 s, in the middle of the screen's window, after
+// the print toasts before it (PrintToasts); nothing when the screen is gone or
+// hidden.
 void showToast(QWidget *screen, const QString &text);
 
 // The toast (the kitchen tickets' too) and the save dialog of `screen`, added

@@ -23,8 +23,8 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cups/cups.h>
@@ -207,8 +207,8 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!toasts.contains(ReceiptPrintRules::noPrinterChosenText()));
-        QVERIFY(toasts.contains(ReceiptJob::unansweredText()));
-        QVERIFY(toasts.contains(KitchenTicketJob::unansweredText()));
+        // One silence, one toast naming both; the listing sent nothing.
+        QVERIFY(toasts.contains(ReceiptJob::unansweredText(false, true)));
         // Let go now, the service prints nothing of what was reported as failed.
         late.answerAfter(0);
         QTest::qWait(2000);

@@ -1,7 +1,9 @@
 // A sale's receipt and kitchen ticket before a print service that takes each
 // connection and never answers, as a stopped one does: the sale asks it once
-// (the receipt's listing, or its first copy), both toasts say that it did not
-// answer within one limit of each other, and the next sale asks again.
+// (the receipt's listing, or its first copy), one toast names the receipt and
+// the ticket, read from the screen for its whole time, and the next sale asks
+// again. A failure of another kind before it is not replaced: the silence's
+// toast waits for its turn.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/printing/receipt_print_rules.h"
@@ -12,11 +14,13 @@
 #include "documents/printing/print_jobs_under_way.h"
 #include "documents/printing/receipt_job.h"
 #include "ui/l10n/app_localizations.h"
+#include "ui/printing/print_toasts.h"
 #include "ui/printing/screen_job_hooks.h"
 #include "ui/widgets/toast.h"
 
 #include "support/cups_jobs.h"
 #include "support/silent_print_service.h"
+#include "support/toast_watch.h"
 #include "support/ui_fixtures.h"
 
 #include <QElapsedTimer>
@@ -37,11 +41,6 @@ const QString silentSale = QStringLiteral(
 // Long enough that two of them are told from one on a busy machine.
 constexpr int silentLimitMs = 2000;
 
-struct ShownToast {
-    QString text;
-    qint64 afterMs = 0;
-};
-
 } // namespace
 
 class TestSilentServiceSale : public QObject {
@@ -50,10 +49,11 @@ class TestSilentServiceSale : public QObject {
     UiFixtures::DataFolder m_data;
     std::unique_ptr<QWidget> m_screen;
 
-    static void usePrinters(bool listingFailed, bool perCategory)
+    static void usePrinters(bool listingFailed, bool perCategory, bool receiptPrinterThere = true)
     {
-        const QList<PrinterInfo> listed = {FakePrintingService::printer(QStringLiteral("Receipt80")),
-                                           FakePrintingService::printer(QStringLiteral("Kitchen"))};
+        QList<PrinterInfo> listed = {FakePrintingService::printer(QStringLiteral("Receipt80")),
+                                     FakePrintingService::printer(QStringLiteral("Kitchen"))};
+        listed[0].isAvailable = receiptPrinterThere;
         GlobalPrinters &printers = globalPrinters();
         printers.printerList = listed;
         printers.kotPrinterList = listed;
@@ -68,28 +68,26 @@ class TestSilentServiceSale : public QObject {
         appData().business.categorisedKotPrinting = perCategory;
     }
 
-    // One sale's printing, from its start to its end: the toasts it showed
-    // and when.
-    QList<ShownToast> printSale()
+    // One sale's printing, from its start until its jobs have ended and every
+    // toast they showed has gone: the toasts, as the screen showed them.
+    QList<ToastWatch::Shown> printSale()
     {
-        QElapsedTimer started;
-        QList<ShownToast> shown;
-        ReceiptScreenHooks hooks = ScreenJobHooks::receipt(m_screen.get());
-        const auto record = [&shown, &started](std::function<void(const QString &)> show) {
-            return [&shown, &started, show](const QString &text) {
-                shown.append({text, started.elapsed()});
-                show(text);
-            };
-        };
-        hooks.showProblem = record(hooks.showProblem);
-        hooks.kitchen.showProblem = record(hooks.kitchen.showProblem);
-        started.start();
-        ReceiptJob *job = ReceiptJob::doReceiptPrint(m_screen.get(), std::move(hooks), false);
+        ToastWatch watch(m_screen.get());
+        ReceiptJob *job = ReceiptJob::doReceiptPrint(m_screen.get(), ScreenJobHooks::receipt(m_screen.get()), false);
         if (!job)
             return {};
-        if (!QTest::qWaitFor([] { return PrintJobsUnderWay::count() == 0; }, 4 * silentLimitMs + 10000))
+        if (!QTest::qWaitFor([&watch] { return PrintJobsUnderWay::count() == 0 && watch.allGone(); },
+                             4 * silentLimitMs + 4 * Toast::lingeringErrorDurationMs + 10000))
             return {};
-        return shown;
+        return watch.shown();
+    }
+
+    static QString described(const QList<ToastWatch::Shown> &shown)
+    {
+        QStringList out;
+        for (const ToastWatch::Shown &toast : shown)
+            out << QStringLiteral("%1 (%2-%3 ms)").arg(toast.text).arg(toast.shownMs).arg(toast.goneMs);
+        return out.join(QStringLiteral("; "));
     }
 
 private Q_SLOTS:
@@ -116,6 +114,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        PrintToasts::clear();
         m_screen.reset();
         Toast::dismiss();
         m_data.close();
@@ -144,23 +143,43 @@ private Q_SLOTS:
         // The sale's, and then the next sale's, which asks again.
         for (const char *sale : {"the sale", "the next sale"}) {
             const qsizetype asked = silent.take();
-            const QList<ShownToast> shown = printSale();
+            const QList<ToastWatch::Shown> shown = printSale();
             QCOMPARE(PrintJobsUnderWay::count(), 0);
-            QVERIFY2(shown.size() == 2, sale);
-            QCOMPARE(shown.at(0).text, ReceiptJob::unansweredText());
-            QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());
+            QVERIFY2(shown.size() == 1, qPrintable(QLatin1String(sale) + QStringLiteral(": ") + described(shown)));
+            // Nothing of either was sent whole: neither can print.
+            QCOMPARE(shown.at(0).text, ReceiptJob::unansweredText(false, true));
+            // Read for its whole time, never replaced.
+            QVERIFY2(shown.at(0).forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(described(shown)));
             // One limit after the receipt is built, with room for a busy
             // machine, yet short of a second limit.
             const qint64 bound = ReceiptPrintRules::buildDelayMs + silentLimitMs + silentLimitMs * 3 / 4;
-            QVERIFY2(shown.at(1).afterMs < bound,
-                     qPrintable(QStringLiteral("%1: the ticket's toast came after %2 ms, the receipt's after %3 ms")
-                                    .arg(QLatin1String(sale))
-                                    .arg(shown.at(1).afterMs)
-                                    .arg(shown.at(0).afterMs)));
+            QVERIFY2(shown.at(0).shownMs < bound,
+                     qPrintable(QLatin1String(sale) + QStringLiteral(": ") + described(shown)));
             QVERIFY2(
                 silent.take() - asked == 1,
                 qPrintable(QStringLiteral("%1: %2 connections").arg(QLatin1String(sale)).arg(silent.take() - asked)));
         }
+    }
+
+    // The receipt printer is listed as not connected (its toast at once), and
+    // the kitchen ticket meets the silence one limit later, while that toast
+    // still shows: the ticket's waits, and each is read for its whole time.
+    void aFailureOfAnotherKindIsNotReplaced()
+    {
+        SilentPrintService silent;
+        QVERIFY(silent.isListening());
+        CupsPrintingService cups(silent.server(), silentLimitMs);
+        Seams::current().print.printing = &cups;
+        const auto service = qScopeGuard([] { Seams::current().print.printing = nullptr; });
+        usePrinters(false, false, false);
+
+        const QList<ToastWatch::Shown> shown = printSale();
+        QVERIFY2(shown.size() == 2, qPrintable(described(shown)));
+        QCOMPARE(shown.at(0).text, ReceiptPrintRules::printerNotConnectedText());
+        QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());
+        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(described(shown)));
+        for (const ToastWatch::Shown &toast : shown)
+            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(described(shown)));
     }
 };
 

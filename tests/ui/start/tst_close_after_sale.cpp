@@ -2,13 +2,16 @@
 // end of the day: the sale's receipt copies (two seconds apart) and its
 // kitchen ticket (after the last copy) all go out before the application
 // ends, although the window closes before the last of them; and a print
-// service that never answers holds neither the window nor the close.
+// service that never answers, or answers the job's close a byte at a time,
+// holds neither the till, the window, the close nor the process.
 #include "core/backup/backup_manager.h"
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/printing/receipt_print_rules.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
 #include "core/shared_preferences/store_job.h"
+#include "core/start/running_copy_lock.h"
+#include "core/utilities/app_paths.h"
 #include "core/utilities/password_helper.h"
 #include "documents/printing/cups_printing_service.h"
 #include "documents/printing/fake_printing_service.h"
@@ -24,7 +27,10 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/toast.h"
 
+#include "support/badly_answering_print_service.h"
+#include "support/cups_jobs.h"
 #include "support/silent_print_service.h"
+#include "support/toast_watch.h"
 #include "support/ui_fixtures.h"
 
 #include <QAbstractButton>
@@ -33,16 +39,30 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <utility>
+
+namespace {
+
+// Set in the copy of this program that makes the sale: the stand-in's socket
+// and the data folder the parent reads the lock of.
+constexpr const char *trickleServerVariable = "TINDREL_TEST_TRICKLE_SERVER";
+constexpr const char *trickleDataVariable = "TINDREL_TEST_TRICKLE_DATA";
+// Room for a busy machine: only a bound for failing, never waited out.
+constexpr int trickleMarginMs = 2500;
+
+} // namespace
 
 class TestCloseAfterSale : public QObject {
     Q_OBJECT
@@ -248,9 +268,8 @@ private Q_SLOTS:
         // The home screen's listing.
         QTRY_COMPARE(silent.take(), 1);
         QVERIFY(sell());
-        // The toasts say that the service did not answer.
-        QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(ReceiptJob::unansweredText()), limit + 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(KitchenTicketJob::unansweredText()), limit + 3000);
+        // One toast says that the service did not answer, naming the receipt and the ticket.
+        QTRY_VERIFY_WITH_TIMEOUT(toasts.contains(ReceiptJob::unansweredText(false, true)), limit + 3000);
         QTRY_COMPARE(PrintJobsUnderWay::count(), 0);
         // The sale asked it once, for the receipt's copy: the ticket did not ask again.
         QCOMPARE(silent.take(), 2);
@@ -288,6 +307,130 @@ private Q_SLOTS:
         // Beside the close's own wait, at most that one limit.
         QVERIFY2(closeMs < HomeScreen::closeDelayMs + limit + room,
                  qPrintable(QStringLiteral("the close took %1 ms").arg(closeMs)));
+    }
+
+    // A service that answers the job's close one byte every 0.2 s (a real
+    // scheduler behind it takes the job). The sale and the close run in a copy
+    // of this program, as main() runs them, holding the data folder's lock:
+    // the copy checks that the toast comes within one limit and CHECKOUT is
+    // free again, and this side that after YES the process is gone within the
+    // close's wait and one limit, its lock given back, so that a new start
+    // takes it; the job left open is cancelled.
+    void aCloseAnsweredAByteAtATimeHoldsNeitherTheTillNorTheProcess()
+    {
+        if (qEnvironmentVariableIsSet(trickleServerVariable))
+            return saleAndCloseAgainstATrickle();
+        const QByteArray scheduler = qgetenv("CUPS_SERVER");
+        if (scheduler.isEmpty() || !scheduler.startsWith('/') || !QFile::exists(QString::fromLocal8Bit(scheduler)))
+            QSKIP("no test scheduler (CUPS_SERVER is not set to a running one)");
+        BadlyAnsweringPrintService bad(scheduler);
+        QVERIFY(bad.isListening());
+        bad.fault(IPP_OP_CLOSE_JOB, BadlyAnsweringPrintService::Fault::Trickle, -1);
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        const int before = CupsJobs::lastJobId(QStringLiteral("Receipt80"));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(trickleServerVariable), QString::fromLocal8Bit(bad.server()));
+        env.insert(QLatin1String(trickleDataVariable), data.path());
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer sinceYes;
+        QByteArray output;
+        connect(&copy, &QProcess::readyRead, this, [&] {
+            output += copy.readAll();
+            if (!sinceYes.isValid() && output.contains("closing\n"))
+                sinceYes.start();
+        });
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("aCloseAnsweredAByteAtATimeHoldsNeitherTheTillNorTheProcess")});
+        auto stop = qScopeGuard([&copy] {
+            if (copy.state() != QProcess::NotRunning) {
+                copy.kill();
+                copy.waitForFinished();
+            }
+        });
+        QVERIFY(copy.waitForStarted());
+        qint64 goneMs = -1;
+        connect(&copy, &QProcess::finished, this, [&] {
+            output += copy.readAll();
+            goneMs = sinceYes.isValid() ? sinceYes.elapsed() : -1;
+        });
+        // Only a guard: the copy ends on its own.
+        QTRY_VERIFY_WITH_TIMEOUT(copy.state() == QProcess::NotRunning, 120000);
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, output.constData());
+        QVERIFY2(goneMs >= 0, output.constData());
+        QVERIFY2(goneMs < HomeScreen::closeDelayMs + CupsPrintingService::answerTimeoutMs + trickleMarginMs,
+                 qPrintable(QStringLiteral("the process ended %1 ms after YES").arg(goneMs)));
+        QVERIFY(!bad.received(IPP_OP_CLOSE_JOB).isEmpty());
+        QVERIFY(bad.received(IPP_OP_CLOSE_JOB).first().faulted);
+
+        // A new start takes the lock.
+        const QString lockFile = data.filePath(QLatin1String(RunningCopyLock::fileName));
+        QVERIFY(!QFile::exists(lockFile));
+        AppPaths::setDataFolderOverride(data.path());
+        auto dataFolder = qScopeGuard([] { AppPaths::setDataFolderOverride(QString()); });
+        RunningCopyLock next;
+        QCOMPARE(next.take(), RunningCopyLock::Outcome::Taken);
+        next.release();
+
+        // The job whose close went unanswered is cancelled.
+        for (const CupsJobs::Job &job : CupsJobs::jobsAfter(QStringLiteral("Receipt80"), before))
+            QVERIFY2(!job.wouldPrint(), qPrintable(job.title));
+    }
+
+private:
+    // The copy's side: a sale, whose receipt copy meets the trickle, and the
+    // close straight after it, as main() runs the application.
+    void saleAndCloseAgainstATrickle()
+    {
+        AppPaths::setDataFolderOverride(qEnvironmentVariable(trickleDataVariable));
+        SharedPreferencesHelper::discardLoaded();
+        RunningCopyLock lock;
+        QCOMPARE(lock.take(), RunningCopyLock::Outcome::Taken);
+        CupsPrintingService cups(qgetenv(trickleServerVariable));
+        Seams::current().print.printing = &cups;
+        auto service = qScopeGuard([this] { Seams::current().print.printing = &m_printing; });
+
+        QVERIFY(openShop());
+        const int limit = CupsPrintingService::answerTimeoutMs;
+        // The home screen's listing, answered by the scheduler behind.
+        const QString receiptQueue = QStringLiteral("Receipt80");
+        QTRY_VERIFY_WITH_TIMEOUT(findPrinterByName(globalPrinters().printerList, receiptQueue) >= 0
+                                     && globalPrinters().receiptPrinterName == receiptQueue,
+                                 limit + trickleMarginMs);
+        const QList<PrinterInfo> &listed = globalPrinters().printerList;
+        useKitchen({listed.at(findPrinterByName(listed, receiptQueue)),
+                    FakePrintingService::printer(QStringLiteral("Kitchen"))});
+
+        ToastWatch watch(m_window.get());
+        QVERIFY(sell());
+        const qint64 soldMs = watch.elapsed();
+        auto *cart = qobject_cast<CartScreen *>(m_home->currentTab());
+        QVERIFY(cart);
+        // CHECKOUT is free again once the sale's print jobs have ended: one
+        // limit after the receipt is built.
+        const qint64 bound = ReceiptPrintRules::buildDelayMs + limit + trickleMarginMs;
+        QTRY_VERIFY_WITH_TIMEOUT(PrintJobsUnderWay::count() == 0, bound);
+        QVERIFY(!cart->checkoutButton()->property("busy").toBool());
+        QVERIFY2(watch.elapsed() - soldMs < bound, qPrintable(QString::number(watch.elapsed() - soldMs)));
+        // Its one toast: the document went whole, so the receipt may still
+        // print, unless the call's own cancel got there first and the service
+        // said the job had ended.
+        QCOMPARE(watch.shown().size(), 1);
+        QVERIFY2(watch.shown().first().text == ReceiptJob::unansweredText(true, true)
+                     || watch.shown().first().text == ReceiptJob::unansweredText(false, true),
+                 qPrintable(watch.shown().first().text));
+        QVERIFY2(watch.shown().first().shownMs - soldMs < bound,
+                 qPrintable(QString::number(watch.shown().first().shownMs)));
+
+        QVERIFY(closeNow());
+        std::fputs("closing\n", stdout);
+        std::fflush(stdout);
+        const int code = runToTheEnd();
+        MyApp::endIfPrintingStuck(lock, code);
+        QCOMPARE(code, 0);
     }
 };
 
