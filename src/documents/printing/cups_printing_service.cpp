@@ -184,7 +184,8 @@ public:
 
     // Whether the last request went out (an answer may not have come).
     bool sent() const { return m_sent; }
-    // Whether an answer came to the last request (it may be a refusal).
+    // Whether an answer came to the last request (it may be a refusal, with
+    // or without an IPP answer in it).
     bool answered() const { return m_answered; }
 
     // Why the last request failed: the server's own word, or that it did not answer.
@@ -199,7 +200,14 @@ private:
     CupsAnswer take(ipp_t *answer, int id)
     {
         CupsAnswer owned(answer);
-        m_answered = answer && ippGetRequestId(answer) == id && !timeIsUp();
+        if (timeIsUp()) {
+            m_answered = false;
+        } else if (answer) {
+            m_answered = ippGetRequestId(answer) == id;
+        } else {
+            // Refused at the HTTP level is an answer too, with no IPP in it.
+            m_answered = httpGetStatus(m_http) >= HTTP_STATUS_BAD_REQUEST;
+        }
         if (!m_answered)
             owned.reset();
         return owned;
@@ -665,7 +673,7 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
         cupsFreeOptions(numOptions, options);
     }
     const CupsAnswer created = connection.ask(create, resource.constData());
-    if (!created) {
+    if (!connection.answered()) {
         // Sent and not answered: the server may have created the job all the same.
         if (connection.sent())
             givenUp.remember(job);
@@ -687,9 +695,6 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
         if (PrintingService::mayStillPrint(message) && outcome == CupsCancelled::Unprinted)
             return Status::failure(PrintingService::unansweredError());
         return Status::failure(message);
-    };
-    const auto unanswered = [](bool whole) {
-        return whole ? PrintingService::unansweredMayPrintError() : PrintingService::unansweredError();
     };
 
     // The document goes as one that more may follow, so that the job stays
@@ -722,8 +727,8 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
     if (connection.timeIsUp() || !decision.documentGoesWhole())
         return cancelled(PrintingService::unansweredError());
     const CupsAnswer documented = connection.finishDocument(resource.constData());
-    if (!documented)
-        return cancelled(unanswered(true));
+    if (!connection.answered())
+        return cancelled(PrintingService::unansweredMayPrintError());
     if (!cupsSucceeded(documented))
         return cancelled(connection.failure());
 
@@ -734,13 +739,13 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
     ippAddInteger(closing, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
     ippAddString(closing, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     const CupsAnswer closed = connection.ask(closing, resource.constData());
-    if (!closed)
-        return cancelled(unanswered(true));
+    if (!connection.answered())
+        return cancelled(PrintingService::unansweredMayPrintError());
     if (!cupsSucceeded(closed))
         return cancelled(connection.failure());
     // The window heard of a failure meanwhile.
     if (!decision.takeForCall())
-        return cancelled(unanswered(true));
+        return cancelled(PrintingService::unansweredMayPrintError());
     return {};
 }
 
