@@ -315,7 +315,8 @@ private Q_SLOTS:
     // the copy checks that the toast comes within one limit and CHECKOUT is
     // free again, and this side that after YES the process is gone within the
     // close's wait and one limit, its lock given back, so that a new start
-    // takes it; the job left open is cancelled.
+    // takes it, although the next sale's call was still under way at the
+    // close; the jobs left open are cancelled.
     void aCloseAnsweredAByteAtATimeHoldsNeitherTheTillNorTheProcess()
     {
         if (qEnvironmentVariableIsSet(trickleServerVariable))
@@ -425,6 +426,9 @@ private:
         QVERIFY2(watch.shown().first().shownMs - soldMs < bound,
                  qPrintable(QString::number(watch.shown().first().shownMs)));
 
+        // The next sale meets the trickle too, and the close comes straight
+        // after it, while its receipt's call is under way.
+        QVERIFY(sell());
         QVERIFY(closeNow());
         std::fputs("closing\n", stdout);
         std::fflush(stdout);
