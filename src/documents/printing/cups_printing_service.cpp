@@ -151,9 +151,9 @@ public:
     }
 
     // Sends `request` (taken) and waits for its answer: none when the time
-    // was up before it went, or when no answer to it came in time (the
-    // connection closed, or the deadline passed). Only an answer that came
-    // counts, whatever libcups keeps as its last status.
+    // was up before it went, or when no answer to it came (the connection
+    // closed, or the deadline passed while it waited). Only an answer that
+    // came counts, whatever libcups keeps as its last status.
     CupsAnswer ask(ipp_t *request, const char *resource)
     {
         m_sent = false;
@@ -200,9 +200,10 @@ private:
     CupsAnswer take(ipp_t *answer, int id)
     {
         CupsAnswer owned(answer);
-        if (timeIsUp()) {
-            m_answered = false;
-        } else if (answer) {
+        // An answer that came whole just past the deadline still tells what
+        // the server did (the number of a job to cancel); the caller asks
+        // timeIsUp() where lateness matters.
+        if (answer) {
             m_answered = ippGetRequestId(answer) == id;
         } else {
             // Refused at the HTTP level is an answer too, with no IPP in it.
@@ -727,7 +728,7 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
     if (connection.timeIsUp() || !decision.documentGoesWhole())
         return cancelled(PrintingService::unansweredError());
     const CupsAnswer documented = connection.finishDocument(resource.constData());
-    if (!connection.answered())
+    if (!connection.answered() || connection.timeIsUp())
         return cancelled(PrintingService::unansweredMayPrintError());
     if (!cupsSucceeded(documented))
         return cancelled(connection.failure());
@@ -739,7 +740,7 @@ Status cupsPrintPdf(const QByteArray &server, CupsClock::time_point deadline, Cu
     ippAddInteger(closing, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
     ippAddString(closing, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     const CupsAnswer closed = connection.ask(closing, resource.constData());
-    if (!connection.answered())
+    if (!connection.answered() || connection.timeIsUp())
         return cancelled(PrintingService::unansweredMayPrintError());
     if (!cupsSucceeded(closed))
         return cancelled(connection.failure());
