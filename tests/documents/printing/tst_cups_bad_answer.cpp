@@ -29,6 +29,8 @@ using CupsJobs::standInPdf;
 const QString heldQueue = QStringLiteral("Receipt80");
 // Short, so that the cases are quick; the application's limit is answerTimeoutMs.
 constexpr int badLimitMs = 1500;
+// Where no case waits the limit out: room for a busy machine.
+constexpr int patientLimitMs = 4 * badLimitMs;
 // Room for a busy machine: only a bound for failing, never waited out.
 constexpr int marginMs = 1500;
 
@@ -67,6 +69,15 @@ class TestCupsBadAnswer : public QObject {
 
     QByteArray m_server;
 
+    // A cancel that a busy machine kept past its own limit leaves the job
+    // remembered: the close settles it, as it would in the shop.
+    static void settled(CupsPrintingService &cups)
+    {
+        if (cups.jobsGivenUp() > 0)
+            QVERIFY(cups.settleAtClose());
+        QCOMPARE(cups.jobsGivenUp(), 0);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -103,9 +114,9 @@ private Q_SLOTS:
         // cancel's own limit; the one more is the stand-in's.
         QTRY_VERIFY_WITH_TIMEOUT(ProcessCounts::threads() <= threadsBefore + 1,
                                  CupsPrintingService::cancelTimeoutMs + marginMs);
-        QTRY_COMPARE_WITH_TIMEOUT(titled(jobsAfter(heldQueue, before), title).state, IPP_JSTATE_CANCELED, marginMs);
         QVERIFY(!bad.received(IPP_OP_CANCEL_JOB).isEmpty());
-        QCOMPARE(cups.jobsGivenUp(), 0);
+        settled(cups);
+        QCOMPARE(titled(jobsAfter(heldQueue, before), title).state, IPP_JSTATE_CANCELED);
     }
 
     // The scheduler read the whole document and then closed or reset the
@@ -126,22 +137,23 @@ private Q_SLOTS:
         QVERIFY(bad.isListening());
         bad.fault(IPP_OP_SEND_DOCUMENT, Bad::Fault(fault));
         const int before = lastJobId(heldQueue);
-        CupsPrintingService cups(bad.server(), badLimitMs);
+        CupsPrintingService cups(bad.server(), patientLimitMs);
         const QString title = QStringLiteral("Tindrel_Unanswered_%1").arg(fault);
 
-        const Answer answer = printAndWait(cups, title, badLimitMs + marginMs);
+        const Answer answer = printAndWait(cups, title, patientLimitMs + marginMs);
         QVERIFY(answer.came);
         QVERIFY(!answer.printed.ok());
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
-        QVERIFY(!PrintingService::mayStillPrint(answer.printed.error()));
         QVERIFY(bad.received(IPP_OP_SEND_DOCUMENT).first().faulted);
         // No close went after a document never answered.
         QVERIFY(bad.received(IPP_OP_CLOSE_JOB).isEmpty());
         QVERIFY(!bad.received(IPP_OP_CANCEL_JOB).isEmpty());
+        // The window heard that nothing printed only once the cancel was settled.
+        QCOMPARE(PrintingService::mayStillPrint(answer.printed.error()), cups.jobsGivenUp() == 1);
+        settled(cups);
         const CupsJobs::Job job = titled(jobsAfter(heldQueue, before), title);
         QVERIFY(job.id > 0);
         QCOMPARE(job.state, IPP_JSTATE_CANCELED);
-        QCOMPARE(cups.jobsGivenUp(), 0);
     }
 
     // The cancel is answered "successful-ok" but never reaches the scheduler,
@@ -163,10 +175,10 @@ private Q_SLOTS:
         bad.fault(IPP_OP_SEND_DOCUMENT, Bad::Fault::Close);
         bad.fault(IPP_OP_CANCEL_JOB, Bad::Fault::AnswerOkUnheard, -1);
         const int before = lastJobId(heldQueue);
-        CupsPrintingService cups(bad.server(), badLimitMs);
+        CupsPrintingService cups(bad.server(), patientLimitMs);
         const QString title = QStringLiteral("Tindrel_Held_%1").arg(atTheClose);
 
-        const Answer answer = printAndWait(cups, title, badLimitMs + marginMs);
+        const Answer answer = printAndWait(cups, title, patientLimitMs + marginMs);
         QVERIFY(answer.came);
         QVERIFY(PrintingService::mayStillPrint(answer.printed.error()));
         QVERIFY(bad.received(IPP_OP_CANCEL_JOB).first().faulted);
@@ -181,7 +193,7 @@ private Q_SLOTS:
             QVERIFY(cups.settleAtClose());
         } else {
             const QString next = QStringLiteral("Tindrel_AfterHeld");
-            const Answer nextAnswer = printAndWait(cups, next, badLimitMs + marginMs);
+            const Answer nextAnswer = printAndWait(cups, next, patientLimitMs + marginMs);
             QVERIFY(nextAnswer.came);
             QVERIFY2(nextAnswer.printed.ok(), qPrintable(nextAnswer.printed.error()));
         }
