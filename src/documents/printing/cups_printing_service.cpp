@@ -22,6 +22,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,8 +97,20 @@ private:
         if (m_changed.wait_until(lock, m_deadline, [this] { return m_ending; }))
             return;
         m_fired = true;
-        if (m_fd >= 0)
-            ::shutdown(m_fd, SHUT_RDWR);
+        // A request that went out whole needs only the wait for its answer
+        // ended: shutting the sending side too may lose the request unread
+        // with the connection. A write that has to wait (the service takes
+        // nothing, or a byte at a time) is ended as soon as it waits.
+        for (int shut = -1; !m_ending && shut != SHUT_RDWR;
+             m_changed.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_ending; })) {
+            if (m_fd < 0)
+                continue;
+            pollfd room{m_fd, POLLOUT, 0};
+            const int how = ::poll(&room, 1, 0) == 1 && (room.revents & POLLOUT) ? SHUT_RD : SHUT_RDWR;
+            if (how != shut)
+                ::shutdown(m_fd, how);
+            shut = how;
+        }
     }
 
     CupsClock::time_point m_deadline;
