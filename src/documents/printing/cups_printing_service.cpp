@@ -42,8 +42,8 @@ QString cupsOption(cups_dest_t *dest, const char *name)
 // Ends every wait on one connection at its deadline, from a thread of its own.
 // libcups gives a wait up only after a silence, so a service that answers a
 // byte at a time, or sends without end, would hold the call far past its
-// limit: at the deadline the socket is shut down, which ends every read and
-// write on it at once. The guard keeps a duplicate of the socket's descriptor,
+// limit: at the deadline the socket is shut down, which ends the wait at
+// once. The guard keeps a duplicate of the socket's descriptor,
 // so it never shuts a descriptor the call has closed and the system has given
 // to something else.
 class CupsDeadlineGuard {
@@ -97,9 +97,8 @@ private:
         if (m_changed.wait_until(lock, m_deadline, [this] { return m_ending; }))
             return;
         m_fired = true;
-        // A request that went out whole needs only the wait for its answer
-        // ended: shutting the sending side too may lose the request unread
-        // with the connection. A write that has to wait (the service takes
+        // A request that went out whole is left as it went: only the wait for
+        // its answer is ended. A write that has to wait (the service takes
         // nothing, or a byte at a time) is ended as soon as it waits.
         for (int shut = -1; !m_ending && shut != SHUT_RDWR;
              m_changed.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_ending; })) {
