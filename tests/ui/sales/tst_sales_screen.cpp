@@ -507,6 +507,38 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("0.500"));
     }
 
+    // The tab redraws on its own (the drawer refills a moment after it opens,
+    // a basket changes elsewhere) while a person may be typing in a row.
+    void aQuantityBeingTypedOutlastsARedraw()
+    {
+        CartScreen *screen = showSaleTab();
+        scanAndWait(screen, QStringLiteral("123"));
+        QLineEdit *field = child<QLineEdit>(screen->basketList()->row(0), "rowQuantity");
+
+        // Chosen whole, then redrawn before the first key: still chosen whole.
+        field->setFocus();
+        field->selectAll();
+        appData().sale.notifyChanged();
+        QCOMPARE(field->selectedText(), QStringLiteral("1.000"));
+        QTest::keyClicks(field, QStringLiteral("10"));
+        appData().sale.notifyChanged();
+        QCOMPARE(field->text(), QStringLiteral("10"));
+        QTest::keyClicks(field, QStringLiteral("00"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 1000.0);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("1000.000"));
+
+        // Once the field is left, a redraw shows the line as it is.
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("7"));
+        screen->scanField()->setFocus();
+        QTRY_COMPARE(appData().sale.cartList.at(0).itemQty, 7.0);
+        appData().sale.cartList[0].itemQty = 2.0;
+        appData().sale.notifyChanged();
+        QCOMPARE(field->text(), QStringLiteral("2.000"));
+    }
+
     void removingLines()
     {
         CartScreen *screen = showSaleTab();
