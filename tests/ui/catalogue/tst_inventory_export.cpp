@@ -234,9 +234,11 @@ private Q_SLOTS:
         InventoryExportJob *job = tab->_exportProducts();
         QVERIFY(job);
         QSignalSpy ended(job, &InventoryExportJob::ended);
-        // Another tab is chosen: this one is disposed while the job waits.
+        // Another tab is chosen: this one is disposed while the job waits, however long the
+        // machine took to get here (a busy one may owe the job's timer by now).
         MyNavigator::replaceAll(new QWidget);
-        QTRY_VERIFY(m_tab.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_tab.isNull());
 
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(ended.first().first().toBool(), true);
