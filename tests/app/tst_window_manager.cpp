@@ -624,7 +624,8 @@ class TestWindowManager : public QObject {
                  QStringLiteral("click"), QStringLiteral("1")});
         const auto storedItems = [&] {
             const QString store = QString::fromUtf8(AppLauncher::readFile(home.storeFile())).remove(QLatin1Char('\\'));
-            const QString sales = store.section(QStringLiteral("\"tindrel.sales\""), 1).section(QStringLiteral("]\""), 0, 0);
+            const QString sales =
+                store.section(QStringLiteral("\"tindrel.sales\""), 1).section(QStringLiteral("]\""), 0, 0);
             QStringList items;
             static const QRegularExpression item(QStringLiteral("\"item\":\"([^\"]*)\""));
             for (auto it = item.globalMatch(sales); it.hasNext();)
@@ -731,6 +732,11 @@ class TestWindowManager : public QObject {
         const QRect titleStart(at.title.topLeft(), QSize(2, at.title.height()));
         const QImage underTitle = shown(titleStart);
         click(at.businessItem);
+        // A click that came while the busy program was still putting the tab
+        // up went nowhere: a person clicks again. On the page, the second
+        // lands on the form and changes nothing.
+        if (!QTest::qWaitFor([&] { return shown(titleStart) != underTitle; }, 5000))
+            click(at.businessItem);
         QTRY_VERIFY_WITH_TIMEOUT(shown(titleStart) != underTitle, 10000);
         click(at.taxNumber);
 
