@@ -320,6 +320,13 @@ class TestWindowManager : public QObject {
     // Real keys and clicks, through the X server's test extension.
     void xdotool(const QStringList &arguments) const { ask(QStringLiteral("xdotool"), arguments); }
 
+    // A click of the pointer's first button at `at` in `window`.
+    void clickIn(const QString &window, const QPoint &at) const
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
     // xdotool's arguments for the characters of `code` and Return, `delayMs` apart.
     static QStringList codeKeys(const QString &code, int delayMs)
     {
@@ -455,8 +462,7 @@ class TestWindowManager : public QObject {
 
         // A click on the price opens CHANGE PRICE with the price selected.
         const QPoint at = line.price.center();
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
-                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        clickIn(window.id, at);
         QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").size() == 1, 5000);
         const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
         QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
@@ -524,8 +530,7 @@ class TestWindowManager : public QObject {
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
 
         const QPoint at = line.quantity.center();
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
-                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        clickIn(window.id, at);
         QTest::qWait(300);
         // Eight digits 5 ms apart, a stall, the rest and Return: one run of xdotool.
         QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")};
@@ -565,11 +570,7 @@ class TestWindowManager : public QObject {
         QVERIFY(line.name.isValid() && line.checkout.isValid() && line.firstChip.isValid());
         const QString code = QStringLiteral("6281000000037");
         const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
-        const auto click = [&](const QRect &area) {
-            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
-                     QString::number(area.center().x()), QString::number(area.center().y()), QStringLiteral("click"),
-                     QStringLiteral("1")});
-        };
+        const auto click = [&](const QRect &area) { clickIn(window.id, area.center()); };
         const auto dialogs = [&] { return windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"); };
         // The code and Return typed into window `id` while the program cannot
         // read them; false when they did not arrive as a scan of the code.
@@ -619,9 +620,7 @@ class TestWindowManager : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
         const QString payment = dialogs().value(0);
         QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(payment), 10000);
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), payment,
-                 QString::number(line.firstChip.center().x()), QString::number(line.firstChip.center().y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
+        clickIn(payment, line.firstChip.center());
         const auto storedItems = [&] {
             const QString store = QString::fromUtf8(AppLauncher::readFile(home.storeFile())).remove(QLatin1Char('\\'));
             const QString sales =
@@ -665,9 +664,7 @@ class TestWindowManager : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
         const QImage rowBefore = shown(line.row);
 
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
-                 QString::number(line.name.center().x()), QString::number(line.name.center().y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
+        clickIn(window.id, line.name.center());
         QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
         const QString dialog = dialogs().value(0);
         QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
@@ -717,11 +714,7 @@ class TestWindowManager : public QObject {
         const SettingsGeometry at = businessSettingsIn(QSize(window.width, window.height));
         QVERIFY(at.settingsTab.isValid() && at.businessItem.isValid() && at.title.isValid() && at.taxNumber.isValid()
                 && at.update.isValid());
-        const auto click = [&](const QRect &area) {
-            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
-                     QString::number(area.center().x()), QString::number(area.center().y()), QStringLiteral("click"),
-                     QStringLiteral("1")});
-        };
+        const auto click = [&](const QRect &area) { clickIn(window.id, area.center()); };
         const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
         // The Settings tab, then Business: each changes what the window shows there.
         const QImage business = shown(at.businessItem);

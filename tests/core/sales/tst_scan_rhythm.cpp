@@ -23,6 +23,15 @@ QList<quint64> timesOf(const QList<int> &gaps, quint64 first = 100000)
     return times;
 }
 
+// The gaps as a message shows them: "30,31,140".
+QString gapsText(const QList<int> &gaps)
+{
+    QStringList shown;
+    for (const int gap : gaps)
+        shown << QString::number(gap);
+    return shown.join(QLatin1Char(','));
+}
+
 // `count` gaps of `ms`.
 QList<int> even(int count, int ms)
 {
@@ -419,10 +428,7 @@ private Q_SLOTS:
             if (scans ? start == 0 : start < 0)
                 continue;
             if (++wrong == 1) {
-                QStringList gaps;
-                for (const int gap : entry.gaps)
-                    gaps << QString::number(gap);
-                firstWrong = gaps.join(QLatin1Char(',')) + QStringLiteral(" Return ") + QString::number(entry.returnGap)
+                firstWrong = gapsText(entry.gaps) + QStringLiteral(" Return ") + QString::number(entry.returnGap)
                              + QStringLiteral(": ") + QString::number(start);
             }
         }
@@ -654,10 +660,7 @@ private Q_SLOTS:
             if (start == typed.text.size())
                 continue;
             if (++taken == 1) {
-                QStringList shown;
-                for (const int gap : gaps)
-                    shown << QString::number(gap);
-                firstTaken = text + QStringLiteral(" ") + shown.join(QLatin1Char(','));
+                firstTaken = text + QStringLiteral(" ") + gapsText(gaps);
             }
         }
         qInfo("%d of %d took typed keys", taken, entries);
@@ -894,10 +897,7 @@ private Q_SLOTS:
             if (ScanRhythm::readings(keys, returnAt).isEmpty())
                 continue;
             if (++scans == 1) {
-                QStringList gaps;
-                for (const int gap : typed.gaps)
-                    gaps << QString::number(gap);
-                firstScan = typed.text + QStringLiteral(" ") + gaps.join(QLatin1Char(','));
+                firstScan = typed.text + QStringLiteral(" ") + gapsText(typed.gaps);
             }
         }
         qInfo("%d of %d read as a scan, %d kept a code's pace", scans, entries, paced);
@@ -942,10 +942,7 @@ private Q_SLOTS:
                 continue;
             (start < 0 ? held : cut) += 1;
             if (held + cut == 1) {
-                QStringList shown;
-                for (const int gap : gaps)
-                    shown << QString::number(gap);
-                firstWrong = code + QStringLiteral(" ") + shown.join(QLatin1Char(','));
+                firstWrong = code + QStringLiteral(" ") + gapsText(gaps);
             }
         }
         qInfo("%d of %d read as a key held, %d cut short", held, entries, cut);
