@@ -23,8 +23,10 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Each benchmark in a home of its own in the build tree, as every test is.
 bench: build
-	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; \
+	  tests/run-in-own-home.sh $$(basename $$b) "$(abspath $(BUILD_DIR))/bench-homes/$$(basename $$b)" $$b; done
 
 screenshots: build
 	@bash scripts/install-deps.sh --screenshots

@@ -31,8 +31,9 @@
 // typed into the last line's quantity field; a person's digit 20 ms before a
 // product's code at 30 ms a key (time cannot tell whether the digit is the
 // code's); a code no product has, at 5 ms a key with two keys 80 ms late; a
-// product's code whose "00" comes as a key marked as a repeat, sharing its
-// time with the key before.
+// code no product has whose last six digits are 0s, one of them 140 ms late
+// (a run of one digit, not a key held down); a product's code whose "00"
+// comes as a key marked as a repeat, sharing its time with the key before.
 //
 // Every scan of a product adds a new line: the basket holds one to ten lines,
 // emptied (CartScreen::clearBasket, which reads the products again, then the
@@ -712,6 +713,14 @@ const Case cases[] = {
          QList<Stroke> strokes = evenly(unknownCode(s.picked++), 5);
          strokes[3].gapMs = 80;
          strokes[9].gapMs = 80;
+         return strokes;
+     }},
+    {"UnknownCodeEndingInZeros5msOneLate", false,
+     [](Shop &s, QString &expected) {
+         expected.clear();
+         QList<Stroke> strokes =
+             evenly(QStringLiteral("759%1000000").arg(s.picked++ % 10000, 4, 10, QLatin1Char('0')), 5);
+         strokes[9].gapMs = 140;
          return strokes;
      }},
     {"ProductCode5msWithRepeatedZero", false,

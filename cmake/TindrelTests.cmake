@@ -12,7 +12,12 @@ function(tindrel_add_test_dir prefix)
     # Unoptimised: a test's own code is thin calls into the libraries, which keep -O2, and it
     # compiles in half the time.
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
-    add_test(NAME ${target} COMMAND ${target})
+    # A home of its own in the build tree (HOME and the XDG folders), so that no test can reach the
+    # person's own folders; the test fails when it leaves anything in that home's Documents or data
+    # folder.
+    add_test(NAME ${target}
+             COMMAND "${PROJECT_SOURCE_DIR}/tests/run-in-own-home.sh" ${target}
+                     "${CMAKE_BINARY_DIR}/test-homes/${target}" $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINDREL_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}"
       TIMEOUT 600)

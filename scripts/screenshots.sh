@@ -10,6 +10,13 @@ app=$build/src/app/tindrel
 out=build/screenshots
 fixtures=tests/fixtures/screenshots
 mkdir -p "$out"
+# Every program here runs in a home of its own in the build tree, never the person's.
+homes="$(cd "$build" && pwd)/screenshot-homes"
+mkdir -p "$homes"
+# in_own_home PROGRAM [ARGUMENTS...]: a test program, in a home of its own.
+in_own_home() {
+  tests/run-in-own-home.sh "$(basename "$1")" "$homes/$(basename "$1")" "$@"
+}
 
 # shot NAME FIXTURE LANGUAGE SECONDS [KEYS...]
 # Runs the application on a copy of FIXTURE (a store file, or "none"), waits,
@@ -18,7 +25,7 @@ shot() {
   local name=$1 fixture=$2 lang=$3 wait=$4
   shift 4
   local home
-  home=$(mktemp -d)
+  home=$(mktemp -d "$homes/shot-XXXXXX")
   local data="$home/.local/share/Kestrune Enterprises/Tindrel"
   mkdir -p "$data" "$home/Documents"
   if [ "$fixture" != none ]; then
@@ -26,7 +33,8 @@ shot() {
   fi
   local locale=en_GB.UTF-8 language=en
   if [ "$lang" = ar ]; then locale=ar_SA.UTF-8; language=ar; fi
-  HOME="$home" XDG_DATA_HOME="$home/.local/share" LANG="$locale" LANGUAGE="$language" \
+  HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+    LANG="$locale" LANGUAGE="$language" \
     xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
       "$0" & pid=$!
       sleep "$1"
@@ -68,14 +76,14 @@ done
 # Screens reached through many steps (a dozen basket lines, a held sale, the
 # drawer, the checkout dialogs) are photographed by their own offscreen tests.
 TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen \
-  "$build/tests/ui/ui_tst_sales_screen" theScreenInBothLanguages >/dev/null
+  in_own_home "$build/tests/ui/ui_tst_sales_screen" theScreenInBothLanguages >/dev/null
 # Every list on a laptop screen, with the longest names and dates with their times.
-TINDREL_SCREENSHOT_DIR="$PWD/$out" "$build/tests/ui/ui_tst_list_tables" everyColumnIsWholeAndInViewOnALaptop >/dev/null
+TINDREL_SCREENSHOT_DIR="$PWD/$out" in_own_home "$build/tests/ui/ui_tst_list_tables" everyColumnIsWholeAndInViewOnALaptop >/dev/null
 # The window on a laptop whose panel leaves 1366 x 720, at its least size.
 TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen \
-  "$build/tests/ui/ui_tst_small_screen" theWindowFitsALaptopScreen >/dev/null
+  in_own_home "$build/tests/ui/ui_tst_small_screen" theWindowFitsALaptopScreen >/dev/null
 TINDREL_DIALOG_SHOTS="$PWD/$out" QT_QPA_PLATFORM=offscreen \
-  "$build/tests/ui/ui_tst_checkout_dialogs" picturesOfTheDialogs >/dev/null
+  in_own_home "$build/tests/ui/ui_tst_checkout_dialogs" picturesOfTheDialogs >/dev/null
 for shots in "documents/documents_tst_receipt_document" "ui/ui_tst_printer_list" "ui/ui_tst_print_options" \
   "documents/documents_tst_a4_invoice" "ui/ui_tst_a4_invoice_print" "documents/documents_tst_kitchen_ticket" \
   "documents/documents_tst_inventory_list" "documents/documents_tst_document_tables" \
@@ -83,7 +91,7 @@ for shots in "documents/documents_tst_receipt_document" "ui/ui_tst_printer_list"
   "ui/ui_tst_sales_list_reports" "ui/ui_tst_return_screens" \
   "ui/ui_tst_purchase_screen" "ui/ui_tst_supplier_form" "ui/ui_tst_users" "ui/ui_tst_party_lists" \
   "ui/ui_tst_settings_backup"; do
-  TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen "$build/tests/$shots" screenshots >/dev/null
+  TINDREL_SCREENSHOT_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen in_own_home "$build/tests/$shots" screenshots >/dev/null
 done
 
 echo "Screenshots in $out:"

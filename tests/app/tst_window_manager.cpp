@@ -5,7 +5,9 @@
 // scanner typing into the window (real keys, 5 ms apart) over a line's
 // CHANGE PRICE changes nothing, nor does one that stalls once after a click
 // on a line's quantity, nor one whose repeated digits X marks as repeats
-// while the program is busy. A question's title bar has a close button and no
+// while the program is busy, nor one whose run of 0s has a key late among
+// it. A key held down after a quick roll, the server's own repeats, is typed
+// into the business settings. A question's title bar has a close button and no
 // maximise, and the manager's close of the question or of the window beneath
 // presses NO.
 
@@ -16,8 +18,12 @@
 #include "ui/basket/basket_screen.h"
 #include "ui/sales/cart_screen.h"
 #include "ui/sales/payment_method_dialog.h"
+#include "ui/settings/business_settings.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/shell/my_app.h"
+#include "ui/start/home_screen.h"
 #include "ui/start/home_tab_bar.h"
+#include "ui/start/home_tab_item.h"
 #include "ui/theme/global_assets.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/suggestion_field.h"
@@ -30,6 +36,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +44,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -59,6 +68,7 @@ const QList<ProductsModel> &shopCatalogue()
         UiFixtures::product("123", "MILK 1L", 5, 2.0, 4.0),
         UiFixtures::product("6281000005180", "SUGAR 2KG", 8, 6.5, 13.0),
         UiFixtures::product("6281000000037", "FRESH MILK", 9, 3.0, 6.0),
+        UiFixtures::product("6281000000000", "RICE 5KG", 4, 20.0, 31.0),
     };
     return records;
 }
@@ -72,6 +82,10 @@ bool namesProduct(const QString &code)
 // How often a case whose keys a busy machine kept from coming at a scanner's
 // pace is run again: each time on a program of its own.
 constexpr int keyTries = 3;
+
+// The X server's own key repeat: its delay after a press, and the time between repeats.
+constexpr int repeatDelayMs = 400;
+constexpr int repeatIntervalMs = 25;
 
 // Where the first basket line and its price stand in a window of `client`
 // size showing the Sale tab: laid out here, offscreen, as the program lays it
@@ -129,6 +143,71 @@ LineGeometry firstLineIn(QSize client)
             return {};
         auto *cash = payment.findChild<QWidget *>(QStringLiteral("paymentChip0"));
         found.firstChip = QRect(cash->mapTo(&payment, QPoint(0, 0)), cash->size());
+    }
+    appData().resetToDefaults();
+    data.close();
+    return found;
+}
+
+// Where the way to the business settings' tax number and UPDATE stand in a
+// window of `client` size, laid out here as the program lays them out: the
+// Settings tab's item in the home screen's tab bar, the Business item on the
+// Settings tab, and in Business Settings (which fills the window) the tax
+// number, the form that scrolls, and UPDATE once the form is scrolled to its end.
+struct SettingsGeometry {
+    QRect settingsTab;
+    QRect businessItem;
+    QRect title;
+    QRect taxNumber;
+    QRect form;
+    QRect update;
+};
+
+SettingsGeometry businessSettingsIn(QSize client)
+{
+    UiFixtures::DataFolder data;
+    if (!data.open())
+        return {};
+    GlobalAssets::ensureLoaded();
+    GlobalAssets::loadFonts();
+    MyApp::applyFont(*qApp);
+    MyApp::applyTheme(*qApp);
+    const auto within = [](const QWidget *widget, const QWidget *top) {
+        return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    };
+    SettingsGeometry found;
+    {
+        HomeTabBar bar;
+        bar.resize(client.width(), HomeTabBar::barHeight);
+        bar.show();
+        if (!QTest::qWaitForWindowExposed(&bar))
+            return {};
+        found.settingsTab =
+            within(bar.item(HomeScreen::settingsTab), &bar).translated(0, client.height() - HomeTabBar::barHeight);
+        // The program gives every page of the Settings tab a factory.
+        const SettingsScreen::PageFactory printers = SettingsScreen::pageFactory(SettingsScreen::printerPage);
+        SettingsScreen::setPageFactory(SettingsScreen::printerPage,
+                                       [](QWidget *parent) { return new QWidget(parent); });
+        SettingsScreen settings;
+        settings.resize(client.width(), client.height() - HomeTabBar::barHeight);
+        settings.show();
+        const bool shown = QTest::qWaitForWindowExposed(&settings);
+        SettingsScreen::setPageFactory(SettingsScreen::printerPage, printers);
+        if (!shown || !settings.itemButton(SettingsScreen::businessPage))
+            return {};
+        found.businessItem = within(settings.itemButton(SettingsScreen::businessPage), &settings);
+        BusinessSettings business;
+        business.resize(client);
+        business.show();
+        if (!QTest::qWaitForWindowExposed(&business))
+            return {};
+        auto *form = business.findChild<QScrollArea *>(QStringLiteral("formScroll"));
+        found.title = within(business.findChild<QLabel *>(QStringLiteral("titleBar")), &business);
+        found.taxNumber = within(business.findChild<QLineEdit *>(QStringLiteral("taxNumberField")), &business);
+        found.form = within(form, &business);
+        form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+        QTest::qWait(50);
+        found.update = within(business.findChild<QPushButton *>(QStringLiteral("updateButton")), &business);
     }
     appData().resetToDefaults();
     data.close();
@@ -240,6 +319,13 @@ class TestWindowManager : public QObject {
 
     // Real keys and clicks, through the X server's test extension.
     void xdotool(const QStringList &arguments) const { ask(QStringLiteral("xdotool"), arguments); }
+
+    // A click of the pointer's first button at `at` in `window`.
+    void clickIn(const QString &window, const QPoint &at) const
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
 
     // xdotool's arguments for the characters of `code` and Return, `delayMs` apart.
     static QStringList codeKeys(const QString &code, int delayMs)
@@ -376,8 +462,7 @@ class TestWindowManager : public QObject {
 
         // A click on the price opens CHANGE PRICE with the price selected.
         const QPoint at = line.price.center();
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
-                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        clickIn(window.id, at);
         QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").size() == 1, 5000);
         const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
         QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
@@ -445,8 +530,7 @@ class TestWindowManager : public QObject {
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
 
         const QPoint at = line.quantity.center();
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id, QString::number(at.x()),
-                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        clickIn(window.id, at);
         QTest::qWait(300);
         // Eight digits 5 ms apart, a stall, the rest and Return: one run of xdotool.
         QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")};
@@ -486,11 +570,7 @@ class TestWindowManager : public QObject {
         QVERIFY(line.name.isValid() && line.checkout.isValid() && line.firstChip.isValid());
         const QString code = QStringLiteral("6281000000037");
         const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
-        const auto click = [&](const QRect &area) {
-            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
-                     QString::number(area.center().x()), QString::number(area.center().y()), QStringLiteral("click"),
-                     QStringLiteral("1")});
-        };
+        const auto click = [&](const QRect &area) { clickIn(window.id, area.center()); };
         const auto dialogs = [&] { return windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"); };
         // The code and Return typed into window `id` while the program cannot
         // read them; false when they did not arrive as a scan of the code.
@@ -540,12 +620,11 @@ class TestWindowManager : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
         const QString payment = dialogs().value(0);
         QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(payment), 10000);
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), payment,
-                 QString::number(line.firstChip.center().x()), QString::number(line.firstChip.center().y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
+        clickIn(payment, line.firstChip.center());
         const auto storedItems = [&] {
             const QString store = QString::fromUtf8(AppLauncher::readFile(home.storeFile())).remove(QLatin1Char('\\'));
-            const QString sales = store.section(QStringLiteral("\"tindrel.sales\""), 1).section(QStringLiteral("]\""), 0, 0);
+            const QString sales =
+                store.section(QStringLiteral("\"tindrel.sales\""), 1).section(QStringLiteral("]\""), 0, 0);
             QStringList items;
             static const QRegularExpression item(QStringLiteral("\"item\":\"([^\"]*)\""));
             for (auto it = item.globalMatch(sales); it.hasNext();)
@@ -559,6 +638,150 @@ class TestWindowManager : public QObject {
         AppLauncher::stop(app);
     }
 
+    // The cashier clicks a line's name; a product's code whose last nine
+    // digits are 0s comes at 5 ms a key but for the key before its seventh,
+    // 140 ms late. PRODUCT NAME refuses the code whole (the red message) and
+    // DONE keeps the line's own name. What is meant, by when the keys
+    // arrived: that key late for a scanner, and the keys a scan of the code.
+    void lateKeyAmongACodesZeros(QString &notAsMeant)
+    {
+        Home home;
+        QProcess app;
+        const auto stop = qScopeGuard([&app] { AppLauncher::stop(app); });
+        QVERIFY(startShop(home, app));
+        const qint64 pid = app.processId();
+        const ClientWindow window = logIn(pid);
+        QVERIFY(!window.id.isEmpty());
+        const LineGeometry line = firstLineIn(QSize(window.width, window.height));
+        QVERIFY(line.name.isValid());
+        const QString code = QStringLiteral("6281000000000");
+        const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
+        const auto dialogs = [&] { return windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"); };
+
+        const QImage noLine = shown(line.row);
+        typeCode(QStringLiteral("123"), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+        const QImage rowBefore = shown(line.row);
+
+        clickIn(window.id, line.name.center());
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
+        const QString dialog = dialogs().value(0);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
+        const qsizetype redBefore = redPixels(grab(dialog));
+
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")};
+        for (const QChar c : code.left(6))
+            keys << QString(c);
+        keys << QStringLiteral("sleep") << QStringLiteral("0.14") << QStringLiteral("key") << QStringLiteral("--delay")
+             << QStringLiteral("5");
+        for (const QChar c : code.mid(6))
+            keys << QString(c);
+        keys << QStringLiteral("Return");
+        const QList<XDisplay::ArrivedKey> arrived = sendKeys(dialog, keys, code.size() + 1);
+        QCOMPARE(arrived.size(), code.size() + 1);
+        if (arrived.at(6).at - arrived.at(5).at <= ScanRhythm::scannerGapMs
+            || XDisplay::scanReading(arrived, namesProduct).code != code) {
+            notAsMeant = XDisplay::gapsOf(arrived);
+            return;
+        }
+
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 10000);
+        QCOMPARE(dialogs(), QStringList{dialog});
+        // DONE takes the name the field holds: the line's own.
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(line.row), rowBefore, Toast::errorDurationMs + 5000);
+        QCOMPARE(app.state(), QProcess::Running);
+    }
+
+    // On the business settings, "12" rolled into a 3 held down: the X
+    // server's own repeats, at its delay and rate, then Return and UPDATE.
+    // The tax number is stored as typed. What is meant, by when the keys
+    // arrived: 1, 2 and 3 rolled within a scanner's pace, the 3 held (its
+    // delay, then its repeats at their rate, fewer than the field's 20 digits
+    // in all), the digits' times alone a code's rhythm, and the keys a held
+    // key by what a keyboard does.
+    void keyHeldAfterARollOnTheTaxNumber(QString &notAsMeant)
+    {
+        Home home;
+        QProcess app;
+        const auto stop = qScopeGuard([&app] { AppLauncher::stop(app); });
+        QVERIFY(startShop(home, app));
+        const qint64 pid = app.processId();
+        const ClientWindow window = logIn(pid);
+        QVERIFY(!window.id.isEmpty());
+        const SettingsGeometry at = businessSettingsIn(QSize(window.width, window.height));
+        QVERIFY(at.settingsTab.isValid() && at.businessItem.isValid() && at.title.isValid() && at.taxNumber.isValid()
+                && at.update.isValid());
+        const auto click = [&](const QRect &area) { clickIn(window.id, area.center()); };
+        const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
+        // The Settings tab, then Business: each changes what the window shows there.
+        const QImage business = shown(at.businessItem);
+        click(at.settingsTab);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(at.businessItem) != business, 10000);
+        // Business Settings slides in from the right: its title's left end
+        // is the last to come.
+        const QRect titleStart(at.title.topLeft(), QSize(2, at.title.height()));
+        const QImage underTitle = shown(titleStart);
+        click(at.businessItem);
+        // A click that came while the busy program was still putting the tab
+        // up went nowhere: a person clicks again. On the page, the second
+        // lands on the form and changes nothing.
+        if (!QTest::qWaitFor([&] { return shown(titleStart) != underTitle; }, 5000))
+            click(at.businessItem);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(titleStart) != underTitle, 10000);
+        click(at.taxNumber);
+
+        XDisplay::KeyArrivals arrivals(m_display, window.id.toUInt(nullptr, 16));
+        QVERIFY(arrivals.isOpen());
+        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("1"),
+                 QStringLiteral("2"), QStringLiteral("keydown"), QStringLiteral("3"), QStringLiteral("sleep"),
+                 QStringLiteral("0.7"), QStringLiteral("keyup"), QStringLiteral("3"), QStringLiteral("key"),
+                 QStringLiteral("Return")});
+        const QList<XDisplay::ArrivedKey> arrived = arrivals.waitFor(64, 1000);
+        QVERIFY(!arrived.isEmpty() && arrived.last().text == QLatin1String("\r"));
+        QString typed;
+        QList<quint64> times;
+        for (qsizetype i = 0; i + 1 < arrived.size(); ++i) {
+            typed += arrived.at(i).text;
+            times << arrived.at(i).at;
+        }
+        static const QRegularExpression rolledThenHeld(
+            QStringLiteral("^123{%1,18}$").arg(ScanRhythm::heldKeyCharacters));
+        if (!rolledThenHeld.match(typed).hasMatch() || times.at(1) - times.at(0) > ScanRhythm::scannerGapMs
+            || times.at(2) - times.at(1) > ScanRhythm::scannerGapMs
+            || ScanRhythm::burstStart(times, arrived.last().at) < 0
+            || !XDisplay::scanReading(arrived, namesProduct).code.isEmpty()) {
+            notAsMeant = typed + QStringLiteral(": ") + XDisplay::gapsOf(arrived);
+            return;
+        }
+
+        // UPDATE, at the end of the form.
+        for (int wheel = 0; wheel < 4; ++wheel) {
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
+                     QString::number(at.form.center().x()), QString::number(at.form.center().y()),
+                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("20"), QStringLiteral("5")});
+        }
+        const auto updateShown = [&] {
+            const QImage area = shown(at.update.adjusted(8, 8, -8, -8));
+            qsizetype green = 0;
+            for (int y = 0; y < area.height(); ++y) {
+                for (int x = 0; x < area.width(); ++x)
+                    green += area.pixel(x, y) == Theme::Colour::success.rgb() ? 1 : 0;
+            }
+            return green > area.width() * area.height() / 2;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(updateShown(), 10000);
+        click(at.update);
+        const auto storedTaxNumber = [&] {
+            const QJsonObject store = QJsonDocument::fromJson(AppLauncher::readFile(home.storeFile())).object();
+            return store.value(QStringLiteral("tindrel.business_tax_number")).toString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(storedTaxNumber(), typed, 10000);
+        QCOMPARE(app.state(), QProcess::Running);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -570,7 +793,9 @@ private Q_SLOTS:
         m_server.start(QStringLiteral("Xvfb"),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-ardelay"),
+                        QString::number(repeatDelayMs), QStringLiteral("-arinterval"),
+                        QString::number(repeatIntervalMs)});
         QVERIFY(m_server.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 15000);
         m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine().trimmed());
@@ -636,6 +861,20 @@ private Q_SLOTS:
     void aScannersRepeatedDigitsStayOneCodeWhileTheProgramIsBusy()
     {
         untilKeysComeAsMeant([this](QString &notAsMeant) { repeatedDigitsWhileBusy(notAsMeant); });
+    }
+
+    // A product's code ending in nine 0s, one key among them late, over
+    // PRODUCT NAME: refused whole, the line's name kept.
+    void aLateKeyAmongACodesRunOfOneDigitKeepsItOneCode()
+    {
+        untilKeysComeAsMeant([this](QString &notAsMeant) { lateKeyAmongACodesZeros(notAsMeant); });
+    }
+
+    // A key held down with the server's own repeats after a quick roll of
+    // digits, on the business settings: typing, stored whole at UPDATE.
+    void aKeyHeldAfterARollIsTyped()
+    {
+        untilKeysComeAsMeant([this](QString &notAsMeant) { keyHeldAfterARollOnTheTaxNumber(notAsMeant); });
     }
 
     // The offer that a store which cannot be read brings, a question like

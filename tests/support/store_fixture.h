@@ -1,7 +1,8 @@
 #pragma once
 
 // A store of its own for every test: an empty data folder the store points at,
-// with nothing loaded from an earlier case.
+// with nothing loaded from an earlier case, and a Documents folder of its own
+// for the backups that mirror it.
 
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
@@ -19,24 +20,31 @@ namespace StoreFixture {
 
 class TempStore {
 public:
-    // False when the folder cannot be made.
+    // False when the folders cannot be made.
     bool open()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        if (!m_dir->isValid())
+        m_documents = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid() || !m_documents->isValid())
             return false;
         AppPaths::setDataFolderOverride(m_dir->path());
+        AppPaths::setDocumentsFolderOverride(m_documents->path());
         SharedPreferencesHelper::discardLoaded();
         return true;
     }
 
-    // Removes the folder; the override stays until the next open.
-    void remove() { m_dir.reset(); }
+    // Removes the folders; the overrides stay until the next open.
+    void remove()
+    {
+        m_dir.reset();
+        m_documents.reset();
+    }
 
     QString path() const { return m_dir ? m_dir->path() : QString(); }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_documents;
 };
 
 // The store file as it is on disk: shows whether anything was written.

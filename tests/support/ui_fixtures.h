@@ -30,27 +30,33 @@
 namespace UiFixtures {
 
 // The store in a new empty folder, nothing loaded, the globals at their defaults.
+// A Documents folder of its own comes with it: the backups that a screen's
+// close or the home screen makes mirror the data folder there.
 class DataFolder {
 public:
-    // False when the folder cannot be made.
+    // False when the folders cannot be made.
     bool open()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        if (!m_dir->isValid())
+        m_documents = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid() || !m_documents->isValid())
             return false;
         AppPaths::setDataFolderOverride(m_dir->path());
+        AppPaths::setDocumentsFolderOverride(m_documents->path());
         SharedPreferencesHelper::discardLoaded();
         appData().resetToDefaults();
         globalPrinters().resetToDefaults();
         return true;
     }
 
-    // Forgets the loaded store and the override, then removes the folder.
+    // Forgets the loaded store and the overrides, then removes the folders.
     void close()
     {
         SharedPreferencesHelper::discardLoaded();
         AppPaths::setDataFolderOverride(QString());
+        AppPaths::setDocumentsFolderOverride(QString());
         m_dir.reset();
+        m_documents.reset();
     }
 
     QString path() const { return m_dir ? m_dir->path() : QString(); }
@@ -58,6 +64,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_documents;
 };
 
 // A documents folder of its own, for the screens that save or back up there.

@@ -1,5 +1,7 @@
 #include "core/basket/scan_rhythm.h"
 
+#include "core/catalogue/product_form.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -91,33 +93,75 @@ bool rhythmKeptPace(const QList<quint64> &keys, qsizetype at, quint64 pace)
     return gap <= ScanRhythm::quickGapMs || off <= ScanRhythm::jitterMs;
 }
 
+// The head of a code whose key `late` came late: the keys before it, each at
+// the pace `pace` of what follows it after the one before, but for one more
+// late key of the code among them. Its first key, how many kept the pace, and
+// how many of those came quicker than any person strikes keys.
+struct RhythmHead {
+    qsizetype start = 0;
+    int keptPace = 0;
+    int quick = 0;
+};
+
+RhythmHead rhythmHeadBefore(const QList<quint64> &keys, qsizetype late, quint64 pace)
+{
+    RhythmHead head{late - 1, 0};
+    bool lateAmong = false;
+    for (qsizetype at = late - 1; at > 0 && ScanRhythm::continues(keys.at(at - 1), keys.at(at)); --at) {
+        const quint64 gap = rhythmGapBefore(keys, at);
+        if (gap <= ScanRhythm::scannerGapMs && rhythmKeptPace(keys, at, pace)) {
+            ++head.keptPace;
+            head.quick += gap <= ScanRhythm::quickGapMs ? 1 : 0;
+            head.start = at - 1;
+        } else if (!lateAmong && gap <= ScanRhythm::lateGapMs) {
+            lateAmong = true;
+        } else {
+            break;
+        }
+    }
+    return head;
+}
+
 // Whether the keys that end at the last of `keys`, a burst from `start`, are
 // a key held down: one character over and over, either all of the burst or,
 // after the same character (its press), the keyboard's delay (later than a
-// scanner's pace) and its repeats at the keyboard's steady rate, at least
-// heldKeyCharacters - 1. A code whose last digits are one digit five times
-// or more, with a late key among them and steady keys after it, reads so
-// too: one code in very many.
+// scanner's pace) and at least heldKeyCharacters - 1 repeats at one rate,
+// each within repeatStrayMs of it. What came before the press does not
+// matter, a person's keys rolled into it among them, unless it is a code's
+// head: then the run is the code's end.
 bool rhythmHeldKey(const QList<ScanRhythm::Key> &keys, const QList<quint64> &times, qsizetype start)
 {
     const QChar held = keys.last().character;
     if (held.isNull())
         return false;
     qsizetype first = keys.size() - 1;
-    while (first > 0 && keys.at(first - 1).character == held && ScanRhythm::continues(times.at(first - 1), times.at(first)))
+    while (first > 0 && keys.at(first - 1).character == held
+           && ScanRhythm::continues(times.at(first - 1), times.at(first)))
         --first;
     if (first <= start)
         return true;
-    for (qsizetype delay = first + 1; keys.size() - delay >= ScanRhythm::heldKeyCharacters - 1; ++delay) {
+    // The delay comes after the press, with the repeats still to come.
+    const qsizetype lastDelay = keys.size() - (ScanRhythm::heldKeyCharacters - 1);
+    qsizetype late = first + 1;
+    while (late <= lastDelay && rhythmGapBefore(times, late) <= ScanRhythm::scannerGapMs)
+        ++late;
+    if (late > lastDelay)
+        return false;
+    // A code's head and its run fit in a code.
+    const RhythmHead head = rhythmHeadBefore(times, late, rhythmPaceAfter(times, late));
+    if ((head.keptPace >= ScanRhythm::codeHeadKeys || head.quick >= ScanRhythm::quickHeadKeys)
+        && keys.size() - head.start <= ProductForm::barcodeMaxLength)
+        return false;
+    for (qsizetype delay = late; delay <= lastDelay; ++delay) {
         if (rhythmGapBefore(times, delay) <= ScanRhythm::scannerGapMs || !rhythmLateForWhatFollows(times, delay))
             continue;
-        const quint64 rate = rhythmPaceAfter(times, delay);
-        bool steady = true;
-        for (qsizetype repeat = delay + 1; steady && repeat < keys.size(); ++repeat) {
-            const quint64 gap = rhythmGapBefore(times, repeat);
-            steady = (gap > rate ? gap - rate : rate - gap) <= ScanRhythm::repeatJitterMs;
+        quint64 least = rhythmGapBefore(times, delay + 1);
+        quint64 most = least;
+        for (qsizetype repeat = delay + 2; repeat < keys.size(); ++repeat) {
+            least = std::min(least, rhythmGapBefore(times, repeat));
+            most = std::max(most, rhythmGapBefore(times, repeat));
         }
-        if (steady)
+        if (most - least <= 2 * ScanRhythm::repeatStrayMs)
             return true;
     }
     return false;

@@ -56,9 +56,17 @@ constexpr std::array<Pace, 4> paces{{
 constexpr int leastUnpartedCharacters = 8;
 // A key held down types its character once, then again at the keyboard's
 // repeat rate after its delay: this many of them at least, the press among
-// them. A keyboard keeps its rate to a millisecond or two.
+// them. The window system's repeat timer strays from the rate a few ms, and
+// up to repeatStrayMs now and then.
 constexpr int heldKeyCharacters = 5;
-constexpr quint64 repeatJitterMs = 2;
+constexpr quint64 repeatStrayMs = 10;
+// A run of one digit with a late key among it is a code's end, never a key
+// held down, when the keys before that late key are a code's head: this many
+// of them came at the code's pace after the one before (another late key of
+// the code may lie among them), or quickHeadKeys at quickGapMs or less. A
+// person rolls a key into a press, now and then quickly.
+constexpr int codeHeadKeys = 5;
+constexpr int quickHeadKeys = 2;
 
 // A key of a run: when it came, and the character it typed (null when it
 // typed several). Codes here are digits, so any other key ends a run of

@@ -147,7 +147,12 @@ QLabel *BasketRow::textLabel(const QString &name, bool tappable)
 void BasketRow::draw(int index, const Line &line, bool selected)
 {
     ++m_generation;
+    // The tab redraws for reasons of its own (the drawer's refill, a change
+    // made elsewhere): what the person is typing into this line's quantity
+    // stays, with its selection, until Enter or the focus leaving applies it.
+    const bool typing = m_edited && m_quantity->hasFocus() && index == m_index && line.barcode == m_barcode;
     m_index = index;
+    m_barcode = line.barcode;
     if (m_selected != selected) {
         m_selected = selected;
         // The row alone is styled again: setting its sheet would style every
@@ -183,8 +188,12 @@ void BasketRow::draw(int index, const Line &line, bool selected)
         if (value->styleSheet() != line.values.at(i).style)
             value->setStyleSheet(line.values.at(i).style);
     }
-    m_quantity->setText(fixedText(line.quantity, 3));
-    m_edited = false;
+    if (!typing) {
+        const QString quantity = fixedText(line.quantity, 3);
+        if (m_quantity->text() != quantity)
+            m_quantity->setText(quantity);
+        m_edited = false;
+    }
 }
 
 void BasketRow::fitName(const QString &text)

@@ -128,7 +128,10 @@ private:
     QLabel *m_code = nullptr;
     QList<QLabel *> m_values;
     QLineEdit *m_quantity = nullptr;
-    // Set by typing in the quantity field, cleared by applying or drawing.
+    // The code of the line last drawn.
+    QString m_barcode;
+    // Set by typing in the quantity field, cleared by applying, or by drawing
+    // another line or its quantity once the person has left the field.
     bool m_edited = false;
     // Counts the draws, so that a quantity left behind by the focus is dropped
     // when the row was drawn again before it could be applied.

@@ -23,6 +23,15 @@ QList<quint64> timesOf(const QList<int> &gaps, quint64 first = 100000)
     return times;
 }
 
+// The gaps as a message shows them: "30,31,140".
+QString gapsText(const QList<int> &gaps)
+{
+    QStringList shown;
+    for (const int gap : gaps)
+        shown << QString::number(gap);
+    return shown.join(QLatin1Char(','));
+}
+
 // `count` gaps of `ms`.
 QList<int> even(int count, int ms)
 {
@@ -271,6 +280,42 @@ std::pair<Typed, int> heldKey(QRandomGenerator &random)
     return {typed, between(random, 20, 250)};
 }
 
+// A key held down after a person's digits: 0-6 digits 60-300 ms apart, the
+// last of them rolled 10-35 ms into the press when `rolled`; the keyboard's
+// delay (200-700 ms); 2-40 repeats at its rate (16-50 ms), each within 3 ms
+// of it and one in eight up to 10 ms off, as a busy window system's timer
+// strays; the Return 20-250 ms after.
+std::pair<Typed, int> heldKeyAfterDigits(QRandomGenerator &random, bool rolled)
+{
+    Typed typed;
+    const int digits = between(random, rolled ? 1 : 0, 6);
+    typed.text = digitsOf(random, digits);
+    for (int i = 0; i < digits; ++i)
+        typed.gaps << between(random, 60, 300);
+    if (rolled)
+        typed.gaps.last() = between(random, 10, 35);
+    const int repeats = between(random, 2, 40);
+    typed.text += QString(repeats + 1, QChar(u'0' + random.bounded(10)));
+    typed.gaps << between(random, 200, 700);
+    const int rate = between(random, 16, 50);
+    for (int i = 1; i < repeats; ++i)
+        typed.gaps << rate + (random.bounded(8) == 0 ? between(random, -10, 10) : between(random, -3, 3));
+    return {typed, between(random, 20, 250)};
+}
+
+// A code of 13 whose last 5-7 digits are one digit (no more), of `kind`.
+QString codeEndingInARun(QRandomGenerator &random, CodeKind kind)
+{
+    const int run = between(random, 5, 7);
+    for (;;) {
+        const QString head = digitsOf(random, 13 - run);
+        const QChar last(u'0' + random.bounded(10));
+        const QString code = head + QString(run, last);
+        if (head.back() != last && (kind != CodeKind::CheckDigit || ScanRhythm::hasValidCheckDigit(code)))
+            return code;
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Model)
@@ -383,10 +428,7 @@ private Q_SLOTS:
             if (scans ? start == 0 : start < 0)
                 continue;
             if (++wrong == 1) {
-                QStringList gaps;
-                for (const int gap : entry.gaps)
-                    gaps << QString::number(gap);
-                firstWrong = gaps.join(QLatin1Char(',')) + QStringLiteral(" Return ") + QString::number(entry.returnGap)
+                firstWrong = gapsText(entry.gaps) + QStringLiteral(" Return ") + QString::number(entry.returnGap)
                              + QStringLiteral(": ") + QString::number(start);
             }
         }
@@ -618,10 +660,7 @@ private Q_SLOTS:
             if (start == typed.text.size())
                 continue;
             if (++taken == 1) {
-                QStringList shown;
-                for (const int gap : gaps)
-                    shown << QString::number(gap);
-                firstTaken = text + QStringLiteral(" ") + shown.join(QLatin1Char(','));
+                firstTaken = text + QStringLiteral(" ") + gapsText(gaps);
             }
         }
         qInfo("%d of %d took typed keys", taken, entries);
@@ -772,6 +811,28 @@ private Q_SLOTS:
             << QStringLiteral("12") + QString(13, u'0') << QList<int>{20, 25, 300} + even(11, 20) << QStringList{}
             << -1;
         QTest::newRow("a held letter") << QString(14, u'a') << QList<int>{400} + even(12, 25) << QStringList{} << -1;
+        // The window system's repeat timer strays now and then.
+        QTest::newRow("12 rolled, then 3 held, repeats at 25 ms straying to 35")
+            << QStringLiteral("12") + QString(11, u'3') << QList<int>{20, 20, 500, 25, 26, 28, 35, 30, 25, 26, 25, 27}
+            << QStringList{} << -1;
+        QTest::newRow("05 rolled, then 5 held, repeats at 16 ms straying to 23")
+            << QStringLiteral("05") + QString(11, u'5') << QList<int>{20, 20, 400, 16, 17, 16, 19, 23, 16, 17, 16, 18}
+            << QStringList{} << -1;
+        // Six keys at the repeats' pace, then a key held for longer than any code.
+        QTest::newRow("310485 at 25 ms, then 5 held longer than a code")
+            << QStringLiteral("31048") + QString(18, u'5') << QList<int>{33, 28, 26, 22, 25, 438} + even(16, 26)
+            << QStringList{} << -1;
+        // A code's last digits one digit, one of them late: the keys before
+        // it are the code's head.
+        const QString run = QStringLiteral("6281000000000");
+        for (const int character : {6, 7, 9}) {
+            QTest::addRow("%s at 5 ms, 140 ms before its character %d", qPrintable(run), character)
+                << run << with(even(12, 5), character - 2, 140) << QStringList{run} << 0;
+        }
+        QTest::newRow("6281000000000 at 30 ms, a stall of 300 ms before its 9th")
+            << run << with(even(12, 30), 7, 300) << QStringList{run} << 0;
+        QTest::newRow("a code of 20 ending in 16 0s, a key late among them")
+            << QStringLiteral("6281") + QString(16, u'0') << with(even(19, 5), 9, 100) << QStringList{} << 0;
         // A scanner's runs of one digit, the keys together as a busy window gets them.
         QTest::newRow("seven 0s at 1 ms, each pair in one ms")
             << QStringLiteral("6281000000037") << QList<int>{1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1} << QStringList{}
@@ -808,6 +869,84 @@ private Q_SLOTS:
         }
         qInfo("%d of 100000 held keys kept a code's pace", paced);
         QVERIFY(paced > 10000);
+    }
+
+    // A key held down after a person's digits, with or without the last of
+    // them rolled into the press, and with the window system's timer
+    // straying, is typing.
+    void aKeyHeldAfterAPersonsDigitsIsNeverAScan_data()
+    {
+        QTest::addColumn<bool>("rolled");
+        QTest::newRow("alone, or after a person's digits") << false;
+        QTest::newRow("the last of a person's digits rolled into the press") << true;
+    }
+
+    void aKeyHeldAfterAPersonsDigitsIsNeverAScan()
+    {
+        QFETCH(bool, rolled);
+        QRandomGenerator random(qHash(QByteArray(QTest::currentDataTag())));
+        const int entries = 100000;
+        int scans = 0;
+        int paced = 0;
+        QString firstScan;
+        for (int i = 0; i < entries; ++i) {
+            const auto [typed, returnGap] = heldKeyAfterDigits(random, rolled);
+            const QList<ScanRhythm::Key> keys = keysOf(typed.text, typed.gaps);
+            const quint64 returnAt = keys.last().at + quint64(returnGap);
+            paced += ScanRhythm::burstStart(timesOf(typed.gaps), returnAt) >= 0 ? 1 : 0;
+            if (ScanRhythm::readings(keys, returnAt).isEmpty())
+                continue;
+            if (++scans == 1) {
+                firstScan = typed.text + QStringLiteral(" ") + gapsText(typed.gaps);
+            }
+        }
+        qInfo("%d of %d read as a scan, %d kept a code's pace", scans, entries, paced);
+        QVERIFY2(scans <= entries / 1000, qPrintable(QStringLiteral("%1, the first ").arg(scans) + firstScan));
+        QVERIFY(paced > entries / 10);
+    }
+
+    // A code of 13 whose last 5-7 digits are one digit, at a scanner's
+    // steady pace (2-33 ms a key, within 2 ms) but for one key of that run
+    // 40-300 ms late (a late key or a stall), is the whole code: the keys
+    // before its late key are its own head, never a person's before a key
+    // held down.
+    void aRunOfOneDigitLedByTheCodesHeadIsTheCodesEnd_data()
+    {
+        QTest::addColumn<CodeKind>("kind");
+        QTest::addColumn<int>("wrongAllowed");
+        QTest::newRow("a product's") << CodeKind::Product << 100;
+        QTest::newRow("checked") << CodeKind::CheckDigit << 100;
+    }
+
+    void aRunOfOneDigitLedByTheCodesHeadIsTheCodesEnd()
+    {
+        QFETCH(CodeKind, kind);
+        QFETCH(int, wrongAllowed);
+        QRandomGenerator random(qHash(QByteArray(QTest::currentDataTag())));
+        const int entries = 100000;
+        int held = 0;
+        int cut = 0;
+        QString firstWrong;
+        for (int i = 0; i < entries; ++i) {
+            const QString code = codeEndingInARun(random, kind);
+            const int pace = between(random, 2, 33);
+            QList<int> gaps;
+            for (qsizetype k = 1; k < code.size(); ++k)
+                gaps << pace + between(random, -2, 2);
+            qsizetype run = code.size() - 1;
+            while (code.at(run - 1) == code.back())
+                --run;
+            gaps[between(random, int(run), int(code.size()) - 1) - 1] = between(random, 40, 300);
+            const qsizetype start = takenFrom(code, gaps, between(random, 0, 250), namesFor(kind, code));
+            if (start == 0)
+                continue;
+            (start < 0 ? held : cut) += 1;
+            if (held + cut == 1) {
+                firstWrong = code + QStringLiteral(" ") + gapsText(gaps);
+            }
+        }
+        qInfo("%d of %d read as a key held, %d cut short", held, entries, cut);
+        QVERIFY2(held + cut <= wrongAllowed, qPrintable(QStringLiteral("%1, the first ").arg(held + cut) + firstWrong));
     }
 
     // Keys before those a burst could still reach back to can no longer begin

@@ -17,6 +17,7 @@
 #include "support/ui_fixtures.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -58,6 +59,9 @@ class TestInventoryExport : public QObject {
     // The documents handed to the builder; the builder fails with this text unless "".
     QList<InventoryList::Data> m_built;
     QString m_failBuild;
+    // When the last document was handed to the builder, on m_clock.
+    QElapsedTimer m_clock;
+    qint64 m_builtAtMs = -1;
 
     ProductList *showTab()
     {
@@ -96,8 +100,11 @@ private Q_SLOTS:
         m_saveInto = m_data.path();
         m_built.clear();
         m_failBuild.clear();
+        m_clock.start();
+        m_builtAtMs = -1;
         Seams::current().print.inventoryPdf = [this](const InventoryList::Data &data) {
             m_built.append(data);
+            m_builtAtMs = m_clock.elapsed();
             if (!m_failBuild.isEmpty())
                 return Result<QByteArray>::failure(m_failBuild);
             return InventoryListDocument::buildPdf(data);
@@ -136,6 +143,7 @@ private Q_SLOTS:
         QTest::keyClicks(tab->searchField(), QStringLiteral("tea"));
         QCOMPARE(appData().catalogue.filteredProducts.size(), 1);
 
+        const qint64 pressedAt = m_clock.elapsed();
         QTest::mouseClick(exportButton, Qt::LeftButton);
         QVERIFY(tab->busy());
         QVERIFY(!exportButton->isEnabled());
@@ -143,9 +151,6 @@ private Q_SLOTS:
         // A second press while it runs does nothing.
         QTest::mouseClick(exportButton, Qt::LeftButton);
         QCOMPARE(tab->_exportProducts(), nullptr);
-        // Nothing is built before the wait.
-        QTest::qWait(InventoryExportJob::buildDelayMs / 2);
-        QVERIFY(m_built.isEmpty());
 
         QTRY_COMPARE(m_saveAsked, QStringList{expectedName});
         QTRY_VERIFY(!tab->busy());
@@ -154,6 +159,9 @@ private Q_SLOTS:
         QVERIFY(toastText().isEmpty());
 
         QCOMPARE(m_built.size(), 1);
+        // Nothing was built before the wait; a coarse timer may fire up to 5 % of it early.
+        QVERIFY2(m_builtAtMs - pressedAt >= InventoryExportJob::buildDelayMs * 95 / 100,
+                 qPrintable(QString::number(m_builtAtMs - pressedAt)));
         const InventoryList::Data &data = m_built.first();
         QCOMPARE(data.rows.size(), 3);
         QCOMPARE(data.business.name, QStringLiteral("Harbour Grocer"));
@@ -226,9 +234,11 @@ private Q_SLOTS:
         InventoryExportJob *job = tab->_exportProducts();
         QVERIFY(job);
         QSignalSpy ended(job, &InventoryExportJob::ended);
-        // Another tab is chosen: this one is disposed while the job waits.
+        // Another tab is chosen: this one is disposed while the job waits, however long the
+        // machine took to get here (a busy one may owe the job's timer by now).
         MyNavigator::replaceAll(new QWidget);
-        QTRY_VERIFY(m_tab.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_tab.isNull());
 
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(ended.first().first().toBool(), true);

@@ -16,6 +16,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/my_navigator.h"
 #include "ui/widgets/desktop_keys.h"
+#include "ui/widgets/scan_queue.h"
 #include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
@@ -282,7 +283,8 @@ private Q_SLOTS:
 
         // The next customer's first scan lands in the scan field.
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTest::qWait(CartScreen::clearAfterResetMs + 50);
+        // The second clearing is over once the scans are let through again.
+        QTRY_VERIFY(!m_screen->findChild<ScanQueue *>()->isHeld());
         UiFixtures::scanIntoFocus(QStringLiteral("456"));
         QTRY_COMPARE(appData().sale.cartList.size(), 1);
         QVERIFY(m_screen->scanField()->hasFocus());

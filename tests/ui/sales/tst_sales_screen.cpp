@@ -29,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -340,21 +341,46 @@ private Q_SLOTS:
         QVERIFY(child<QLabel>(screen, "basketBadge")->isHidden());
     }
 
+    // Read from what happened and when: each line as it was added, against
+    // the time of its scan. A busy machine may hand the window two of them
+    // at once, so no moment in between is waited for.
     void scansAreHandledInArrivalOrder()
     {
         CartScreen *screen = showSaleTab();
         QElapsedTimer clock;
         clock.start();
-        scan(screen, QStringLiteral("789"));
+        struct Added {
+            QString barcode;
+            qint64 atMs;
+        };
+        QList<Added> added;
+        const QMetaObject::Connection watch = connect(&appData().sale, &AppDataArea::changed, this, [&] {
+            const QList<CartListModel> &lines = appData().sale.cartList;
+            for (qsizetype i = added.size(); i < lines.size(); ++i)
+                added.append({lines.at(i).barcode, clock.elapsed()});
+        });
+        const auto scanAt = [&](const QString &code) {
+            const qint64 at = clock.elapsed();
+            scan(screen, code);
+            return at;
+        };
+        const qint64 first = scanAt(QStringLiteral("789"));
         QTest::qWait(100);
-        scan(screen, QStringLiteral("456"));
-        scan(screen, QStringLiteral("123"));
+        const qint64 second = scanAt(QStringLiteral("456"));
+        const qint64 third = scanAt(QStringLiteral("123"));
 
-        QTRY_COMPARE(screen->basketList()->rowCount(), 1);
-        QVERIFY(clock.elapsed() >= CartScreen::scanDelayMs);
-        QCOMPARE(basketBarcodes(), QStringList{"789"});
-        QTRY_COMPARE(screen->basketList()->rowCount(), 3);
-        QVERIFY(clock.elapsed() >= 100 + CartScreen::scanDelayMs);
+        QTRY_COMPARE(added.size(), 3);
+        disconnect(watch);
+        QCOMPARE(added.at(0).barcode, QStringLiteral("789"));
+        QCOMPARE(added.at(1).barcode, QStringLiteral("456"));
+        QCOMPARE(added.at(2).barcode, QStringLiteral("123"));
+        // Each waited its own delay from its own scan, the later two behind the
+        // first; a coarse timer may fire up to 5 % of its interval early.
+        const qint64 delay = CartScreen::scanDelayMs * 95 / 100;
+        QVERIFY2(added.at(0).atMs >= first + delay, qPrintable(QString::number(added.at(0).atMs - first)));
+        QVERIFY2(added.at(1).atMs >= second + delay, qPrintable(QString::number(added.at(1).atMs - second)));
+        QVERIFY2(added.at(2).atMs >= third + delay, qPrintable(QString::number(added.at(2).atMs - third)));
+        QVERIFY(second >= first + 100);
         QCOMPARE(basketBarcodes(), (QStringList{"789", "456", "123"}));
         // The last line added is the selected one.
         QCOMPARE(screen->selectedRow(), 2);
@@ -479,6 +505,38 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("0.500"));
         QTest::mouseClick(child<QToolButton>(milk, "rowMinus"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("0.500"));
+    }
+
+    // The tab redraws on its own (the drawer refills a moment after it opens,
+    // a basket changes elsewhere) while a person may be typing in a row.
+    void aQuantityBeingTypedOutlastsARedraw()
+    {
+        CartScreen *screen = showSaleTab();
+        scanAndWait(screen, QStringLiteral("123"));
+        QLineEdit *field = child<QLineEdit>(screen->basketList()->row(0), "rowQuantity");
+
+        // Chosen whole, then redrawn before the first key: still chosen whole.
+        field->setFocus();
+        field->selectAll();
+        appData().sale.notifyChanged();
+        QCOMPARE(field->selectedText(), QStringLiteral("1.000"));
+        QTest::keyClicks(field, QStringLiteral("10"));
+        appData().sale.notifyChanged();
+        QCOMPARE(field->text(), QStringLiteral("10"));
+        QTest::keyClicks(field, QStringLiteral("00"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(appData().sale.cartList.at(0).itemQty, 1000.0);
+        QCOMPARE(child<QLineEdit>(screen->basketList()->row(0), "rowQuantity")->text(), QStringLiteral("1000.000"));
+
+        // Once the field is left, a redraw shows the line as it is.
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("7"));
+        screen->scanField()->setFocus();
+        QTRY_COMPARE(appData().sale.cartList.at(0).itemQty, 7.0);
+        appData().sale.cartList[0].itemQty = 2.0;
+        appData().sale.notifyChanged();
+        QCOMPARE(field->text(), QStringLiteral("2.000"));
     }
 
     void removingLines()

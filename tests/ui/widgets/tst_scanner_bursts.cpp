@@ -611,6 +611,14 @@ private Q_SLOTS:
             << "12" + QString(12, u'3') << Gaps{90, 110, 300} + Gaps(10, 20) + Gaps{60}
             << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} << ""
             << "412" + QString(12, u'3') + "0";
+        QTest::newRow("12 rolled, then 3 held, the repeats straying")
+            << "12" + QString(11, u'3') << Gaps{20, 20, 500, 25, 26, 28, 35, 30, 25, 26, 25, 27, 60}
+            << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12} << ""
+            << "412" + QString(11, u'3') + "0";
+        // A code's run of one digit with a key late among it is the code's.
+        QTest::newRow("seven 0s after a late key, one marked")
+            << "6281000000000" << Gaps{5, 5, 5, 5, 5, 140, 5, 5, 5, 5, 5, 5, 20} << Keys{8} << "6281000000000"
+            << "4.000";
     }
 
     void aKeyMarkedAsARepeatIsJudgedByItsTimeAndCharacter()
