@@ -14,6 +14,8 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <ctime>
 
 namespace CupsJobs {
@@ -36,7 +38,8 @@ struct Job {
     int id = 0;
     QString title;
     time_t created = 0;
-    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    // None until the scheduler gives it: a job not found never reads as waiting.
+    ipp_jstate_t state = ipp_jstate_t(0);
     // The documents' size in kilobytes: 0 for a job that never got one.
     int sizeKb = 0;
     // Still open for more documents: the scheduler prints it only once its
@@ -48,21 +51,14 @@ struct Job {
     bool wouldPrint() const { return sizeKb > 0 && state < IPP_JSTATE_CANCELED && !open; }
 };
 
-// Every job the queue has seen, oldest first; asked over `http` (the
-// scheduler CUPS_SERVER names when it is the default).
-inline QList<Job> queueJobs(const QString &queue, http_t *http = CUPS_HTTP_DEFAULT)
+// The job attributes that the tests read.
+inline constexpr const char *jobAttributes[] = {"job-id",    "job-name",     "time-at-creation",
+                                                "job-state", "job-k-octets", "job-state-reasons"};
+inline constexpr int jobAttributeCount = int(std::size(jobAttributes));
+
+// The jobs in `answer`, each a group of its attributes.
+inline QList<Job> jobsIn(ipp_t *answer)
 {
-    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     queue.toUtf8().constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
-    const char *const wanted[] = {"job-id",    "job-name",     "time-at-creation",
-                                  "job-state", "job-k-octets", "job-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, wanted);
-    ipp_t *answer = cupsDoRequest(http, request, "/");
     QList<Job> out;
     Job job;
     for (ipp_attribute_t *attr = answer ? ippFirstAttribute(answer) : nullptr;; attr = ippNextAttribute(answer)) {
@@ -89,7 +85,51 @@ inline QList<Job> queueJobs(const QString &queue, http_t *http = CUPS_HTTP_DEFAU
             for (int i = 0; i < ippGetCount(attr); ++i)
                 job.open = job.open || QByteArray(ippGetString(attr, i, nullptr)) == "job-incoming";
     }
+    return out;
+}
+
+// Job `id` asked for by itself, which has the scheduler read back all it
+// keeps of a job that has ended.
+inline Job jobById(int id, http_t *http = CUPS_HTTP_DEFAULT)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/jobs/%d", id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", jobAttributeCount, nullptr,
+                  jobAttributes);
+    ipp_t *answer = cupsDoRequest(http, request, "/");
+    const QList<Job> jobs = jobsIn(answer);
     ippDelete(answer);
+    return jobs.isEmpty() ? Job{} : jobs.first();
+}
+
+// Every job the queue has seen, oldest first; asked over `http` (the
+// scheduler CUPS_SERVER names when it is the default). A job that has ended
+// is listed without its name once the scheduler has put it away, a second
+// or so after it ended: the jobs from `namedFrom` on are then asked for by
+// themselves.
+inline QList<Job> queueJobs(const QString &queue, http_t *http = CUPS_HTTP_DEFAULT, int namedFrom = INT_MAX)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", jobAttributeCount, nullptr,
+                  jobAttributes);
+    ipp_t *answer = cupsDoRequest(http, request, "/");
+    QList<Job> out = jobsIn(answer);
+    ippDelete(answer);
+    for (Job &job : out) {
+        if (job.id >= namedFrom && job.title.isEmpty()) {
+            if (const Job whole = jobById(job.id, http); whole.id == job.id)
+                job = whole;
+        }
+    }
     std::sort(out.begin(), out.end(), [](const Job &a, const Job &b) { return a.id < b.id; });
     return out;
 }
@@ -97,10 +137,17 @@ inline QList<Job> queueJobs(const QString &queue, http_t *http = CUPS_HTTP_DEFAU
 inline QList<Job> jobsAfter(const QString &queue, int lastId, http_t *http = CUPS_HTTP_DEFAULT)
 {
     QList<Job> out;
-    for (const Job &job : queueJobs(queue, http))
+    for (const Job &job : queueJobs(queue, http, lastId + 1))
         if (job.id > lastId)
             out.append(job);
     return out;
+}
+
+// The one job titled `title` among `jobs`; one of id 0 when there is none.
+inline Job titled(const QList<Job> &jobs, const QString &title)
+{
+    const auto job = std::find_if(jobs.begin(), jobs.end(), [&title](const Job &j) { return j.title == title; });
+    return job == jobs.end() ? Job{} : *job;
 }
 
 inline int lastJobId(const QString &queue, http_t *http = CUPS_HTTP_DEFAULT)

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <algorithm>
 
 namespace {
 
@@ -24,6 +23,7 @@ using Bad = BadlyAnsweringPrintService;
 using CupsJobs::jobsAfter;
 using CupsJobs::lastJobId;
 using CupsJobs::standInPdf;
+using CupsJobs::titled;
 
 // Holds its jobs: a job left as it was stays readable.
 const QString heldQueue = QStringLiteral("Receipt80");
@@ -53,13 +53,6 @@ Answer printAndWait(CupsPrintingService &cups, const QString &title, int waitMs)
                        });
     (void)QTest::qWaitFor([&] { return answer.came; }, waitMs);
     return answer;
-}
-
-CupsJobs::Job titled(const QList<CupsJobs::Job> &jobs, const QString &title)
-{
-    const auto job =
-        std::find_if(jobs.begin(), jobs.end(), [&title](const CupsJobs::Job &j) { return j.title == title; });
-    return job == jobs.end() ? CupsJobs::Job{} : *job;
 }
 
 } // namespace
@@ -114,7 +107,9 @@ private Q_SLOTS:
         // cancel's own limit; the one more is the stand-in's.
         QTRY_VERIFY_WITH_TIMEOUT(ProcessCounts::threads() <= threadsBefore + 1,
                                  CupsPrintingService::cancelTimeoutMs + marginMs);
-        QVERIFY(!bad.received(IPP_OP_CANCEL_JOB).isEmpty());
+        // The cancel went before the thread ended; the stand-in may read it
+        // later still, when a busy machine held it past the cancel's limit.
+        QTRY_VERIFY_WITH_TIMEOUT(!bad.received(IPP_OP_CANCEL_JOB).isEmpty(), marginMs);
         settled(cups);
         QCOMPARE(titled(jobsAfter(heldQueue, before), title).state, IPP_JSTATE_CANCELED);
     }
@@ -147,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(bad.received(IPP_OP_SEND_DOCUMENT).first().faulted);
         // No close went after a document never answered.
         QVERIFY(bad.received(IPP_OP_CLOSE_JOB).isEmpty());
-        QVERIFY(!bad.received(IPP_OP_CANCEL_JOB).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!bad.received(IPP_OP_CANCEL_JOB).isEmpty(), marginMs);
         // The window heard that nothing printed only once the cancel was settled.
         QCOMPARE(PrintingService::mayStillPrint(answer.printed.error()), cups.jobsGivenUp() == 1);
         settled(cups);

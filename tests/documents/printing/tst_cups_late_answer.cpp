@@ -17,13 +17,13 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <algorithm>
 
 namespace {
 
 using CupsJobs::jobsAfter;
 using CupsJobs::lastJobId;
 using CupsJobs::standInPdf;
+using CupsJobs::titled;
 
 const QString lateQueue = QStringLiteral("Receipt80");
 // Stopped, not holding its jobs: a job whose document is whole waits there to
@@ -45,16 +45,8 @@ LateAnswer printAndWait(CupsPrintingService &cups, const QString &queue, const Q
     LateAnswer answer;
     cups.printPdfAsync(queue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
                        [&](const Status &printed) { answer = {true, printed}; });
-    QTest::qWaitFor([&] { return answer.came; }, waitMs);
+    (void)QTest::qWaitFor([&] { return answer.came; }, waitMs);
     return answer;
-}
-
-// The one job titled `title` among `jobs`, or a job of id 0.
-CupsJobs::Job titled(const QList<CupsJobs::Job> &jobs, const QString &title)
-{
-    const auto job =
-        std::find_if(jobs.begin(), jobs.end(), [&title](const CupsJobs::Job &j) { return j.title == title; });
-    return job == jobs.end() ? CupsJobs::Job{} : *job;
 }
 
 } // namespace
