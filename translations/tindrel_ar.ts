@@ -1693,6 +1693,14 @@
         <translation>لم تستجب خدمة الطباعة: لم يطبع الإيصال ولا تذكرة طلب المطبخ</translation>
     </message>
     <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: NOT EVERY COPY OF THE RECEIPT WAS PRINTED, THE KITCHEN ORDER TICKET WAS NOT PRINTED</source>
+        <translation>لم تستجب خدمة الطباعة: لم تطبع كل نسخ الإيصال، ولم تطبع تذكرة طلب المطبخ</translation>
+    </message>
+    <message>
+        <source>THE PRINT SERVICE DID NOT ANSWER: NOT EVERY COPY OF THE RECEIPT WAS PRINTED</source>
+        <translation>لم تستجب خدمة الطباعة: لم تطبع كل نسخ الإيصال</translation>
+    </message>
+    <message>
         <source>THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT MAY STILL PRINT</source>
         <translation>لم تستجب خدمة الطباعة: قد يطبع الإيصال لاحقا</translation>
     </message>

@@ -30,6 +30,8 @@ public:
     QString failPrinting;
     // Refuse only the request with this position among all requests (0 = the first); -1 for none.
     int failJobAt = -1;
+    // What that refusal says ("" for a plain refusal).
+    QString failJobAtWith;
     // Queues removed since the printers were listed: every request to one is refused.
     QStringList goneQueues;
 
@@ -48,6 +50,8 @@ public:
         const bool refuse = !failPrinting.isEmpty() || failJobAt == jobs.size() || goneQueues.contains(printerName);
         job.accepted = !refuse;
         jobs.append(job);
+        if (refuse && failPrinting.isEmpty() && failJobAt == jobs.size() - 1 && !failJobAtWith.isEmpty())
+            return Status::failure(failJobAtWith);
         if (refuse)
             return Status::failure(failPrinting.isEmpty() ? QStringLiteral("print job refused") : failPrinting);
         return {};

@@ -49,8 +49,16 @@ QString ReceiptJob::failedText(Kind kind)
                                    : QCoreApplication::translate("ReceiptJob", "COULD NOT PRINT THE RECEIPT");
 }
 
-QString ReceiptJob::unansweredText(bool mayStillPrint, bool withTicket)
+QString ReceiptJob::unansweredText(bool mayStillPrint, bool withTicket, bool copyPrinted)
 {
+    // An earlier copy came out: the receipt itself was printed.
+    if (copyPrinted && !mayStillPrint) {
+        return withTicket ? QCoreApplication::translate("ReceiptJob",
+                                                        "THE PRINT SERVICE DID NOT ANSWER: NOT EVERY COPY OF THE "
+                                                        "RECEIPT WAS PRINTED, THE KITCHEN ORDER TICKET WAS NOT PRINTED")
+                          : QCoreApplication::translate(
+                                "ReceiptJob", "THE PRINT SERVICE DID NOT ANSWER: NOT EVERY COPY OF THE RECEIPT WAS PRINTED");
+    }
     if (withTicket) {
         return mayStillPrint
                    ? QCoreApplication::translate("ReceiptJob",
@@ -213,6 +221,7 @@ void ReceiptJob::printCopy(int copy)
         m_printerName, m_pdf, m_jobName, rollPageSize(), this, [this, copy](const Status &printed) {
             if (!printed)
                 return receiptFailed(printed.error());
+            ++m_copiesPrinted;
             // A coarse timer may fire 5 % early; the gap is a promise to the printer.
             QTimer::singleShot(ReceiptPrintRules::copyGapMs, Qt::PreciseTimer, this, [this, copy] {
                 if (copy + 1 < m_copies)
@@ -231,7 +240,7 @@ void ReceiptJob::receiptFailed(const QString &message)
     DebugLog::write(QStringLiteral("pdf export error: ") + message);
     m_unanswered = PrintingService::isUnanswered(message);
     // One silence, one toast: the tickets do not ask again, and are named here.
-    showProblem(m_unanswered ? unansweredText(PrintingService::mayStillPrint(message), ticketsDue())
+    showProblem(m_unanswered ? unansweredText(PrintingService::mayStillPrint(message), ticketsDue(), m_copiesPrinted > 0)
                              : failedText(m_kind));
     m_receiptFailed = true;
     kitchenThenEnd();

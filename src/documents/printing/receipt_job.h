@@ -63,9 +63,10 @@ public:
     // The toast of a failed job of this kind.
     static QString failedText(Kind kind);
     // The toast of a print the service left unanswered (its listing or a
-    // copy): the receipt was not printed, or `mayStillPrint`; `withTicket`:
-    // the sale's kitchen ticket, not sent for the same silence, is named too.
-    static QString unansweredText(bool mayStillPrint = false, bool withTicket = false);
+    // copy): the receipt was not printed, or `mayStillPrint`, or only some of
+    // its copies were (`copyPrinted`); `withTicket`: the sale's kitchen
+    // ticket, not sent for the same silence, is named too.
+    static QString unansweredText(bool mayStillPrint = false, bool withTicket = false, bool copyPrinted = false);
 
     // The 80 mm roll as a print request announces it: the height follows the
     // document's content, so only the width is meant.
@@ -92,6 +93,7 @@ private:
     QString m_printerName;
     QString m_jobName;
     int m_copies = 1;
+    int m_copiesPrinted = 0;
     bool m_receiptFailed = false;
     // The service did not answer this sale's listing or copy.
     bool m_unanswered = false;

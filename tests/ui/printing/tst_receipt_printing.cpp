@@ -328,6 +328,44 @@ private Q_SLOTS:
         QCOMPARE(m_jobEnds, 1);
     }
 
+    // A copy the service left unanswered: the toast says what is known of
+    // the receipt, and names the kitchen ticket that the silence kept back.
+    void aSilenceToldAsItIs_data()
+    {
+        QTest::addColumn<int>("silentAt");
+        QTest::addColumn<bool>("mayStillPrint");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the first copy")
+            << 0 << false
+            << "THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT AND THE KITCHEN ORDER TICKET WERE NOT PRINTED";
+        QTest::newRow("the second copy, the first printed")
+            << 1 << false
+            << "THE PRINT SERVICE DID NOT ANSWER: NOT EVERY COPY OF THE RECEIPT WAS PRINTED, THE KITCHEN ORDER "
+               "TICKET WAS NOT PRINTED";
+        QTest::newRow("the second copy, whole when the silence came")
+            << 1 << true
+            << "THE PRINT SERVICE DID NOT ANSWER: THE RECEIPT MAY STILL PRINT, THE KITCHEN ORDER TICKET WAS NOT "
+               "PRINTED";
+    }
+
+    void aSilenceToldAsItIs()
+    {
+        QFETCH(int, silentAt);
+        QFETCH(bool, mayStillPrint);
+        QFETCH(QString, told);
+        useReceiptPrinter(true, 3);
+        setUpKitchen();
+        m_printing.failJobAt = silentAt;
+        m_printing.failJobAtWith =
+            mayStillPrint ? PrintingService::unansweredMayPrintError() : PrintingService::unansweredError();
+
+        QSignalSpy ended(ReceiptJob::doReceiptPrint(m_screen.get(), hooks(), false), &ReceiptJob::ended);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 8000);
+        QCOMPARE(toastText(), told);
+        // The copies after the silence are not asked for.
+        QCOMPARE(m_printing.jobs.size(), silentAt + 1);
+    }
+
     void afterSale_data()
     {
         QTest::addColumn<bool>("autoPrint");
