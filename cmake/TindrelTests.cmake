@@ -23,3 +23,19 @@ function(tindrel_add_test_dir prefix)
       TIMEOUT 600)
   endforeach()
 endfunction()
+
+# A test program that prints through the tests' own CUPS scheduler (started
+# by tests/documents) and reads its jobs back: linked with CUPS, pointed at
+# that scheduler when there is one, and never run beside another such
+# program, since they all count the same queues' jobs. Without the
+# scheduler its cases skip.
+function(tindrel_test_on_cups_scheduler target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  target_link_libraries(${target} PRIVATE Cups::Cups)
+  if(DEFINED tindrel_cups_dir)
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED cups_scheduler RESOURCE_LOCK cups_receipt_queue)
+    set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT "CUPS_SERVER=${tindrel_cups_dir}/cups.sock")
+  endif()
+endfunction()

@@ -9,6 +9,8 @@
 // record of every request it received and when, so that a test waits for
 // what happened rather than for a time.
 
+#include "support/local_sockets.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -28,7 +30,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 class BadlyAnsweringPrintService {
@@ -62,16 +63,7 @@ public:
         if (!m_dir.isValid())
             return;
         m_path = QFile::encodeName(m_dir.filePath(QStringLiteral("bad.sock")));
-        sockaddr_un address{};
-        if (!toAddress(m_path, address))
-            return;
-        m_listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_listening >= 0
-            && (::bind(m_listening, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
-                || ::listen(m_listening, 64) != 0)) {
-            ::close(m_listening);
-            m_listening = -1;
-        }
+        m_listening = LocalSockets::listenAt(m_path);
         if (m_listening >= 0)
             m_relay = std::thread([this] { relay(); });
     }
@@ -158,38 +150,7 @@ private:
         bool done = false;
     };
 
-    static bool toAddress(const QByteArray &path, sockaddr_un &address)
-    {
-        address.sun_family = AF_UNIX;
-        if (size_t(path.size()) >= sizeof(address.sun_path))
-            return false;
-        std::copy(path.begin(), path.end(), address.sun_path);
-        return true;
-    }
-
-    int connectScheduler() const
-    {
-        sockaddr_un address{};
-        if (!toAddress(m_target, address))
-            return -1;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
-
-    static bool sendAll(int fd, const char *data, size_t size)
-    {
-        for (size_t sent = 0; sent < size;) {
-            const ssize_t put = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
-            if (put <= 0)
-                return false;
-            sent += size_t(put);
-        }
-        return true;
-    }
+    static bool sendAll(int fd, const char *data, size_t size) { return LocalSockets::sendAll(fd, data, size); }
 
     static void closePair(const Pair &pair)
     {
@@ -463,17 +424,11 @@ private:
                 }
             }
             if (fds[0].revents) {
-                const int caller = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
-                if (caller >= 0) {
-                    const int scheduler = connectScheduler();
-                    if (scheduler < 0) {
-                        ::close(caller);
-                    } else {
-                        Pair pair;
-                        pair.caller = caller;
-                        pair.scheduler = scheduler;
-                        m_pairs.push_back(std::move(pair));
-                    }
+                if (const auto ends = LocalSockets::handOn(m_listening, m_target)) {
+                    Pair pair;
+                    pair.caller = ends->first;
+                    pair.scheduler = ends->second;
+                    m_pairs.push_back(std::move(pair));
                 }
             }
         }

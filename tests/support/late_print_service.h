@@ -8,6 +8,8 @@
 // before closing still reaches the scheduler, as it would a stopped one. It
 // may also answer at once and stop in the middle of a call (stopAt).
 
+#include "support/local_sockets.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +24,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 class LatePrintService {
@@ -32,16 +33,7 @@ public:
         if (!m_dir.isValid())
             return;
         m_path = QFile::encodeName(m_dir.filePath(QStringLiteral("late.sock")));
-        sockaddr_un address{};
-        if (!toAddress(m_path, address))
-            return;
-        m_listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_listening >= 0
-            && (::bind(m_listening, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
-                || ::listen(m_listening, 64) != 0)) {
-            ::close(m_listening);
-            m_listening = -1;
-        }
+        m_listening = LocalSockets::listenAt(m_path);
     }
     LatePrintService(const LatePrintService &) = delete;
     LatePrintService &operator=(const LatePrintService &) = delete;
@@ -132,28 +124,6 @@ private:
         Undelivered
     };
 
-    static bool toAddress(const QByteArray &path, sockaddr_un &address)
-    {
-        address.sun_family = AF_UNIX;
-        if (size_t(path.size()) >= sizeof(address.sun_path))
-            return false;
-        std::copy(path.begin(), path.end(), address.sun_path);
-        return true;
-    }
-
-    int connectScheduler() const
-    {
-        sockaddr_un address{};
-        if (!toAddress(m_target, address))
-            return -1;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
-
     // How many answers of the scheduler's own `data` begins: HTTP status lines
     // other than "100 Continue", which only asks for the rest of a request.
     static int answersIn(const char *data, ssize_t size)
@@ -184,13 +154,7 @@ private:
             return Passed::Ended;
         if (answers)
             *answers += answersIn(buffer, got);
-        for (ssize_t sent = 0; sent < got;) {
-            const ssize_t put = ::send(to, buffer + sent, size_t(got - sent), MSG_NOSIGNAL);
-            if (put <= 0)
-                return Passed::Undelivered;
-            sent += put;
-        }
-        return Passed::Some;
+        return LocalSockets::sendAll(to, buffer, size_t(got)) ? Passed::Some : Passed::Undelivered;
     }
 
     // Whether `pair` has got to the planned stop: something waits to pass
@@ -305,14 +269,8 @@ private:
                 }
             }
             if (fds[0].revents) {
-                const int caller = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
-                if (caller >= 0) {
-                    const int scheduler = connectScheduler();
-                    if (scheduler < 0)
-                        ::close(caller);
-                    else
-                        m_pairs.push_back({caller, scheduler});
-                }
+                if (const auto ends = LocalSockets::handOn(m_listening, m_target))
+                    m_pairs.push_back({ends->first, ends->second});
             }
         }
     }

@@ -4,15 +4,15 @@
 // one does: a local socket that nobody reads. CUPS reaches it by its path
 // (CUPS_SERVER, or CupsPrintingService's server).
 
+#include "support/local_sockets.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <vector>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 class SilentPrintService {
@@ -22,18 +22,7 @@ public:
         if (!m_dir.isValid())
             return;
         m_path = QFile::encodeName(m_dir.filePath(QStringLiteral("cups.sock")));
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (size_t(m_path.size()) >= sizeof(address.sun_path))
-            return;
-        std::copy(m_path.begin(), m_path.end(), address.sun_path);
-        m_listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (m_listening >= 0
-            && (::bind(m_listening, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
-                || ::listen(m_listening, 64) != 0)) {
-            ::close(m_listening);
-            m_listening = -1;
-        }
+        m_listening = LocalSockets::listenAt(m_path, SOCK_NONBLOCK);
     }
     SilentPrintService(const SilentPrintService &) = delete;
     SilentPrintService &operator=(const SilentPrintService &) = delete;

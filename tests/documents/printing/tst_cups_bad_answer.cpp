@@ -10,19 +10,17 @@
 
 #include "support/badly_answering_print_service.h"
 #include "support/cups_jobs.h"
+#include "support/print_answer.h"
 #include "support/process_counts.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
-
 
 namespace {
 
 using Bad = BadlyAnsweringPrintService;
 using CupsJobs::jobsAfter;
 using CupsJobs::lastJobId;
-using CupsJobs::standInPdf;
 using CupsJobs::titled;
 
 // Holds its jobs: a job left as it was stays readable.
@@ -33,27 +31,6 @@ constexpr int badLimitMs = 1500;
 constexpr int patientLimitMs = 4 * badLimitMs;
 // Room for a busy machine: only a bound for failing, never waited out.
 constexpr int marginMs = 1500;
-
-struct Answer {
-    bool came = false;
-    Status printed;
-    qint64 afterMs = 0;
-};
-
-// Prints `title` through `cups` as the window does, and waits for its answer.
-Answer printAndWait(CupsPrintingService &cups, const QString &title, int waitMs)
-{
-    QObject context;
-    Answer answer;
-    QElapsedTimer asked;
-    asked.start();
-    cups.printPdfAsync(heldQueue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                       [&](const Status &printed) {
-                           answer = {true, printed, asked.elapsed()};
-                       });
-    (void)QTest::qWaitFor([&] { return answer.came; }, waitMs);
-    return answer;
-}
 
 } // namespace
 
@@ -96,7 +73,7 @@ private Q_SLOTS:
         CupsPrintingService cups(bad.server(), badLimitMs);
         const QString title = QStringLiteral("Tindrel_Trickled");
 
-        const Answer answer = printAndWait(cups, title, badLimitMs + marginMs);
+        const PrintAnswer answer = printAndWait(cups, heldQueue, title, badLimitMs + marginMs);
         QVERIFY2(answer.came, "no answer within one limit and a margin");
         QVERIFY(!bad.received(IPP_OP_CLOSE_JOB).isEmpty());
         QVERIFY(bad.received(IPP_OP_CLOSE_JOB).first().faulted);
@@ -135,7 +112,7 @@ private Q_SLOTS:
         CupsPrintingService cups(bad.server(), patientLimitMs);
         const QString title = QStringLiteral("Tindrel_Unanswered_%1").arg(fault);
 
-        const Answer answer = printAndWait(cups, title, patientLimitMs + marginMs);
+        const PrintAnswer answer = printAndWait(cups, heldQueue, title, patientLimitMs + marginMs);
         QVERIFY(answer.came);
         QVERIFY(!answer.printed.ok());
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
@@ -173,7 +150,7 @@ private Q_SLOTS:
         CupsPrintingService cups(bad.server(), patientLimitMs);
         const QString title = QStringLiteral("Tindrel_Held_%1").arg(atTheClose);
 
-        const Answer answer = printAndWait(cups, title, patientLimitMs + marginMs);
+        const PrintAnswer answer = printAndWait(cups, heldQueue, title, patientLimitMs + marginMs);
         QVERIFY(answer.came);
         QVERIFY(PrintingService::mayStillPrint(answer.printed.error()));
         QVERIFY(bad.received(IPP_OP_CANCEL_JOB).first().faulted);
@@ -188,7 +165,7 @@ private Q_SLOTS:
             QVERIFY(cups.settleAtClose());
         } else {
             const QString next = QStringLiteral("Tindrel_AfterHeld");
-            const Answer nextAnswer = printAndWait(cups, next, patientLimitMs + marginMs);
+            const PrintAnswer nextAnswer = printAndWait(cups, heldQueue, next, patientLimitMs + marginMs);
             QVERIFY(nextAnswer.came);
             QVERIFY2(nextAnswer.printed.ok(), qPrintable(nextAnswer.printed.error()));
         }

@@ -12,11 +12,11 @@
 
 #include "support/cups_jobs.h"
 #include "support/late_print_service.h"
+#include "support/print_answer.h"
 #include "support/process_counts.h"
 
 #include <QFileInfo>
 #include <QTest>
-
 
 namespace {
 
@@ -31,23 +31,6 @@ const QString lateQueue = QStringLiteral("Receipt80");
 const QString stoppedQueue = QStringLiteral("Disabled80");
 // Short, so that the cases are quick; the application's limit is answerTimeoutMs.
 constexpr int lateLimitMs = 800;
-
-struct LateAnswer {
-    bool came = false;
-    Status printed;
-};
-
-// Prints `title` on `queue` through `cups` as the window does, and waits up
-// to `waitMs` for its answer.
-LateAnswer printAndWait(CupsPrintingService &cups, const QString &queue, const QString &title, int waitMs)
-{
-    QObject context;
-    LateAnswer answer;
-    cups.printPdfAsync(queue, standInPdf(title), title, QPageSize(QPageSize::A4), &context,
-                       [&](const Status &printed) { answer = {true, printed}; });
-    (void)QTest::qWaitFor([&] { return answer.came; }, waitMs);
-    return answer;
-}
 
 } // namespace
 
@@ -86,7 +69,7 @@ private Q_SLOTS:
         const int before = lastJobId(lateQueue);
         const QString title = QStringLiteral("Tindrel_InTime");
 
-        const LateAnswer answer = printAndWait(cups, lateQueue, title, lateLimitMs * 4 + 2000);
+        const PrintAnswer answer = printAndWait(cups, lateQueue, title, lateLimitMs * 4 + 2000);
         QVERIFY(answer.came);
         QVERIFY2(answer.printed.ok(), qPrintable(answer.printed.error()));
         QCOMPARE(printable(jobsAfter(lateQueue, before), title).size(), 1);
@@ -111,7 +94,7 @@ private Q_SLOTS:
 
         late.answerAfter(answerAfterMs);
         CupsPrintingService cups(late.server(), lateLimitMs);
-        const LateAnswer answer = printAndWait(cups, lateQueue, title, lateLimitMs + 2000);
+        const PrintAnswer answer = printAndWait(cups, lateQueue, title, lateLimitMs + 2000);
         QVERIFY(answer.came);
         QVERIFY(!answer.printed.ok());
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
@@ -154,7 +137,7 @@ private Q_SLOTS:
         late.stopAt(LatePrintService::Stop(stop), lateLimitMs + CupsPrintingService::cancelTimeoutMs + 1000);
         CupsPrintingService cups(late.server(), lateLimitMs);
 
-        const LateAnswer answer = printAndWait(cups, stoppedQueue, title, lateLimitMs + 2000);
+        const PrintAnswer answer = printAndWait(cups, stoppedQueue, title, lateLimitMs + 2000);
         QVERIFY(answer.came);
         QVERIFY(late.hasStopped());
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
@@ -198,7 +181,7 @@ private Q_SLOTS:
                     LatePrintService::Resume(resume));
         CupsPrintingService cups(late.server(), lateLimitMs);
 
-        const LateAnswer answer = printAndWait(cups, lateQueue, title, lateLimitMs + 2000);
+        const PrintAnswer answer = printAndWait(cups, lateQueue, title, lateLimitMs + 2000);
         QVERIFY(answer.came);
         QVERIFY(PrintingService::isUnanswered(answer.printed.error()));
         QTRY_VERIFY_WITH_TIMEOUT(late.hasResumed(), CupsPrintingService::cancelTimeoutMs + 5000);
@@ -216,7 +199,7 @@ private Q_SLOTS:
         const QString next = QStringLiteral("Tindrel_Next_%1").arg(stop);
         CupsPrintingService patient(late.server(), lateLimitMs * 4);
         QCOMPARE(patient.jobsGivenUp(), 1);
-        const LateAnswer nextAnswer = printAndWait(patient, lateQueue, next, lateLimitMs * 4 + 2000);
+        const PrintAnswer nextAnswer = printAndWait(patient, lateQueue, next, lateLimitMs * 4 + 2000);
         QVERIFY(nextAnswer.came);
         QVERIFY2(nextAnswer.printed.ok(), qPrintable(nextAnswer.printed.error()));
 
