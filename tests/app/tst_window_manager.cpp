@@ -43,7 +43,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -87,6 +86,25 @@ constexpr int keyTries = 3;
 constexpr int repeatDelayMs = 400;
 constexpr int repeatIntervalMs = 25;
 
+// Fonts, style and assets as the program sets them, over a data folder of
+// the test's own; false when the folder could not be made.
+bool layOutAsTheProgram(UiFixtures::DataFolder &data)
+{
+    if (!data.open())
+        return false;
+    GlobalAssets::ensureLoaded();
+    GlobalAssets::loadFonts();
+    MyApp::applyFont(*qApp);
+    MyApp::applyTheme(*qApp);
+    return true;
+}
+
+// Where `widget` stands within `top`.
+QRect within(const QWidget *widget, const QWidget *top)
+{
+    return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
+}
+
 // Where the first basket line and its price stand in a window of `client`
 // size showing the Sale tab: laid out here, offscreen, as the program lays it
 // out (its font, style and sizes). The tab fills the window from its top
@@ -104,12 +122,8 @@ struct LineGeometry {
 LineGeometry firstLineIn(QSize client)
 {
     UiFixtures::DataFolder data;
-    if (!data.open())
+    if (!layOutAsTheProgram(data))
         return {};
-    GlobalAssets::ensureLoaded();
-    GlobalAssets::loadFonts();
-    MyApp::applyFont(*qApp);
-    MyApp::applyTheme(*qApp);
     UiFixtures::store(shopCatalogue());
     appData().catalogue.products = toProductRefs(shopCatalogue());
     appData().catalogue.drawerProducts = appData().catalogue.products;
@@ -126,23 +140,17 @@ LineGeometry firstLineIn(QSize client)
             return {};
         QTest::qWait(50);
         BasketRow *row = screen.basketList()->row(0);
-        auto *price = row->findChild<QLabel *>(QStringLiteral("rowPrice"));
-        found.row = QRect(row->mapTo(&screen, QPoint(0, 0)), row->size());
-        found.price = QRect(price->mapTo(&screen, QPoint(0, 0)), price->size());
-        auto *quantity = row->findChild<QLineEdit *>(QStringLiteral("rowQuantity"));
-        found.quantity = QRect(quantity->mapTo(&screen, QPoint(0, 0)), quantity->size());
-        QWidget *search = screen.itemSearchField();
-        found.itemSearch = QRect(search->mapTo(&screen, QPoint(0, 0)), search->size());
-        auto *name = row->findChild<QLabel *>(QStringLiteral("rowName"));
-        found.name = QRect(name->mapTo(&screen, QPoint(0, 0)), name->size());
-        QWidget *checkout = screen.checkoutButton();
-        found.checkout = QRect(checkout->mapTo(&screen, QPoint(0, 0)), checkout->size());
+        found.row = within(row, &screen);
+        found.price = within(row->findChild<QLabel *>(QStringLiteral("rowPrice")), &screen);
+        found.quantity = within(row->findChild<QLineEdit *>(QStringLiteral("rowQuantity")), &screen);
+        found.itemSearch = within(screen.itemSearchField(), &screen);
+        found.name = within(row->findChild<QLabel *>(QStringLiteral("rowName")), &screen);
+        found.checkout = within(screen.checkoutButton(), &screen);
         PaymentMethodDialog payment(PaymentMethodDialog::Kind::Smart);
         payment.show();
         if (!QTest::qWaitForWindowExposed(&payment))
             return {};
-        auto *cash = payment.findChild<QWidget *>(QStringLiteral("paymentChip0"));
-        found.firstChip = QRect(cash->mapTo(&payment, QPoint(0, 0)), cash->size());
+        found.firstChip = within(payment.findChild<QWidget *>(QStringLiteral("paymentChip0")), &payment);
     }
     appData().resetToDefaults();
     data.close();
@@ -166,15 +174,8 @@ struct SettingsGeometry {
 SettingsGeometry businessSettingsIn(QSize client)
 {
     UiFixtures::DataFolder data;
-    if (!data.open())
+    if (!layOutAsTheProgram(data))
         return {};
-    GlobalAssets::ensureLoaded();
-    GlobalAssets::loadFonts();
-    MyApp::applyFont(*qApp);
-    MyApp::applyTheme(*qApp);
-    const auto within = [](const QWidget *widget, const QWidget *top) {
-        return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
-    };
     SettingsGeometry found;
     {
         HomeTabBar bar;
@@ -222,6 +223,19 @@ struct ClientWindow {
     int height = 0;
     int leastWidth = 0;
     int leastHeight = 0;
+};
+
+// A set-up shop started on the display, the cashier logged in on the Sale
+// tab; stopped when it goes.
+struct OpenShop {
+    Home home;
+    QProcess app;
+    ClientWindow window;
+
+    OpenShop() = default;
+    OpenShop(const OpenShop &) = delete;
+    OpenShop &operator=(const OpenShop &) = delete;
+    ~OpenShop() { AppLauncher::stop(app); }
 };
 
 } // namespace
@@ -408,6 +422,15 @@ class TestWindowManager : public QObject {
         return app.waitForStarted();
     }
 
+    // The shop started and the cashier logged in; false when either failed.
+    bool open(OpenShop &shop) const
+    {
+        if (!startShop(shop.home, shop.app))
+            return false;
+        shop.window = logIn(shop.app.processId());
+        return !shop.window.id.isEmpty();
+    }
+
     // How much of an image is the red of an error message.
     static qsizetype redPixels(const QImage &image)
     {
@@ -442,14 +465,10 @@ class TestWindowManager : public QObject {
     // What is meant: a scan of the whole code, by when its keys arrived.
     void scanOverALinesPrice(QString &notAsMeant)
     {
-        Home home;
-        QProcess app;
-        const auto stop = qScopeGuard([&app] { AppLauncher::stop(app); });
-        QVERIFY(startShop(home, app));
+        OpenShop shop;
+        QVERIFY(open(shop));
+        auto &[home, app, window] = shop;
         const qint64 pid = app.processId();
-
-        const ClientWindow window = logIn(pid);
-        QVERIFY(!window.id.isEmpty());
         const LineGeometry line = firstLineIn(QSize(window.width, window.height));
         QVERIFY(line.price.isValid());
         const QImage noLine = grab(window.id).copy(line.row);
@@ -500,12 +519,9 @@ class TestWindowManager : public QObject {
     // whole a scan all the same.
     void scanThatStallsOverALinesQuantity(QString &notAsMeant)
     {
-        Home home;
-        QProcess app;
-        const auto stop = qScopeGuard([&app] { AppLauncher::stop(app); });
-        QVERIFY(startShop(home, app));
-        const ClientWindow window = logIn(app.processId());
-        QVERIFY(!window.id.isEmpty());
+        OpenShop shop;
+        QVERIFY(open(shop));
+        auto &[home, app, window] = shop;
         const LineGeometry line = firstLineIn(QSize(window.width, window.height));
         QVERIFY(line.quantity.isValid() && line.itemSearch.isValid());
         const QString code = QStringLiteral("6281000002368");
@@ -560,12 +576,10 @@ class TestWindowManager : public QObject {
 
     void repeatedDigitsWhileBusy(QString &notAsMeant)
     {
-        Home home;
-        QProcess app;
-        QVERIFY(startShop(home, app));
+        OpenShop shop;
+        QVERIFY(open(shop));
+        auto &[home, app, window] = shop;
         const qint64 pid = app.processId();
-        const ClientWindow window = logIn(pid);
-        QVERIFY(!window.id.isEmpty());
         const LineGeometry line = firstLineIn(QSize(window.width, window.height));
         QVERIFY(line.name.isValid() && line.checkout.isValid() && line.firstChip.isValid());
         const QString code = QStringLiteral("6281000000037");
@@ -645,13 +659,10 @@ class TestWindowManager : public QObject {
     // arrived: that key late for a scanner, and the keys a scan of the code.
     void lateKeyAmongACodesZeros(QString &notAsMeant)
     {
-        Home home;
-        QProcess app;
-        const auto stop = qScopeGuard([&app] { AppLauncher::stop(app); });
-        QVERIFY(startShop(home, app));
+        OpenShop shop;
+        QVERIFY(open(shop));
+        auto &[home, app, window] = shop;
         const qint64 pid = app.processId();
-        const ClientWindow window = logIn(pid);
-        QVERIFY(!window.id.isEmpty());
         const LineGeometry line = firstLineIn(QSize(window.width, window.height));
         QVERIFY(line.name.isValid());
         const QString code = QStringLiteral("6281000000000");
@@ -704,13 +715,9 @@ class TestWindowManager : public QObject {
     // key by what a keyboard does.
     void keyHeldAfterARollOnTheTaxNumber(QString &notAsMeant)
     {
-        Home home;
-        QProcess app;
-        const auto stop = qScopeGuard([&app] { AppLauncher::stop(app); });
-        QVERIFY(startShop(home, app));
-        const qint64 pid = app.processId();
-        const ClientWindow window = logIn(pid);
-        QVERIFY(!window.id.isEmpty());
+        OpenShop shop;
+        QVERIFY(open(shop));
+        auto &[home, app, window] = shop;
         const SettingsGeometry at = businessSettingsIn(QSize(window.width, window.height));
         QVERIFY(at.settingsTab.isValid() && at.businessItem.isValid() && at.title.isValid() && at.taxNumber.isValid()
                 && at.update.isValid());

@@ -12,9 +12,7 @@
 #include "support/local_sockets.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
-#include <QTemporaryDir>
 
 #include <cups/ipp.h>
 
@@ -60,11 +58,7 @@ public:
 
     explicit BadlyAnsweringPrintService(QByteArray target) : m_target(std::move(target))
     {
-        if (!m_dir.isValid())
-            return;
-        m_path = QFile::encodeName(m_dir.filePath(QStringLiteral("bad.sock")));
-        m_listening = LocalSockets::listenAt(m_path);
-        if (m_listening >= 0)
+        if (m_socket.fd() >= 0)
             m_relay = std::thread([this] { relay(); });
     }
     BadlyAnsweringPrintService(const BadlyAnsweringPrintService &) = delete;
@@ -76,13 +70,11 @@ public:
             m_relay.join();
         for (const Pair &pair : m_pairs)
             closePair(pair);
-        if (m_listening >= 0)
-            ::close(m_listening);
     }
 
-    bool isListening() const { return m_listening >= 0; }
+    bool isListening() const { return m_socket.fd() >= 0; }
     // As CUPS_SERVER names it.
-    QByteArray server() const { return m_path; }
+    QByteArray server() const { return m_socket.path(); }
 
     // From now on the next `times` requests of `op` meet `how` (a negative
     // number: every one), in place of what `op` met before; the others are
@@ -149,8 +141,6 @@ private:
         Clock::time_point nextByte;
         bool done = false;
     };
-
-    static bool sendAll(int fd, const char *data, size_t size) { return LocalSockets::sendAll(fd, data, size); }
 
     static void closePair(const Pair &pair)
     {
@@ -282,7 +272,7 @@ private:
         while (at < size_t(got)) {
             if (pair.reading == Reading::Body) {
                 const size_t take = bodyBytes(pair, buffer + at, size_t(got) - at);
-                if (!sendAll(pair.scheduler, buffer + at, take))
+                if (!LocalSockets::sendAll(pair.scheduler, buffer + at, take))
                     return false;
                 at += take;
                 continue;
@@ -328,7 +318,7 @@ private:
                 const size_t whole = headEnd + 4 + size_t(std::stoull(length.empty() ? "0" : length));
                 if (chunked || pair.pending.size() < whole)
                     return !chunked;
-                if (!sendAll(pair.caller, okAnswer(*start).data(), okAnswer(*start).size()))
+                if (!LocalSockets::sendAll(pair.caller, okAnswer(*start).data(), okAnswer(*start).size()))
                     return false;
                 pair.answering.reset();
                 pair.pending.erase(0, whole);
@@ -341,12 +331,12 @@ private:
             pair.line.clear();
             const std::string bytes = std::move(pair.pending);
             pair.pending.clear();
-            if (!sendAll(pair.scheduler, bytes.data(), headEnd + 4))
+            if (!LocalSockets::sendAll(pair.scheduler, bytes.data(), headEnd + 4))
                 return false;
             if (pair.left == 0 && !chunked)
                 pair.reading = Reading::Head;
             const size_t take = bodyBytes(pair, bytes.data() + headEnd + 4, bytes.size() - headEnd - 4);
-            if (!sendAll(pair.scheduler, bytes.data() + headEnd + 4, take))
+            if (!LocalSockets::sendAll(pair.scheduler, bytes.data() + headEnd + 4, take))
                 return false;
             pair.pending = bytes.substr(headEnd + 4 + take);
         }
@@ -381,21 +371,21 @@ private:
         if (pair.answering == Fault::Close || pair.answering == Fault::Reset) {
             const size_t at = finalAnswer(data);
             if (at == std::string_view::npos)
-                return sendAll(pair.caller, data.data(), data.size());
-            sendAll(pair.caller, data.data(), at);
+                return LocalSockets::sendAll(pair.caller, data.data(), data.size());
+            LocalSockets::sendAll(pair.caller, data.data(), at);
             if (pair.answering == Fault::Reset) {
                 const linger reset{1, 0};
                 ::setsockopt(pair.caller, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
             }
             return false;
         }
-        return sendAll(pair.caller, data.data(), data.size());
+        return LocalSockets::sendAll(pair.caller, data.data(), data.size());
     }
 
     void relay()
     {
         while (!m_ending) {
-            std::vector<pollfd> fds{{m_listening, POLLIN, 0}};
+            std::vector<pollfd> fds{{m_socket.fd(), POLLIN, 0}};
             for (const Pair &pair : m_pairs) {
                 fds.push_back({pair.scheduler, POLLIN, 0});
                 fds.push_back({pair.caller, POLLIN, 0});
@@ -409,7 +399,7 @@ private:
                 if (!pair.done && fds[2 + 2 * i].revents && !fromCaller(pair))
                     pair.done = true;
                 if (!pair.done && !pair.trickle.empty() && now >= pair.nextByte) {
-                    if (!sendAll(pair.caller, pair.trickle.data(), 1))
+                    if (!LocalSockets::sendAll(pair.caller, pair.trickle.data(), 1))
                         pair.done = true;
                     pair.trickle.erase(0, 1);
                     pair.nextByte = now + std::chrono::milliseconds(tricklingMs);
@@ -424,7 +414,7 @@ private:
                 }
             }
             if (fds[0].revents) {
-                if (const auto ends = LocalSockets::handOn(m_listening, m_target)) {
+                if (const auto ends = LocalSockets::handOn(m_socket.fd(), m_target)) {
                     Pair pair;
                     pair.caller = ends->first;
                     pair.scheduler = ends->second;
@@ -434,10 +424,8 @@ private:
         }
     }
 
-    QTemporaryDir m_dir;
     QByteArray m_target;
-    QByteArray m_path;
-    int m_listening = -1;
+    LocalSockets::Listening m_socket{QStringLiteral("bad.sock")};
     std::vector<Pair> m_pairs;
     struct Planned {
         ipp_op_t op;

@@ -11,8 +11,6 @@
 #include "support/local_sockets.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -28,13 +26,7 @@
 
 class LatePrintService {
 public:
-    explicit LatePrintService(QByteArray target) : m_target(std::move(target))
-    {
-        if (!m_dir.isValid())
-            return;
-        m_path = QFile::encodeName(m_dir.filePath(QStringLiteral("late.sock")));
-        m_listening = LocalSockets::listenAt(m_path);
-    }
+    explicit LatePrintService(QByteArray target) : m_target(std::move(target)) {}
     LatePrintService(const LatePrintService &) = delete;
     LatePrintService &operator=(const LatePrintService &) = delete;
     ~LatePrintService()
@@ -47,19 +39,17 @@ public:
             if (pair.scheduler >= 0)
                 ::close(pair.scheduler);
         }
-        if (m_listening >= 0)
-            ::close(m_listening);
     }
 
-    bool isListening() const { return m_listening >= 0; }
+    bool isListening() const { return m_socket.fd() >= 0; }
     // As CUPS_SERVER names it.
-    QByteArray server() const { return m_path; }
+    QByteArray server() const { return m_socket.path(); }
 
     // From `afterMs` from now on, every connection, those waiting too, is
     // handed on to the scheduler. Once only (this or stopAt).
     void answerAfter(int afterMs)
     {
-        if (m_relay.joinable() || m_listening < 0)
+        if (m_relay.joinable() || m_socket.fd() < 0)
             return;
         const auto from = std::chrono::steady_clock::now() + std::chrono::milliseconds(afterMs);
         m_relay = std::thread([this, from] { relay(from); });
@@ -91,7 +81,7 @@ public:
     // Once only (this or answerAfter).
     void stopAt(Stop where, int forMs, Resume resume = Resume::HandOn)
     {
-        if (m_relay.joinable() || m_listening < 0)
+        if (m_relay.joinable() || m_socket.fd() < 0)
             return;
         m_stop = {where, std::chrono::milliseconds(forMs), resume};
         m_relay = std::thread([this] { relay(std::chrono::steady_clock::now()); });
@@ -186,8 +176,8 @@ private:
         for (const Pair &pair : m_pairs)
             closePair(pair);
         m_pairs.clear();
-        for (pollfd waiting{m_listening, POLLIN, 0}; ::poll(&waiting, 1, 0) > 0; waiting.revents = 0) {
-            const int caller = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+        for (pollfd waiting{m_socket.fd(), POLLIN, 0}; ::poll(&waiting, 1, 0) > 0; waiting.revents = 0) {
+            const int caller = ::accept4(m_socket.fd(), nullptr, nullptr, SOCK_CLOEXEC);
             if (caller < 0)
                 break;
             ::close(caller);
@@ -218,7 +208,7 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 continue;
             }
-            std::vector<pollfd> fds{{m_listening, POLLIN, 0}};
+            std::vector<pollfd> fds{{m_socket.fd(), POLLIN, 0}};
             for (const Pair &pair : m_pairs) {
                 fds.push_back({pair.schedulerDone ? -1 : pair.scheduler, POLLIN, 0});
                 fds.push_back({pair.callerDone ? -1 : pair.caller, POLLIN, 0});
@@ -269,16 +259,14 @@ private:
                 }
             }
             if (fds[0].revents) {
-                if (const auto ends = LocalSockets::handOn(m_listening, m_target))
+                if (const auto ends = LocalSockets::handOn(m_socket.fd(), m_target))
                     m_pairs.push_back({ends->first, ends->second});
             }
         }
     }
 
-    QTemporaryDir m_dir;
     QByteArray m_target;
-    QByteArray m_path;
-    int m_listening = -1;
+    LocalSockets::Listening m_socket{QStringLiteral("late.sock")};
     std::vector<Pair> m_pairs;
     std::optional<StopPlan> m_stop;
     std::atomic<bool> m_stopped{false};

@@ -4,6 +4,9 @@
 // reach the tests' own scheduler by, as CUPS does: by their paths.
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <optional>
@@ -40,6 +43,36 @@ inline int listenAt(const QByteArray &path, int flags = 0)
     }
     return fd;
 }
+
+// A socket listening as `name` in a folder of its own (`flags` added to its
+// type), closed and removed with it.
+class Listening {
+public:
+    explicit Listening(const QString &name, int flags = 0)
+    {
+        if (m_dir.isValid()) {
+            m_path = QFile::encodeName(m_dir.filePath(name));
+            m_fd = listenAt(m_path, flags);
+        }
+    }
+    Listening(const Listening &) = delete;
+    Listening &operator=(const Listening &) = delete;
+    ~Listening()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // -1 when it could not listen.
+    int fd() const { return m_fd; }
+    // As CUPS_SERVER names it.
+    const QByteArray &path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    int m_fd = -1;
+};
 
 // A connection to the socket at `path`, or -1.
 inline int connectTo(const QByteArray &path)

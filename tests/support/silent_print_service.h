@@ -7,8 +7,6 @@
 #include "support/local_sockets.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <vector>
 
@@ -17,39 +15,29 @@
 
 class SilentPrintService {
 public:
-    SilentPrintService()
-    {
-        if (!m_dir.isValid())
-            return;
-        m_path = QFile::encodeName(m_dir.filePath(QStringLiteral("cups.sock")));
-        m_listening = LocalSockets::listenAt(m_path, SOCK_NONBLOCK);
-    }
+    SilentPrintService() = default;
     SilentPrintService(const SilentPrintService &) = delete;
     SilentPrintService &operator=(const SilentPrintService &) = delete;
     ~SilentPrintService()
     {
         for (const int fd : m_taken)
             ::close(fd);
-        if (m_listening >= 0)
-            ::close(m_listening);
     }
 
-    bool isListening() const { return m_listening >= 0; }
+    bool isListening() const { return m_socket.fd() >= 0; }
     // As CUPS_SERVER names it.
-    QByteArray server() const { return m_path; }
+    QByteArray server() const { return m_socket.path(); }
 
     // Takes the connections come so far and holds them open, unanswered; how
     // many were taken in all.
     qsizetype take()
     {
-        for (int fd; m_listening >= 0 && (fd = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+        for (int fd; m_socket.fd() >= 0 && (fd = ::accept4(m_socket.fd(), nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
             m_taken.push_back(fd);
         return qsizetype(m_taken.size());
     }
 
 private:
-    QTemporaryDir m_dir;
-    QByteArray m_path;
-    int m_listening = -1;
+    LocalSockets::Listening m_socket{QStringLiteral("cups.sock"), SOCK_NONBLOCK};
     std::vector<int> m_taken;
 };
