@@ -35,6 +35,8 @@
 #include "support/x_key_times.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -928,6 +930,61 @@ private Q_SLOTS:
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), QByteArray("not json"));
+    }
+
+    // At the login of a start, the manager's close of the login (its title
+    // bar button, or Alt+F4), or of the window beneath it, ends the
+    // application at once: no question, no backup, nothing stored, the
+    // running-copy lock given back.
+    void closingAtTheLoginEndsTheApplication_data()
+    {
+        QTest::addColumn<QString>("close");
+        QTest::newRow("the login's close button") << "login";
+        QTest::newRow("Alt+F4 on the login") << "alt+F4";
+        QTest::newRow("the window's close button") << "window";
+    }
+    void closingAtTheLoginEndsTheApplication()
+    {
+        QFETCH(QString, close);
+        Home home;
+        QVERIFY(home.open());
+        QVERIFY(AppLauncher::writeFile(home.storeFile(), setUpStore()));
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        QProcess app;
+        home.start(app, env);
+        QVERIFY(app.waitForStarted());
+        const qint64 pid = app.processId();
+
+        // The manager sets what it allows once it has framed the login.
+        QTRY_VERIFY_WITH_TIMEOUT(!clientWindowOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").allowedActions.isEmpty(), 20000);
+        const ClientWindow login = clientWindowOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG");
+        const ClientWindow window = mainWindowOf(pid);
+        QVERIFY(!window.id.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(login.id), 10000);
+        const QByteArray stored = AppLauncher::readFile(home.storeFile());
+        QCOMPARE(home.lockHolder(), pid);
+
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        if (close == QLatin1String("alt+F4")) {
+            xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+        } else {
+            XDisplay::Client client(m_display);
+            QVERIFY(client.isOpen());
+            client.closeThroughManager((close == QLatin1String("window") ? window : login).id.toUInt(nullptr, 16));
+        }
+        QVERIFY2(app.waitForFinished(15000), "the close was not heard");
+        // At once, not after the wait of a close from the home screen.
+        QVERIFY2(sinceClose.elapsed() < HomeScreen::closeDelayMs, qPrintable(QString::number(sinceClose.elapsed())));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
+        // No backup in the data folder or the Documents folder, and no lock left.
+        QCOMPARE(QDir(home.dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QFileInfo(home.storeFile()).fileName()});
+        QVERIFY(!QFileInfo::exists(home.documentsCopy()));
     }
 };
 

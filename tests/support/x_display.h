@@ -126,7 +126,7 @@ public:
         event.data.data32[0] = m_delete;
         event.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(m_connection);
+        sync();
     }
 
     // What the close button of a window manager's title bar does: asks the
@@ -143,10 +143,17 @@ public:
         xcb_send_event(m_connection, 0, m_root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&event));
-        xcb_flush(m_connection);
+        sync();
     }
 
 private:
+    // Returns once the server has handled every request sent so far: a
+    // connection closed straight after a request sometimes lost it.
+    void sync() const
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
     xcb_atom_t atom(const char *name) const
     {
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(

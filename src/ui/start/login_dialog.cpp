@@ -5,6 +5,7 @@
 #include "ui/theme/start_styles.h"
 #include "ui/widgets/toast.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -92,10 +93,10 @@ QLabel *fieldErrorLabel(const QString &objectName, QWidget *parent)
 LoginDialog::LoginDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("loginDialog"));
-    setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    // No close button in the title bar: the only way out is a login.
+    // No close button asked for: the only way in is a login. A manager that
+    // draws one all the same ends the application with it (closeEvent).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(tr("Tindrel"));
     setStyleSheet(Theme::Start::loginDialog());
@@ -183,6 +184,15 @@ void LoginDialog::keyPressEvent(QKeyEvent *event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void LoginDialog::closeEvent(QCloseEvent *event)
+{
+    // Only the window system's close is a person's wish to leave; a close()
+    // in code is refused like Escape.
+    event->ignore();
+    if (event->spontaneous() && isVisible())
+        Q_EMIT closeRequested();
 }
 
 bool LoginDialog::validate()

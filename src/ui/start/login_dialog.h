@@ -11,9 +11,12 @@ class QPushButton;
 // The login over the splash screen: a username and a password, and two ways
 // in. It has no cancel: only a successful login closes it. Nothing is checked
 // until a button is pressed, and Enter in the password field does not log in.
+// The window manager's close (its title bar button, Alt+F4) does not close it
+// either, but asks the splash to end the application (closeRequested()).
 //
-// Open it with open(); it reports a successful login through loggedIn(), after
-// it closed.
+// It reports a successful login through loggedIn(), after it closed. The
+// splash shows it without modality, so that the window beneath still hears
+// its own close.
 class LoginDialog : public QDialog {
     Q_OBJECT
 public:
@@ -32,13 +35,16 @@ public:
 
 Q_SIGNALS:
     void loggedIn();
+    // The window manager asked to close the dialog; it stays open.
+    void closeRequested();
 
 public Q_SLOTS:
-    // Escape and the window's close button end up here: ignored.
+    // Nothing but a login closes the dialog: ignored.
     void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     bool validate();

@@ -25,6 +25,7 @@
 #include "ui/widgets/seams.h"
 #include "ui/widgets/toast.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -318,17 +319,49 @@ void SplashScreen::_loginDialog()
         return;
     m_loginDialog = new LoginDialog(this);
     connect(m_loginDialog, &LoginDialog::loggedIn, this, [] { MyNavigator::goToHomeScreen(); });
-    m_loginDialog->open();
+    connect(m_loginDialog, &LoginDialog::closeRequested, this, &SplashScreen::_closeAtTheLogin);
+    // Over a modal question already open (the restore a long press asked
+    // for), the login must be modal too, or that question would block it.
+    if (QApplication::activeModalWidget())
+        m_loginDialog->open();
+    else
+        _standOver(m_loginDialog);
+}
+
+bool SplashScreen::_loginStands() const
+{
+    return m_loginDialog && m_loginDialog->isVisible();
+}
+
+void SplashScreen::_closeAtTheLogin()
+{
+    // Once a home screen has shown, the window keeps its close for it: the
+    // close does nothing until a home screen shows again.
+    const auto *mainWindow = qobject_cast<const MainWindow *>(window());
+    if (mainWindow && mainWindow->preventClose())
+        return;
+    // Nothing was changed before a login: no question and no backup.
+    _quit(this);
 }
 
 bool SplashScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close && event->spontaneous() && watched == window() && m_restoreOffer
-        && m_restoreOffer->isVisible()) {
-        event->ignore();
-        m_restoreOffer->noButton()->click();
-        return true;
+    if (event->type() == QEvent::Close && event->spontaneous() && watched == window()) {
+        if (m_restoreOffer && m_restoreOffer->isVisible()) {
+            event->ignore();
+            m_restoreOffer->noButton()->click();
+            return true;
+        }
+        if (_loginStands()) {
+            event->ignore();
+            _closeAtTheLogin();
+            return true;
+        }
     }
+    // A click on the window beneath gives the keyboard back to the dialog
+    // over it, as a window manager does for a modal one.
+    if (event->type() == QEvent::WindowActivate && watched == window() && m_standing && m_standing->isVisible())
+        m_standing->activateWindow();
     if (watched == m_logo) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -349,7 +382,7 @@ bool SplashScreen::eventFilter(QObject *watched, QEvent *event)
 
 void SplashScreen::onLogoLongPress()
 {
-    if (m_restoring || m_restarting || (m_restoreOffer && m_restoreOffer->isVisible()))
+    if (m_restoring || m_restarting || (m_restoreOffer && m_restoreOffer->isVisible()) || _loginStands())
         return;
     _setRestoring(true);
     // Who may restore is read from the store: asked once it has loaded.
@@ -405,15 +438,21 @@ void SplashScreen::_initAutoRestore()
     _standOffer(offer);
 }
 
-void SplashScreen::_standOffer(ConfirmDialog *offer)
+void SplashScreen::_standOver(QDialog *dialog)
 {
     // Not modal: a window under a modal dialog never hears its close button,
-    // and here that close must press NO (eventFilter). The logo ignores long
-    // presses meanwhile, as it would under a modal offer.
-    offer->setWindowModality(Qt::NonModal);
+    // and here that close must answer the dialog (eventFilter). The logo
+    // ignores long presses meanwhile, as it would under a modal dialog.
+    dialog->setWindowModality(Qt::NonModal);
     window()->installEventFilter(this);
+    m_standing = dialog;
+    dialog->show();
+}
+
+void SplashScreen::_standOffer(ConfirmDialog *offer)
+{
     m_restoreOffer = offer;
-    offer->show();
+    _standOver(offer);
 }
 
 void SplashScreen::_offerFoundCopy(const FreshStart::Found &found)

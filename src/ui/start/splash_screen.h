@@ -11,6 +11,7 @@
 
 class ConfirmDialog;
 class LoginDialog;
+class QDialog;
 class QLabel;
 class QTimer;
 
@@ -22,7 +23,10 @@ class QTimer;
 // the automatic backup; a long press on the logo asks for that restore by hand.
 // A first run on a store without data, while a copy holds a shop's data
 // (FreshStart), first offers that copy, naming where it lies.
-// While either offer stands, the window's close button presses its NO.
+// While either offer stands, the window's close button presses its NO. While
+// the login stands, the window's close, as the login's own, ends the
+// application at once, as long as no home screen has been shown in this
+// process (the window then does not prevent its close).
 //
 // The store may still be loading on the thread pool when the splash opens
 // (StoreLoad): the splash then shows at once and its steps wait for the load's
@@ -72,7 +76,12 @@ private:
     void _loadAndScheduleDecision();
     void _decide();
     void _loginDialog();
+    bool _loginStands() const;
+    // The window manager's close of the login or of the window beneath it.
+    void _closeAtTheLogin();
     void _initAutoRestore();
+    // Shows `dialog` over the splash without holding the window's close back.
+    void _standOver(QDialog *dialog);
     // Shows an offer that the window's close answers NO.
     void _standOffer(ConfirmDialog *offer);
     void _initRestore();
@@ -95,6 +104,8 @@ private:
     QTimer *m_pressTimer = nullptr;
     QPointer<LoginDialog> m_loginDialog;
     QPointer<ConfirmDialog> m_restoreOffer;
+    // The dialog last shown without modality (an offer or the login).
+    QPointer<QDialog> m_standing;
     QElapsedTimer m_started;
     bool m_loading = false;
     // The store could not be loaded: no step reads it again before a restore.

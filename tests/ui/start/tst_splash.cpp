@@ -145,6 +145,27 @@ QByteArray setUpStore(const QList<UserListModel> &users)
     return QJsonDocument(file).toJson(QJsonDocument::Compact);
 }
 
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *watched, QEvent::Type type, int *count) : m_type(type), m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int *m_count;
+};
+
 template <typename T>
 T *openDialog(QWidget *owner, const QString &name)
 {
@@ -311,7 +332,8 @@ private Q_SLOTS:
         startSplash();
         FirstMoment homeShown(opened, showsHome);
 
-        QTRY_VERIFY_WITH_TIMEOUT(homeShown.happened(), SplashScreen::loadDelayMs + SplashScreen::decisionDelayMs + slack);
+        QTRY_VERIFY_WITH_TIMEOUT(homeShown.happened(),
+                                 SplashScreen::loadDelayMs + SplashScreen::decisionDelayMs + slack);
         QVERIFY2(homeShown.lastNot >= dueAt(SplashScreen::loadDelayMs + SplashScreen::decisionDelayMs),
                  qPrintable(QString::number(homeShown.lastNot)));
         QVERIFY(!appData().session.firstRun);
@@ -348,7 +370,6 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QVERIFY2(loginShown.lastNot >= dueAt(SplashScreen::loadDelayMs + SplashScreen::decisionDelayMs),
                  qPrintable(QString::number(loginShown.lastNot)));
-        QVERIFY(dialog->isModal());
         QCOMPARE(MyNavigator::current(), splash);
         QVERIFY(!appData().session.firstRun);
         // No way out but a login: Escape and a close request are refused.
@@ -473,7 +494,8 @@ private Q_SLOTS:
         FirstMoment offered(opened, [&] { return openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer")); });
 
         QTRY_VERIFY_WITH_TIMEOUT(offered.happened(), SplashScreen::restoreOfferDelayMs + slack);
-        QVERIFY2(offered.lastNot >= dueAt(SplashScreen::restoreOfferDelayMs), qPrintable(QString::number(offered.lastNot)));
+        QVERIFY2(offered.lastNot >= dueAt(SplashScreen::restoreOfferDelayMs),
+                 qPrintable(QString::number(offered.lastNot)));
         ConfirmDialog *offer = openDialog<ConfirmDialog>(splash, QStringLiteral("restoreOffer"));
         QCOMPARE(offer->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text(), QStringLiteral("Restore"));
         QCOMPARE(offer->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
@@ -636,6 +658,95 @@ private Q_SLOTS:
         QTRY_VERIFY(!offer);
         QCOMPARE(readFile(storePath()), QByteArray("not json"));
         QVERIFY(!Toast::current() || Toast::current()->text() != QStringLiteral("Restore is complete!"));
+    }
+
+    // The window manager's close of the login, or of the window beneath it,
+    // ends the application while no home screen has been shown in this
+    // process; after one, the window keeps its close for the home screen and
+    // the close does nothing. Escape and a close in code never end it, and a
+    // long press on the logo asks nothing while the login stands.
+    void closingAtTheLoginEndsTheApplicationBeforeAnyHomeScreen_data()
+    {
+        QTest::addColumn<bool>("theWindow");
+        QTest::addColumn<bool>("homeShownBefore");
+        QTest::newRow("the login's close button") << false << false;
+        QTest::newRow("the window's close button") << true << false;
+        QTest::newRow("the login's close button after a home screen") << false << true;
+        QTest::newRow("the window's close button after a home screen") << true << true;
+    }
+    void closingAtTheLoginEndsTheApplicationBeforeAnyHomeScreen()
+    {
+        QFETCH(bool, theWindow);
+        QFETCH(bool, homeShownBefore);
+        storeLoginUsers();
+        m_window->setPreventClose(homeShownBefore);
+        QPointer<SplashScreen> splash = startSplash();
+        QPointer<LoginDialog> dialog = waitForLogin(splash);
+        QVERIFY(dialog);
+        // A window under a modal dialog never hears its own close button.
+        QVERIFY(!QApplication::activeModalWidget());
+        StoreJob::waitForAll();
+        const QByteArray before = readFile(storePath());
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->close();
+        splash->onLogoLongPress();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!splash->restoring());
+        QCOMPARE(splash->findChildren<QDialog *>().size(), 1);
+        QCOMPARE(m_quits, 0);
+
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        qApp->notify(theWindow ? static_cast<QWidget *>(m_window.get()) : dialog.data(), &request);
+        QCOMPARE(m_quits, homeShownBefore ? 0 : 1);
+        // Neither closes by itself: the application's end takes both.
+        QVERIFY(!request.isAccepted());
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(MyNavigator::current(), splash.data());
+        QCOMPARE(readFile(storePath()), before);
+        QVERIFY(!QFileInfo::exists(BackupManager::backupFilePath()));
+    }
+
+    // Not modal, the login still keeps the keyboard: a click on the window
+    // beneath hands it back, as a window manager does for a modal dialog.
+    void aClickOnTheWindowBeneathLeavesTheKeyboardWithTheLogin()
+    {
+        storeLoginUsers();
+        SplashScreen *splash = startSplash();
+        QPointer<LoginDialog> dialog = waitForLogin(splash);
+        QVERIFY(dialog);
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+        int windowActivations = 0;
+        EventCounter counter(m_window.get(), QEvent::WindowActivate, &windowActivations);
+        m_window->activateWindow();
+        QTRY_VERIFY(windowActivations > 0);
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+    }
+
+    // With the users loaded, a long press asks for the restore, and the
+    // start-up opens the login over that question: the login takes the
+    // keyboard as the question's equal, and a login leads past both.
+    void theLoginOverTheRestoreQuestionCanBeUsed()
+    {
+        storeLoginUsers();
+        QPointer<SplashScreen> splash = startSplash();
+        QTRY_VERIFY_WITH_TIMEOUT(!appData().lists.users.isEmpty(), SplashScreen::loadDelayMs + slack);
+        splash->onLogoLongPress();
+        PasswordPrompt *prompt = openDialog<PasswordPrompt>(splash, QStringLiteral("restorePasswordPrompt"));
+        QVERIFY(prompt);
+        QTest::keyClicks(prompt->field(), QStringLiteral("amy-pw"));
+        QTest::keyClick(prompt->field(), Qt::Key_Return);
+        QVERIFY(openDialog<ConfirmDialog>(splash, QStringLiteral("restoreConfirmation")));
+
+        LoginDialog *dialog = waitForLogin(splash);
+        QVERIFY(dialog);
+        QCOMPARE(QApplication::activeModalWidget(), dialog);
+        typeInto(dialog->usernameField(), QStringLiteral("amy"));
+        typeInto(dialog->passwordField(), QStringLiteral("amy-pw"));
+        QTest::mouseClick(dialog->continueLastShiftButton(), Qt::LeftButton);
+        QTRY_VERIFY(showsHome());
+        QTRY_VERIFY(!splash);
     }
 
     // A scanner typing into the splash's restore questions answers NO: the
