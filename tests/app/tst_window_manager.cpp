@@ -84,6 +84,11 @@ bool namesProduct(const QString &code)
 // pace is run again: each time on a program of its own.
 constexpr int keyTries = 3;
 
+// Xvfb and openbox are up in well under a second, but once took longer than
+// 15 s beside busy loops on every core: they may take most of the start's own
+// limit (five minutes for a test function) before it says what they wrote.
+constexpr int startLimitMs = 180000;
+
 // The X server's own key repeat: its delay after a press, and the time between repeats.
 constexpr int repeatDelayMs = 400;
 constexpr int repeatIntervalMs = 25;
@@ -265,6 +270,25 @@ class TestWindowManager : public QObject {
     {
         return ask(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
             .contains(QLatin1String("window id"));
+    }
+
+    // How the X server and the window manager stand and what they wrote: why
+    // the display or its manager never came.
+    QString whatTheStartSaid()
+    {
+        const auto said = [](QProcess &process, const QString &name) {
+            const QString state = process.state() != QProcess::NotRunning ? QStringLiteral("still running")
+                                  : process.exitStatus() == QProcess::CrashExit
+                                      ? QStringLiteral("crashed")
+                                      : QStringLiteral("ended with %1").arg(process.exitCode());
+            return QStringLiteral("%1 (%2%3) wrote:\n%4%5")
+                .arg(name, state,
+                     process.error() == QProcess::UnknownError ? QString()
+                                                               : QStringLiteral(", ") + process.errorString(),
+                     QString::fromLocal8Bit(process.readAllStandardOutput()),
+                     QString::fromLocal8Bit(process.readAllStandardError()));
+        };
+        return said(m_server, QStringLiteral("Xvfb")) + QLatin1Char('\n') + said(m_manager, QStringLiteral("openbox"));
     }
 
     // The main window of the process `pid` (the normal one, not a dialog over it).
@@ -805,16 +829,23 @@ private Q_SLOTS:
                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-ardelay"),
                         QString::number(repeatDelayMs), QStringLiteral("-arinterval"),
                         QString::number(repeatIntervalMs)});
-        QVERIFY(m_server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 15000);
+        // Each wait ends early once the program has ended: it will not come.
+        const auto serverUpOrGone = [this] {
+            return m_server.canReadLine() || m_server.state() == QProcess::NotRunning;
+        };
+        if (!m_server.waitForStarted(startLimitMs) || !QTest::qWaitFor(serverUpOrGone, startLimitMs)
+            || !m_server.canReadLine())
+            QFAIL(qPrintable(whatTheStartSaid()));
         m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine().trimmed());
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         m_manager.setProcessEnvironment(env);
         m_manager.start(QStringLiteral("openbox"), {});
-        QVERIFY(m_manager.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(managerIsUp(), 15000);
+        const auto managerUpOrGone = [this] { return managerIsUp() || m_manager.state() == QProcess::NotRunning; };
+        if (!m_manager.waitForStarted(startLimitMs) || !QTest::qWaitFor(managerUpOrGone, startLimitMs)
+            || !managerIsUp())
+            QFAIL(qPrintable(whatTheStartSaid()));
     }
 
     void cleanupTestCase()
