@@ -80,7 +80,8 @@ private:
     // The window manager's close of the login or of the window beneath it.
     void _closeAtTheLogin();
     void _initAutoRestore();
-    // Shows `dialog` over the splash without holding the window's close back.
+    // Shows `dialog` over the splash without holding the window's close back;
+    // a click on the window hands the keyboard back to it.
     void _standOver(QDialog *dialog);
     // Shows an offer that the window's close answers NO.
     void _standOffer(ConfirmDialog *offer);
