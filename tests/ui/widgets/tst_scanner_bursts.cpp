@@ -581,9 +581,9 @@ private Q_SLOTS:
     void aKeyMarkedAsARepeatIsJudgedByItsTimeAndCharacter_data()
     {
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QList<int>>("gaps"); // before each key after the first, Return included
+        QTest::addColumn<QList<int>>("gaps");    // before each key after the first, Return included
         QTest::addColumn<QList<int>>("repeats"); // the keys marked as repeats
-        QTest::addColumn<QString>("scanned"); // empty: a person's typing
+        QTest::addColumn<QString>("scanned");    // empty: a person's typing
         QTest::addColumn<QString>("after");
 
         using Gaps = QList<int>;
@@ -592,11 +592,10 @@ private Q_SLOTS:
         QTest::newRow("seven 0s at 1 ms, six marked") << "6281000000037" << Gaps{1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1}
                                                       << Keys{5, 6, 7, 8, 9, 10} << "6281000000037"
                                                       << "4.000";
-        QTest::newRow("999 and 000 at 1 ms, marked") << "6289990001232" << Gaps{1, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1}
-                                                     << Keys{4, 5, 7, 8} << "6289990001232"
-                                                     << "4.000";
-        QTest::newRow("00 at 2 ms, some marked") << "62810070" << Gaps{2, 2, 2, 2, 0, 2, 2, 2} << Keys{5}
-                                                 << "62810070"
+        QTest::newRow("999 and 000 at 1 ms, marked")
+            << "6289990001232" << Gaps{1, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1} << Keys{4, 5, 7, 8} << "6289990001232"
+            << "4.000";
+        QTest::newRow("00 at 2 ms, some marked") << "62810070" << Gaps{2, 2, 2, 2, 0, 2, 2, 2} << Keys{5} << "62810070"
                                                  << "4.000";
         QTest::newRow("a short code's 00, marked") << "1001" << Gaps{1, 0, 1, 1} << Keys{2} << "1001"
                                                    << "4.000";
@@ -604,17 +603,23 @@ private Q_SLOTS:
         QTest::newRow("0 held, repeats at 30 ms") << QString(15, u'0') << Gaps{500} + Gaps(13, 30) + Gaps{90}
                                                   << Keys{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14} << ""
                                                   << "4" + QString(15, u'0') + "0";
-        QTest::newRow("5 held, repeats at 10 ms") << QString(9, u'5') << Gaps{250} + Gaps(7, 10) + Gaps{40}
-                                                  << Keys{1, 2, 3, 4, 5, 6, 7, 8} << ""
-                                                  << "4" + QString(9, u'5') + "0";
+        QTest::newRow("5 held, repeats at 10 ms")
+            << QString(9, u'5') << Gaps{250} + Gaps(7, 10) + Gaps{40} << Keys{1, 2, 3, 4, 5, 6, 7, 8} << ""
+            << "4" + QString(9, u'5') + "0";
         QTest::newRow("12, then 3 held at 20 ms")
             << "12" + QString(12, u'3') << Gaps{90, 110, 300} + Gaps(10, 20) + Gaps{60}
             << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} << ""
             << "412" + QString(12, u'3') + "0";
         QTest::newRow("12 rolled, then 3 held, the repeats straying")
+            << "12" + QString(12, u'3') << Gaps{20, 20, 500, 25, 26, 28, 35, 30, 25, 26, 25, 27, 25, 60}
+            << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} << ""
+            << "412" + QString(12, u'3') + "0";
+        // Time cannot tell these keys from a slow scanner's: they form a
+        // checked EAN-13, which makes them one.
+        QTest::newRow("12 rolled, then 3 held, the keys a checked EAN-13")
             << "12" + QString(11, u'3') << Gaps{20, 20, 500, 25, 26, 28, 35, 30, 25, 26, 25, 27, 60}
-            << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12} << ""
-            << "412" + QString(11, u'3') + "0";
+            << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12} << "1233333333333"
+            << "4.000";
         // A code's run of one digit with a key late among it is the code's.
         QTest::newRow("seven 0s after a late key, one marked")
             << "6281000000000" << Gaps{5, 5, 5, 5, 5, 140, 5, 5, 5, 5, 5, 5, 20} << Keys{8} << "6281000000000"
@@ -910,13 +915,15 @@ private Q_SLOTS:
             << "Green Tea" << QList<int>{90, 80, 120, 70, 150, 60, 110, 120, 300} << "6281000002368" << scannerMs;
         QTest::newRow("an invoice number") << "invoice number"
                                            << "456" << QList<int>{110, 120, 300} << scannedCode << scannerMs;
-        QTest::newRow("an invoice number, the scan 100 ms after") << "invoice number"
-                                                                  << "456" << QList<int>{110, 120, 100} << scannedCode << scannerMs;
+        QTest::newRow("an invoice number, the scan 100 ms after")
+            << "invoice number"
+            << "456" << QList<int>{110, 120, 100} << scannedCode << scannerMs;
         QTest::newRow("a customer's name")
             << "customer form"
             << "Ali Hassan" << QList<int>{90, 80, 140, 110, 70, 130, 95, 85, 100, 300} << "6281007900017" << scannerMs;
-        QTest::newRow("a key in the scan field, the scan 100 ms after") << "scan field"
-                                                                        << "5" << QList<int>{100} << scannedCode << scannerMs;
+        QTest::newRow("a key in the scan field, the scan 100 ms after")
+            << "scan field"
+            << "5" << QList<int>{100} << scannedCode << scannerMs;
         QTest::newRow("a quantity in PRODUCT NAME") << "line name"
                                                     << "12" << QList<int>{120, 300} << "6281000002368" << scannerMs;
         // The last typed key within a slow scanner's pace of its first:
