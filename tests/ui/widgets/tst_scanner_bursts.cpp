@@ -77,6 +77,7 @@ const QList<ProductsModel> &shopCatalogue()
         UiFixtures::product("123", "MILK 1L", 5, 2.0, 4.0),
         UiFixtures::product("456", "BREAD", 10, 1.5, 3.0),
         UiFixtures::product("6281000005187", "SUGAR 2KG", 8, 6.5, 13.0),
+        UiFixtures::product("6281000000000", "RICE 5KG", 4, 20.0, 31.0),
     };
     return records;
 }
@@ -1028,6 +1029,44 @@ private Q_SLOTS:
                  qPrintable(message));
         for (const QChar digit : scannedCode)
             QVERIFY2(!message.contains(digit), qPrintable(message));
+    }
+
+    // A slow scanner's code whose run of 0s has a key late comes as a key
+    // held down after a few typed digits could. The catalogue tells a
+    // product's code, which a record form refuses; the same keys naming
+    // nothing are the person's, typed into the field.
+    void aSlowScannersProductCodeIsRefusedOnARecordForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("refused");
+        for (const char *form : {"customer form", "category form", "business settings"}) {
+            QTest::addRow("%s, a product's code", form)
+                << QString::fromLatin1(form) << QStringLiteral("6281000000000") << true;
+            QTest::addRow("%s, keys that name nothing", form)
+                << QString::fromLatin1(form) << QStringLiteral("6283000000000") << false;
+        }
+    }
+
+    void aSlowScannersProductCodeIsRefusedOnARecordForm()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, keys);
+        QFETCH(bool, refused);
+        QLineEdit *field = openRecordForm(form);
+        QVERIFY(field);
+        const FieldState before = FieldState::of(field);
+        const QString files = filesOf(m_data.path());
+        // 16-35 ms a key, the key after the first 0 120 ms late, the Return 40 ms after.
+        typeWith(keys, {22, 31, 16, 27, 120, 35, 18, 25, 30, 21, 33, 24, 40});
+        if (refused) {
+            QCOMPARE(FieldState::of(field), before);
+            QCOMPARE(UiFixtures::toastText(), ScanBurst::notAddedText(keys));
+        } else {
+            QVERIFY2(field->text().contains(keys), qPrintable(field->text()));
+            QVERIFY(UiFixtures::toastText() != ScanBurst::notAddedText(keys));
+        }
+        QCOMPARE(filesOf(m_data.path()), files);
     }
 
     // EDIT QUANTITY offers the line's quantity as its row shows it: one
