@@ -109,6 +109,43 @@ QRect within(const QWidget *widget, const QWidget *top)
     return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
 }
 
+// As layOutAsTheProgram, with the shop's catalogue stored and loaded.
+bool layOutTheShop(UiFixtures::DataFolder &data)
+{
+    if (!layOutAsTheProgram(data))
+        return false;
+    UiFixtures::store(shopCatalogue());
+    appData().catalogue.products = toProductRefs(shopCatalogue());
+    appData().catalogue.drawerProducts = appData().catalogue.products;
+    return true;
+}
+
+// Where the home screen's tab bar shows tab `tab` in a window of `client` size.
+QRect tabItemIn(QSize client, int tab)
+{
+    HomeTabBar bar;
+    bar.resize(client.width(), HomeTabBar::barHeight);
+    bar.show();
+    if (!QTest::qWaitForWindowExposed(&bar))
+        return {};
+    return within(bar.item(tab), &bar).translated(0, client.height() - HomeTabBar::barHeight);
+}
+
+// `screen`, a basket tab in a window of `client` size (the home screen's tab
+// bar lies under it), shown with a line of MILK; nullptr when it was not.
+BasketRow *lineOfMilkOn(BasketScreen &screen, QSize client)
+{
+    screen.resize(client.width(), client.height() - HomeTabBar::barHeight);
+    screen.show();
+    if (!QTest::qWaitForWindowExposed(&screen))
+        return nullptr;
+    screen.submitScan(QStringLiteral("123"));
+    if (!QTest::qWaitFor([&screen] { return screen.basketList()->rowCount() == 1; }))
+        return nullptr;
+    QTest::qWait(50);
+    return screen.basketList()->row(0);
+}
+
 // Where the first basket line and its price stand in a window of `client`
 // size showing the Sale tab: laid out here, offscreen, as the program lays it
 // out (its font, style and sizes). The tab fills the window from its top
@@ -126,24 +163,14 @@ struct LineGeometry {
 LineGeometry firstLineIn(QSize client)
 {
     UiFixtures::DataFolder data;
-    if (!layOutAsTheProgram(data))
+    if (!layOutTheShop(data))
         return {};
-    UiFixtures::store(shopCatalogue());
-    appData().catalogue.products = toProductRefs(shopCatalogue());
-    appData().catalogue.drawerProducts = appData().catalogue.products;
     LineGeometry found;
     {
         CartScreen screen;
-        // The home screen's tab bar lies under the tab.
-        screen.resize(client.width(), client.height() - HomeTabBar::barHeight);
-        screen.show();
-        if (!QTest::qWaitForWindowExposed(&screen))
+        BasketRow *row = lineOfMilkOn(screen, client);
+        if (!row)
             return {};
-        screen.submitScan(QStringLiteral("123"));
-        if (!QTest::qWaitFor([&screen] { return screen.basketList()->rowCount() == 1; }))
-            return {};
-        QTest::qWait(50);
-        BasketRow *row = screen.basketList()->row(0);
         found.row = within(row, &screen);
         found.price = within(row->findChild<QLabel *>(QStringLiteral("rowPrice")), &screen);
         found.quantity = within(row->findChild<QLineEdit *>(QStringLiteral("rowQuantity")), &screen);
@@ -181,14 +208,8 @@ SettingsGeometry businessSettingsIn(QSize client)
     if (!layOutAsTheProgram(data))
         return {};
     SettingsGeometry found;
+    found.settingsTab = tabItemIn(client, HomeScreen::settingsTab);
     {
-        HomeTabBar bar;
-        bar.resize(client.width(), HomeTabBar::barHeight);
-        bar.show();
-        if (!QTest::qWaitForWindowExposed(&bar))
-            return {};
-        found.settingsTab =
-            within(bar.item(HomeScreen::settingsTab), &bar).translated(0, client.height() - HomeTabBar::barHeight);
         // The program gives every page of the Settings tab a factory.
         const SettingsScreen::PageFactory printers = SettingsScreen::pageFactory(SettingsScreen::printerPage);
         SettingsScreen::setPageFactory(SettingsScreen::printerPage,
@@ -233,33 +254,19 @@ struct PurchaseGeometry {
 PurchaseGeometry purchaseTabIn(QSize client)
 {
     UiFixtures::DataFolder data;
-    if (!layOutAsTheProgram(data))
+    if (!layOutTheShop(data))
         return {};
-    UiFixtures::store(shopCatalogue());
-    appData().catalogue.products = toProductRefs(shopCatalogue());
-    appData().catalogue.drawerProducts = appData().catalogue.products;
     PurchaseGeometry found;
+    found.purchaseTab = tabItemIn(client, HomeScreen::purchaseTab);
     {
-        HomeTabBar bar;
-        bar.resize(client.width(), HomeTabBar::barHeight);
-        bar.show();
-        if (!QTest::qWaitForWindowExposed(&bar))
-            return {};
-        found.purchaseTab =
-            within(bar.item(HomeScreen::purchaseTab), &bar).translated(0, client.height() - HomeTabBar::barHeight);
         PurchaseScreen screen;
-        screen.resize(client.width(), client.height() - HomeTabBar::barHeight);
-        screen.show();
-        if (!QTest::qWaitForWindowExposed(&screen))
+        BasketRow *row = lineOfMilkOn(screen, client);
+        if (!row)
             return {};
         found.date = within(screen.findChild<QLineEdit *>(QStringLiteral("dateField")), &screen);
         found.invoice = within(screen.findChild<QLineEdit *>(QStringLiteral("invoiceField")), &screen);
         found.itemSearch = within(screen.itemSearchField(), &screen);
-        screen.submitScan(QStringLiteral("123"));
-        if (!QTest::qWaitFor([&screen] { return screen.basketList()->rowCount() == 1; }))
-            return {};
-        QTest::qWait(50);
-        found.row = within(screen.basketList()->row(0), &screen);
+        found.row = within(row, &screen);
     }
     appData().resetToDefaults();
     data.close();
