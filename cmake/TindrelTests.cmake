@@ -28,13 +28,25 @@ endfunction()
 # by tests/documents) and reads its jobs back: linked with CUPS, pointed at
 # that scheduler when there is one, and never run beside another such
 # program, since they all count the same queues' jobs. Without the
-# scheduler its cases skip.
+# scheduler its cases skip. CLOSES_OPEN_JOBS_SOON: the second scheduler,
+# which closes a job left open for more documents after
+# tindrel_cups_open_jobs_seconds (set for the program as
+# TINDREL_TEST_CUPS_OPEN_JOBS_SECONDS) and is used by that program alone.
 function(tindrel_test_on_cups_scheduler target)
+  cmake_parse_arguments(ARG "CLOSES_OPEN_JOBS_SOON" "" "" ${ARGN})
   if(NOT TARGET ${target})
     return()
   endif()
   target_link_libraries(${target} PRIVATE Cups::Cups)
-  if(DEFINED tindrel_cups_dir)
+  if(NOT DEFINED tindrel_cups_dir)
+    return()
+  endif()
+  if(ARG_CLOSES_OPEN_JOBS_SOON)
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED cups_soon_scheduler)
+    set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT
+      "CUPS_SERVER=${tindrel_cups_dir}-soon/cups.sock"
+      "TINDREL_TEST_CUPS_OPEN_JOBS_SECONDS=${tindrel_cups_open_jobs_seconds}")
+  else()
     set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED cups_scheduler RESOURCE_LOCK cups_receipt_queue)
     set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT "CUPS_SERVER=${tindrel_cups_dir}/cups.sock")
   endif()

@@ -5,9 +5,11 @@
 // scanner typing into the window (real keys, 5 ms apart) over a line's
 // CHANGE PRICE changes nothing, nor does one that stalls once after a click
 // on a line's quantity, nor one whose repeated digits X marks as repeats
-// while the program is busy, nor one whose run of 0s has a key late among
-// it. A key held down after a quick roll, the server's own repeats, is typed
-// into the business settings. A question's title bar has a close button and no
+// while the program is busy, nor one whose run of one digit has a key late
+// among it (an EAN-8 whose head is one digit among them). A slow scanner's
+// product code into the purchase's Invoice# adds its line and leaves the
+// field as typed. A key held down after a quick roll, the server's own
+// repeats, is typed into the business settings. A question's title bar has a close button and no
 // maximise, and the manager's close of the question or of the window beneath
 // presses NO.
 
@@ -16,6 +18,7 @@
 #include "ui/basket/basket_list.h"
 #include "ui/basket/basket_row.h"
 #include "ui/basket/basket_screen.h"
+#include "ui/purchase/purchase_screen.h"
 #include "ui/sales/cart_screen.h"
 #include "ui/sales/payment_method_dialog.h"
 #include "ui/settings/business_settings.h"
@@ -70,6 +73,7 @@ const QList<ProductsModel> &shopCatalogue()
         UiFixtures::product("6281000005180", "SUGAR 2KG", 8, 6.5, 13.0),
         UiFixtures::product("6281000000037", "FRESH MILK", 9, 3.0, 6.0),
         UiFixtures::product("6281000000000", "RICE 5KG", 4, 20.0, 31.0),
+        UiFixtures::product("91111111", "TEA 8 BAGS", 6, 1.5, 3.0),
     };
     return records;
 }
@@ -112,6 +116,43 @@ QRect within(const QWidget *widget, const QWidget *top)
     return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
 }
 
+// As layOutAsTheProgram, with the shop's catalogue stored and loaded.
+bool layOutTheShop(UiFixtures::DataFolder &data)
+{
+    if (!layOutAsTheProgram(data))
+        return false;
+    UiFixtures::store(shopCatalogue());
+    appData().catalogue.products = toProductRefs(shopCatalogue());
+    appData().catalogue.drawerProducts = appData().catalogue.products;
+    return true;
+}
+
+// Where the home screen's tab bar shows tab `tab` in a window of `client` size.
+QRect tabItemIn(QSize client, int tab)
+{
+    HomeTabBar bar;
+    bar.resize(client.width(), HomeTabBar::barHeight);
+    bar.show();
+    if (!QTest::qWaitForWindowExposed(&bar))
+        return {};
+    return within(bar.item(tab), &bar).translated(0, client.height() - HomeTabBar::barHeight);
+}
+
+// `screen`, a basket tab in a window of `client` size (the home screen's tab
+// bar lies under it), shown with a line of MILK; nullptr when it was not.
+BasketRow *lineOfMilkOn(BasketScreen &screen, QSize client)
+{
+    screen.resize(client.width(), client.height() - HomeTabBar::barHeight);
+    screen.show();
+    if (!QTest::qWaitForWindowExposed(&screen))
+        return nullptr;
+    screen.submitScan(QStringLiteral("123"));
+    if (!QTest::qWaitFor([&screen] { return screen.basketList()->rowCount() == 1; }))
+        return nullptr;
+    QTest::qWait(50);
+    return screen.basketList()->row(0);
+}
+
 // Where the first basket line and its price stand in a window of `client`
 // size showing the Sale tab: laid out here, offscreen, as the program lays it
 // out (its font, style and sizes). The tab fills the window from its top
@@ -129,24 +170,14 @@ struct LineGeometry {
 LineGeometry firstLineIn(QSize client)
 {
     UiFixtures::DataFolder data;
-    if (!layOutAsTheProgram(data))
+    if (!layOutTheShop(data))
         return {};
-    UiFixtures::store(shopCatalogue());
-    appData().catalogue.products = toProductRefs(shopCatalogue());
-    appData().catalogue.drawerProducts = appData().catalogue.products;
     LineGeometry found;
     {
         CartScreen screen;
-        // The home screen's tab bar lies under the tab.
-        screen.resize(client.width(), client.height() - HomeTabBar::barHeight);
-        screen.show();
-        if (!QTest::qWaitForWindowExposed(&screen))
+        BasketRow *row = lineOfMilkOn(screen, client);
+        if (!row)
             return {};
-        screen.submitScan(QStringLiteral("123"));
-        if (!QTest::qWaitFor([&screen] { return screen.basketList()->rowCount() == 1; }))
-            return {};
-        QTest::qWait(50);
-        BasketRow *row = screen.basketList()->row(0);
         found.row = within(row, &screen);
         found.price = within(row->findChild<QLabel *>(QStringLiteral("rowPrice")), &screen);
         found.quantity = within(row->findChild<QLineEdit *>(QStringLiteral("rowQuantity")), &screen);
@@ -184,14 +215,8 @@ SettingsGeometry businessSettingsIn(QSize client)
     if (!layOutAsTheProgram(data))
         return {};
     SettingsGeometry found;
+    found.settingsTab = tabItemIn(client, HomeScreen::settingsTab);
     {
-        HomeTabBar bar;
-        bar.resize(client.width(), HomeTabBar::barHeight);
-        bar.show();
-        if (!QTest::qWaitForWindowExposed(&bar))
-            return {};
-        found.settingsTab =
-            within(bar.item(HomeScreen::settingsTab), &bar).translated(0, client.height() - HomeTabBar::barHeight);
         // The program gives every page of the Settings tab a factory.
         const SettingsScreen::PageFactory printers = SettingsScreen::pageFactory(SettingsScreen::printerPage);
         SettingsScreen::setPageFactory(SettingsScreen::printerPage,
@@ -216,6 +241,39 @@ SettingsGeometry businessSettingsIn(QSize client)
         form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
         QTest::qWait(50);
         found.update = within(business.findChild<QPushButton *>(QStringLiteral("updateButton")), &business);
+    }
+    appData().resetToDefaults();
+    data.close();
+    return found;
+}
+
+// Where the Purchase tab's item in the home screen's tab bar, Date,
+// Invoice#, the item search and the first basket line stand in a window of
+// `client` size, laid out here as the program lays them out.
+struct PurchaseGeometry {
+    QRect purchaseTab;
+    QRect date;
+    QRect invoice;
+    QRect itemSearch;
+    QRect row;
+};
+
+PurchaseGeometry purchaseTabIn(QSize client)
+{
+    UiFixtures::DataFolder data;
+    if (!layOutTheShop(data))
+        return {};
+    PurchaseGeometry found;
+    found.purchaseTab = tabItemIn(client, HomeScreen::purchaseTab);
+    {
+        PurchaseScreen screen;
+        BasketRow *row = lineOfMilkOn(screen, client);
+        if (!row)
+            return {};
+        found.date = within(screen.findChild<QLineEdit *>(QStringLiteral("dateField")), &screen);
+        found.invoice = within(screen.findChild<QLineEdit *>(QStringLiteral("invoiceField")), &screen);
+        found.itemSearch = within(screen.itemSearchField(), &screen);
+        found.row = within(row, &screen);
     }
     appData().resetToDefaults();
     data.close();
@@ -678,12 +736,29 @@ class TestWindowManager : public QObject {
         AppLauncher::stop(app);
     }
 
-    // The cashier clicks a line's name; a product's code whose last nine
-    // digits are 0s comes at 5 ms a key but for the key before its seventh,
-    // 140 ms late. PRODUCT NAME refuses the code whole (the red message) and
-    // DONE keeps the line's own name. What is meant, by when the keys
-    // arrived: that key late for a scanner, and the keys a scan of the code.
-    void lateKeyAmongACodesZeros(QString &notAsMeant)
+    // xdotool's arguments for the characters of `code` `paceMs` apart, but
+    // for the one at `late`, which waits `lateSeconds` more, and Return.
+    static QStringList codeKeysWithOneLate(const QString &code, int paceMs, qsizetype late, const char *lateSeconds)
+    {
+        const QString pace = QString::number(paceMs);
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), pace};
+        for (const QChar c : code.left(late))
+            keys << QString(c);
+        keys << QStringLiteral("sleep") << QLatin1String(lateSeconds) << QStringLiteral("key")
+             << QStringLiteral("--delay") << pace;
+        for (const QChar c : code.mid(late))
+            keys << QString(c);
+        keys << QStringLiteral("Return");
+        return keys;
+    }
+
+    // The cashier clicks a line's name; a product's code comes `paceMs` a
+    // key but for its key `late`, `lateSeconds` late. PRODUCT NAME refuses
+    // the code whole (the red message) and DONE keeps the line's own name.
+    // What is meant, by when the keys arrived: that key late for a scanner,
+    // and the keys a scan of the code.
+    void lateKeyOverALinesName(QString &notAsMeant, const QString &code, int paceMs, qsizetype late,
+                               const char *lateSeconds)
     {
         OpenShop shop;
         QVERIFY(open(shop));
@@ -691,7 +766,6 @@ class TestWindowManager : public QObject {
         const qint64 pid = app.processId();
         const LineGeometry line = firstLineIn(QSize(window.width, window.height));
         QVERIFY(line.name.isValid());
-        const QString code = QStringLiteral("6281000000000");
         const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
         const auto dialogs = [&] { return windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"); };
 
@@ -707,17 +781,10 @@ class TestWindowManager : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
         const qsizetype redBefore = redPixels(grab(dialog));
 
-        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")};
-        for (const QChar c : code.left(6))
-            keys << QString(c);
-        keys << QStringLiteral("sleep") << QStringLiteral("0.14") << QStringLiteral("key") << QStringLiteral("--delay")
-             << QStringLiteral("5");
-        for (const QChar c : code.mid(6))
-            keys << QString(c);
-        keys << QStringLiteral("Return");
-        const QList<XDisplay::ArrivedKey> arrived = sendKeys(dialog, keys, code.size() + 1);
+        const QList<XDisplay::ArrivedKey> arrived =
+            sendKeys(dialog, codeKeysWithOneLate(code, paceMs, late, lateSeconds), code.size() + 1);
         QCOMPARE(arrived.size(), code.size() + 1);
-        if (arrived.at(6).at - arrived.at(5).at <= ScanRhythm::scannerGapMs
+        if (arrived.at(late).at - arrived.at(late - 1).at <= ScanRhythm::scannerGapMs
             || XDisplay::scanReading(arrived, namesProduct).code != code) {
             notAsMeant = XDisplay::gapsOf(arrived);
             return;
@@ -729,6 +796,65 @@ class TestWindowManager : public QObject {
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(shown(line.row), rowBefore, Toast::errorDurationMs + 5000);
+        QCOMPARE(app.state(), QProcess::Running);
+    }
+
+    // How much of a field is ink: pixels darker than mid grey inside its
+    // frame, which turns dark with the focus.
+    static qsizetype inkIn(const QImage &field)
+    {
+        const QImage inside = field.copy(field.rect().adjusted(4, 4, -4, -4));
+        qsizetype count = 0;
+        for (int y = 0; y < inside.height(); ++y) {
+            for (int x = 0; x < inside.width(); ++x)
+                count += qGray(inside.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        return count;
+    }
+
+    // On the Purchase tab the clerk types an invoice number, 2024, into
+    // Invoice#; a slow scanner then sends a product's code there, 25 ms a
+    // key, with the key after its first 0 late. The code adds its product's
+    // line and Invoice# keeps 2024: less ink than the item search's 13 digits
+    // of the code, more than the empty Date beside it. What is meant, by when
+    // the keys arrived: keys a keyboard could have typed as a key held down
+    // (time cannot tell them), and by what the keys say a scan of the code.
+    void slowScanIntoTheInvoiceNumber(QString &notAsMeant)
+    {
+        OpenShop shop;
+        QVERIFY(open(shop));
+        auto &[home, app, window] = shop;
+        const PurchaseGeometry at = purchaseTabIn(QSize(window.width, window.height));
+        QVERIFY(at.purchaseTab.isValid() && at.date.isValid() && at.invoice.isValid() && at.itemSearch.isValid()
+                && at.row.isValid());
+        const auto shown = [&](const QRect &area) { return grab(window.id).copy(area); };
+        const QString code = QStringLiteral("6281000000000");
+
+        const QImage invoiceOnSale = shown(at.invoice);
+        clickIn(window.id, at.purchaseTab.center());
+        QTRY_VERIFY_WITH_TIMEOUT(shown(at.invoice) != invoiceOnSale, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+        const QImage noLine = shown(at.row);
+        clickIn(window.id, at.invoice.center());
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("2024")});
+        QTRY_VERIFY_WITH_TIMEOUT(inkIn(shown(at.invoice)) > inkIn(shown(at.date)) + 20, 5000);
+
+        const QList<XDisplay::ArrivedKey> arrived =
+            sendKeys(window.id, codeKeysWithOneLate(code, 25, 5, "0.12"), code.size() + 1);
+        QCOMPARE(arrived.size(), code.size() + 1);
+        QList<ScanRhythm::Key> keys;
+        for (qsizetype i = 0; i + 1 < arrived.size(); ++i)
+            keys.append({arrived.at(i).at, arrived.at(i).text});
+        if (!ScanRhythm::mayBeKeyHeld(keys) || XDisplay::scanReading(arrived, namesProduct).code != code) {
+            notAsMeant = XDisplay::gapsOf(arrived);
+            return;
+        }
+
+        // RICE 5KG's line, the code in the item search, and Invoice# as the
+        // clerk left it.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(at.row) != noLine, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(inkIn(shown(at.itemSearch)) > inkIn(shown(at.invoice)), 5000);
+        QVERIFY(inkIn(shown(at.invoice)) > inkIn(shown(at.date)) + 20);
         QCOMPARE(app.state(), QProcess::Running);
     }
 
@@ -904,10 +1030,36 @@ private Q_SLOTS:
     }
 
     // A product's code ending in nine 0s, one key among them late, over
-    // PRODUCT NAME: refused whole, the line's name kept.
+    // PRODUCT NAME: refused whole, the line's name kept. So is an EAN-8
+    // whose head is one digit, at 1 ms a key but for the run's second key
+    // 100 ms late: no keyboard repeats that fast, however short the head.
+    void aLateKeyAmongACodesRunOfOneDigitKeepsItOneCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("paceMs");
+        QTest::addColumn<int>("late");
+        QTest::addColumn<QByteArray>("lateSeconds");
+        QTest::newRow("nine 0s at 5 ms, the seventh key 140 ms late")
+            << QStringLiteral("6281000000000") << 5 << 6 << QByteArray("0.14");
+        QTest::newRow("91111111 at 1 ms, the run's second key 100 ms late")
+            << QStringLiteral("91111111") << 1 << 2 << QByteArray("0.1");
+    }
     void aLateKeyAmongACodesRunOfOneDigitKeepsItOneCode()
     {
-        untilKeysComeAsMeant([this](QString &notAsMeant) { lateKeyAmongACodesZeros(notAsMeant); });
+        QFETCH(QString, code);
+        QFETCH(int, paceMs);
+        QFETCH(int, late);
+        QFETCH(QByteArray, lateSeconds);
+        untilKeysComeAsMeant([&](QString &notAsMeant) {
+            lateKeyOverALinesName(notAsMeant, code, paceMs, late, lateSeconds.constData());
+        });
+    }
+
+    // A slow scanner's product code into Invoice#, its run of 0s with a key
+    // late: the line is added and the invoice number kept.
+    void aSlowScannersCodeIsAScanWhereItsKeysSaySo()
+    {
+        untilKeysComeAsMeant([this](QString &notAsMeant) { slowScanIntoTheInvoiceNumber(notAsMeant); });
     }
 
     // A key held down with the server's own repeats after a quick roll of

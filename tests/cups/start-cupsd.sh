@@ -4,10 +4,13 @@
 # Two cups-pdf queues: "Receipt80" (80 mm roll, enabled) and "Disabled80"
 # (stopped). Jobs on the receipt queue are held, so they stay readable from
 # the scheduler and no PDF files appear anywhere. The scheduler's process id
-# goes to $1/cupsd.pid for stop-cupsd.sh.
+# goes to $1/cupsd.pid for stop-cupsd.sh. $2, when given, is how many seconds
+# the scheduler keeps a job open for more documents before it closes the job
+# itself, to print (MultipleOperationTimeout; CUPS' own default is 900).
 set -euo pipefail
 
-dir="${1:?usage: start-cupsd.sh FOLDER}"
+dir="${1:?usage: start-cupsd.sh FOLDER [SECONDS A JOB STAYS OPEN]}"
+open_job_seconds="${2:-}"
 cupsd_bin="$(command -v cupsd || echo /usr/sbin/cupsd)"
 lpadmin_bin="$(command -v lpadmin || echo /usr/sbin/lpadmin)"
 cupsdisable_bin="$(command -v cupsdisable || echo /usr/sbin/cupsdisable)"
@@ -57,6 +60,7 @@ WebInterface No
 PreserveJobHistory Yes
 PreserveJobFiles No
 MaxJobs 0
+${open_job_seconds:+MultipleOperationTimeout $open_job_seconds}
 <Location />
   Order allow,deny
   Allow all

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <iterator>
 #include <ctime>
+#include <iterator>
 
 namespace CupsJobs {
 
@@ -42,8 +42,9 @@ struct Job {
     ipp_jstate_t state = ipp_jstate_t(0);
     // The documents' size in kilobytes: 0 for a job that never got one.
     int sizeKb = 0;
-    // Still open for more documents: the scheduler prints it only once its
-    // sender closes it.
+    // Still open for more documents: the scheduler holds it, and prints it
+    // only once its sender closes it, or once its own time for more
+    // documents has run out (a job it let go so still says "job-incoming").
     bool open = false;
 
     // The scheduler holds a document that it will print (the test queue holds
@@ -63,6 +64,7 @@ inline QList<Job> jobsIn(ipp_t *answer)
     Job job;
     for (ipp_attribute_t *attr = answer ? ippFirstAttribute(answer) : nullptr;; attr = ippNextAttribute(answer)) {
         if (!attr || ippGetGroupTag(attr) != IPP_TAG_JOB || !ippGetName(attr)) {
+            job.open = job.open && job.state == IPP_JSTATE_HELD;
             if (job.id > 0)
                 out.append(job);
             job = {};

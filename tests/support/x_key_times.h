@@ -137,19 +137,14 @@ inline ScanReading scanReading(const QList<ArrivedKey> &keys,
         return {};
     QList<ScanRhythm::Key> typed;
     for (qsizetype i = 0; i + 1 < keys.size(); ++i)
-        typed.append({keys.at(i).at, keys.at(i).text.size() == 1 ? keys.at(i).text.at(0) : QChar()});
-    const QList<ScanRhythm::Reading> found = ScanRhythm::readings(typed, keys.last().at);
-    if (found.isEmpty())
+        typed.append({keys.at(i).at, keys.at(i).text});
+    const QString code = ScanRhythm::scannedCode(typed, keys.last().at, namesProduct);
+    if (code.isEmpty())
         return {};
-    QStringList codes;
-    for (const ScanRhythm::Reading &reading : found) {
-        QString code;
-        for (qsizetype i = reading.start; i + 1 < keys.size(); ++i)
-            code += keys.at(i).text;
-        codes.append(code);
-    }
-    const qsizetype chosen = ScanRhythm::chosenReading(found, codes, namesProduct);
-    return {codes.at(chosen), found.at(chosen).start};
+    qsizetype start = typed.size();
+    for (qsizetype length = 0; length < code.size() && start > 0;)
+        length += typed.at(--start).text.size();
+    return {code, start};
 }
 
 // How far apart the keys arrived, in ms: "5 6 48 5", for a message.

@@ -1,7 +1,5 @@
 #include "core/basket/scan_rhythm.h"
 
-#include "core/catalogue/product_form.h"
-
 #include <algorithm>
 #include <optional>
 
@@ -93,78 +91,33 @@ bool rhythmKeptPace(const QList<quint64> &keys, qsizetype at, quint64 pace)
     return gap <= ScanRhythm::quickGapMs || off <= ScanRhythm::jitterMs;
 }
 
-// The head of a code whose key `late` came late: the keys before it, each at
-// the pace `pace` of what follows it after the one before, but for one more
-// late key of the code among them. Its first key, how many kept the pace, and
-// how many of those came quicker than any person strikes keys.
-struct RhythmHead {
-    qsizetype start = 0;
-    int keptPace = 0;
-    int quick = 0;
-};
-
-RhythmHead rhythmHeadBefore(const QList<quint64> &keys, qsizetype late, quint64 pace)
+// Whether keys `from` to the last may be the repeats of a key held down:
+// never sooner after the one before than a keyboard repeats, nor later than
+// their rate (the median) allows, straying and then late. After a late one
+// (past the rate by more than repeatStrayMs), as after the delay before
+// `from`, a single repeat may come sooner, as the timer makes up for it.
+bool rhythmRepeatsOfAKey(const QList<quint64> &times, qsizetype from)
 {
-    RhythmHead head{late - 1, 0};
-    bool lateAmong = false;
-    for (qsizetype at = late - 1; at > 0 && ScanRhythm::continues(keys.at(at - 1), keys.at(at)); --at) {
-        const quint64 gap = rhythmGapBefore(keys, at);
-        if (gap <= ScanRhythm::scannerGapMs && rhythmKeptPace(keys, at, pace)) {
-            ++head.keptPace;
-            head.quick += gap <= ScanRhythm::quickGapMs ? 1 : 0;
-            head.start = at - 1;
-        } else if (!lateAmong && gap <= ScanRhythm::lateGapMs) {
-            lateAmong = true;
-        } else {
-            break;
-        }
-    }
-    return head;
-}
-
-// Whether the keys that end at the last of `keys`, a burst from `start`, are
-// a key held down: one character over and over, either all of the burst or,
-// after the same character (its press), the keyboard's delay (later than a
-// scanner's pace) and at least heldKeyCharacters - 1 repeats at one rate,
-// each within repeatStrayMs of it. What came before the press does not
-// matter, a person's keys rolled into it among them, unless it is a code's
-// head: then the run is the code's end.
-bool rhythmHeldKey(const QList<ScanRhythm::Key> &keys, const QList<quint64> &times, qsizetype start)
-{
-    const QChar held = keys.last().character;
-    if (held.isNull())
-        return false;
-    qsizetype first = keys.size() - 1;
-    while (first > 0 && keys.at(first - 1).character == held
-           && ScanRhythm::continues(times.at(first - 1), times.at(first)))
-        --first;
-    if (first <= start)
-        return true;
-    // The delay comes after the press, with the repeats still to come.
-    const qsizetype lastDelay = keys.size() - (ScanRhythm::heldKeyCharacters - 1);
-    qsizetype late = first + 1;
-    while (late <= lastDelay && rhythmGapBefore(times, late) <= ScanRhythm::scannerGapMs)
-        ++late;
-    if (late > lastDelay)
-        return false;
-    // A code's head and its run fit in a code.
-    const RhythmHead head = rhythmHeadBefore(times, late, rhythmPaceAfter(times, late));
-    if ((head.keptPace >= ScanRhythm::codeHeadKeys || head.quick >= ScanRhythm::quickHeadKeys)
-        && keys.size() - head.start <= ProductForm::barcodeMaxLength)
-        return false;
-    for (qsizetype delay = late; delay <= lastDelay; ++delay) {
-        if (rhythmGapBefore(times, delay) <= ScanRhythm::scannerGapMs || !rhythmLateForWhatFollows(times, delay))
+    QList<quint64> gaps;
+    for (qsizetype at = from + 1; at < times.size(); ++at)
+        gaps.append(rhythmGapBefore(times, at));
+    QList<quint64> sorted = gaps;
+    const auto middle = sorted.begin() + sorted.size() / 2;
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    const quint64 rate = *middle;
+    bool afterLate = true;
+    for (const quint64 gap : std::as_const(gaps)) {
+        if (gap < ScanRhythm::keyboardRepeatMs) {
+            if (!afterLate)
+                return false;
+            afterLate = false;
             continue;
-        quint64 least = rhythmGapBefore(times, delay + 1);
-        quint64 most = least;
-        for (qsizetype repeat = delay + 2; repeat < keys.size(); ++repeat) {
-            least = std::min(least, rhythmGapBefore(times, repeat));
-            most = std::max(most, rhythmGapBefore(times, repeat));
         }
-        if (most - least <= 2 * ScanRhythm::repeatStrayMs)
-            return true;
+        if (gap > rate + ScanRhythm::repeatStrayMs + ScanRhythm::repeatLateMs)
+            return false;
+        afterLate = gap > rate + ScanRhythm::repeatStrayMs;
     }
-    return false;
+    return true;
 }
 
 // The longest burst ending at the last of `keys`, with the keys where a
@@ -201,6 +154,11 @@ std::optional<RhythmBurst> longestBurst(const QList<quint64> &keys, quint64 retu
     return best;
 }
 
+bool rhythmOneCharacter(const QString &code)
+{
+    return !code.isEmpty() && code.count(code.front()) == code.size();
+}
+
 } // namespace
 
 bool ScanRhythm::isCodeDigits(const QString &text)
@@ -231,7 +189,7 @@ QList<ScanRhythm::Reading> ScanRhythm::readings(const QList<Key> &keys, quint64 
         times.append(key.at);
 
     const std::optional<RhythmBurst> longest = longestBurst(times, returnAt);
-    if (!longest || rhythmHeldKey(run, times, longest->start))
+    if (!longest)
         return {};
     QList<Reading> found{{from + longest->start, true, true}};
     const auto isBurstFrom = [&](qsizetype at) {
@@ -262,14 +220,66 @@ qsizetype ScanRhythm::burstStart(const QList<quint64> &keys, quint64 returnAt)
     QList<Key> digits;
     digits.reserve(keys.size());
     for (const quint64 at : keys)
-        digits.append({at, QChar()});
+        digits.append({at, QString()});
     const QList<Reading> found = readings(digits, returnAt);
     return found.isEmpty() ? -1 : found.first().start;
 }
 
+bool ScanRhythm::isCheckedCode(const QString &code)
+{
+    return hasValidCheckDigit(code) && !rhythmOneCharacter(code);
+}
+
 bool ScanRhythm::isKnownCode(const QString &code, const std::function<bool(const QString &)> &namesProduct)
 {
-    return (namesProduct && namesProduct(code)) || hasValidCheckDigit(code);
+    return (namesProduct && namesProduct(code)) || isCheckedCode(code);
+}
+
+bool ScanRhythm::mayBeKeyHeld(const QList<Key> &keys)
+{
+    if (keys.isEmpty() || keys.last().character().isNull())
+        return false;
+    const QChar held = keys.last().character();
+    QList<quint64> times;
+    times.reserve(keys.size());
+    for (const Key &key : keys)
+        times.append(key.at);
+    qsizetype first = keys.size() - 1;
+    while (first > 0 && keys.at(first - 1).character() == held && continues(times.at(first - 1), times.at(first)))
+        --first;
+    // The first repeat: a keyboard's delay after the press; or the run's
+    // first key, when its press came before the keys kept.
+    const bool pressUnseen = first == 0 || !continues(times.at(first - 1), times.at(first));
+    for (qsizetype repeat = pressUnseen ? first : first + 1; repeat <= keys.size() - (heldKeyCharacters - 1);
+         ++repeat) {
+        const bool delayed = repeat == first || rhythmGapBefore(times, repeat) >= keyboardDelayMs;
+        if (delayed && rhythmRepeatsOfAKey(times, repeat))
+            return true;
+    }
+    return false;
+}
+
+QString ScanRhythm::scannedCode(const QList<Key> &keys, quint64 returnAt,
+                                const std::function<bool(const QString &)> &namesProduct)
+{
+    const QList<Reading> found = readings(keys, returnAt);
+    if (found.isEmpty())
+        return {};
+    QStringList codes;
+    codes.reserve(found.size());
+    for (const Reading &reading : found) {
+        QString code;
+        for (qsizetype i = reading.start; i < keys.size(); ++i)
+            code += keys.at(i).text;
+        codes.append(code);
+    }
+    const QString &code = codes.at(chosenReading(found, codes, namesProduct));
+    // A slow scanner's run of one digit with a key late, and a key held
+    // down, can come at the same times: what the keys say decides. One
+    // character over and over says nothing.
+    if (mayBeKeyHeld(keys) && (rhythmOneCharacter(code) || !isKnownCode(code, namesProduct)))
+        return {};
+    return code;
 }
 
 bool ScanRhythm::hasValidCheckDigit(const QString &code)
@@ -300,12 +310,11 @@ qsizetype ScanRhythm::chosenReading(const QList<Reading> &found, const QStringLi
     }
     // A person's digits before a valid code make a valid longer one one time
     // in ten (a 0 before a UPC-A always): whether the keys the shorter leaves
-    // out may be typing decides.
+    // out may be typing decides. Keys that kept a scanner's pace are the
+    // code's own head, whatever check digit a shorter reading has.
     qsizetype valid = -1;
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        if (!found.at(i).partedByTime || !hasValidCheckDigit(codes.at(i)))
-            continue;
-        if (valid < 0 || found.at(i).mayFollowTyping)
+        if (found.at(i).partedByTime && found.at(i).mayFollowTyping && isCheckedCode(codes.at(i)))
             valid = i;
     }
     if (valid >= 0)

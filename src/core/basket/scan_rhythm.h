@@ -17,7 +17,9 @@
 //
 // A late key or a stall cannot tell a code's own head from a person's keys
 // typed just before the scan, so a burst may have several readings; what
-// the keys say (a product's code, a check digit) chooses among them.
+// the keys say (a product's code, a check digit) chooses among them. Nor
+// can time always tell a slow scanner's run of one digit from a key held
+// down: there what the keys say decides whether they are a scan at all.
 namespace ScanRhythm {
 
 // The farthest apart a scanner's keys come; a scanner set slower is typing.
@@ -54,28 +56,28 @@ constexpr std::array<Pace, 4> paces{{
 // least: a shop's own short codes are dense, so an unknown one would often
 // hold a product's shorter code.
 constexpr int leastUnpartedCharacters = 8;
-// A key held down types its character once, then again at the keyboard's
-// repeat rate after its delay: this many of them at least, the press among
-// them. The window system's repeat timer strays from the rate a few ms, and
-// up to repeatStrayMs now and then.
+// A key held down types its character once (its press), then again after
+// the keyboard's delay and at its repeat rate: this many of them at least,
+// the press among them. No keyboard waits less than keyboardDelayMs before
+// its first repeat or repeats more often than every keyboardRepeatMs. The
+// window system's repeat timer strays from the rate, up to repeatStrayMs,
+// and on a busy machine a repeat comes up to repeatLateMs late now and then,
+// the next one sooner to make up for it.
 constexpr int heldKeyCharacters = 5;
+constexpr quint64 keyboardDelayMs = 100;
+constexpr quint64 keyboardRepeatMs = 10;
 constexpr quint64 repeatStrayMs = 10;
-// A run of one digit with a late key among it is a code's end, never a key
-// held down, when the keys before that late key are a code's head: this many
-// of them came at the code's pace after the one before (another late key of
-// the code may lie among them), or quickHeadKeys at quickGapMs or less. A
-// person rolls a key into a press, now and then quickly.
-constexpr int codeHeadKeys = 5;
-constexpr int quickHeadKeys = 2;
+constexpr quint64 repeatLateMs = 50;
 
-// A key of a run: when it came, and the character it typed (null when it
-// typed several). Codes here are digits, so any other key ends a run of
-// digits before it.
+// A key of a run: when it came, and what it typed. Codes here are digits, so
+// any other key ends a run of digits before it.
 struct Key {
     quint64 at = 0;
-    QChar character;
+    QString text;
 
-    bool isCodeDigit() const { return character >= QLatin1Char('0') && character <= QLatin1Char('9'); }
+    // The one character the key typed; null when it typed several.
+    QChar character() const { return text.size() == 1 ? text.front() : QChar(); }
+    bool isCodeDigit() const { return character() >= QLatin1Char('0') && character() <= QLatin1Char('9'); }
 };
 
 // Whether `text` is all digits a code may hold (0-9), and not empty.
@@ -95,9 +97,9 @@ struct Reading {
     bool partedByTime = true;
 };
 
-// The readings of the burst that a Return at `returnAt` ends, the longest
-// first; empty when the keys are a person's typing, a key held down among
-// it. `keys` are the characters typed before the Return, oldest first. The
+// The readings of the burst that a Return at `returnAt` ends by the keys'
+// times alone, the longest first; empty when the keys are a person's
+// typing. `keys` are the characters typed before the Return, oldest first. The
 // longest reading is the longest run ending at the Return that keeps one of
 // the paces (a head of at least stallHeadCharacters at scanner's pace before
 // it, with no more than a stall between them, is the same code's). Where
@@ -117,19 +119,36 @@ qsizetype burstStart(const QList<quint64> &keys, quint64 returnAt);
 
 // Which of a burst's readings a place takes, `codes` being their texts: the
 // longest that names a product (where the place looks codes up); else, of
-// the valid EAN-13, UPC-A and EAN-8 codes parted by time, the shortest that
-// may follow typing (a person's digits before a valid code make a valid
-// longer one one time in ten), or the longest when none may; else the
-// shortest parted by time that may follow typing, so that a person's keys
-// stay theirs.
+// the checked codes parted by time, the shortest that may follow typing (a
+// person's digits before a valid code make a valid longer one one time in
+// ten); else the shortest parted by time that may follow typing, so that a
+// person's keys stay theirs. A reading whose keys left out kept a scanner's
+// pace is never taken for its check digit: they are the code's own head.
 qsizetype chosenReading(const QList<Reading> &found, const QStringList &codes,
                         const std::function<bool(const QString &)> &namesProduct);
 
 // Whether `code` is an EAN-13, UPC-A or EAN-8 by its length and check digit.
 bool hasValidCheckDigit(const QString &code);
 
-// Whether `code` says itself what it is: a product's, or a valid EAN or UPC.
+// Whether `code` is a valid EAN-13, UPC-A or EAN-8 that an article may have:
+// no article's code is one digit over and over.
+bool isCheckedCode(const QString &code);
+
+// Whether `code` says itself what it is: a product's, or a checked code.
 bool isKnownCode(const QString &code, const std::function<bool(const QString &)> &namesProduct);
+
+// Whether the last of `keys` may be a key held down on a keyboard: the same
+// character, a keyboard's delay after its press (which may lie before the
+// keys kept), then repeats at a keyboard's rate. Where they may, time cannot
+// tell them from a slow scanner's run of one digit with a key late.
+bool mayBeKeyHeld(const QList<Key> &keys);
+
+// The code the keys before a Return at `returnAt` scanned, as a place whose
+// products `namesProduct` tells (may be empty) takes it; empty when they are
+// a person's keys. Time tells a burst and its readings; where the last keys
+// may also be a key held down, only keys that say they are a code (a
+// product's, or a checked code) are a scan.
+QString scannedCode(const QList<Key> &keys, quint64 returnAt, const std::function<bool(const QString &)> &namesProduct);
 
 // The first of `keys` that a burst ended by a later Return could still begin
 // at: those before it are a person's, whatever comes next.

@@ -40,3 +40,15 @@ qsizetype CupsGivenUpJobs::count() const
     const std::lock_guard lock(m_mutex);
     return m_jobs.size();
 }
+
+void CupsGivenUpJobs::asked()
+{
+    const std::lock_guard lock(m_mutex);
+    m_lastAsked = std::chrono::steady_clock::now();
+}
+
+std::chrono::steady_clock::time_point CupsGivenUpJobs::lastAsked() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_lastAsked;
+}

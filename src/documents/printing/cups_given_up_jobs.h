@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <chrono>
 #include <mutex>
 
 // The print jobs that calls to one CUPS server gave up on: created (or perhaps
@@ -10,8 +11,9 @@
 // is known by its number, or, when the answer that would have told it never
 // came, by its title and the mark its request carried, which no other job has.
 // The next call that the server answers cancels those it still holds or
-// waits to print before it sends anything new. Shared by every call to that
-// server, whatever its thread, for the whole run.
+// waits to print before it sends anything new, and while no call comes the
+// service asks on its own. Shared by every call to that server, whatever its
+// thread, for the whole run.
 class CupsGivenUpJobs {
 public:
     // Those of `server` (as CUPS_SERVER names it; empty: the one libcups
@@ -38,7 +40,13 @@ public:
     void forget(const QList<Job> &settled);
     qsizetype count() const;
 
+    // A call asks the server about them now.
+    void asked();
+    // When a call last did; the clock's start when none has.
+    std::chrono::steady_clock::time_point lastAsked() const;
+
 private:
     mutable std::mutex m_mutex;
     QList<Job> m_jobs;
+    std::chrono::steady_clock::time_point m_lastAsked;
 };

@@ -4,6 +4,7 @@
 #include "documents/printing/cups_given_up_jobs.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -298,8 +299,9 @@ private:
 };
 
 // The calls under way on threads of their own, whatever their server. The
-// close gives the prints among them one limit to end: a print may leave a job
-// to cancel, a listing never does.
+// close gives those that settle jobs one limit to end: a print may leave a job
+// to cancel, an ask after the jobs given up on may be cancelling one, a
+// listing does neither.
 class CupsCallsUnderWay {
 public:
     static CupsCallsUnderWay &all()
@@ -308,26 +310,27 @@ public:
         static auto *calls = new CupsCallsUnderWay;
         return *calls;
     }
-    void started(bool print)
+    void started(bool settles)
     {
         const std::lock_guard lock(m_mutex);
         ++m_calls;
-        m_prints += print ? 1 : 0;
+        m_settling += settles ? 1 : 0;
     }
-    void ended(bool print)
+    void ended(bool settles)
     {
         {
             const std::lock_guard lock(m_mutex);
             --m_calls;
-            m_prints -= print ? 1 : 0;
+            m_settling -= settles ? 1 : 0;
         }
         m_changed.notify_all();
     }
-    // Waits until no print is under way, or `deadline`; whether no call at all is.
+    // Waits until none that settles is under way, or `deadline`; whether no
+    // call at all is.
     bool noneBy(CupsClock::time_point deadline)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait_until(lock, deadline, [this] { return m_prints == 0; });
+        m_changed.wait_until(lock, deadline, [this] { return m_settling == 0; });
         return m_calls == 0;
     }
 
@@ -335,7 +338,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_calls = 0;
-    int m_prints = 0;
+    int m_settling = 0;
 };
 
 // Never deleted: a call's thread may hand back its outcome at any time, even
@@ -504,6 +507,7 @@ bool cupsCancelGivenUp(CupsConnection &connection, CupsGivenUpJobs &givenUp)
     const QList<CupsGivenUpJobs::Job> remembered = givenUp.all();
     if (remembered.isEmpty())
         return true;
+    givenUp.asked();
     std::optional<QList<CupsListedJob>> unended = cupsUnendedJobs(connection);
     // A server that refuses is asked again by the next call.
     if (!unended)
@@ -532,6 +536,106 @@ bool cupsCancelGivenUp(CupsConnection &connection, CupsGivenUpJobs &givenUp)
     givenUp.forget(settled);
     return true;
 }
+
+// The jobs given up on at one server, asked after again while no call does:
+// an idle till makes no call, and a server that went on meanwhile keeps such
+// a job open for more documents until its own time for them runs out, and
+// then prints it. Once nothing has asked the server about them for
+// idleSettleMs, one ask goes on a thread of its own within a call's limit,
+// and so on until none is remembered. The window's thread only keeps the
+// time; the close stops the asking.
+class CupsIdleSettle {
+public:
+    // That of `server`. Never destroyed: its asks may outlive everything else.
+    static CupsIdleSettle &of(const QByteArray &server)
+    {
+        static std::mutex serversMutex;
+        static auto *servers = new QHash<QByteArray, CupsIdleSettle *>;
+        const std::lock_guard lock(serversMutex);
+        CupsIdleSettle *&settle = (*servers)[server];
+        if (!settle)
+            settle = new CupsIdleSettle(server);
+        return *settle;
+    }
+
+    // A call to the server has ended, on any thread: while it left jobs
+    // remembered, asking goes on.
+    void callEnded(int timeoutMs)
+    {
+        m_timeoutMs = timeoutMs;
+        keepAsking();
+    }
+
+    // The close: nothing is asked from now on.
+    void stop() { m_stopped = true; }
+
+private:
+    explicit CupsIdleSettle(const QByteArray &server) : m_server(server), m_givenUp(CupsGivenUpJobs::of(server)) {}
+
+    void keepAsking()
+    {
+        QCoreApplication *app = m_stopped ? nullptr : QCoreApplication::instance();
+        if (app && m_givenUp.count() > 0)
+            QMetaObject::invokeMethod(
+                app, [this] { arm(); }, Qt::QueuedConnection);
+    }
+
+    // On the application's thread from here on.
+    void arm()
+    {
+        if (m_stopped || m_asking || m_givenUp.count() == 0)
+            return;
+        if (!m_timer) {
+            m_timer = new QTimer(QCoreApplication::instance());
+            m_timer->setSingleShot(true);
+            QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { due(); });
+        }
+        if (!m_timer->isActive())
+            m_timer->start(CupsPrintingService::idleSettleMs);
+    }
+
+    void due()
+    {
+        if (m_stopped || m_asking || m_givenUp.count() == 0)
+            return;
+        // A call asked meanwhile: the quiet is counted from then.
+        const auto sinceAsked =
+            std::chrono::duration_cast<std::chrono::milliseconds>(CupsClock::now() - m_givenUp.lastAsked());
+        if (sinceAsked.count() < CupsPrintingService::idleSettleMs)
+            return m_timer->start(int(CupsPrintingService::idleSettleMs - sinceAsked.count()));
+        ask();
+    }
+
+    void ask()
+    {
+        m_asking = true;
+        CupsCallsUnderWay::all().started(true);
+        try {
+            std::thread([this, deadline = cupsDeadline(m_timeoutMs)] {
+                {
+                    CupsConnection connection(m_server, deadline);
+                    if (connection.http())
+                        cupsCancelGivenUp(connection, m_givenUp);
+                }
+                m_asking = false;
+                keepAsking();
+                CupsCallsUnderWay::all().ended(true);
+            }).detach();
+        } catch (const std::system_error &) {
+            // Asked again after the next quiet.
+            m_asking = false;
+            CupsCallsUnderWay::all().ended(true);
+            arm();
+        }
+    }
+
+    const QByteArray m_server;
+    CupsGivenUpJobs &m_givenUp;
+    std::atomic<int> m_timeoutMs{CupsPrintingService::answerTimeoutMs};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_asking{false};
+    QPointer<QTimer> m_timer;
+};
 
 // What became of a job given up on that a call cancelled itself.
 enum class CupsCancelled {
@@ -776,14 +880,19 @@ qsizetype CupsPrintingService::jobsGivenUp() const
 
 Result<QList<PrinterInfo>> CupsPrintingService::listPrinters()
 {
-    return cupsListPrinters(m_server, cupsDeadline(m_timeoutMs), *m_givenUp);
+    const auto listed = cupsListPrinters(m_server, cupsDeadline(m_timeoutMs), *m_givenUp);
+    CupsIdleSettle::of(m_server).callEnded(m_timeoutMs);
+    return listed;
 }
 
 Status CupsPrintingService::printPdf(const QString &printerName, const QByteArray &pdf, const QString &jobName,
                                      const QPageSize &pageSize)
 {
     CupsCallDecision decision;
-    return cupsPrintPdf(m_server, cupsDeadline(m_timeoutMs), *m_givenUp, decision, printerName, pdf, jobName, pageSize);
+    const Status printed =
+        cupsPrintPdf(m_server, cupsDeadline(m_timeoutMs), *m_givenUp, decision, printerName, pdf, jobName, pageSize);
+    CupsIdleSettle::of(m_server).callEnded(m_timeoutMs);
+    return printed;
 }
 
 void CupsPrintingService::listPrintersAsync(QObject *context, Listed listed)
@@ -792,8 +901,10 @@ void CupsPrintingService::listPrintersAsync(QObject *context, Listed listed)
     const CupsClock::time_point deadline = cupsDeadline(m_timeoutMs);
     cupsCallAway<Result<QList<PrinterInfo>>>(
         context, deadline, false,
-        [server = m_server, deadline, givenUp = m_givenUp](CupsCallDecision &) {
-            return cupsListPrinters(server, deadline, *givenUp);
+        [server = m_server, deadline, givenUp = m_givenUp, timeoutMs = m_timeoutMs](CupsCallDecision &) {
+            const auto outcome = cupsListPrinters(server, deadline, *givenUp);
+            CupsIdleSettle::of(server).callEnded(timeoutMs);
+            return outcome;
         },
         std::move(listed));
 }
@@ -804,9 +915,12 @@ void CupsPrintingService::printPdfAsync(const QString &printerName, const QByteA
     const CupsClock::time_point deadline = cupsDeadline(m_timeoutMs);
     cupsCallAway<Status>(
         context, deadline, true,
-        [server = m_server, deadline, givenUp = m_givenUp, printerName, pdf, jobName,
+        [server = m_server, deadline, givenUp = m_givenUp, timeoutMs = m_timeoutMs, printerName, pdf, jobName,
          pageSize](CupsCallDecision &decision) {
-            return cupsPrintPdf(server, deadline, *givenUp, decision, printerName, pdf, jobName, pageSize);
+            const Status outcome =
+                cupsPrintPdf(server, deadline, *givenUp, decision, printerName, pdf, jobName, pageSize);
+            CupsIdleSettle::of(server).callEnded(timeoutMs);
+            return outcome;
         },
         std::move(printed));
 }
@@ -814,6 +928,8 @@ void CupsPrintingService::printPdfAsync(const QString &printerName, const QByteA
 bool CupsPrintingService::settleAtClose()
 {
     const CupsClock::time_point deadline = cupsDeadline(m_timeoutMs);
+    // The close asks itself, once, within its own limit.
+    CupsIdleSettle::of(m_server).stop();
     const bool ended = CupsCallsUnderWay::all().noneBy(deadline);
     // What a service stopped now still holds can print when it goes on.
     if (m_givenUp->count() > 0) {

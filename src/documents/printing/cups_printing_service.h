@@ -23,8 +23,10 @@ class CupsGivenUpJobs;
 // again: only a job the server says has ended is settled. One whose cancel
 // went unanswered, that the server still holds, or whose number never came
 // back, is remembered for its server (CupsGivenUpJobs): the next call that the
-// server answers first cancels it if it is still held or waiting, and the
-// close does too (settleAtClose). Each job request carries a mark of its own,
+// server answers first cancels it if it is still held or waiting; while no
+// call comes the service asks the server on its own (idleSettleMs), so that
+// an idle till settles it too; and the close cancels what is left
+// (settleAtClose). Each job request carries a mark of its own,
 // by which a job whose number never came back is told from every other. The
 // asynchronous calls run on a thread each, which nothing waits for and which
 // ends soon after the limit: the window goes on meanwhile and hears of a call
@@ -38,6 +40,10 @@ public:
     static constexpr int answerTimeoutMs = 4000;
     // How long the cancellation of a job given up on may wait for the server.
     static constexpr int cancelTimeoutMs = 1000;
+    // While jobs given up on are remembered and no call has asked the server
+    // about them for this long, the service asks it on its own, within a
+    // call's limit, on a thread of its own; and again after each such ask.
+    static constexpr int idleSettleMs = 20000;
     // The job attribute that carries each job request's own mark.
     static constexpr const char *markAttribute = "tindrel-request-mark";
 
@@ -52,9 +58,10 @@ public:
     void printPdfAsync(const QString &printerName, const QByteArray &pdf, const QString &jobName,
                        const QPageSize &pageSize, QObject *context, Printed printed) override;
 
+    // Also ends the asking on its own, after waiting for an ask under way.
     bool settleAtClose() override;
 
-    // How many jobs given up on wait for the next answered call to this server.
+    // How many jobs given up on wait to be settled at this server.
     qsizetype jobsGivenUp() const;
 
 private:

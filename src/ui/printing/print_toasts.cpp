@@ -11,8 +11,10 @@
 
 namespace {
 
-struct WaitingToast {
+struct PrintToast {
     QPointer<QWidget> screen;
+    // The window the screen was in when the toast was told.
+    QPointer<QWidget> window;
     QString text;
 };
 
@@ -21,7 +23,7 @@ struct PrintToastQueue {
     // The same, to be told apart from a label that went before it.
     const QLabel *shownLabel = nullptr;
     QString shownText;
-    QList<WaitingToast> waiting;
+    QList<PrintToast> waiting;
 };
 
 PrintToastQueue &queue()
@@ -36,11 +38,22 @@ bool onShow()
     return label && !label->isHidden();
 }
 
+// The window the toast shows over now: its screen's, whichever screen is up
+// in it, or the one its screen was in, when the screen has gone.
+QWidget *windowFor(const PrintToast &toast)
+{
+    for (QWidget *window : {toast.screen ? toast.screen->window() : nullptr, toast.window.data()}) {
+        if (window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
 void showNext();
 
-void present(QWidget *screen, const QString &text)
+void present(QWidget *window, const QString &text)
 {
-    QLabel *label = Toast::show(screen, text, Toast::Kind::Error, Toast::lingeringErrorDurationMs);
+    QLabel *label = Toast::show(window, text, Toast::Kind::Error, Toast::lingeringErrorDurationMs);
     queue().shown = label;
     queue().shownLabel = label;
     queue().shownText = text;
@@ -59,9 +72,9 @@ void showNext()
     toasts.shown = nullptr;
     toasts.shownLabel = nullptr;
     while (!toasts.waiting.isEmpty()) {
-        const WaitingToast next = toasts.waiting.takeFirst();
-        if (next.screen && next.screen->isVisible())
-            return present(next.screen, next.text);
+        const PrintToast next = toasts.waiting.takeFirst();
+        if (QWidget *window = windowFor(next))
+            return present(window, next.text);
     }
 }
 
@@ -69,16 +82,19 @@ void showNext()
 
 void PrintToasts::show(QWidget *screen, const QString &text)
 {
-    if (!screen || !screen->isVisible())
-        return;
+    const PrintToast toast{screen, screen ? screen->window() : nullptr, text};
     PrintToastQueue &toasts = queue();
-    if (!onShow())
-        return present(screen, text);
-    const bool known = toasts.shownText == text
-                       || std::any_of(toasts.waiting.begin(), toasts.waiting.end(),
-                                      [&text](const WaitingToast &w) { return w.text == text; });
-    if (!known)
-        toasts.waiting.append({screen, text});
+    if (!onShow()) {
+        if (QWidget *window = windowFor(toast))
+            present(window, text);
+        return;
+    }
+    // The same words told again: a failure of its own, read for its own time.
+    if (toasts.shownText == text)
+        return Toast::prolong(toasts.shown, Toast::lingeringErrorDurationMs);
+    if (std::none_of(toasts.waiting.begin(), toasts.waiting.end(),
+                     [&text](const PrintToast &waiting) { return waiting.text == text; }))
+        toasts.waiting.append(toast);
 }
 
 qsizetype PrintToasts::waiting()

@@ -12,8 +12,7 @@ class QWidget;
 namespace ScreenJobHooks {
 
 // Red, white 18-point text, 5 s, in the middle of the screen's window, after
-// the print toasts before it (PrintToasts); nothing when the screen is gone or
-// hidden.
+// the print toasts before it (PrintToasts), whichever screen is up by then.
 void showToast(QWidget *screen, const QString &text);
 
 // The toast (the kitchen tickets' too) and the save dialog of `screen`, added

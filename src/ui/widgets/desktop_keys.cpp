@@ -1,5 +1,6 @@
 #include "ui/widgets/desktop_keys.h"
 
+#include "core/purchase/purchase_basket.h"
 #include "ui/widgets/app_bar.h"
 #include "ui/widgets/scan_burst.h"
 
@@ -106,7 +107,9 @@ void DesktopKeys::takeScans(QWidget *scope, QWidget *own, std::function<void(con
 
 void DesktopKeys::refuseScans(QWidget *scope)
 {
-    ScanBurst::refuseIn(scope);
+    // Where a key held down and a slow scanner come alike, a product's code
+    // is a scan wherever it was typed.
+    ScanBurst::refuseIn(scope, [](const QString &code) { return PurchaseBasket::productOf(code) != nullptr; });
 }
 
 void DesktopKeys::focusOnOpen(QWidget *page, QWidget *field)

@@ -113,9 +113,9 @@ void ScanBurst::takeIn(QWidget *scope, QWidget *own, Take take, Names names)
     new Scope(scope, own, std::move(take), std::move(names), false);
 }
 
-void ScanBurst::refuseIn(QWidget *scope)
+void ScanBurst::refuseIn(QWidget *scope, Names names)
 {
-    new Scope(scope, nullptr, {}, {}, true);
+    new Scope(scope, nullptr, {}, std::move(names), true);
 }
 
 QString ScanBurst::notAddedText(const QString &code)
@@ -131,7 +131,7 @@ bool ScanBurst::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (type == QEvent::ShortcutOverride) {
         // No shortcut may take the burst's Return before it is known as one.
-        if (burstReadings(key).isEmpty())
+        if (scanned(key, static_cast<QWidget *>(watched)).isEmpty())
             return false;
         event->accept();
         return true;
@@ -146,8 +146,8 @@ bool ScanBurst::eventFilter(QObject *watched, QEvent *event)
         typed(key);
         return false;
     }
-    const QList<ScanRhythm::Reading> found = burstReadings(key);
-    const bool taken = !found.isEmpty() && burstEnded(static_cast<QWidget *>(watched), found);
+    const QString code = scanned(key, static_cast<QWidget *>(watched));
+    const bool taken = !code.isEmpty() && burstEnded(static_cast<QWidget *>(watched), code);
     endRun();
     return taken;
 }
@@ -159,11 +159,17 @@ bool ScanBurst::seenBefore(QObject *watched, const QKeyEvent *key) const
     return static_cast<QWidget *>(watched)->isAncestorOf(static_cast<QWidget *>(m_seenAt.data()));
 }
 
-QList<ScanRhythm::Reading> ScanBurst::burstReadings(const QKeyEvent *key) const
+QWidget *ScanBurst::placeOf(QWidget *receiver)
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
+}
+
+QString ScanBurst::scanned(const QKeyEvent *key, QWidget *receiver) const
 {
     if (!isReturnKey(key) || key->timestamp() == 0)
         return {};
-    return ScanRhythm::readings(strokeKeys(), key->timestamp());
+    const Scope *scope = Scope::around(placeOf(receiver));
+    return ScanRhythm::scannedCode(strokeKeys(), key->timestamp(), scope ? scope->names() : Names());
 }
 
 void ScanBurst::typed(const QKeyEvent *key)
@@ -186,26 +192,20 @@ void ScanBurst::typed(const QKeyEvent *key)
         m_strokes.remove(0, m_strokes.size() - longestCode);
 }
 
-bool ScanBurst::burstEnded(QWidget *receiver, const QList<ScanRhythm::Reading> &found)
+bool ScanBurst::burstEnded(QWidget *receiver, const QString &code)
 {
-    const QPointer<QWidget> at = QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
+    const QPointer<QWidget> at = placeOf(receiver);
     const Scope *scope = Scope::around(at);
     if (!scope)
         return false;
-    QStringList codes;
-    for (const ScanRhythm::Reading &reading : found) {
-        QString code;
-        for (qsizetype i = reading.start; i < m_strokes.size(); ++i)
-            code += m_strokes.at(i).text;
-        codes.append(code);
-    }
-    const qsizetype chosen = ScanRhythm::chosenReading(found, codes, scope->names());
-    const qsizetype start = found.at(chosen).start;
+    // The code is what the burst's last strokes typed.
+    qsizetype start = m_strokes.size();
+    for (qsizetype length = 0; length < code.size() && start > 0;)
+        length += m_strokes.at(--start).text.size();
     const bool overWindow = at->window() != scope->widget()->window();
     // The scan field keeps what was typed into it, unless a person's keys
     // there came before a code the place knows.
     if (!scope->refuses() && !overWindow && at == scope->own()) {
-        const QString &code = codes.at(chosen);
         const auto *own = qobject_cast<const QLineEdit *>(at.data());
         if (!own || own->text() == code || !ScanRhythm::isKnownCode(code, scope->names()))
             return false;
@@ -215,13 +215,11 @@ bool ScanBurst::burstEnded(QWidget *receiver, const QList<ScanRhythm::Reading> &
     // Whoever follows a field given back may type or scan in turn.
     const QList<Stroke> burst = m_strokes.mid(start);
     endRun();
-    QString code;
     QString shown;
     QList<QWidget *> reached;
     QList<const Held *> keepers;
     // Each field as it was before the first of the burst's keys that reached it.
     for (const Stroke &stroke : burst) {
-        code += stroke.text;
         shown += hiddenIn(stroke.before.field) ? hiddenCharacter(stroke.before.field) : stroke.text;
         QWidget *field = stroke.before.field;
         if (!field || reached.contains(field))
@@ -317,7 +315,7 @@ QList<ScanRhythm::Key> ScanBurst::strokeKeys() const
     QList<ScanRhythm::Key> keys;
     keys.reserve(m_strokes.size());
     for (const Stroke &stroke : m_strokes)
-        keys.append({stroke.at, stroke.text.size() == 1 ? stroke.text.at(0) : QChar()});
+        keys.append({stroke.at, stroke.text});
     return keys;
 }
 

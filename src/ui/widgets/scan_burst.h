@@ -58,8 +58,9 @@ public:
     // a burst's readings the one whose code is a product's.
     static void takeIn(QWidget *scope, QWidget *own, Take take, Names names = {});
     // Bursts typed inside `scope`, or in a window opened from it, are
-    // refused with notAddedText and change nothing.
-    static void refuseIn(QWidget *scope);
+    // refused with notAddedText and change nothing. `names` (may be empty)
+    // tells a product's code.
+    static void refuseIn(QWidget *scope, Names names = {});
 
     // The message for a code scanned where it cannot be used.
     static QString notAddedText(const QString &code);
@@ -104,11 +105,14 @@ private:
 
     // Whether the key is the same event met again on its way up to a parent.
     bool seenBefore(QObject *watched, const QKeyEvent *key) const;
-    // The readings of the burst the Return `key` ends; none for typing.
-    QList<ScanRhythm::Reading> burstReadings(const QKeyEvent *key) const;
+    // Where keys sent to `receiver` go: the focused field, if any.
+    static QWidget *placeOf(QWidget *receiver);
+    // The code the burst that the Return `key` ends scanned, as the place
+    // there reads it; empty for a person's keys.
+    QString scanned(const QKeyEvent *key, QWidget *receiver) const;
     void typed(const QKeyEvent *key);
     // True when the burst's Return was taken.
-    bool burstEnded(QWidget *receiver, const QList<ScanRhythm::Reading> &found);
+    bool burstEnded(QWidget *receiver, const QString &code);
     static Held holdOf(QWidget *focused);
     static void giveBack(const Held &held);
     QList<quint64> strokeTimes() const;

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int sideMargin = 24;
+// The timer that ends a toast's time.
+constexpr const char *timeName = "toastTime";
 
 class ToastLabel : public QLabel {
 public:
@@ -86,11 +88,23 @@ QLabel *Toast::show(QWidget *anyWidget, const QString &text, Kind kind, int dura
     shown() = label;
 
     // Precise: a coarse timer may end a 2 s toast up to 100 ms early.
-    QTimer::singleShot(qMax(0, durationMs), Qt::PreciseTimer, label, [label] {
+    auto *time = new QTimer(label);
+    time->setObjectName(QLatin1String(timeName));
+    time->setSingleShot(true);
+    time->setTimerType(Qt::PreciseTimer);
+    QObject::connect(time, &QTimer::timeout, label, [label] {
         label->hide();
         label->deleteLater();
     });
+    time->start(qMax(0, durationMs));
     return label;
+}
+
+void Toast::prolong(QLabel *toast, int durationMs)
+{
+    auto *time = toast ? toast->findChild<QTimer *>(QLatin1String(timeName), Qt::FindDirectChildrenOnly) : nullptr;
+    if (time && time->isActive() && time->remainingTime() < durationMs)
+        time->start(durationMs);
 }
 
 QLabel *Toast::success(QWidget *anyWidget, const QString &text, Place place)

@@ -49,6 +49,10 @@ public:
     // An error toast for 2 s.
     static QLabel *error(QWidget *anyWidget, const QString &text, Place place = Place::Centre);
 
+    // Keeps `toast` (one show() gave) on show for `durationMs` from now, when
+    // that is longer than the time it has left.
+    static void prolong(QLabel *toast, int durationMs);
+
     // The toast on show, or nullptr.
     static QLabel *current();
     // Takes the toast on show away at once.

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -139,7 +140,6 @@ Model bunchedScanner(QList<int> lengths)
     };
 }
 
-
 // The keys of `text` typed with `gaps` between its characters.
 QList<ScanRhythm::Key> keysOf(const QString &text, const QList<int> &gaps)
 {
@@ -156,13 +156,8 @@ QList<ScanRhythm::Key> keysOf(const QString &text, const QList<int> &gaps)
 qsizetype takenFrom(const QString &text, const QList<int> &gaps, int returnGap, const Names &names)
 {
     const QList<ScanRhythm::Key> keys = keysOf(text, gaps);
-    const QList<ScanRhythm::Reading> found = ScanRhythm::readings(keys, keys.last().at + quint64(returnGap));
-    if (found.isEmpty())
-        return -1;
-    QStringList codes;
-    for (const ScanRhythm::Reading &reading : found)
-        codes << text.mid(reading.start);
-    return found.at(ScanRhythm::chosenReading(found, codes, names)).start;
+    const QString code = ScanRhythm::scannedCode(keys, keys.last().at + quint64(returnGap), names);
+    return code.isEmpty() ? -1 : text.size() - code.size();
 }
 
 QString digitsOf(QRandomGenerator &random, int count)
@@ -259,48 +254,83 @@ Hands numberPadTyping()
     };
 }
 
+// Whether keys typing `text` say they are a code: a checked code at their end.
+bool endsInACheckedCode(const QString &text)
+{
+    const std::array lengths{8, 12, 13};
+    return std::any_of(lengths.cbegin(), lengths.cend(), [&text](int length) {
+        return text.size() >= length && ScanRhythm::isCheckedCode(text.right(length));
+    });
+}
+
+// A keyboard's repeats, `count` of them after its delay, at `rate` ms: each
+// within 3 ms of it and one in eight up to 10 ms off, as a busy window
+// system's timer strays, but never sooner than a keyboard repeats; with
+// `late`, one of them 20-50 ms late, the next as much sooner half the time,
+// as the timer makes up for it.
+QList<int> repeatsOf(QRandomGenerator &random, int count, int rate, bool late)
+{
+    QList<int> gaps;
+    for (int i = 1; i < count; ++i) {
+        const int stray = random.bounded(8) == 0 ? between(random, -10, 10) : between(random, -3, 3);
+        gaps << std::max(int(ScanRhythm::keyboardRepeatMs), rate + stray);
+    }
+    if (late && !gaps.isEmpty()) {
+        const int at = random.bounded(int(gaps.size()));
+        const int lateness = between(random, 20, 50);
+        gaps[at] += lateness;
+        if (at + 1 < gaps.size() && random.bounded(2) == 0)
+            gaps[at + 1] = std::max(0, gaps.at(at + 1) - lateness);
+    }
+    return gaps;
+}
+
 // A key held down: its press, the keyboard's delay (150-700 ms), then its
-// repeats at the keyboard's rate (8-50 ms) until the Return; half the time
-// a person's digits before it.
+// repeats at the keyboard's rate (10-50 ms) until the Return; half the time
+// a person's digits before it. Keys that say they are a code are drawn
+// again: there what the keys say decides.
 std::pair<Typed, int> heldKey(QRandomGenerator &random)
 {
-    Typed typed;
-    if (random.bounded(2) == 0) {
-        const int digits = between(random, 1, 6);
-        typed.text = digitsOf(random, digits);
-        for (int i = 0; i < digits; ++i)
-            typed.gaps << (random.bounded(3) == 0 ? between(random, 20, 40) : between(random, 40, 250));
+    for (;;) {
+        Typed typed;
+        if (random.bounded(2) == 0) {
+            const int digits = between(random, 1, 6);
+            typed.text = digitsOf(random, digits);
+            for (int i = 0; i < digits; ++i)
+                typed.gaps << (random.bounded(3) == 0 ? between(random, 20, 40) : between(random, 40, 250));
+        }
+        const int repeats = between(random, 2, 40);
+        typed.text += QString(repeats + 1, QChar(u'0' + random.bounded(10)));
+        typed.gaps << between(random, 150, 700);
+        const int rate = between(random, 10, 50);
+        for (int i = 1; i < repeats; ++i)
+            typed.gaps << std::max(int(ScanRhythm::keyboardRepeatMs), rate + between(random, -1, 1));
+        if (!endsInACheckedCode(typed.text))
+            return {typed, between(random, 20, 250)};
     }
-    const int repeats = between(random, 2, 40);
-    typed.text += QString(repeats + 1, QChar(u'0' + random.bounded(10)));
-    typed.gaps << between(random, 150, 700);
-    const int rate = between(random, 8, 50);
-    for (int i = 1; i < repeats; ++i)
-        typed.gaps << rate + between(random, -1, 1);
-    return {typed, between(random, 20, 250)};
 }
 
 // A key held down after a person's digits: 0-6 digits 60-300 ms apart, the
-// last of them rolled 10-35 ms into the press when `rolled`; the keyboard's
-// delay (200-700 ms); 2-40 repeats at its rate (16-50 ms), each within 3 ms
-// of it and one in eight up to 10 ms off, as a busy window system's timer
-// strays; the Return 20-250 ms after.
-std::pair<Typed, int> heldKeyAfterDigits(QRandomGenerator &random, bool rolled)
+// last `rolled` of them (0-2) 0-35 ms apart into the press; the keyboard's
+// delay (100-700 ms); 2-40 repeats at its rate (10-50 ms), straying, one of
+// them late with `lateRepeat` (repeatsOf); the Return 20-250 ms after. Keys
+// that say they are a code are drawn again.
+std::pair<Typed, int> heldKeyAfterDigits(QRandomGenerator &random, int rolled, bool lateRepeat)
 {
-    Typed typed;
-    const int digits = between(random, rolled ? 1 : 0, 6);
-    typed.text = digitsOf(random, digits);
-    for (int i = 0; i < digits; ++i)
-        typed.gaps << between(random, 60, 300);
-    if (rolled)
-        typed.gaps.last() = between(random, 10, 35);
-    const int repeats = between(random, 2, 40);
-    typed.text += QString(repeats + 1, QChar(u'0' + random.bounded(10)));
-    typed.gaps << between(random, 200, 700);
-    const int rate = between(random, 16, 50);
-    for (int i = 1; i < repeats; ++i)
-        typed.gaps << rate + (random.bounded(8) == 0 ? between(random, -10, 10) : between(random, -3, 3));
-    return {typed, between(random, 20, 250)};
+    for (;;) {
+        Typed typed;
+        const int digits = between(random, rolled, 6);
+        typed.text = digitsOf(random, digits);
+        for (int i = 0; i < digits; ++i)
+            typed.gaps << (i >= digits - rolled ? between(random, 0, 35) : between(random, 60, 300));
+        const int repeats = between(random, 2, 40);
+        const QChar held(u'0' + random.bounded(10));
+        typed.text += QString(repeats + 1, held);
+        typed.gaps << between(random, 100, 700);
+        typed.gaps << repeatsOf(random, repeats, between(random, 10, 50), lateRepeat);
+        if (!endsInACheckedCode(typed.text) && (digits == 0 || typed.text.at(digits - 1) != held))
+            return {typed, between(random, 20, 250)};
+    }
 }
 
 // A code of 13 whose last 5-7 digits are one digit (no more), of `kind`.
@@ -316,12 +346,116 @@ QString codeEndingInARun(QRandomGenerator &random, CodeKind kind)
     }
 }
 
+// A scanned code and its keys' times, as a model draws them.
+struct Scan {
+    QString code;
+    QList<int> gaps;
+    CodeKind kind = CodeKind::Unknown;
+};
+
+using Scanner = std::function<Scan(QRandomGenerator &)>;
+
+// A code of `length` of `kind`: a head of `head` digits, then one digit
+// other than the head's last to its end.
+QString codeOfAHeadAndARun(QRandomGenerator &random, CodeKind kind, int length, int head)
+{
+    for (;;) {
+        const QString front = digitsOf(random, head);
+        const QChar last(u'0' + random.bounded(10));
+        const QString code = front + QString(length - head, last);
+        if (front.back() != last && (kind != CodeKind::CheckDigit || ScanRhythm::hasValidCheckDigit(code)))
+            return code;
+    }
+}
+
+// Makes the key `at` of `scan` (a key of its final run of one digit when
+// `at` is negative) `least`-`most` ms late.
+void makeLate(QRandomGenerator &random, Scan &scan, int least, int most)
+{
+    qsizetype run = scan.code.size() - 1;
+    while (scan.code.at(run - 1) == scan.code.back())
+        --run;
+    const int key = between(random, int(run), int(scan.code.size()) - 1);
+    scan.gaps[key - 1] = between(random, least, most);
+}
+
+// A product's or a checked EAN-8 or 13-digit code: a head of 1-5 digits
+// and a run of one digit, at a scanner's fastest (1-9 ms a key, each within
+// 1 ms), a key of the run 40-150 ms late. No keyboard repeats that fast.
+Scanner fastCodeWithARun(CodeKind kind)
+{
+    return [kind](QRandomGenerator &random) {
+        Scan scan;
+        scan.kind = kind;
+        scan.code = codeOfAHeadAndARun(random, kind, random.bounded(2) == 0 ? 8 : 13, between(random, 1, 5));
+        const int pace = between(random, 1, 9);
+        for (qsizetype k = 1; k < scan.code.size(); ++k)
+            scan.gaps << pace + between(random, -1, 1);
+        makeLate(random, scan, 40, 150);
+        return scan;
+    };
+}
+
+// How a slow scanner's keys stray about its pace.
+enum class Stray {
+    Steady,   // within 2 ms
+    EightMs,  // up to 8 ms either side, never beyond a scanner's 35 ms
+    Anywhere, // each key anywhere in 15-35 ms
+};
+
+// A product's or a checked 13-digit code ending in 5-9 of one digit, at a
+// slow scanner's 15-33 ms a key, straying, a key of the run 40-300 ms late
+// (a late key or a stall): a keyboard could have typed its end.
+Scanner slowCodeEndingInARun(CodeKind kind, Stray stray)
+{
+    return [=](QRandomGenerator &random) {
+        Scan scan;
+        scan.kind = kind;
+        scan.code = codeOfAHeadAndARun(random, kind, 13, 13 - between(random, 5, 9));
+        const int pace = between(random, 15, 33);
+        for (qsizetype k = 1; k < scan.code.size(); ++k) {
+            switch (stray) {
+            case Stray::Steady:
+                scan.gaps << pace + between(random, -2, 2);
+                break;
+            case Stray::EightMs:
+                scan.gaps << std::min(int(ScanRhythm::scannerGapMs), pace + between(random, -8, 8));
+                break;
+            case Stray::Anywhere:
+                scan.gaps << between(random, 15, 35);
+                break;
+            }
+        }
+        makeLate(random, scan, 40, 300);
+        return scan;
+    };
+}
+
+// A 13-digit code no product has and with no valid check digit, whose last
+// eight are a valid EAN-8, at a scanner's steady pace (2-30 ms a key, within
+// 2 ms) but for the first key of that EAN-8, 40-150 ms late.
+Scanner unknownCodeEndingInAnEan8()
+{
+    return [](QRandomGenerator &random) {
+        Scan scan;
+        do {
+            scan.code = digitsOf(random, 5) + checkedCode(random, 8);
+        } while (ScanRhythm::hasValidCheckDigit(scan.code));
+        const int pace = between(random, 2, 30);
+        for (qsizetype k = 1; k < scan.code.size(); ++k)
+            scan.gaps << pace + between(random, -2, 2);
+        scan.gaps[4] = between(random, 40, 150);
+        return scan;
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Model)
 Q_DECLARE_METATYPE(Hands)
 Q_DECLARE_METATYPE(Span)
 Q_DECLARE_METATYPE(CodeKind)
+Q_DECLARE_METATYPE(Scanner)
 Q_DECLARE_METATYPE(QList<ScanRhythm::Reading>)
 
 class TestScanRhythm : public QObject {
@@ -460,8 +594,8 @@ private Q_SLOTS:
         QTest::newRow("a letter 5 ms before the code") << QStringLiteral("a") + code << QList<int>{5} + even(12, 5)
                                                        << Starts{1} << QList<bool>{true} << Starts{2, 3, 4, 5, 6};
         QTest::newRow("456 at 120 ms, then a scan 300 ms later")
-            << QStringLiteral("456") + code << QList<int>{120, 120, 300} + even(12, 5) << Starts{3}
-            << QList<bool>{true} << Starts{4, 5, 6, 7, 8};
+            << QStringLiteral("456") + code << QList<int>{120, 120, 300} + even(12, 5) << Starts{3} << QList<bool>{true}
+            << Starts{4, 5, 6, 7, 8};
         QTest::newRow("12 120 ms apart, then a scan 300 ms later")
             << QStringLiteral("12") + code << QList<int>{120, 300} + even(12, 5) << Starts{2} << QList<bool>{true}
             << Starts{3, 4, 5, 6, 7};
@@ -476,14 +610,13 @@ private Q_SLOTS:
             << QList<bool>{true, true} << Starts{3, 4, 5, 6, 7};
         // Keys that kept the code's pace twice (quick, or steady at the pace
         // of what follows) are the code's own.
-        QTest::newRow("13 at 10 ms, two keys late") << code << with(with(even(12, 10), 2, 100), 8, 100)
-                                                    << Starts{0, 3, 9} << QList<bool>{true, false, false}
-                                                    << Starts{1, 4, 5};
-        QTest::newRow("13 at 30 ms, a stall after its 3rd") << code << with(even(12, 30), 2, 400) << Starts{0, 3}
-                                                            << QList<bool>{true, false} << Starts{1, 4, 5};
-        QTest::newRow("13 at 10 +- 5 ms: no key late")
-            << code << QList<int>{5, 15, 10, 14, 6, 8, 15, 12, 5, 10, 15, 7} << Starts{0} << QList<bool>{true}
-            << Starts{1, 2, 3, 4, 5};
+        QTest::newRow("13 at 10 ms, two keys late")
+            << code << with(with(even(12, 10), 2, 100), 8, 100) << Starts{0, 3, 9} << QList<bool>{true, false, false}
+            << Starts{1, 4, 5};
+        QTest::newRow("13 at 30 ms, a stall after its 3rd")
+            << code << with(even(12, 30), 2, 400) << Starts{0, 3} << QList<bool>{true, false} << Starts{1, 4, 5};
+        QTest::newRow("13 at 10 +- 5 ms: no key late") << code << QList<int>{5, 15, 10, 14, 6, 8, 15, 12, 5, 10, 15, 7}
+                                                       << Starts{0} << QList<bool>{true} << Starts{1, 2, 3, 4, 5};
         QTest::newRow("a person's 2 keys, a stall, 4 quick")
             << QStringLiteral("123456") << QList<int>{90, 300, 5, 5, 5} << Starts{2} << QList<bool>{true} << Starts{};
         QTest::newRow("typing") << QStringLiteral("1000") << QList<int>{40, 36, 82} << Starts{} << QList<bool>{}
@@ -514,7 +647,8 @@ private Q_SLOTS:
         QCOMPARE(foundTyping, mayFollowTyping);
         QCOMPARE(foundUnparted, unparted);
         // The longest first.
-        QVERIFY(std::is_sorted(found.cbegin(), found.cend(), [](const auto &a, const auto &b) { return a.start < b.start; }));
+        QVERIFY(std::is_sorted(found.cbegin(), found.cend(),
+                               [](const auto &a, const auto &b) { return a.start < b.start; }));
     }
 
     void aReadingIsChosenByWhatItsKeysSay_data()
@@ -528,7 +662,8 @@ private Q_SLOTS:
         const QStringList personAndCode{QStringLiteral("45628100000236"), QStringLiteral("5628100000236"),
                                         QStringLiteral("628100000236")};
         const QList<bool> allTyping{true, true, true};
-        QTest::newRow("the one a product has") << personAndCode << allTyping << QStringList{personAndCode.at(2)} << 2 << QList<int>{};
+        QTest::newRow("the one a product has")
+            << personAndCode << allTyping << QStringList{personAndCode.at(2)} << 2 << QList<int>{};
         QTest::newRow("of two products', the longer")
             << personAndCode << allTyping << QStringList{personAndCode.at(2), personAndCode.at(1)} << 1 << QList<int>{};
         QTest::newRow("no product's: a valid UPC-A")
@@ -549,11 +684,12 @@ private Q_SLOTS:
         QTest::newRow("neither: the shorter") << personAndCode << allTyping << QStringList{} << 2 << QList<int>{};
         QTest::newRow("neither: the shortest that may follow typing")
             << personAndCode << QList<bool>{true, true, false} << QStringList{} << 1 << QList<int>{};
-        QTest::newRow("one reading") << QStringList{QStringLiteral("1234")} << QList<bool>{true} << QStringList{} << 0 << QList<int>{};
-            // Readings time does not part only a product's code chooses.
+        QTest::newRow("one reading") << QStringList{QStringLiteral("1234")} << QList<bool>{true} << QStringList{} << 0
+                                     << QList<int>{};
+        // Readings time does not part only a product's code chooses.
         const QStringList labelAndCode{QStringLiteral("96281000002360"), QStringLiteral("6281000002360")};
-        QTest::newRow("an unparted reading a product has") << labelAndCode << QList<bool>{true, true}
-                                                           << QStringList{labelAndCode.at(1)} << 1 << QList<int>{1};
+        QTest::newRow("an unparted reading a product has")
+            << labelAndCode << QList<bool>{true, true} << QStringList{labelAndCode.at(1)} << 1 << QList<int>{1};
         QTest::newRow("an unparted valid EAN-13, no product's")
             << labelAndCode << QList<bool>{true, true} << QStringList{} << 0 << QList<int>{1};
         QTest::newRow("an unparted reading is never the shorter")
@@ -700,7 +836,8 @@ private Q_SLOTS:
         QTest::newRow("checked codes of 8 at 2-30 ms") << scanner({8}, 2, 30, 0) << CodeKind::CheckDigit << 0 << false;
         QTest::newRow("a product's codes of 8 at 2-10 ms, one late")
             << scanner({8}, 2, 10, 1) << CodeKind::Product << 0 << false;
-        QTest::newRow("checked codes of 8 at 2-10 ms, one late") << scanner({8}, 2, 10, 1) << CodeKind::CheckDigit << 0 << false;
+        QTest::newRow("checked codes of 8 at 2-10 ms, one late")
+            << scanner({8}, 2, 10, 1) << CodeKind::CheckDigit << 0 << false;
         QTest::newRow("a product's codes of 13 stalled once") << stalledScanner() << CodeKind::Product << 0 << false;
         QTest::newRow("checked codes of 13 at 2-10 ms stalled once")
             << stalledScanner(2, 10) << CodeKind::CheckDigit << 0 << false;
@@ -738,7 +875,8 @@ private Q_SLOTS:
             if (start < 0) {
                 // A key held down looks so: the code's last five digits or
                 // more one digit, a late key among them, steady keys after it.
-                const qsizetype run = code.size() - code.lastIndexOf(QRegularExpression(QStringLiteral("[^%1]").arg(code.back()))) - 1;
+                const qsizetype run =
+                    code.size() - code.lastIndexOf(QRegularExpression(QStringLiteral("[^%1]").arg(code.back()))) - 1;
                 QVERIFY2(run >= ScanRhythm::heldKeyCharacters, qPrintable(code));
                 ++held;
                 continue;
@@ -785,11 +923,11 @@ private Q_SLOTS:
         // Where the code is unknown, nothing tells: today's reading stands.
         QTest::newRow("a digit 20 ms before an unknown code at 30 ms")
             << QStringLiteral("5") + code << QList<int>{20} + even(12, 30) << QStringList{} << 0;
-        QTest::newRow("a product's 14-digit label") << QStringLiteral("9") + code << even(13, 5)
-                                                    << QStringList{QStringLiteral("9") + code, code} << 0;
+        QTest::newRow("a product's 14-digit label")
+            << QStringLiteral("9") + code << even(13, 5) << QStringList{QStringLiteral("9") + code, code} << 0;
         // A shop's own 14-digit label may hold a valid EAN-13 by chance.
-        QTest::newRow("a 14-digit label, its last 13 a valid EAN-13") << QStringLiteral("96281000002360")
-                                                                    << even(13, 5) << QStringList{} << 0;
+        QTest::newRow("a 14-digit label, its last 13 a valid EAN-13")
+            << QStringLiteral("96281000002360") << even(13, 5) << QStringList{} << 0;
         // A shop's short codes are dense: one inside an unknown code is no reading.
         QTest::newRow("an unknown short code, a product's shorter inside")
             << QStringLiteral("155501") << even(5, 5) << QStringList{QStringLiteral("55501")} << 0;
@@ -800,8 +938,7 @@ private Q_SLOTS:
         QTest::newRow("a valid EAN-13 at 5 ms, a key 100 ms late before a valid EAN-8 in it")
             << QStringLiteral("6290930958432") << with(even(12, 5), 4, 100) << QStringList{} << 0;
         QTest::newRow("a person's 62909, then a valid EAN-8")
-            << QStringLiteral("6290930958432") << QList<int>{130, 95, 160, 110, 140} + even(7, 5) << QStringList{}
-            << 5;
+            << QStringLiteral("6290930958432") << QList<int>{130, 95, 160, 110, 140} + even(7, 5) << QStringList{} << 5;
         // A key held down: its press, the keyboard's delay, its repeats.
         QTest::newRow("0 held, 500 ms, repeats at 30 ms")
             << QString(16, u'0') << QList<int>{500} + even(14, 30) << QStringList{QString(15, u'0')} << -1;
@@ -811,12 +948,49 @@ private Q_SLOTS:
             << QStringLiteral("12") + QString(13, u'0') << QList<int>{20, 25, 300} + even(11, 20) << QStringList{}
             << -1;
         QTest::newRow("a held letter") << QString(14, u'a') << QList<int>{400} + even(12, 25) << QStringList{} << -1;
-        // The window system's repeat timer strays now and then.
+        // The window system's repeat timer strays now and then, or comes late
+        // and then makes up for it.
         QTest::newRow("12 rolled, then 3 held, repeats at 25 ms straying to 35")
-            << QStringLiteral("12") + QString(11, u'3') << QList<int>{20, 20, 500, 25, 26, 28, 35, 30, 25, 26, 25, 27}
-            << QStringList{} << -1;
+            << QStringLiteral("12") + QString(12, u'3')
+            << QList<int>{20, 20, 500, 25, 26, 28, 35, 30, 25, 26, 25, 27, 25} << QStringList{} << -1;
         QTest::newRow("05 rolled, then 5 held, repeats at 16 ms straying to 23")
-            << QStringLiteral("05") + QString(11, u'5') << QList<int>{20, 20, 400, 16, 17, 16, 19, 23, 16, 17, 16, 18}
+            << QStringLiteral("05") + QString(12, u'5')
+            << QList<int>{20, 20, 400, 16, 17, 16, 19, 23, 16, 17, 16, 18, 16} << QStringList{} << -1;
+        QTest::newRow("12 rolled 10 ms apart, then 3 held, a repeat among the last three 45 ms late")
+            << QStringLiteral("12") + QString(12, u'3')
+            << QList<int>{10, 10, 400, 25, 25, 26, 24, 25, 25, 25, 26, 70, 25} << QStringList{} << -1;
+        QTest::newRow("7 held, a repeat 50 ms late, the next 2 ms after it")
+            << QString(15, u'7') << QList<int>{300, 30, 31, 30, 30, 80, 2, 30, 29, 30, 31, 30, 30, 30} << QStringList{}
+            << -1;
+        // Time cannot tell these from a slow scanner's code: what the keys
+        // say decides, a checked code's whole.
+        QTest::newRow("12 rolled, then 3 held, its keys a checked EAN-13")
+            << QStringLiteral("12") + QString(11, u'3') << QList<int>{20, 20, 500, 25, 26, 28, 35, 30, 25, 26, 25, 27}
+            << QStringList{} << 0;
+        // No keyboard waits under 100 ms before its first repeat, or repeats
+        // more often than every 10 ms.
+        QTest::newRow("91111111 at 1 ms, the run's second key 100 ms late")
+            << QStringLiteral("91111111") << with(even(7, 1), 1, 100) << QStringList{} << 0;
+        QTest::newRow("a run of nine 0s at 25 ms, its second key 95 ms late")
+            << QStringLiteral("6283000000000") << with(even(12, 25), 4, 95) << QStringList{} << 0;
+        QTest::newRow("an unknown code's run of nine 0s at 9 ms, its second key 140 ms late")
+            << QStringLiteral("6283000000000") << with(even(12, 9), 4, 140) << QStringList{} << 0;
+        QTest::newRow("the same at 10 ms: a keyboard's rate, the person's keys")
+            << QStringLiteral("6283000000000") << with(even(12, 10), 4, 140) << QStringList{} << -1;
+        // A code's head that kept its pace before a late key is the code's:
+        // a valid EAN-8 at its end cuts nothing.
+        QTest::newRow("6283000000000 at 5 ms, its 6th key late")
+            << QStringLiteral("6283000000000") << with(even(12, 5), 4, 100) << QStringList{} << 0;
+        // A slow scanner's product code, or a checked one, ending in a run
+        // with a key late: whole. An unknown one is a person's keys.
+        QTest::newRow("a product's 6281000000000 at 16-35 ms, its 6th key late")
+            << QStringLiteral("6281000000000") << QList<int>{22, 31, 16, 27, 120, 35, 18, 25, 30, 21, 33, 24}
+            << QStringList{QStringLiteral("6281000000000")} << 0;
+        QTest::newRow("a checked 6210027777777 at 16-35 ms, its 8th key late")
+            << QStringLiteral("6210027777777") << QList<int>{22, 31, 16, 27, 35, 18, 130, 25, 30, 21, 33, 24}
+            << QStringList{} << 0;
+        QTest::newRow("an unknown 6281000000000 at 16-35 ms, its 6th key late")
+            << QStringLiteral("6281000000000") << QList<int>{22, 31, 16, 27, 120, 35, 18, 25, 30, 21, 33, 24}
             << QStringList{} << -1;
         // Six keys at the repeats' pace, then a key held for longer than any code.
         QTest::newRow("310485 at 25 ms, then 5 held longer than a code")
@@ -835,11 +1009,9 @@ private Q_SLOTS:
             << QStringLiteral("6281") + QString(16, u'0') << with(even(19, 5), 9, 100) << QStringList{} << 0;
         // A scanner's runs of one digit, the keys together as a busy window gets them.
         QTest::newRow("seven 0s at 1 ms, each pair in one ms")
-            << QStringLiteral("6281000000037") << QList<int>{1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1} << QStringList{}
-            << 0;
+            << QStringLiteral("6281000000037") << QList<int>{1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1} << QStringList{} << 0;
         QTest::newRow("999 together, all 13 in 4 ms")
-            << QStringLiteral("6289990001232") << QList<int>{0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1} << QStringList{}
-            << 0;
+            << QStringLiteral("6289990001232") << QList<int>{0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1} << QStringList{} << 0;
         QTest::newRow("a code ending in five 0s, one key late")
             << QStringLiteral("6281040000000") << with(even(12, 5), 3, 90) << QStringList{} << 0;
     }
@@ -865,36 +1037,44 @@ private Q_SLOTS:
             const QList<ScanRhythm::Key> keys = keysOf(typed.text, typed.gaps);
             const quint64 returnAt = keys.last().at + quint64(returnGap);
             paced += ScanRhythm::burstStart(timesOf(typed.gaps), returnAt) >= 0 ? 1 : 0;
-            QVERIFY2(ScanRhythm::readings(keys, returnAt).isEmpty(), qPrintable(typed.text));
+            QVERIFY2(ScanRhythm::scannedCode(keys, returnAt, {}).isEmpty(), qPrintable(typed.text));
         }
         qInfo("%d of 100000 held keys kept a code's pace", paced);
         QVERIFY(paced > 10000);
     }
 
-    // A key held down after a person's digits, with or without the last of
-    // them rolled into the press, and with the window system's timer
-    // straying, is typing.
+    // A key held down after a person's digits, one or two of them rolled
+    // quickly into the press, and with the window system's timer straying or
+    // a repeat late, is typing.
     void aKeyHeldAfterAPersonsDigitsIsNeverAScan_data()
     {
-        QTest::addColumn<bool>("rolled");
-        QTest::newRow("alone, or after a person's digits") << false;
-        QTest::newRow("the last of a person's digits rolled into the press") << true;
+        QTest::addColumn<int>("rolled");
+        QTest::addColumn<bool>("lateRepeat");
+        QTest::addColumn<int>("entries");
+        for (const bool late : {false, true}) {
+            const char *repeats = late ? "a repeat late" : "the repeats straying";
+            const int entries = late ? 30000 : 100000;
+            QTest::addRow("alone, or after a person's digits; %s", repeats) << 0 << late << entries;
+            QTest::addRow("a person's last digit rolled into the press; %s", repeats) << 1 << late << entries;
+            QTest::addRow("a person's last two digits rolled into the press; %s", repeats) << 2 << late << 30000;
+        }
     }
 
     void aKeyHeldAfterAPersonsDigitsIsNeverAScan()
     {
-        QFETCH(bool, rolled);
+        QFETCH(int, rolled);
+        QFETCH(bool, lateRepeat);
+        QFETCH(int, entries);
         QRandomGenerator random(qHash(QByteArray(QTest::currentDataTag())));
-        const int entries = 100000;
         int scans = 0;
         int paced = 0;
         QString firstScan;
         for (int i = 0; i < entries; ++i) {
-            const auto [typed, returnGap] = heldKeyAfterDigits(random, rolled);
+            const auto [typed, returnGap] = heldKeyAfterDigits(random, rolled, lateRepeat);
             const QList<ScanRhythm::Key> keys = keysOf(typed.text, typed.gaps);
             const quint64 returnAt = keys.last().at + quint64(returnGap);
             paced += ScanRhythm::burstStart(timesOf(typed.gaps), returnAt) >= 0 ? 1 : 0;
-            if (ScanRhythm::readings(keys, returnAt).isEmpty())
+            if (ScanRhythm::scannedCode(keys, returnAt, {}).isEmpty())
                 continue;
             if (++scans == 1) {
                 firstScan = typed.text + QStringLiteral(" ") + gapsText(typed.gaps);
@@ -947,6 +1127,54 @@ private Q_SLOTS:
         }
         qInfo("%d of %d read as a key held, %d cut short", held, entries, cut);
         QVERIFY2(held + cut <= wrongAllowed, qPrintable(QStringLiteral("%1, the first ").arg(held + cut) + firstWrong));
+    }
+
+    // A run of one digit that no keyboard could have typed (its "delay"
+    // under 100 ms, or its repeats under 10 ms apart) is a scanner's, however
+    // short the code's head. Where a keyboard could have, the keys say what
+    // they are: a product's or a checked code is taken whole. A head that
+    // kept the code's pace before a late key is the code's, whatever check
+    // digit the rest has.
+    void aCodeIsTakenWholeWhereTimeOrItsKeysTell_data()
+    {
+        QTest::addColumn<Scanner>("scanner");
+        const QList<std::pair<const char *, CodeKind>> kinds{{"a product's", CodeKind::Product},
+                                                             {"checked", CodeKind::CheckDigit}};
+        for (const auto &[name, kind] : kinds) {
+            QTest::addRow("%s codes of 8 and 13, a head of 1-5 and a run, fast, a run key late", name)
+                << fastCodeWithARun(kind);
+            const QList<std::pair<const char *, Stray>> strays{{"steady", Stray::Steady},
+                                                               {"straying 8 ms", Stray::EightMs},
+                                                               {"each key in 15-35 ms", Stray::Anywhere}};
+            for (const auto &[how, stray] : strays) {
+                QTest::addRow("%s codes ending in 5-9 of one digit, a slow scanner %s, a run key late", name, how)
+                    << slowCodeEndingInARun(kind, stray);
+            }
+        }
+        QTest::newRow("unknown codes ending in a valid EAN-8, a key late at its start") << unknownCodeEndingInAnEan8();
+    }
+
+    void aCodeIsTakenWholeWhereTimeOrItsKeysTell()
+    {
+        QFETCH(Scanner, scanner);
+        QRandomGenerator random(qHash(QByteArray(QTest::currentDataTag())));
+        const int entries = 50000;
+        int wrong = 0;
+        int held = 0;
+        QString firstWrong;
+        for (int i = 0; i < entries; ++i) {
+            const Scan scan = scanner(random);
+            held += ScanRhythm::mayBeKeyHeld(keysOf(scan.code, scan.gaps)) ? 1 : 0;
+            const qsizetype start =
+                takenFrom(scan.code, scan.gaps, between(random, 0, 250), namesFor(scan.kind, scan.code));
+            if (start == 0)
+                continue;
+            if (++wrong == 1)
+                firstWrong = scan.code + QStringLiteral(" ") + gapsText(scan.gaps) + QStringLiteral(": ")
+                             + QString::number(start);
+        }
+        qInfo("%d of %d not taken whole; %d came as a key held down could", wrong, entries, held);
+        QVERIFY2(wrong <= entries / 1000, qPrintable(QStringLiteral("%1, the first ").arg(wrong) + firstWrong));
     }
 
     // Keys before those a burst could still reach back to can no longer begin

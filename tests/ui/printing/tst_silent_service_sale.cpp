@@ -3,7 +3,8 @@
 // (the receipt's listing, or its first copy), one toast names the receipt and
 // the ticket, read from the screen for its whole time, and the next sale asks
 // again. A failure of another kind before it is not replaced: the silence's
-// toast waits for its turn.
+// toast waits for its turn, and comes although the cashier has left the
+// screen meanwhile.
 #include "core/global/global_printer.h"
 #include "core/global/global_values.h"
 #include "core/printing/receipt_print_rules.h"
@@ -25,6 +26,7 @@
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
@@ -174,6 +176,45 @@ private Q_SLOTS:
         usePrinters(false, false, false);
 
         const QList<ToastWatch::Shown> shown = printSale();
+        QVERIFY2(shown.size() == 2, qPrintable(described(shown)));
+        QCOMPARE(shown.at(0).text, ReceiptPrintRules::printerNotConnectedText());
+        QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());
+        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(described(shown)));
+        for (const ToastWatch::Shown &toast : shown)
+            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(described(shown)));
+    }
+
+    // The same, on a Sale screen in a window of two screens: while the first
+    // toast shows, before the silence, the cashier opens the other screen (the
+    // sold-items list, for a return). The ticket's toast still comes, over the
+    // window, after the first, for its whole time.
+    void aWaitingToastReachesTheCashierOnAnotherScreen()
+    {
+        SilentPrintService silent;
+        QVERIFY(silent.isListening());
+        CupsPrintingService cups(silent.server(), silentLimitMs);
+        Seams::current().print.printing = &cups;
+        const auto service = qScopeGuard([] { Seams::current().print.printing = nullptr; });
+        usePrinters(false, false, false);
+        QWidget window;
+        window.resize(800, 600);
+        auto *stack = new QStackedWidget(&window);
+        stack->resize(window.size());
+        auto *sale = new QWidget;
+        auto *other = new QWidget;
+        stack->addWidget(sale);
+        stack->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        ToastWatch watch(&window);
+        QVERIFY(ReceiptJob::doReceiptPrint(sale, ScreenJobHooks::receipt(sale), false));
+        QTRY_COMPARE(watch.shown().size(), 1);
+        stack->setCurrentWidget(other);
+
+        QVERIFY(QTest::qWaitFor([&watch] { return PrintJobsUnderWay::count() == 0 && watch.allGone(); },
+                                2 * silentLimitMs + 3 * Toast::lingeringErrorDurationMs + 10000));
+        const QList<ToastWatch::Shown> &shown = watch.shown();
         QVERIFY2(shown.size() == 2, qPrintable(described(shown)));
         QCOMPARE(shown.at(0).text, ReceiptPrintRules::printerNotConnectedText());
         QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());

@@ -77,6 +77,7 @@ const QList<ProductsModel> &shopCatalogue()
         UiFixtures::product("123", "MILK 1L", 5, 2.0, 4.0),
         UiFixtures::product("456", "BREAD", 10, 1.5, 3.0),
         UiFixtures::product("6281000005187", "SUGAR 2KG", 8, 6.5, 13.0),
+        UiFixtures::product("6281000000000", "RICE 5KG", 4, 20.0, 31.0),
     };
     return records;
 }
@@ -581,9 +582,9 @@ private Q_SLOTS:
     void aKeyMarkedAsARepeatIsJudgedByItsTimeAndCharacter_data()
     {
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QList<int>>("gaps"); // before each key after the first, Return included
+        QTest::addColumn<QList<int>>("gaps");    // before each key after the first, Return included
         QTest::addColumn<QList<int>>("repeats"); // the keys marked as repeats
-        QTest::addColumn<QString>("scanned"); // empty: a person's typing
+        QTest::addColumn<QString>("scanned");    // empty: a person's typing
         QTest::addColumn<QString>("after");
 
         using Gaps = QList<int>;
@@ -592,11 +593,10 @@ private Q_SLOTS:
         QTest::newRow("seven 0s at 1 ms, six marked") << "6281000000037" << Gaps{1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1}
                                                       << Keys{5, 6, 7, 8, 9, 10} << "6281000000037"
                                                       << "4.000";
-        QTest::newRow("999 and 000 at 1 ms, marked") << "6289990001232" << Gaps{1, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1}
-                                                     << Keys{4, 5, 7, 8} << "6289990001232"
-                                                     << "4.000";
-        QTest::newRow("00 at 2 ms, some marked") << "62810070" << Gaps{2, 2, 2, 2, 0, 2, 2, 2} << Keys{5}
-                                                 << "62810070"
+        QTest::newRow("999 and 000 at 1 ms, marked")
+            << "6289990001232" << Gaps{1, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1} << Keys{4, 5, 7, 8} << "6289990001232"
+            << "4.000";
+        QTest::newRow("00 at 2 ms, some marked") << "62810070" << Gaps{2, 2, 2, 2, 0, 2, 2, 2} << Keys{5} << "62810070"
                                                  << "4.000";
         QTest::newRow("a short code's 00, marked") << "1001" << Gaps{1, 0, 1, 1} << Keys{2} << "1001"
                                                    << "4.000";
@@ -604,17 +604,23 @@ private Q_SLOTS:
         QTest::newRow("0 held, repeats at 30 ms") << QString(15, u'0') << Gaps{500} + Gaps(13, 30) + Gaps{90}
                                                   << Keys{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14} << ""
                                                   << "4" + QString(15, u'0') + "0";
-        QTest::newRow("5 held, repeats at 10 ms") << QString(9, u'5') << Gaps{250} + Gaps(7, 10) + Gaps{40}
-                                                  << Keys{1, 2, 3, 4, 5, 6, 7, 8} << ""
-                                                  << "4" + QString(9, u'5') + "0";
+        QTest::newRow("5 held, repeats at 10 ms")
+            << QString(9, u'5') << Gaps{250} + Gaps(7, 10) + Gaps{40} << Keys{1, 2, 3, 4, 5, 6, 7, 8} << ""
+            << "4" + QString(9, u'5') + "0";
         QTest::newRow("12, then 3 held at 20 ms")
             << "12" + QString(12, u'3') << Gaps{90, 110, 300} + Gaps(10, 20) + Gaps{60}
             << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} << ""
             << "412" + QString(12, u'3') + "0";
         QTest::newRow("12 rolled, then 3 held, the repeats straying")
+            << "12" + QString(12, u'3') << Gaps{20, 20, 500, 25, 26, 28, 35, 30, 25, 26, 25, 27, 25, 60}
+            << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} << ""
+            << "412" + QString(12, u'3') + "0";
+        // Time cannot tell these keys from a slow scanner's: they form a
+        // checked EAN-13, which makes them one.
+        QTest::newRow("12 rolled, then 3 held, the keys a checked EAN-13")
             << "12" + QString(11, u'3') << Gaps{20, 20, 500, 25, 26, 28, 35, 30, 25, 26, 25, 27, 60}
-            << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12} << ""
-            << "412" + QString(11, u'3') + "0";
+            << Keys{3, 4, 5, 6, 7, 8, 9, 10, 11, 12} << "1233333333333"
+            << "4.000";
         // A code's run of one digit with a key late among it is the code's.
         QTest::newRow("seven 0s after a late key, one marked")
             << "6281000000000" << Gaps{5, 5, 5, 5, 5, 140, 5, 5, 5, 5, 5, 5, 20} << Keys{8} << "6281000000000"
@@ -910,13 +916,15 @@ private Q_SLOTS:
             << "Green Tea" << QList<int>{90, 80, 120, 70, 150, 60, 110, 120, 300} << "6281000002368" << scannerMs;
         QTest::newRow("an invoice number") << "invoice number"
                                            << "456" << QList<int>{110, 120, 300} << scannedCode << scannerMs;
-        QTest::newRow("an invoice number, the scan 100 ms after") << "invoice number"
-                                                                  << "456" << QList<int>{110, 120, 100} << scannedCode << scannerMs;
+        QTest::newRow("an invoice number, the scan 100 ms after")
+            << "invoice number"
+            << "456" << QList<int>{110, 120, 100} << scannedCode << scannerMs;
         QTest::newRow("a customer's name")
             << "customer form"
             << "Ali Hassan" << QList<int>{90, 80, 140, 110, 70, 130, 95, 85, 100, 300} << "6281007900017" << scannerMs;
-        QTest::newRow("a key in the scan field, the scan 100 ms after") << "scan field"
-                                                                        << "5" << QList<int>{100} << scannedCode << scannerMs;
+        QTest::newRow("a key in the scan field, the scan 100 ms after")
+            << "scan field"
+            << "5" << QList<int>{100} << scannedCode << scannerMs;
         QTest::newRow("a quantity in PRODUCT NAME") << "line name"
                                                     << "12" << QList<int>{120, 300} << "6281000002368" << scannerMs;
         // The last typed key within a slow scanner's pace of its first:
@@ -1021,6 +1029,44 @@ private Q_SLOTS:
                  qPrintable(message));
         for (const QChar digit : scannedCode)
             QVERIFY2(!message.contains(digit), qPrintable(message));
+    }
+
+    // A slow scanner's code whose run of 0s has a key late comes as a key
+    // held down after a few typed digits could. The catalogue tells a
+    // product's code, which a record form refuses; the same keys naming
+    // nothing are the person's, typed into the field.
+    void aSlowScannersProductCodeIsRefusedOnARecordForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("refused");
+        for (const char *form : {"customer form", "category form", "business settings"}) {
+            QTest::addRow("%s, a product's code", form)
+                << QString::fromLatin1(form) << QStringLiteral("6281000000000") << true;
+            QTest::addRow("%s, keys that name nothing", form)
+                << QString::fromLatin1(form) << QStringLiteral("6283000000000") << false;
+        }
+    }
+
+    void aSlowScannersProductCodeIsRefusedOnARecordForm()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, keys);
+        QFETCH(bool, refused);
+        QLineEdit *field = openRecordForm(form);
+        QVERIFY(field);
+        const FieldState before = FieldState::of(field);
+        const QString files = filesOf(m_data.path());
+        // 16-35 ms a key, the key after the first 0 120 ms late, the Return 40 ms after.
+        typeWith(keys, {22, 31, 16, 27, 120, 35, 18, 25, 30, 21, 33, 24, 40});
+        if (refused) {
+            QCOMPARE(FieldState::of(field), before);
+            QCOMPARE(UiFixtures::toastText(), ScanBurst::notAddedText(keys));
+        } else {
+            QVERIFY2(field->text().contains(keys), qPrintable(field->text()));
+            QVERIFY(UiFixtures::toastText() != ScanBurst::notAddedText(keys));
+        }
+        QCOMPARE(filesOf(m_data.path()), files);
     }
 
     // EDIT QUANTITY offers the line's quantity as its row shows it: one
