@@ -11,7 +11,8 @@
 // field as typed. A key held down after a quick roll, the server's own
 // repeats, is typed into the business settings. A question's title bar has a close button and no
 // maximise, and the manager's close of the question or of the window beneath
-// presses NO.
+// presses NO. At the login, the manager's close of the login or of the window
+// beneath ends the program at once, changing nothing.
 
 #include "core/models/product_models.h"
 #include "core/shared_preferences/shared_prefs_manager.h"
