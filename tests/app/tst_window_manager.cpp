@@ -85,6 +85,10 @@ bool namesProduct(const QString &code)
                        [&code](const ProductsModel &product) { return product.barcode == code; });
 }
 
+// How long a case waits for what the program shows or stores: a busy
+// machine takes its time to draw.
+constexpr int eventWaitMs = 30000;
+
 // How often a case whose keys a busy machine kept from coming at a scanner's
 // pace is run again: each time on a program of its own.
 constexpr int keyTries = 3;
@@ -561,15 +565,15 @@ class TestWindowManager : public QObject {
 
         // A line of MILK, scanned into the scan field, is drawn once the scan had its turn.
         typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(grab(window.id).copy(line.row) != noLine, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(grab(window.id).copy(line.row) != noLine, eventWaitMs);
         const QImage rowBefore = grab(window.id).copy(line.row);
 
         // A click on the price opens CHANGE PRICE with the price selected.
         const QPoint at = line.price.center();
         clickIn(window.id, at);
-        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").size() == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").size() == 1, eventWaitMs);
         const QString dialog = windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").value(0);
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), eventWaitMs);
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
         const qsizetype redBefore = redPixels(grab(dialog));
 
@@ -581,14 +585,14 @@ class TestWindowManager : public QObject {
             return;
         }
         // The message is a red toast over the dialog.
-        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, eventWaitMs);
         QCOMPARE(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG"), QStringList{dialog});
         QTest::qWait(BasketScreen::scanDelayMs + 200);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
 
         // Closed with Escape (CANCEL), the line shows what it showed before.
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowsOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG").isEmpty(), eventWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(grab(window.id).copy(line.row), rowBefore, Toast::errorDurationMs + 5000);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
         QCOMPARE(app.state(), QProcess::Running);
@@ -617,14 +621,14 @@ class TestWindowManager : public QObject {
         // MILK again, which the item search shows instead.
         const QImage noLine = shown(line.row);
         typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, eventWaitMs);
         const qsizetype redBefore = redPixels(grab(window.id));
         typeCode(code, 5);
-        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, eventWaitMs);
         const QImage codeShown = shown(line.itemSearch);
         QVERIFY(!codeShown.isNull());
         typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) != codeShown, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) != codeShown, eventWaitMs);
         // Whatever the scans' messages showed has gone.
         QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) <= redBefore, Toast::errorDurationMs + 5000);
         const QImage rowBefore = shown(line.row);
@@ -650,8 +654,8 @@ class TestWindowManager : public QObject {
             return;
         }
 
-        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) == codeShown, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(window.id)) > redBefore + 500, eventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.itemSearch) == codeShown, eventWaitMs);
         QTest::qWait(Toast::briefErrorDurationMs + 300);
         QCOMPARE(shown(line.row), rowBefore);
         QCOMPARE(AppLauncher::readFile(home.storeFile()), stored);
@@ -686,39 +690,39 @@ class TestWindowManager : public QObject {
 
         const QImage noLine = shown(line.row);
         typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, eventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), eventWaitMs);
         const QImage rowBefore = shown(line.row);
 
         // Three times, as the marks fall differently each time.
         for (int round = 0; round < 3; ++round) {
             click(line.name);
-            QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, eventWaitMs);
             const QString dialog = dialogs().value(0);
-            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), eventWaitMs);
             const qsizetype redBefore = redPixels(grab(dialog));
             if (!scanWhileBusy(dialog))
                 return AppLauncher::stop(app);
-            QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, eventWaitMs);
             QCOMPARE(dialogs(), QStringList{dialog});
             // DONE takes the name the field holds: the line's own.
             xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-            QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), eventWaitMs);
             QTRY_COMPARE_WITH_TIMEOUT(shown(line.row), rowBefore, Toast::errorDurationMs + 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), eventWaitMs);
         }
 
         // In the scan field the code adds FRESH MILK: the basket's total moves.
         const QImage checkoutBefore = shown(line.checkout.united(line.itemSearch));
         if (!scanWhileBusy(window.id))
             return AppLauncher::stop(app);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.checkout.united(line.itemSearch)) != checkoutBefore, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.checkout.united(line.itemSearch)) != checkoutBefore, eventWaitMs);
 
         // CHECKOUT, then the first method in the smart payment dialog.
         click(line.checkout);
-        QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, eventWaitMs);
         const QString payment = dialogs().value(0);
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(payment), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(payment), eventWaitMs);
         clickIn(payment, line.firstChip.center());
         const auto storedItems = [&] {
             const QString store = QString::fromUtf8(AppLauncher::readFile(home.storeFile())).remove(QLatin1Char('\\'));
@@ -731,7 +735,7 @@ class TestWindowManager : public QObject {
             items.sort();
             return items;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!storedItems().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!storedItems().isEmpty(), eventWaitMs);
         QCOMPARE(storedItems(), (QStringList{QStringLiteral("FRESH MILK"), QStringLiteral("MILK 1L")}));
         QCOMPARE(app.state(), QProcess::Running);
         AppLauncher::stop(app);
@@ -772,14 +776,14 @@ class TestWindowManager : public QObject {
 
         const QImage noLine = shown(line.row);
         typeCode(QStringLiteral("123"), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(line.row) != noLine, eventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), eventWaitMs);
         const QImage rowBefore = shown(line.row);
 
         clickIn(window.id, line.name.center());
-        QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs().size() == 1, eventWaitMs);
         const QString dialog = dialogs().value(0);
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(dialog), eventWaitMs);
         const qsizetype redBefore = redPixels(grab(dialog));
 
         const QList<XDisplay::ArrivedKey> arrived =
@@ -791,11 +795,11 @@ class TestWindowManager : public QObject {
             return;
         }
 
-        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(grab(dialog)) > redBefore + 500, eventWaitMs);
         QCOMPARE(dialogs(), QStringList{dialog});
         // DONE takes the name the field holds: the line's own.
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), eventWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(shown(line.row), rowBefore, Toast::errorDurationMs + 5000);
         QCOMPARE(app.state(), QProcess::Running);
     }
@@ -833,12 +837,12 @@ class TestWindowManager : public QObject {
 
         const QImage invoiceOnSale = shown(at.invoice);
         clickIn(window.id, at.purchaseTab.center());
-        QTRY_VERIFY_WITH_TIMEOUT(shown(at.invoice) != invoiceOnSale, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(at.invoice) != invoiceOnSale, eventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(window.id), eventWaitMs);
         const QImage noLine = shown(at.row);
         clickIn(window.id, at.invoice.center());
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("2024")});
-        QTRY_VERIFY_WITH_TIMEOUT(inkIn(shown(at.invoice)) > inkIn(shown(at.date)) + 20, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inkIn(shown(at.invoice)) > inkIn(shown(at.date)) + 20, eventWaitMs);
 
         const QList<XDisplay::ArrivedKey> arrived =
             sendKeys(window.id, codeKeysWithOneLate(code, 25, 5, "0.12"), code.size() + 1);
@@ -853,8 +857,8 @@ class TestWindowManager : public QObject {
 
         // RICE 5KG's line, the code in the item search, and Invoice# as the
         // clerk left it.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(at.row) != noLine, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(inkIn(shown(at.itemSearch)) > inkIn(shown(at.invoice)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(at.row) != noLine, eventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inkIn(shown(at.itemSearch)) > inkIn(shown(at.invoice)), eventWaitMs);
         QVERIFY(inkIn(shown(at.invoice)) > inkIn(shown(at.date)) + 20);
         QCOMPARE(app.state(), QProcess::Running);
     }
@@ -879,7 +883,7 @@ class TestWindowManager : public QObject {
         // The Settings tab, then Business: each changes what the window shows there.
         const QImage business = shown(at.businessItem);
         click(at.settingsTab);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(at.businessItem) != business, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(at.businessItem) != business, eventWaitMs);
         // Business Settings slides in from the right: its title's left end
         // is the last to come.
         const QRect titleStart(at.title.topLeft(), QSize(2, at.title.height()));
@@ -890,7 +894,7 @@ class TestWindowManager : public QObject {
         // lands on the form and changes nothing.
         if (!QTest::qWaitFor([&] { return shown(titleStart) != underTitle; }, 5000))
             click(at.businessItem);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(titleStart) != underTitle, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(titleStart) != underTitle, eventWaitMs);
         click(at.taxNumber);
 
         XDisplay::KeyArrivals arrivals(m_display, window.id.toUInt(nullptr, 16));
@@ -932,13 +936,13 @@ class TestWindowManager : public QObject {
             }
             return green > area.width() * area.height() / 2;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(updateShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(updateShown(), eventWaitMs);
         click(at.update);
         const auto storedTaxNumber = [&] {
             const QJsonObject store = QJsonDocument::fromJson(AppLauncher::readFile(home.storeFile())).object();
             return store.value(QStringLiteral("tindrel.business_tax_number")).toString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(storedTaxNumber(), typed, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedTaxNumber(), typed, eventWaitMs);
         QCOMPARE(app.state(), QProcess::Running);
     }
 
@@ -1146,7 +1150,7 @@ private Q_SLOTS:
         const ClientWindow login = clientWindowOf(pid, "_NET_WM_WINDOW_TYPE_DIALOG");
         const ClientWindow window = mainWindowOf(pid);
         QVERIFY(!window.id.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(login.id), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(login.id), eventWaitMs);
         const QByteArray stored = AppLauncher::readFile(home.storeFile());
         QCOMPARE(home.lockHolder(), pid);
 
