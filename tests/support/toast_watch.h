@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,6 +26,15 @@ public:
 
         qint64 forMs() const { return goneMs - shownMs; }
     };
+
+    // The toasts as a message shows them: "TEXT (0-5000 ms); ...".
+    static QString described(const QList<Shown> &shown)
+    {
+        QStringList out;
+        for (const Shown &toast : shown)
+            out << QStringLiteral("%1 (%2-%3 ms)").arg(toast.text).arg(toast.shownMs).arg(toast.goneMs);
+        return out.join(QStringLiteral("; "));
+    }
 
     // From now on, over `window`; the times count from now.
     explicit ToastWatch(QWidget *window) : m_window(window)

@@ -24,14 +24,6 @@ const QString ticketText = QStringLiteral("THE KITCHEN ORDER TICKET WAS NOT PRIN
 // Every toast shown has gone: room for a busy machine, never waited out.
 constexpr int allGoneMs = 3 * Toast::lingeringErrorDurationMs + 10000;
 
-QString described(const QList<ToastWatch::Shown> &shown)
-{
-    QStringList out;
-    for (const ToastWatch::Shown &toast : shown)
-        out << QStringLiteral("%1 (%2-%3 ms)").arg(toast.text).arg(toast.shownMs).arg(toast.goneMs);
-    return out.join(QStringLiteral("; "));
-}
-
 } // namespace
 
 class TestPrintToasts : public QObject {
@@ -107,9 +99,9 @@ private Q_SLOTS:
         const QList<ToastWatch::Shown> &shown = watch.shown();
         QCOMPARE(shown.at(0).text, receiptText);
         QCOMPARE(shown.at(1).text, ticketText);
-        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(described(shown)));
+        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(ToastWatch::described(shown)));
         for (const ToastWatch::Shown &toast : shown)
-            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(described(shown)));
+            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(ToastWatch::described(shown)));
     }
 
     // A second failure with the same words, early in the toast's time or as
@@ -141,9 +133,11 @@ private Q_SLOTS:
         // shows again then. Either way the words stay a full time from then.
         QCOMPARE(shown.size(), stillShown ? 1 : 2);
         QCOMPARE(shown.last().text, receiptText);
-        QVERIFY2(shown.last().goneMs - toldAgainMs >= Toast::lingeringErrorDurationMs - 1,
-                 qPrintable(QStringLiteral("told again at %1 ms: %2").arg(toldAgainMs).arg(described(shown))));
-        QVERIFY2(shown.first().forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(described(shown)));
+        QVERIFY2(
+            shown.last().goneMs - toldAgainMs >= Toast::lingeringErrorDurationMs - 1,
+            qPrintable(QStringLiteral("told again at %1 ms: %2").arg(toldAgainMs).arg(ToastWatch::described(shown))));
+        QVERIFY2(shown.first().forMs() >= Toast::lingeringErrorDurationMs - 1,
+                 qPrintable(ToastWatch::described(shown)));
     }
 };
 

@@ -43,6 +43,18 @@ const QString silentSale = QStringLiteral(
 // Long enough that two of them are told from one on a busy machine.
 constexpr int silentLimitMs = 2000;
 
+// The program's print service over a server that never answers, in the
+// seams while it lives.
+struct SilentCups {
+    SilentPrintService silent;
+    CupsPrintingService cups{silent.server(), silentLimitMs};
+
+    SilentCups() { Seams::current().print.printing = &cups; }
+    ~SilentCups() { Seams::current().print.printing = nullptr; }
+    SilentCups(const SilentCups &) = delete;
+    SilentCups &operator=(const SilentCups &) = delete;
+};
+
 } // namespace
 
 class TestSilentServiceSale : public QObject {
@@ -82,14 +94,6 @@ class TestSilentServiceSale : public QObject {
                              4 * silentLimitMs + 4 * Toast::lingeringErrorDurationMs + 10000))
             return {};
         return watch.shown();
-    }
-
-    static QString described(const QList<ToastWatch::Shown> &shown)
-    {
-        QStringList out;
-        for (const ToastWatch::Shown &toast : shown)
-            out << QStringLiteral("%1 (%2-%3 ms)").arg(toast.text).arg(toast.shownMs).arg(toast.goneMs);
-        return out.join(QStringLiteral("; "));
     }
 
 private Q_SLOTS:
@@ -135,11 +139,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, listingFailed);
         QFETCH(bool, perCategory);
-        SilentPrintService silent;
+        SilentCups service;
+        SilentPrintService &silent = service.silent;
         QVERIFY(silent.isListening());
-        CupsPrintingService cups(silent.server(), silentLimitMs);
-        Seams::current().print.printing = &cups;
-        const auto service = qScopeGuard([] { Seams::current().print.printing = nullptr; });
         usePrinters(listingFailed, perCategory);
 
         // The sale's, and then the next sale's, which asks again.
@@ -147,16 +149,18 @@ private Q_SLOTS:
             const qsizetype asked = silent.take();
             const QList<ToastWatch::Shown> shown = printSale();
             QCOMPARE(PrintJobsUnderWay::count(), 0);
-            QVERIFY2(shown.size() == 1, qPrintable(QLatin1String(sale) + QStringLiteral(": ") + described(shown)));
+            QVERIFY2(shown.size() == 1,
+                     qPrintable(QLatin1String(sale) + QStringLiteral(": ") + ToastWatch::described(shown)));
             // Nothing of either was sent whole: neither can print.
             QCOMPARE(shown.at(0).text, ReceiptJob::unansweredText(false, true));
             // Read for its whole time, never replaced.
-            QVERIFY2(shown.at(0).forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(described(shown)));
+            QVERIFY2(shown.at(0).forMs() >= Toast::lingeringErrorDurationMs - 1,
+                     qPrintable(ToastWatch::described(shown)));
             // One limit after the receipt is built, with room for a busy
             // machine, yet short of a second limit.
             const qint64 bound = ReceiptPrintRules::buildDelayMs + silentLimitMs + silentLimitMs * 3 / 4;
             QVERIFY2(shown.at(0).shownMs < bound,
-                     qPrintable(QLatin1String(sale) + QStringLiteral(": ") + described(shown)));
+                     qPrintable(QLatin1String(sale) + QStringLiteral(": ") + ToastWatch::described(shown)));
             QVERIFY2(
                 silent.take() - asked == 1,
                 qPrintable(QStringLiteral("%1: %2 connections").arg(QLatin1String(sale)).arg(silent.take() - asked)));
@@ -168,20 +172,17 @@ private Q_SLOTS:
     // still shows: the ticket's waits, and each is read for its whole time.
     void aFailureOfAnotherKindIsNotReplaced()
     {
-        SilentPrintService silent;
-        QVERIFY(silent.isListening());
-        CupsPrintingService cups(silent.server(), silentLimitMs);
-        Seams::current().print.printing = &cups;
-        const auto service = qScopeGuard([] { Seams::current().print.printing = nullptr; });
+        SilentCups service;
+        QVERIFY(service.silent.isListening());
         usePrinters(false, false, false);
 
         const QList<ToastWatch::Shown> shown = printSale();
-        QVERIFY2(shown.size() == 2, qPrintable(described(shown)));
+        QVERIFY2(shown.size() == 2, qPrintable(ToastWatch::described(shown)));
         QCOMPARE(shown.at(0).text, ReceiptPrintRules::printerNotConnectedText());
         QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());
-        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(described(shown)));
+        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(ToastWatch::described(shown)));
         for (const ToastWatch::Shown &toast : shown)
-            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(described(shown)));
+            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(ToastWatch::described(shown)));
     }
 
     // The same, on a Sale screen in a window of two screens: while the first
@@ -190,11 +191,8 @@ private Q_SLOTS:
     // window, after the first, for its whole time.
     void aWaitingToastReachesTheCashierOnAnotherScreen()
     {
-        SilentPrintService silent;
-        QVERIFY(silent.isListening());
-        CupsPrintingService cups(silent.server(), silentLimitMs);
-        Seams::current().print.printing = &cups;
-        const auto service = qScopeGuard([] { Seams::current().print.printing = nullptr; });
+        SilentCups service;
+        QVERIFY(service.silent.isListening());
         usePrinters(false, false, false);
         QWidget window;
         window.resize(800, 600);
@@ -215,12 +213,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&watch] { return PrintJobsUnderWay::count() == 0 && watch.allGone(); },
                                 2 * silentLimitMs + 3 * Toast::lingeringErrorDurationMs + 10000));
         const QList<ToastWatch::Shown> &shown = watch.shown();
-        QVERIFY2(shown.size() == 2, qPrintable(described(shown)));
+        QVERIFY2(shown.size() == 2, qPrintable(ToastWatch::described(shown)));
         QCOMPARE(shown.at(0).text, ReceiptPrintRules::printerNotConnectedText());
         QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());
-        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(described(shown)));
+        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(ToastWatch::described(shown)));
         for (const ToastWatch::Shown &toast : shown)
-            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(described(shown)));
+            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(ToastWatch::described(shown)));
     }
 };
 
