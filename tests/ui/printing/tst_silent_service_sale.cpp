@@ -96,6 +96,18 @@ class TestSilentServiceSale : public QObject {
         return watch.shown();
     }
 
+    // The receipt printer's toast, then the kitchen ticket's silence after
+    // it, each for its whole time.
+    static void ticketWaitedItsTurn(const QList<ToastWatch::Shown> &shown)
+    {
+        QVERIFY2(shown.size() == 2, qPrintable(ToastWatch::described(shown)));
+        QCOMPARE(shown.at(0).text, ReceiptPrintRules::printerNotConnectedText());
+        QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());
+        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(ToastWatch::described(shown)));
+        for (const ToastWatch::Shown &toast : shown)
+            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(ToastWatch::described(shown)));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -177,12 +189,7 @@ private Q_SLOTS:
         usePrinters(false, false, false);
 
         const QList<ToastWatch::Shown> shown = printSale();
-        QVERIFY2(shown.size() == 2, qPrintable(ToastWatch::described(shown)));
-        QCOMPARE(shown.at(0).text, ReceiptPrintRules::printerNotConnectedText());
-        QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());
-        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(ToastWatch::described(shown)));
-        for (const ToastWatch::Shown &toast : shown)
-            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(ToastWatch::described(shown)));
+        ticketWaitedItsTurn(shown);
     }
 
     // The same, on a Sale screen in a window of two screens: while the first
@@ -213,12 +220,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&watch] { return PrintJobsUnderWay::count() == 0 && watch.allGone(); },
                                 2 * silentLimitMs + 3 * Toast::lingeringErrorDurationMs + 10000));
         const QList<ToastWatch::Shown> &shown = watch.shown();
-        QVERIFY2(shown.size() == 2, qPrintable(ToastWatch::described(shown)));
-        QCOMPARE(shown.at(0).text, ReceiptPrintRules::printerNotConnectedText());
-        QCOMPARE(shown.at(1).text, KitchenTicketJob::unansweredText());
-        QVERIFY2(shown.at(1).shownMs >= shown.at(0).goneMs, qPrintable(ToastWatch::described(shown)));
-        for (const ToastWatch::Shown &toast : shown)
-            QVERIFY2(toast.forMs() >= Toast::lingeringErrorDurationMs - 1, qPrintable(ToastWatch::described(shown)));
+        ticketWaitedItsTurn(shown);
     }
 };
 
